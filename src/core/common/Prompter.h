@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+namespace dv {
+
+// How core code tells or asks the user something. The GUI installs a
+// QMessageBox-based implementation at start; tests install a ScriptedPrompter.
+// Core code never shows a window itself.
+class Prompter {
+public:
+    enum class Kind { Error, Warning, Info, Question };
+
+    virtual ~Prompter() = default;
+
+    // Exclamation sound, then an error box with OK.
+    virtual void showError(const QString &text) = 0;
+    // Critical-stop sound, then a warning box with OK. withSound=false for the
+    // few warnings that must stay silent (the duplicate-category message).
+    virtual void showWarning(const QString &text, bool withSound = true) = 0;
+    // Information box with OK, no sound.
+    virtual void showInfo(const QString &text) = 0;
+    // Confirmation with Yes and No; true for Yes.
+    virtual bool askYesNo(const QString &text, const QString &title = QString()) = 0;
+
+    // The prompter in use. Never null: without one installed, a silent
+    // prompter answers No to every question.
+    static Prompter &instance();
+    static void install(Prompter *prompter); // not owned; nullptr restores the silent one
+};
+
+inline void ShowError(const QString &text) { Prompter::instance().showError(text); }
+inline void ShowWarning(const QString &text) { Prompter::instance().showWarning(text); }
+inline void ShowInfo(const QString &text) { Prompter::instance().showInfo(text); }
+inline bool AskYesNo(const QString &text, const QString &title = QString())
+{
+    return Prompter::instance().askYesNo(text, title);
+}
+
+// Test double: records every text shown and answers questions from a queue
+// (No when the queue is empty). Installs itself for its lifetime.
+class ScriptedPrompter : public Prompter {
+public:
+    struct Shown {
+        Kind kind;
+        QString text;
+        bool sound;
+    };
+
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    void answer(bool yes) { m_answers.push_back(yes); }
+    const std::deque<Shown> &shown() const { return m_shown; }
+    QStringList texts() const;
+    QStringList texts(Kind kind) const;
+    void clear() { m_shown.clear(); m_answers.clear(); }
+
+    void showError(const QString &text) override;
+    void showWarning(const QString &text, bool withSound = true) override;
+    void showInfo(const QString &text) override;
+    bool askYesNo(const QString &text, const QString &title = QString()) override;
+
+private:
+    std::deque<Shown> m_shown;
+    std::deque<bool> m_answers;
+    Prompter *m_previous = nullptr;
+};
+
+} // namespace dv

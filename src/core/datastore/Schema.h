@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dv {
+
+enum class FieldType { Text, Integer, Boolean, Date, Time, Memo };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0; // maximum length of a text field; longer values are cut when stored
+};
+
+struct IndexDef {
+    QString name; // empty = primary key
+    QStringList fields;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name; // table name without extension, lower case: "dayvault", "tasknone", ...
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes; // the primary key first, with an empty name
+
+    int fieldIndex(const QString &fieldName) const;          // -1 when absent; case ignored
+    const FieldDef *field(const QString &fieldName) const;   // nullptr when absent
+    const IndexDef *index(const QString &indexName) const;   // "" = primary key; case ignored
+    const IndexDef &primaryKey() const { return indexes.front(); }
+};
+
+// The one definition of every shared table; both engines' DDL is made from it.
+namespace Schema {
+const QList<TableDef> &sharedTables(); // every table of the PLANDEX store
+const TableDef *find(const QString &tableName); // "dayvault.DB", "DAYVAULT", ... (extension and case ignored)
+const TableDef &contactTable();        // "contact" of the MORAV alias (read only)
+QString baseName(const QString &tableName); // "tasknone.db" -> "tasknone"
+} // namespace Schema
+
+} // namespace dv

@@ -1,0 +1,11 @@
+#include "core/options/Options.h"
+
+namespace dv {
+
+Options &Options::current()
+{
+    static Options options;
+    return options;
+}
+
+} // namespace dv

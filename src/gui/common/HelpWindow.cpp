@@ -1,5 +1,7 @@
 #include "gui/common/HelpWindow.h"
 
+#include "gui/common/HelpTopic.h"
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
@@ -78,6 +80,11 @@ HelpWindow *HelpWindow::showTopic(const QString &topic)
     g_window->raise();
     g_window->activateWindow();
     return g_window;
+}
+
+void HelpWindow::install()
+{
+    setHelpTopicHandler([](const QString &topic) { showTopic(topic); });
 }
 
 void HelpWindow::installHelpKey(QWidget *window, const QString &topic)

@@ -28,8 +28,10 @@ public:
     QString currentTopic() const { return m_topic; }
     void setTopic(const QString &topic);
 
-    // Makes F1 in the window open the topic; returns the shortcut's action.
+    // Makes F1 in the window open the topic.
     static void installHelpKey(QWidget *window, const QString &topic);
+    // Makes ShowHelpTopic (every dialog's Help button) open this window.
+    static void install();
 
 private:
     explicit HelpWindow(QWidget *parent = nullptr);

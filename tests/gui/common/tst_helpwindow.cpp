@@ -1,3 +1,4 @@
+#include "gui/common/HelpTopic.h"
 #include "gui/common/HelpWindow.h"
 
 #include <QTextBrowser>
@@ -46,6 +47,12 @@ private Q_SLOTS:
                 QVERIFY2(HelpWindow::hasTopic(target), qPrintable(topic + QStringLiteral(" -> ") + target));
             }
         }
+    }
+    void helpButtonsOpenTheWindow()
+    {
+        HelpWindow::install();
+        ShowHelpTopic(QStringLiteral("Filter_Screen"));
+        QCOMPARE(HelpWindow::instance()->currentTopic(), QStringLiteral("Filter_Screen"));
     }
     void f1OpensTheTopic()
     {

@@ -1,0 +1,119 @@
+#include "core/alarms/AlxFile.h"
+
+#include "core/common/Clock.h"
+#include "core/common/DayCount.h"
+#include "core/common/PathHelpers.h"
+#include "core/datastore/DataModule.h"
+#include "core/datastore/Table.h"
+#include "core/startup/WhoList.h"
+
+#include <QLocale>
+#include <QSaveFile>
+
+namespace dv::AlxFile {
+
+namespace {
+// Closes a handle however the rebuild ends.
+struct Closer {
+    Table &t;
+    ~Closer()
+    {
+        try {
+            if (t.isOpen())
+                t.close();
+        } catch (...) {
+        }
+    }
+};
+
+QString generalNumber(double value)
+{
+    // "%g" with 15 significant digits: no exponent for any date, no trailing
+    // zeros; the workstation's decimal separator.
+    QString text = QString::number(value, 'g', 15);
+    const QString point = QLocale::system().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}
+} // namespace
+
+QString fileName() { return QStringLiteral("users.alx"); }
+
+QString line(const QString &who, double dayCount, const QString &recno, const QString &soundFile,
+             const QString &subject)
+{
+    const QChar tab(QLatin1Char('\t'));
+    return who + tab + generalNumber(dayCount) + tab + recno + tab + soundFile + tab + subject;
+}
+
+QStringList lines(Table &dump, Table &users, const QDate &today)
+{
+    QStringList out;
+    {
+        Closer closer{dump};
+        if (dump.isOpen())
+            dump.close();
+        dump.setIndexName(QStringLiteral("iAlarmDateTime"));
+        dump.open();
+        dump.setRange(today, today.addDays(3));
+        for (dump.first(); !dump.eof(); dump.next()) {
+            if (!dump.asBoolean(QStringLiteral("Alarm")) || dump.asBoolean(QStringLiteral("Done")))
+                continue;
+            const double moment = toDayCount(dump.asDate(QStringLiteral("AlarmDate")),
+                                             dump.asTime(QStringLiteral("AlarmTime")));
+            const QString recno = dump.asString(QStringLiteral("Recno"));
+            const QString sound = dump.asString(QStringLiteral("AlarmFile"));
+            const QString subject = dump.asString(QStringLiteral("Subject"));
+            const QString who = dump.asString(QStringLiteral("Who"));
+            const QStringList targets = who == EverybodyText() ? QStringList{who} : ParseWhoList(who);
+            for (const QString &user : targets)
+                out << line(user, moment, recno, sound, subject);
+        }
+        dump.cancelRange();
+    }
+    {
+        Closer closer{users};
+        if (!users.isOpen())
+            users.open();
+        for (users.first(); !users.eof(); users.next()) {
+            if (users.asDate(QStringLiteral("PendingIOMailDate")) != today)
+                continue;
+            const double moment = toDayCount(users.asDate(QStringLiteral("PendingIOMailDate")),
+                                             users.asTime(QStringLiteral("PendingIOMailTime")));
+            out << line(users.asString(QStringLiteral("who")), moment, QStringLiteral("0"), QString(),
+                        QStringLiteral("Dayvault Pro Mail"));
+        }
+    }
+    return out;
+}
+
+bool write(const QString &dataFolder, const QStringList &lines)
+{
+    if (dataFolder.isEmpty())
+        return false;
+    QSaveFile file(JoinPath(dataFolder, fileName()));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString &l : lines) {
+        file.write(l.toUtf8());
+        file.write("\r\n", 2);
+    }
+    return file.commit();
+}
+
+} // namespace dv::AlxFile
+
+namespace dv {
+
+bool WriteOutAlxFile(DataModule &data, const QString &dataFolder)
+{
+    try {
+        return AlxFile::write(dataFolder, AlxFile::lines(data.tblDump, data.tblDumpUsers, Clock::today()));
+    } catch (...) {
+        // A secondary write: whatever fails here must not fail the command.
+        return false;
+    }
+}
+
+} // namespace dv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace dv {
+
+class DataModule;
+class Table;
+
+// The hand-off file "users.alx" in the shared data folder, from which the
+// alarm program takes every user's next alarms and pending mail. One line
+// per alarm or mail, five fields separated by tabs, each line ended by CR LF:
+//   alarm: user ID or "Everybody", alarm moment as a day count, Recno,
+//          sound file, subject
+//   mail:  user ID, moment of the first pending mail, "0", "", "Dayvault Pro Mail"
+namespace AlxFile {
+
+QString fileName(); // "users.alx"
+
+// One line without its line end. The day count is written in the general
+// number format (up to 15 significant digits, no trailing zeros).
+QString line(const QString &who, double dayCount, const QString &recno, const QString &soundFile,
+             const QString &subject);
+
+// The lines for today: alarms due from today to today + 3 days that are on
+// and not done (one line per assignee, or one for "Everybody"), in order of
+// their alarm moment; then the users whose pending mail dates from today, in
+// key order. dump is an events handle (its index is switched to
+// "iAlarmDateTime"), users a users handle; both are closed afterwards.
+QStringList lines(Table &dump, Table &users, const QDate &today);
+
+// Rebuilds the file in the data folder. The file is written to a temporary
+// file beside it and renamed over it, so a reader never sees half a file.
+// Returns whether the file was written.
+bool write(const QString &dataFolder, const QStringList &lines);
+
+} // namespace AlxFile
+
+// Rebuilds the hand-off file from the data module's tblDump and
+// tblDumpUsers into the data folder. Never throws: failures (no folder, a
+// read-only folder, an unreadable table) are swallowed, because the
+// hand-off file must never stop the command that asked for it.
+bool WriteOutAlxFile(DataModule &data, const QString &dataFolder);
+
+} // namespace dv

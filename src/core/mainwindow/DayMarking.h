@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/datastore/Table.h"
+
+#include <QColor>
+#include <QDate>
+
+namespace dv {
+
+struct Options;
+
+// How a date is marked on the month calendars.
+enum DayStatus : int {
+    NoMarking = -1,
+    DoneOnly = 1, // visible done tasks and no visible pending one that counts
+    Pending = 2,  // a visible pending task
+};
+
+// The marking status of a date from the tasks on handle (an events table
+// handle on the date-and-time index, without a filter of its own). accepts
+// decides which records are visible; with neither "Done Items" nor
+// "Not-done items" on in options, nothing is read. Leaves the handle where
+// the scan ended.
+int DayTaskStatus(Table &handle, const QDate &date, const Options &options, const Table::Filter &accepts);
+
+// The colours of an in-month day cell: button face and window text, the
+// holiday colours on a holiday (when holidays are coloured), and the task
+// colours over both.
+struct CellColours {
+    QColor fill;
+    QColor text;
+};
+CellColours DayCellColours(const Options &options, bool holiday, int status, const QColor &buttonFace,
+                           const QColor &windowText);
+
+} // namespace dv

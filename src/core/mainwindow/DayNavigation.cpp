@@ -1,0 +1,39 @@
+#include "core/mainwindow/DayNavigation.h"
+
+namespace dv {
+
+namespace {
+const QString kDate = QStringLiteral("Date");
+
+bool visible(Table &t, const Table::Filter &accepts) { return !accepts || accepts(t); }
+} // namespace
+
+QDate goForward(Table &search, const QDate &from, const Table::Filter &accepts)
+{
+    search.findNearest({from.addDays(1)});
+    while (!search.eof() && !visible(search, accepts))
+        search.next();
+    if (search.eof())
+        return from; // no later task
+    const QDate found = search.asDate(kDate);
+    return from < found ? found : from;
+}
+
+QDate goBack(Table &search, const QDate &from, const Table::Filter &accepts)
+{
+    search.findNearest({from.addDays(-1)});
+    if (search.eof()) {
+        // Nothing at or after the day before: the nearest is the last record.
+        search.last();
+        if (search.eof() || search.isEmpty())
+            return from;
+    }
+    while (!(search.asDate(kDate) < from) || !visible(search, accepts)) {
+        search.prior();
+        if (search.bof())
+            return from; // ran past the first record
+    }
+    return search.asDate(kDate);
+}
+
+} // namespace dv

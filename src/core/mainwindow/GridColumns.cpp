@@ -1,0 +1,82 @@
+#include "core/mainwindow/GridColumns.h"
+
+#include "core/datastore/Schema.h"
+
+namespace dv {
+
+QString GridColumn::toText() const
+{
+    const QChar tab(QLatin1Char('\t'));
+    return field + tab + QString::number(width) + tab + title + tab + (readOnly ? QLatin1Char('T') : QLatin1Char('F'));
+}
+
+GridColumn GridColumn::fromText(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    GridColumn c;
+    c.field = parts.value(0).trimmed();
+    bool ok = false;
+    const int w = parts.value(1).trimmed().toInt(&ok);
+    c.width = ok && w > 0 ? w : 10;
+    c.title = parts.size() > 2 ? parts.at(2) : c.field;
+    c.readOnly = parts.value(3).trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+    return c;
+}
+
+QList<GridColumn> parseGridColumns(const QStringList &texts)
+{
+    QList<GridColumn> list;
+    for (const QString &t : texts) {
+        GridColumn c = GridColumn::fromText(t);
+        if (!c.field.isEmpty())
+            list << c;
+    }
+    return list;
+}
+
+QStringList gridColumnTexts(const QList<GridColumn> &columns)
+{
+    QStringList texts;
+    for (const GridColumn &c : columns)
+        texts << c.toText();
+    return texts;
+}
+
+QStringList designDayColumns()
+{
+    return gridColumnTexts({{QStringLiteral("Time"), 8, QStringLiteral("Time"), false},
+                            {QStringLiteral("Who"), 5, QStringLiteral("Who"), false},
+                            {QStringLiteral("Priority"), 8, QStringLiteral("Priority"), false},
+                            {QStringLiteral("Category"), 11, QStringLiteral("Category"), false},
+                            {QStringLiteral("Subject"), 40, QStringLiteral("Subject"), false}});
+}
+
+QStringList designTodoColumns()
+{
+    return gridColumnTexts({{QStringLiteral("who"), 20, QStringLiteral("Who"), false},
+                            {QStringLiteral("priority"), 10, QStringLiteral("Priority"), false},
+                            {QStringLiteral("category"), 18, QStringLiteral("Category"), false},
+                            {QStringLiteral("subject"), 38, QStringLiteral("Subject"), false},
+                            {QStringLiteral("private"), 6, QStringLiteral("Private?"), false},
+                            {QStringLiteral("done"), 5, QStringLiteral("Done?"), false}});
+}
+
+QString addedColumnText(const QString &field)
+{
+    return GridColumn{field, 10, field, false}.toText();
+}
+
+QStringList AvailableDayFields(const TableDef &events, const QStringList &dayColumns)
+{
+    QStringList shown;
+    for (const QString &t : dayColumns)
+        shown << t.section(QLatin1Char('\t'), 0, 0).trimmed().toLower();
+    QStringList available;
+    for (const FieldDef &f : events.fields) {
+        if (!shown.contains(f.name.toLower()))
+            available << f.name;
+    }
+    return available;
+}
+
+} // namespace dv

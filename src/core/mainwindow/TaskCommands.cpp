@@ -1,0 +1,184 @@
+#include "core/mainwindow/TaskCommands.h"
+
+#include "core/common/Clock.h"
+#include "core/common/Prompter.h"
+#include "core/common/Recno.h"
+#include "core/datastore/DataModule.h"
+#include "core/datastore/Schema.h"
+#include "core/datastore/Store.h"
+#include "core/datastore/Table.h"
+
+namespace dv::TaskCommands {
+
+namespace {
+const QString kRecno = QStringLiteral("Recno");
+
+// Copies every field of `from` that `to` also has (names compared without
+// regard to case, which the tables do anyway). A value the target cannot
+// take is skipped, as a missing field is.
+void copyFields(const TableDef &fromDef, const RecordView &from, Table &to)
+{
+    for (const FieldDef &f : fromDef.fields) {
+        if (!to.hasField(f.name))
+            continue;
+        try {
+            to.setValue(f.name, from.value(f.name));
+        } catch (const EngineError &) {
+        }
+    }
+}
+
+// Cancels a pending append or edit when a command fails half way.
+struct CancelOnFailure {
+    Table &t;
+    ~CancelOnFailure()
+    {
+        if (t.state() == Table::State::Edit || t.state() == Table::State::Insert) {
+            try {
+                t.cancel();
+            } catch (...) {
+            }
+        }
+    }
+};
+} // namespace
+
+QString deleteTaskQuestion(const QString &timeText, const QString &subject)
+{
+    return QStringLiteral("Really delete \"") + timeText + QLatin1Char(' ') + subject.left(50)
+        + QStringLiteral("...\"?");
+}
+
+QString deleteTodoQuestion(const QString &subject)
+{
+    return QStringLiteral("Really delete to-do \"") + subject + QStringLiteral("\" task?");
+}
+
+QString seriesQuestion()
+{
+    return QStringLiteral("This is a repeating event.  Delete ALL associated repeating events?");
+}
+
+DeleteResult deleteTask(DataModule &data, const QString &timeText, bool confirm)
+{
+    Table &events = data.tblEvents;
+    const QString master = events.asString(QStringLiteral("MasterRecno"));
+    const bool series = !master.isEmpty() && AskYesNo(seriesQuestion());
+    if (!series && confirm
+        && !AskYesNo(deleteTaskQuestion(timeText, events.asString(QStringLiteral("Subject")))))
+        return DeleteResult::Cancelled;
+
+    data.CopyToTrash(events, false);
+    events.remove();
+    if (!series)
+        return DeleteResult::Single;
+
+    Table members(data.store(), events.def().name);
+    members.setIndexName(QStringLiteral("iMasterRecno"));
+    members.open();
+    while (members.findKey({master})) {
+        data.CopyToTrash(members, false);
+        members.remove();
+    }
+    members.close();
+    return DeleteResult::Series;
+}
+
+bool deleteTodo(DataModule &data, const QString &recno, const QString &subject, bool confirm)
+{
+    if (confirm && !AskYesNo(deleteTodoQuestion(subject)))
+        return false;
+    Table todo(data.store(), data.tblTodo.def().name);
+    todo.open();
+    if (todo.findKey({recno})) {
+        data.CopyToTrash(todo, true);
+        todo.remove();
+    }
+    todo.close();
+    return true;
+}
+
+void copyTaskToTodo(DataModule &data, bool move)
+{
+    Table &events = data.tblEvents;
+    Table &todo = data.tblTodo;
+    {
+        CancelOnFailure guard{todo};
+        todo.append();
+        copyFields(events.def(), events, todo);
+        todo.setValue(kRecno, MakeRecno());
+        todo.post();
+        todo.flush();
+    }
+    if (move) {
+        data.CopyToTrash(events, false);
+        events.remove();
+    }
+}
+
+QString copyTodoToTask(DataModule &data, const RecordView &todoRow, const QDate &day, bool move)
+{
+    Table &events = data.tblEvents;
+    const QString todoKey = todoRow.asString(kRecno);
+    QString key;
+    {
+        CancelOnFailure guard{events};
+        events.append();
+        copyFields(data.tblTodo.def(), todoRow, events);
+        key = MakeRecno();
+        events.setValue(kRecno, key);
+        events.setValue(QStringLiteral("Date"), day);
+        const QTime now = Clock::now().time();
+        events.setValue(QStringLiteral("Time"), QTime(now.hour(), now.minute(), now.second()));
+        events.post();
+        events.flush();
+    }
+    if (move) {
+        Table todo(data.store(), data.tblTodo.def().name);
+        todo.open();
+        if (todo.findKey({todoKey})) {
+            data.CopyToTrash(todo, true);
+            todo.remove();
+        }
+        todo.close();
+    }
+    return key;
+}
+
+void moveTaskToDate(DataModule &data, const QDate &date)
+{
+    Table &events = data.tblEvents;
+    CancelOnFailure guard{events};
+    events.edit();
+    events.setValue(QStringLiteral("Date"), date);
+    events.post();
+    events.flush();
+}
+
+void toggleAlarm(DataModule &data)
+{
+    Table &events = data.tblEvents;
+    CancelOnFailure guard{events};
+    events.edit();
+    events.setValue(QStringLiteral("Alarm"), !events.asBoolean(QStringLiteral("Alarm")));
+    events.post();
+    events.flush();
+}
+
+QStringList todoOrderFor(const QString &fieldName)
+{
+    const QString name = fieldName.trimmed().toLower();
+    if (name == QLatin1String("description"))
+        return {};
+    if (name == QLatin1String("category"))
+        return {QStringLiteral("category"), QStringLiteral("priority")};
+    if (name == QLatin1String("priority"))
+        return {QStringLiteral("priority"), QStringLiteral("category")};
+    // Only the to-do table's own columns: a title is never put into a query.
+    const TableDef *todo = Schema::find(QStringLiteral("tasknone"));
+    if (!todo || !todo->field(name))
+        return {};
+    return {todo->field(name)->name};
+}
+
+} // namespace dv::TaskCommands

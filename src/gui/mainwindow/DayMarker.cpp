@@ -1,0 +1,37 @@
+#include "gui/mainwindow/DayMarker.h"
+
+#include "core/mainwindow/DayMarking.h"
+#include "core/options/Options.h"
+#include "gui/mainwindow/CalendarPanel.h"
+
+namespace dv {
+
+DayMarker::DayMarker(CalendarPanel &panel)
+    : m_panel(panel)
+{
+}
+
+void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
+{
+    if (!m_optionsReady || !m_panel.drawingEnabled() || !m_handle || !m_handle->isOpen())
+        return; // the calendar's own colours until the store and options are there
+    if (!cell.inMonth || !cell.date.isValid())
+        return;
+    const Options &o = Options::current();
+    const bool holiday = o.colorHolidays && m_holiday && !m_holiday(cell.date).isEmpty();
+    int status = NoMarking;
+    try {
+        status = DayTaskStatus(*m_handle, cell.date, o, m_accepts);
+    } catch (const EngineError &) {
+        // A store that cannot be read while painting leaves the day unmarked.
+    }
+    const CellColours c = DayCellColours(o, holiday, status, calendar.palette().color(QPalette::Button),
+                                         calendar.palette().color(QPalette::WindowText));
+    // The current calendar's selected day keeps the selection colours.
+    if (cell.selected && &calendar == m_panel.currentCalendar())
+        return;
+    cell.fill = c.fill;
+    cell.text = c.text;
+}
+
+} // namespace dv

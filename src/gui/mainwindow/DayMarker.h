@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/datastore/Table.h"
+#include "gui/mainwindow/MonthCalendar.h"
+
+#include <functional>
+
+namespace dv {
+
+class CalendarPanel;
+
+// cal1DrawCell: colours every day cell of the four calendars from the store
+// as it is now (no cache): holidays in the holiday colours, days with
+// pending tasks in the "Not Done" colours, days whose visible tasks are all
+// done in the "Done" colours. Days of the neighbouring months keep the
+// calendar's own colours, and the current calendar's selected day its
+// selection colours.
+class DayMarker : public CalendarCellPainter {
+public:
+    explicit DayMarker(CalendarPanel &panel);
+
+    // The colour handle (events on the date-and-time index, no filter);
+    // nullptr while the store is not open.
+    void setColorHandle(Table *handle) { m_handle = handle; }
+    // Which tasks are visible (the filter and the private rule).
+    void setAccepts(Table::Filter accepts) { m_accepts = std::move(accepts); }
+    // The holiday name for a date (empty when none), for the current user.
+    void setHolidayLookup(std::function<QString(const QDate &)> lookup) { m_holiday = std::move(lookup); }
+    // Whether the options exist yet (cells are left alone before).
+    void setOptionsReady(bool ready) { m_optionsReady = ready; }
+
+    void drawCell(MonthCalendar &calendar, CalendarCell &cell) override;
+
+private:
+    CalendarPanel &m_panel;
+    Table *m_handle = nullptr;
+    Table::Filter m_accepts;
+    std::function<QString(const QDate &)> m_holiday;
+    bool m_optionsReady = false;
+};
+
+} // namespace dv

@@ -1,0 +1,74 @@
+#include "gui/mainwindow/LiveRefresh.h"
+
+#include "core/datastore/DataModule.h"
+#include "core/datastore/Store.h"
+#include "gui/mainwindow/TfrmMain.h"
+
+#include <QApplication>
+
+namespace dv {
+
+LiveRefresh::LiveRefresh(TfrmMain &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    m_retry.setInterval(500);
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &LiveRefresh::tryRefresh);
+}
+
+void LiveRefresh::attach(ChangeWatcher *watcher)
+{
+    if (m_connection)
+        disconnect(m_connection);
+    m_watcher = watcher;
+    if (watcher)
+        m_connection = connect(watcher, &ChangeWatcher::tablesChanged, this, &LiveRefresh::tablesChanged);
+}
+
+bool LiveRefresh::concernsWindow(const QStringList &tableNames)
+{
+    for (const QString &t : tableNames) {
+        const QString name = t.toLower();
+        if (name == QLatin1String("dayvault") || name == QLatin1String("tasknone") || name == QLatin1String("taskhol"))
+            return true;
+    }
+    return false;
+}
+
+bool LiveRefresh::windowIdle() const
+{
+    DataModule *data = m_window.data();
+    if (!data || !m_window.isVisible())
+        return false;
+    for (const Table *t : {&data->tblEvents, &data->tblTodo, &data->tblHoliday}) {
+        if (t->state() == Table::State::Edit || t->state() == Table::State::Insert)
+            return false;
+    }
+    // An editor or any other dialog is open, a menu is up or a drag runs:
+    // whatever the user is looking at must not change under them.
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
+        && QApplication::mouseButtons() == Qt::NoButton;
+}
+
+void LiveRefresh::tablesChanged(const QStringList &tableNames)
+{
+    if (!concernsWindow(tableNames))
+        return;
+    m_pending = true;
+    tryRefresh();
+}
+
+void LiveRefresh::tryRefresh()
+{
+    if (!m_pending)
+        return;
+    if (!windowIdle()) {
+        m_retry.start();
+        return;
+    }
+    m_pending = false;
+    m_window.reloadAfterOutsideChange();
+}
+
+} // namespace dv

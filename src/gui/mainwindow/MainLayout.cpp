@@ -1,0 +1,114 @@
+// The main window's sizes and positions kept between runs: the client size
+// and the three splitter positions (read at creation, written at close),
+// the grid layouts, and the memorized arrangement of the Resize menu.
+#include "gui/mainwindow/TfrmMain.h"
+
+#include "core/common/Prompter.h"
+#include "core/mainwindow/GridColumns.h"
+#include "core/startup/SettingsStore.h"
+#include "gui/mainwindow/CalendarPanel.h"
+#include "gui/mainwindow/DayPanel.h"
+#include "gui/mainwindow/MainToolbar.h"
+#include "gui/mainwindow/RecordGridModel.h"
+#include "gui/mainwindow/RecordGridView.h"
+#include "gui/mainwindow/TodoPanel.h"
+
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+
+namespace dv {
+
+namespace {
+const QString kMemorize = QStringLiteral("Memorize");
+const QString kMain = QStringLiteral("Main");
+
+// A splitter's position is the size of its first section.
+int position(const QSplitter *s) { return s->sizes().value(0); }
+
+void setPosition(QSplitter *s, int pos)
+{
+    const int total = s->orientation() == Qt::Horizontal ? s->width() : s->height();
+    const int whole = std::max(total, pos + s->handleWidth() + 1);
+    s->setSizes({pos, std::max(0, whole - pos - s->handleWidth())});
+}
+} // namespace
+
+// The client area is the window below its menu bar.
+void TfrmMain::loadWindowValues()
+{
+    const SettingsStore &s = SettingsStore::instance();
+    const int width = s.readProperty(RootProperties::MainClientWidth);
+    const int height = s.readProperty(RootProperties::MainClientHeight);
+    resize(width, height + menuBar()->sizeHint().height());
+    // Positions are applied to the layout that the size above gives.
+    const int toolbarAndStatus = 41 + statusBar()->sizeHint().height();
+    m_split2->resize(width, std::max(0, height - toolbarAndStatus));
+    setPosition(m_split2, s.readProperty(RootProperties::MainSplit2));
+    m_split1->resize(width, s.readProperty(RootProperties::MainSplit2));
+    setPosition(m_split1, s.readProperty(RootProperties::MainSplit1));
+    setPosition(splitDay(), s.readProperty(RootProperties::MainSplitDay));
+}
+
+void TfrmMain::saveWindowValues()
+{
+    SettingsStore &s = SettingsStore::instance();
+    s.writeProperty(RootProperties::MainClientWidth, width());
+    s.writeProperty(RootProperties::MainClientHeight, height() - menuBar()->height());
+    s.writeProperty(RootProperties::MainSplit2, position(m_split2));
+    s.writeProperty(RootProperties::MainSplit1, position(m_split1));
+    s.writeProperty(RootProperties::MainSplitDay, position(splitDay()));
+    s.SaveGridLayout(kMain, QStringLiteral("GridDay"), m_day->model()->columnDescriptions());
+    s.SaveGridLayout(kMain, QStringLiteral("GridNonDay"), m_todo->model()->columnDescriptions());
+    s.writeBool(QStringLiteral("Options"), QStringLiteral("SmallButtons"), m_toolbar->smallButtons());
+    s.sync();
+}
+
+void TfrmMain::Memorize()
+{
+    if (!AskYesNo(QStringLiteral("Really memorize current screen positions?")))
+        return;
+    SettingsStore &s = SettingsStore::instance();
+    const QRect g = geometry();
+    s.writeBool(kMemorize, QStringLiteral("Done"), true);
+    s.writeInteger(kMemorize, QStringLiteral("Top"), g.top());
+    s.writeInteger(kMemorize, QStringLiteral("Left"), g.left());
+    s.writeInteger(kMemorize, QStringLiteral("Height"), g.height());
+    s.writeInteger(kMemorize, QStringLiteral("Width"), g.width());
+    s.writeInteger(kMemorize, QStringLiteral("Split1Pos"), position(m_split1));
+    s.writeInteger(kMemorize, QStringLiteral("Split2Pos"), position(m_split2));
+    s.writeInteger(kMemorize, QStringLiteral("SplitDay"), position(splitDay()));
+    s.SaveGridLayout(kMemorize, QStringLiteral("GridDay"), m_day->model()->columnDescriptions());
+    s.SaveGridLayout(kMemorize, QStringLiteral("GridNonDay"), m_todo->model()->columnDescriptions());
+    s.sync();
+}
+
+void TfrmMain::Restore()
+{
+    const SettingsStore &s = SettingsStore::instance();
+    if (!s.readBool(kMemorize, QStringLiteral("Done"), false)) {
+        ShowError(QStringLiteral("Screen has not yet been memorized"));
+        return;
+    }
+    if (isMaximized())
+        showNormal();
+    setGeometry(s.readInteger(kMemorize, QStringLiteral("Left"), 10), s.readInteger(kMemorize, QStringLiteral("Top"), 10),
+                s.readInteger(kMemorize, QStringLiteral("Width"), 600),
+                s.readInteger(kMemorize, QStringLiteral("Height"), 400));
+    setPosition(m_split1, s.readInteger(kMemorize, QStringLiteral("Split1Pos"), 250));
+    setPosition(m_split2, s.readInteger(kMemorize, QStringLiteral("Split2Pos"), 250));
+    setPosition(splitDay(), s.readInteger(kMemorize, QStringLiteral("SplitDay"), 100));
+    QStringList day = m_day->model()->columnDescriptions();
+    if (s.RestoreGridLayout(kMemorize, QStringLiteral("GridDay"), day)) {
+        m_day->model()->setColumns(day);
+        reloadDayGrid(m_day->grid()->currentKey());
+    }
+    QStringList todo = m_todo->model()->columnDescriptions();
+    if (s.RestoreGridLayout(kMemorize, QStringLiteral("GridNonDay"), todo)) {
+        m_todo->model()->setColumns(todo);
+        reloadTodoGrid(m_todo->grid()->currentKey());
+    }
+    resizeCalendars();
+}
+
+} // namespace dv

@@ -1,0 +1,133 @@
+#include "gui/mainwindow/MainToolbar.h"
+
+#include "gui/mainwindow/MainIcons.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QToolButton>
+
+namespace dv {
+
+namespace {
+struct ButtonSpec {
+    const char *name, *label, *icon, *hint;
+};
+// The labels are the captions of the large buttons (and the hints of the
+// small ones); the hints those of the commands.
+const ButtonSpec kButtons[] = {
+    {"tbToday", "Today", "today", "Ctrl-Home - go to today's date"},
+    {"tbSearch", "Search", "search", "Ctrl+Alt+S - Search for string with daily events"},
+    {"tbFilter", "Filter", "filteroff", "Ctrl+F - Filter tasks and to-do's"},
+    {"tbBrowse", "Browse", "browse", "Browse daily tasks"},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"tbWeb", "HTML", "web", "Send calendar to a web page"},
+    {"tbBroadcast", "Broadcast", "broadcast", "Broadcast messages to other users on-line"},
+    {"tbMail", "Mail", "mailempty", "Send or check Dayvault Pro mail"},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"tbOpts", "Options", "options", "Ctrl+O - Set options"},
+    {"tbHoliday", "Holiday", "holiday", "Holidays and vacations"},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"tbHelp", "Help", "help", "On-line Help"},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"tbExit", "Exit", "exit", "Exit the program"},
+};
+} // namespace
+
+MainToolbar::MainToolbar(QWidget *parent)
+    : QToolBar(parent)
+{
+    setObjectName(QStringLiteral("RzToolbar1"));
+    setMovable(false);
+    setFloatable(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setContentsMargins(0, 0, 0, 0);
+    for (const ButtonSpec &b : kButtons) {
+        if (!b.name)
+            addSpacer();
+        else
+            addButton(QLatin1String(b.name), QLatin1String(b.label), QLatin1String(b.icon), QLatin1String(b.hint));
+    }
+}
+
+QToolButton *MainToolbar::addButton(const QString &name, const QString &label, const QString &icon,
+                                    const QString &hint)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setProperty("label", label);
+    b->setText(label);
+    b->setToolTip(hint);
+    b->setIcon(MainIcons::icon(icon));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addWidget(b);
+    return b;
+}
+
+void MainToolbar::addSpacer()
+{
+    auto *groove = new QFrame(this);
+    groove->setFrameShape(QFrame::VLine);
+    groove->setFrameShadow(QFrame::Sunken);
+    groove->setFixedWidth(8);
+    addWidget(groove);
+}
+
+QToolButton *MainToolbar::button(const QString &name) const { return findChild<QToolButton *>(name); }
+
+void MainToolbar::bind(const QString &buttonName, QAction *action)
+{
+    QToolButton *b = button(buttonName);
+    if (!b || !action)
+        return;
+    connect(b, &QToolButton::clicked, action, &QAction::trigger);
+    b->setEnabled(action->isEnabled());
+    connect(action, &QAction::enabledChanged, b, &QToolButton::setEnabled);
+}
+
+void MainToolbar::ResizeTaskButtons(bool small)
+{
+    m_small = small;
+    for (const ButtonSpec &spec : kButtons) {
+        if (!spec.name)
+            continue;
+        QToolButton *b = button(QLatin1String(spec.name));
+        const QString label = b->property("label").toString();
+        if (small) {
+            b->setText(QString());
+            b->setToolTip(label);
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setIconSize(QSize(18, 18));
+            b->setFixedSize(25, 25);
+        } else {
+            b->setText(label);
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            b->setIconSize(QSize(20, 20));
+            b->setFixedSize(55, 40);
+        }
+    }
+    setFixedHeight(small ? 28 : 41);
+}
+
+void MainToolbar::setFilterState(bool active)
+{
+    QToolButton *b = button(QStringLiteral("tbFilter"));
+    b->setIcon(MainIcons::icon(active ? QStringLiteral("filteron") : QStringLiteral("filteroff")));
+    const QString label = active ? QStringLiteral("Filter On") : QStringLiteral("Filter");
+    b->setProperty("label", label);
+    if (m_small) {
+        b->setToolTip(label);
+    } else {
+        b->setText(label);
+        b->setToolTip(QStringLiteral("Ctrl+F - Filter tasks and to-do's"));
+    }
+}
+
+void MainToolbar::setMailState(bool full)
+{
+    button(QStringLiteral("tbMail"))->setIcon(MainIcons::icon(full ? QStringLiteral("mailfull")
+                                                                     : QStringLiteral("mailempty")));
+}
+
+} // namespace dv

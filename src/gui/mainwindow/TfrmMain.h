@@ -1,0 +1,192 @@
+#pragma once
+
+#include "gui/options/OptionsEffects.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QVariantList>
+#include <functional>
+
+class QSplitter;
+class QStatusBar;
+class QLabel;
+
+namespace dv {
+
+class CalendarPanel;
+class DataModule;
+class DayMarker;
+class DayPanel;
+class DayPreview;
+class GridCommands;
+class LiveRefresh;
+class MainMenus;
+class MainToolbar;
+class MonthCalendar;
+class TimerPool;
+class TodoPanel;
+class TfrmOptions;
+
+// The program's main window: four month calendars with the navigator, the
+// day panel, the to-do panel, the top toolbar, the status bar, the menus and
+// the timer pool. Every command starts here.
+//
+// It is created before the data module and the options exist: creation
+// touches no table. attachData() hands it the shared handles; the first
+// showing finishes the start-up (settings, calendars on today, layouts).
+class TfrmMain : public QMainWindow, public OptionsEffects {
+    Q_OBJECT
+public:
+    // What later parts of the program plug in. A hook left empty leaves its
+    // command disabled.
+    struct Hooks {
+        // Opens the task editor on tblEvents' current record (in edit or
+        // insert state); completion mode when complete. True for OK.
+        std::function<bool(QWidget *parent, bool complete)> editTask;
+        // The same for the to-do editor on tblTodo's current record.
+        std::function<bool(QWidget *parent, bool complete)> editTodo;
+        // The logout stamp of the close sequence (errors are the hook's).
+        std::function<void()> logout;
+        // Closes the splash window.
+        std::function<void()> closeSplash;
+        // The broadcast check (every 30 seconds).
+        std::function<void()> checkBroadcast;
+    };
+
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    void setHooks(Hooks hooks);
+    const Hooks &hooks() const { return m_hooks; }
+    // The shared handles (after the data module was created); nullptr detaches.
+    void attachData(DataModule *data);
+    DataModule *data() const { return m_data; }
+    // The options dialog that lives for the whole run (its Options command).
+    void setOptionsDialog(TfrmOptions *dialog);
+    // Where the hand-off file goes (the PLANDEX data folder) and where the
+    // sibling programs live.
+    void setDataFolder(const QString &folder) { m_dataFolder = folder; }
+    QString dataFolder() const { return m_dataFolder; }
+    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
+    void setSplashShowing(bool showing) { m_splashShowing = showing; }
+
+    // Parts of the window.
+    CalendarPanel *calendars() const { return m_calendars; }
+    DayPanel *dayPanel() const { return m_day; }
+    TodoPanel *todoPanel() const { return m_todo; }
+    MainMenus *menus() const { return m_menus; }
+    MainToolbar *toolbar() const { return m_toolbar; }
+    TimerPool *timers() const { return m_timers; }
+    DayPreview *preview() const { return m_preview; }
+    GridCommands *commands() const { return m_commands; }
+    QSplitter *split1() const { return m_split1; }
+    QSplitter *split2() const { return m_split2; }
+    QSplitter *splitDay() const;
+    MonthCalendar *CurrentCalendar() const;
+    QDate currentDate() const;
+
+    // Operations other parts of the program call.
+    void UpdateLabels(MonthCalendar *calendar);
+    void ColorAllCalendars(bool all);
+    void RefreshDatabases();
+    void WriteOutAlxFile();
+    void WriteOutAlxFileIfToday();
+    void AdjustFilterIcons();
+    void AdjustMailboxIcons(bool mailWaiting);
+    void ReadSettings();
+    void ApplySettings();
+    void ResizeTaskButtons(bool small);
+    void resizeCalendars();
+
+    // The day grid follows the current calendar's date; the to-do grid
+    // shows all visible to-dos. Both keep the selected record when they can.
+    void limitDayGrid(const QDate &date);
+    void reloadDayGrid(const QVariantList &keepKey);
+    void reloadTodoGrid(const QVariantList &keepKey);
+    void reloadAfterOutsideChange();
+
+    // Window state kept between runs.
+    void loadWindowValues();
+    void saveWindowValues();
+    void Memorize();
+    void Restore();
+
+    // Resize menu.
+    void flashSplitter(QSplitter *target);
+    bool isFlashing() const { return m_flashCount > 0; }
+    void maximizeDaily();
+    void maximizeTodos();
+
+    // Timers: the handles of the five triggers.
+    int flashTrigger() const { return m_flashTrigger; }
+    int clockTrigger() const { return m_clockTrigger; }
+    int broadcastTrigger() const { return m_broadcastTrigger; }
+    int popupTrigger() const { return m_popupTrigger; }
+    int splashTrigger() const { return m_splashTrigger; }
+    void UpdateStatusClock();
+    QString statusText() const;
+
+    // OptionsEffects: what the options dialog changes at once.
+    void applySettings() override { ApplySettings(); }
+    void recolorCalendars(bool redisplayCurrentDay) override;
+    void applyCalendarFont(const QFont &font) override;
+    void applyGridFont(const QFont &font) override;
+
+    bool shadowsOption() const { return m_shadows; }
+    bool confirmOption() const { return m_confirm; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void buildLayout();
+    void connectCommands();
+    void connectCalendars();
+    void TimerPoolAllTriggers(int handle);
+    void flashTick();
+    void dayRowChanged(int row);
+    bool handleKey(QKeyEvent *event);
+    void setPopupSummary(bool on, bool save);
+    void launchSibling(const QString &baseName);
+    void showAbout();
+    QString holidayName(const QDate &date, QStringList *all = nullptr) const;
+
+    Hooks m_hooks;
+    DataModule *m_data = nullptr;
+    TfrmOptions *m_options = nullptr;
+    QString m_dataFolder;
+    QString m_programFolder;
+
+    MainMenus *m_menus = nullptr;
+    MainToolbar *m_toolbar = nullptr;
+    QStatusBar *m_status = nullptr;
+    QSplitter *m_split1 = nullptr;
+    QSplitter *m_split2 = nullptr;
+    CalendarPanel *m_calendars = nullptr;
+    DayPanel *m_day = nullptr;
+    TodoPanel *m_todo = nullptr;
+    DayPreview *m_preview = nullptr;
+    DayMarker *m_marker = nullptr;
+    TimerPool *m_timers = nullptr;
+    GridCommands *m_commands = nullptr;
+    LiveRefresh *m_live = nullptr;
+
+    int m_flashTrigger = 0;
+    int m_clockTrigger = 0;
+    int m_broadcastTrigger = 0;
+    int m_popupTrigger = 0;
+    int m_splashTrigger = 0;
+    QSplitter *m_flashTarget = nullptr;
+    int m_flashCount = 0;
+
+    bool m_shadows = true;
+    bool m_confirm = true;
+    bool m_shown = false;
+    bool m_closing = false;
+    bool m_splashShowing = false;
+};
+
+} // namespace dv

@@ -1,5 +1,6 @@
 #include "gui/mainwindow/GridCommands.h"
 
+#include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/datastore/DataModule.h"
 #include "core/mainwindow/GridColumns.h"

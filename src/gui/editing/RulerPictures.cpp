@@ -68,8 +68,17 @@ QPixmap ruler()
         p.drawLine(x, band.bottom(), x, band.bottom() - (hour ? 7 : 3));
         if (hour && h % 2 == 0) {
             const QString label = QString::number(h);
-            const QRect r(x - 12, band.y() + 1, 24, 12);
-            p.drawText(r, Qt::AlignCenter, label);
+            // The end labels stay inside the picture.
+            QRect r(x - 12, band.y() + 1, 24, 12);
+            Qt::Alignment align = Qt::AlignCenter;
+            if (h == 0) {
+                r.moveLeft(x + 2);
+                align = Qt::AlignLeft | Qt::AlignVCenter;
+            } else if (h == 24) {
+                r.moveRight(x - 2);
+                align = Qt::AlignRight | Qt::AlignVCenter;
+            }
+            p.drawText(r, align, label);
         }
     }
     p.setPen(QColor(Qt::darkGray));

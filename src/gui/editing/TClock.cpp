@@ -63,7 +63,7 @@ void TClock::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ClockFace face(size());
-    p.setPen(Qt::NoPen);
+    p.setPen(QPen(palette().color(QPalette::Mid), 1));
     p.setBrush(m_face);
     p.drawEllipse(QPoint(face.centre), face.radius - 1, face.radius - 1);
 
@@ -72,6 +72,7 @@ void TClock::paintEvent(QPaintEvent *)
     const QColor dark = palette().color(QPalette::Dark);
     for (const QRect &mark : face.marks()) {
         const QRect r = mark.adjusted(1, 1, -1, -1);
+        p.fillRect(r, palette().color(QPalette::Mid));
         p.setPen(light);
         p.drawLine(r.topLeft(), r.topRight());
         p.drawLine(r.topLeft(), r.bottomLeft());

@@ -5,6 +5,7 @@
 #include "core/editing/TimeRuler.h"
 #include "gui/editing/RulerPictures.h"
 #include "gui/editing/TClock.h"
+#include "gui/editing/HintFilter.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,6 +123,7 @@ TfrmTimePopup::TfrmTimePopup(QWidget *parent)
     for (QWidget *w : children)
         w->installEventFilter(this);
     installEventFilter(this);
+    HintFilter::install(this);
     refreshNowCaption();
 }
 

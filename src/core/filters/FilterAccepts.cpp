@@ -173,27 +173,6 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     return true;
 }
 
-bool FilterAccepts(const RecordView *record)
-{
-    const FilterSettings *settings = FilterSettings::instance();
-    if (!settings || !record)
-        return false;
-    if (const auto *table = dynamic_cast<const Table *>(record); table && !table->isOpen())
-        return false;
-    return FilterAccepts(*settings, *record);
-}
-
-Table::Filter FilterCallback(const FilterSettings &settings)
-{
-    return [&settings](const RecordView &record) { return FilterAccepts(settings, record); };
-}
-
-void InstallFilter(Table &table, const FilterSettings &settings)
-{
-    table.setFilter(FilterCallback(settings));
-    table.setFiltered(true);
-}
-
 bool FilterIsActive(const FilterSettings &s)
 {
     return s.excludeDone || s.excludeNotDone || s.privateFilter || s.priorityFilter

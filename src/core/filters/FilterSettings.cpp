@@ -2,7 +2,6 @@
 
 #include "core/common/Clock.h"
 #include "core/common/DayCount.h"
-#include "core/datastore/Table.h"
 #include "core/startup/SettingsStore.h"
 
 namespace dv {
@@ -78,20 +77,6 @@ void FilterSettings::setUserEntries(const QStringList &userEntries)
 {
     whoTo.setEntries(userEntries);
     whoFrom.setEntries(userEntries);
-}
-
-void FilterSettings::fillLists(Table &categoriesTable, Table &usersTable)
-{
-    QStringList cats;
-    for (categoriesTable.first(); !categoriesTable.eof(); categoriesTable.next())
-        cats.append(categoriesTable.asString(QStringLiteral("category")));
-    QStringList users;
-    for (usersTable.first(); !usersTable.eof(); usersTable.next()) {
-        users.append(usersTable.asString(QStringLiteral("who")).trimmed() + QLatin1Char('\t')
-                     + usersTable.asString(QStringLiteral("fullname")));
-    }
-    setCategoryEntries(cats);
-    setUserEntries(users);
 }
 
 namespace {

@@ -18,8 +18,10 @@ void appendWhoLines(const FilterPickList &list, bool detailed, QStringList &line
         return;
     }
     QString ids;
-    for (const QString &entry : list.selectedEntries())
-        ids += WhoEntryUserId(entry) + QLatin1Char(';');
+    for (const QString &entry : list.selectedEntries()) {
+        ids += WhoEntryUserId(entry);
+        ids += QLatin1Char(';');
+    }
     lines.append(kIndent + ids);
 }
 

@@ -3,7 +3,6 @@
 #include "core/common/DateFormats.h"
 #include "core/common/DayCount.h"
 #include "core/datastore/RecordView.h"
-#include "core/datastore/Table.h"
 #include "core/startup/WhoList.h"
 
 #include <QLocale>
@@ -137,23 +136,6 @@ QString HolidayWhenText(const RecordView &holiday)
     if (hasUntil)
         return QStringLiteral("Every %1 %2 until %3").arg(monthName).arg(day).arg(dateText(f.until));
     return QStringLiteral("Every %1 %2 perpetually").arg(monthName).arg(day);
-}
-
-void ApplyHolidaySaveRules(Table &holiday)
-{
-    const HolidayFields &f = fields();
-    if (holiday.asBoolean(f.fixed)) {
-        const QDate start = holiday.asDate(f.fixStart);
-        if (start.isValid()) {
-            holiday.setValue(f.imonth, start.month());
-            holiday.setValue(f.monthDay, start.day());
-        }
-    } else if (holiday.asBoolean(f.floating)) {
-        holiday.setValue(f.monthDay, (holiday.asInteger(f.nth) - 1) * 7
-                                         + holiday.asInteger(f.dayOfWeek));
-    }
-    if (holiday.asBoolean(f.global))
-        holiday.setValue(f.who, EverybodyText());
 }
 
 } // namespace dv

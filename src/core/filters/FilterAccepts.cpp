@@ -101,11 +101,36 @@ bool subjectAccepted(const FilterSettings &s, const QString &subject)
     return outcome != s.subjectDoesNotContain;
 }
 
+
+// The record's Who text, read at most once per evaluation: three tests use it.
+class WhoField {
+public:
+    explicit WhoField(const RecordView &record) : m_record(record) {}
+    // nullptr when the record has no Who field.
+    const QString *text()
+    {
+        if (!m_read) {
+            m_read = true;
+            m_present = m_record.hasField(fields().who);
+            if (m_present)
+                m_text = m_record.asString(fields().who);
+        }
+        return m_present ? &m_text : nullptr;
+    }
+
+private:
+    const RecordView &m_record;
+    QString m_text;
+    bool m_read = false;
+    bool m_present = false;
+};
+
 } // namespace
 
 bool FilterAccepts(const FilterSettings &s, const RecordView &record)
 {
     const Fields &f = fields();
+    WhoField who(record);
 
     // 1, 2: done state.
     if ((s.excludeDone || s.excludeNotDone) && record.hasField(f.done)) {
@@ -117,10 +142,12 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     }
 
     // 3: private visibility, always.
-    if (record.hasField(f.isPrivate) && record.hasField(f.who)) {
+    const bool hasPrivate = record.hasField(f.isPrivate);
+    const bool isPrivate = hasPrivate && record.asBoolean(f.isPrivate);
+    if (isPrivate) {
         const Session &session = Session::current();
-        if (!PrivateRecordVisible(record.asBoolean(f.isPrivate), record.asString(f.who),
-                                  session.currentUserId, session.supervisor))
+        const QString *w = who.text();
+        if (w && !PrivateRecordVisible(true, *w, session.currentUserId, session.supervisor))
             return false;
     }
 
@@ -130,8 +157,7 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
         return false;
 
     // 5: private or non-private only.
-    if (s.privateFilter && record.hasField(f.isPrivate)
-        && record.asBoolean(f.isPrivate) != s.privateOnly)
+    if (s.privateFilter && hasPrivate && isPrivate != s.privateOnly)
         return false;
 
     // 6: category.
@@ -140,9 +166,9 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
         return false;
 
     // 7: who to; tasks for everybody and for nobody in particular stay.
-    if (s.whoToFilter && record.hasField(f.who)) {
-        const QString w = record.asString(f.who);
-        if (w != EverybodyText() && !w.isEmpty() && !anySelectedUserIn(s.whoTo, w))
+    if (s.whoToFilter) {
+        const QString *w = who.text();
+        if (w && *w != EverybodyText() && !w->isEmpty() && !anySelectedUserIn(s.whoTo, *w))
             return false;
     }
 
@@ -154,8 +180,11 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     }
 
     // 9: tasks for everybody excluded.
-    if (s.excludeEveryone && record.hasField(f.who) && record.asString(f.who) == EverybodyText())
-        return false;
+    if (s.excludeEveryone) {
+        const QString *w = who.text();
+        if (w && *w == EverybodyText())
+            return false;
+    }
 
     // 10: date range on one of four dates.
     if (s.dateRangeFilter && !dateRangeAccepted(s, record))

@@ -18,7 +18,7 @@ namespace {
 
 const QStringList kCategories{"Home", "Work", "Travel", "Sales", "Support", "Admin",
                               "Meetings", "Calls", "Private", "Projects"};
-const QStringList kPriorities = FilterSettings::DefaultPriorityNames();
+const QStringList kPriorities = Options::defaultPriorities();
 const QStringList kSubjects{"Plan B for the launch", "Weekly review", "Call the bank",
                             "plan; review budget", "Planning session", "Lunch with clients",
                             "Order supplies", "Quarterly PLAN update"};

@@ -62,12 +62,6 @@ const std::array<const char *, 7> FilterSettings::WeekdayKeys = {
 const std::array<const char *, 4> FilterSettings::WhichDateFields = {
     "date", "adddate", "editdate", "donedate"};
 
-QStringList FilterSettings::DefaultPriorityNames()
-{
-    return {QStringLiteral("1 - Urgent"), QStringLiteral("2 - High"), QStringLiteral("3 - Med"),
-            QStringLiteral("4 - Low"), QStringLiteral("5 - None")};
-}
-
 void FilterSettings::setCategoryEntries(const QStringList &list)
 {
     categories.setEntries(list);

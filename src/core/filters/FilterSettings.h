@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/options/Options.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -73,10 +75,10 @@ struct FilterSettings {
     bool dayOfWeekFilter = false;              // DayOfWeek
     std::array<bool, 7> weekdayAllowed{};      // Monday .. Sunday
 
-    // The priority names the five priority boxes stand for, from the options.
-    QStringList priorityNames = DefaultPriorityNames();
+    // The priority names the five priority boxes stand for: the options'
+    // priority list when the filter dialog is created.
+    QStringList priorityNames = Options::defaultPriorities();
 
-    static QStringList DefaultPriorityNames();
     static const char *const SectionName;      // "Filter"
     static const std::array<const char *, 7> WeekdayKeys; // "Monday" .. "Sunday"
     static const std::array<const char *, 4> WhichDateFields; // "date" .. "donedate"

@@ -1,6 +1,7 @@
 #include "core/holidays/HolidayRule.h"
 
 #include "core/common/DateFormats.h"
+#include "core/common/DateHelpers.h"
 #include "core/common/DayCount.h"
 #include "core/datastore/RecordView.h"
 #include "core/startup/WhoList.h"
@@ -15,10 +16,10 @@ int NthWeekdayOfMonth(int year, int month, int nth, int weekday)
 {
     if (nth < 1 || weekday < 1 || weekday > 7)
         return 0;
-    const QDate first(year, month, 1);
-    if (!first.isValid())
+    const int length = DaysInMonthGregorian(month, year);
+    if (length == 0)
         return 0;
-    const int length = first.daysInMonth();
+    const QDate first(year, month, 1);
     if (nth >= 5) {
         const int lastWeekday = dayOfWeek(QDate(year, month, length));
         return length - (lastWeekday - weekday + 7) % 7;

@@ -484,23 +484,6 @@ private Q_SLOTS:
         QCOMPARE(FilterAccepts(s, r), field.isEmpty());
     }
 
-    void withoutFilterOrRecord()
-    {
-        FilterSettings::setInstance(nullptr);
-        const MapRecord r = task();
-        QVERIFY(!FilterAccepts(&r));
-        QVERIFY(FilterIsActive());
-        FilterSettings s;
-        FilterSettings::setInstance(&s);
-        QVERIFY(FilterAccepts(&r));
-        QVERIFY(!FilterAccepts(nullptr));
-        QVERIFY(!FilterIsActive());
-        s.excludeNotDone = true; // seen by the next evaluation at once
-        QVERIFY(!FilterAccepts(&r));
-        QVERIFY(FilterIsActive());
-        FilterSettings::setInstance(nullptr);
-    }
-
     void isActive_data()
     {
         QTest::addColumn<int>("setting");

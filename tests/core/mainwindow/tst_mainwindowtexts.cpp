@@ -1,0 +1,98 @@
+#include "core/common/Clock.h"
+#include "core/datastore/Schema.h"
+#include "core/mainwindow/DayTitle.h"
+#include "core/mainwindow/GridColumns.h"
+#include "core/mainwindow/RegionalFormats.h"
+
+#include <QtTest>
+
+using namespace dv;
+
+// Texts of the main window that need no store: title lines, regional
+// formats, grid column descriptions.
+class TestMainWindowTexts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { Clock::reset(); }
+
+    void fix2000_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("fixedDate");
+        QTest::newRow("two-digit year") << "M/d/yy" << "M/d/yyyy";
+        QTest::newRow("month name") << "dd-MMM-yy" << "dd-MM-yyyy";
+        QTest::newRow("already four digits") << "dd.MM.yyyy" << "dd.MM.yyyy";
+        QTest::newRow("long month name keeps one M more") << "d MMMM yy" << "d MMM yyyy";
+    }
+    void fix2000()
+    {
+        QFETCH(QString, date);
+        QTEST(RegionalFormats::fix2000ShortDate(date), "fixedDate");
+    }
+    void fix2000Time_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("fixedTime");
+        QTest::newRow("colon seconds") << "h:mm:ss AP" << "h:mm AP";
+        QTest::newRow("dot seconds") << "HH.mm.ss" << "HH.mm";
+        QTest::newRow("no seconds") << "HH:mm" << "HH:mm";
+    }
+    void fix2000Time()
+    {
+        QFETCH(QString, time);
+        QTEST(RegionalFormats::fix2000LongTime(time), "fixedTime");
+    }
+
+    void titles_data()
+    {
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("one task") << 1 << false;
+        QTest::newRow("two tasks") << 2 << false;
+        QTest::newRow("three tasks") << 3 << true;
+    }
+    void titles()
+    {
+        QFETCH(int, tasks);
+        QFETCH(bool, counted);
+        Clock::setFixed(QDateTime(QDate(2001, 3, 14), QTime(9, 0)));
+        const QString line = DayTitle::dateLine(tasks, QDate(2001, 3, 15));
+        QCOMPARE(line.startsWith(QStringLiteral("3 tasks ")), counted);
+        QVERIFY(line.endsWith(QStringLiteral("  Tomorrow")));
+        QVERIFY(line.contains(QLocale().dayName(4, QLocale::ShortFormat))); // a Thursday
+        QCOMPARE(DayTitle::userLine(QStringLiteral("ABC"), QString()), QStringLiteral("User: ABC"));
+        QCOMPARE(DayTitle::userLine(QStringLiteral("ABC"), QStringLiteral("Easter")),
+                 QStringLiteral("         User: ABC Easter"));
+        QCOMPARE(DayTitle::todoTitle(0), QStringLiteral("To-Do Tasks"));
+        QCOMPARE(DayTitle::todoTitle(7), QStringLiteral("7 To-do Tasks"));
+    }
+
+    void columnDescriptions()
+    {
+        const GridColumn c = GridColumn::fromText(QStringLiteral("Subject\t40\tWhat\tT"));
+        QCOMPARE(c.field, QStringLiteral("Subject"));
+        QCOMPARE(c.width, 40);
+        QCOMPARE(c.title, QStringLiteral("What"));
+        QVERIFY(c.readOnly);
+        QCOMPARE(GridColumn::fromText(QStringLiteral("Who")).toText(), QStringLiteral("Who\t10\tWho\tF"));
+        QCOMPARE(addedColumnText(QStringLiteral("Duration")), QStringLiteral("Duration\t10\tDuration\tF"));
+        QCOMPARE(designDayColumns().first(), QStringLiteral("Time\t8\tTime\tF"));
+        QCOMPARE(designTodoColumns().last(), QStringLiteral("done\t5\tDone?\tF"));
+    }
+
+    void availableFields()
+    {
+        const TableDef *events = Schema::find(QStringLiteral("dayvault"));
+        QVERIFY(events);
+        const QStringList fields = AvailableDayFields(*events, designDayColumns());
+        QCOMPARE(fields.size(), events->fields.size() - 5);
+        QCOMPARE(fields.first(), QStringLiteral("Recno"));
+        for (const char *shown : {"Time", "Who", "Priority", "Category", "Subject"})
+            QVERIFY(!fields.contains(QLatin1String(shown), Qt::CaseInsensitive));
+        // Compared without regard to case.
+        QVERIFY(!AvailableDayFields(*events, {QStringLiteral("recno\t5\tKey")}).contains(QStringLiteral("Recno")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainWindowTexts)
+#include "tst_mainwindowtexts.moc"

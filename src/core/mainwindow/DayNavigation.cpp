@@ -24,8 +24,9 @@ QDate goBack(Table &search, const QDate &from, const Table::Filter &accepts)
     search.findNearest({from.addDays(-1)});
     if (search.eof()) {
         // Nothing at or after the day before: the nearest is the last record.
+        // (after last() the engine reports end-of-data, as its model does)
         search.last();
-        if (search.eof() || search.isEmpty())
+        if (search.isEmpty())
             return from;
     }
     while (!(search.asDate(kDate) < from) || !visible(search, accepts)) {

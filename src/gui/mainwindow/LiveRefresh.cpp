@@ -22,8 +22,10 @@ void LiveRefresh::attach(ChangeWatcher *watcher)
     if (m_connection)
         disconnect(m_connection);
     m_watcher = watcher;
-    if (watcher)
+    if (watcher) {
         m_connection = connect(watcher, &ChangeWatcher::tablesChanged, this, &LiveRefresh::tablesChanged);
+        watcher->start();
+    }
 }
 
 bool LiveRefresh::concernsWindow(const QStringList &tableNames)

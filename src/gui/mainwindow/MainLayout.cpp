@@ -41,13 +41,16 @@ void TfrmMain::loadWindowValues()
     const int width = s.readProperty(RootProperties::MainClientWidth);
     const int height = s.readProperty(RootProperties::MainClientHeight);
     resize(width, height + menuBar()->sizeHint().height());
-    // Positions are applied to the layout that the size above gives.
-    const int toolbarAndStatus = 41 + statusBar()->sizeHint().height();
-    m_split2->resize(width, std::max(0, height - toolbarAndStatus));
-    setPosition(m_split2, s.readProperty(RootProperties::MainSplit2));
-    m_split1->resize(width, s.readProperty(RootProperties::MainSplit2));
-    setPosition(m_split1, s.readProperty(RootProperties::MainSplit1));
-    setPosition(splitDay(), s.readProperty(RootProperties::MainSplitDay));
+    // The positions are applied once the window has its size (first showing).
+    m_splitPositions = {s.readProperty(RootProperties::MainSplit2), s.readProperty(RootProperties::MainSplit1),
+                        s.readProperty(RootProperties::MainSplitDay)};
+}
+
+void TfrmMain::applySplitPositions()
+{
+    setPosition(m_split2, m_splitPositions[0]);
+    setPosition(m_split1, m_splitPositions[1]);
+    setPosition(splitDay(), m_splitPositions[2]);
 }
 
 void TfrmMain::saveWindowValues()

@@ -135,6 +135,11 @@ void TfrmMain::buildLayout()
     m_split2->addWidget(m_todo);
     m_split2->setStretchFactor(1, 1);
     m_split2->setChildrenCollapsible(true);
+    // Sections may be made as small as the user drags them: the splitter
+    // positions, not the panels' natural sizes, decide.
+    for (QWidget *w : {static_cast<QWidget *>(m_calendars), static_cast<QWidget *>(m_day),
+                       static_cast<QWidget *>(m_todo), static_cast<QWidget *>(m_split1)})
+        w->setMinimumSize(1, 1);
     setCentralWidget(m_split2);
 
     m_preview = new DayPreview(m_day);
@@ -416,6 +421,7 @@ void TfrmMain::FormShow()
     RegionalFormats::apply();
     ReadSettings();
 
+    applySplitPositions();
     m_marker->setOptionsReady(true);
     m_calendars->start(Clock::today());
     CurrentCalendar()->setFocus();

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QVariantList>
+#include <array>
 #include <functional>
 
 class QSplitter;
@@ -142,6 +143,7 @@ protected:
 
 private:
     void FormShow();
+    void applySplitPositions();
     void buildLayout();
     void connectCommands();
     void connectCalendars();
@@ -181,6 +183,7 @@ private:
     int m_splashTrigger = 0;
     QSplitter *m_flashTarget = nullptr;
     int m_flashCount = 0;
+    std::array<int, 3> m_splitPositions{307, 280, 150}; // split2, split1, splitDay
 
     bool m_shadows = true;
     bool m_confirm = true;

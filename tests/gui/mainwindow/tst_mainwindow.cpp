@@ -1,0 +1,400 @@
+#include "core/common/Clock.h"
+#include "core/common/Prompter.h"
+#include "core/options/Options.h"
+#include "gui/common/TitleLabel.h"
+#include "gui/mainwindow/CalendarPanel.h"
+#include "gui/mainwindow/DayPanel.h"
+#include "gui/mainwindow/GridCommands.h"
+#include "gui/mainwindow/MainMenus.h"
+#include "gui/mainwindow/MainToolbar.h"
+#include "gui/mainwindow/MonthCalendar.h"
+#include "gui/mainwindow/RecordGridModel.h"
+#include "gui/mainwindow/RecordGridView.h"
+#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/TimerPool.h"
+#include "gui/mainwindow/TodoPanel.h"
+#include "support/OfficeFixture.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace dv;
+
+namespace {
+QDate d(int y, int m, int day) { return QDate(y, m, day); }
+
+// The colour in a day cell of a calendar, away from its digits.
+QColor cellColour(MonthCalendar *cal, const QDate &date)
+{
+    const int pos = cal->positionOfFirst() + date.day() - 1;
+    const QImage img = cal->grab().toImage();
+    return img.pixelColor(cal->cellRect(pos).topLeft() + QPoint(3, 3));
+}
+
+int sizeOf(QSplitter *s) { return s->sizes().value(0); }
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void defaultLayout()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        TfrmMain &w = office.window();
+        QCOMPARE(sizeOf(w.split2()), 307);
+        QCOMPARE(sizeOf(w.split1()), 280);
+        QCOMPARE(sizeOf(w.splitDay()), 150);
+        QCOMPARE(w.CurrentCalendar(), w.calendars()->calendar(1));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Dayvault Professional"));
+        // Toolbar buttons: large with captions, then small with the caption as hint.
+        QToolButton *today = w.toolbar()->button(QStringLiteral("tbToday"));
+        QCOMPARE(today->size(), QSize(55, 40));
+        QCOMPARE(today->text(), QStringLiteral("Today"));
+        office.trigger(QStringLiteral("Smalltoolbarbuttons1"));
+        QCOMPARE(today->size(), QSize(25, 25));
+        QVERIFY(today->text().isEmpty());
+        QCOMPARE(today->toolTip(), QStringLiteral("Today"));
+        QCOMPARE(w.toolbar()->height(), 28);
+        QVERIFY(w.menus()->action(QStringLiteral("Smalltoolbarbuttons1"))->isChecked());
+        office.trigger(QStringLiteral("Largetoolbarbuttons1"));
+        QCOMPARE(today->size(), QSize(55, 40));
+        QCOMPARE(w.toolbar()->height(), 41);
+        // Commands whose screens come later are there, but disabled.
+        QAction *year = w.menus()->action(QStringLiteral("menYear"));
+        QCOMPARE(year->text(), QStringLiteral("Year calendar"));
+        QCOMPARE(year->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QVERIFY(!year->isEnabled());
+        QVERIFY(!w.toolbar()->button(QStringLiteral("tbBrowse"))->isEnabled());
+        const QString status = w.statusText();
+        QVERIFY(status.startsWith(QStringLiteral("Today is ") + QLocale().toString(d(2001, 3, 14), QLocale::LongFormat)));
+        QVERIFY(!status.contains(QStringLiteral("10:00:00"))); // no seconds
+    }
+
+    void maximizeAndFlash()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        TfrmMain &w = office.window();
+        office.trigger(QStringLiteral("Maximizecalendars1"));
+        QCOMPARE(w.split2()->sizes().value(1), 0);
+        office.trigger(QStringLiteral("Maximizetodos1"));
+        QCOMPARE(sizeOf(w.split2()), 0);
+        QVERIFY(w.split2()->sizes().value(1) > 0);
+        office.trigger(QStringLiteral("N4monthCalendars1"));
+        QVERIFY(w.isFlashing());
+        QVERIFY(w.timers()->isActive(w.flashTrigger()));
+        for (int i = 0; i < 16; ++i)
+            w.timers()->fire(w.flashTrigger());
+        QVERIFY(!w.isFlashing());
+        QVERIFY(!w.timers()->isActive(w.flashTrigger()));
+    }
+
+    void nextMonthListsTheReducedDay()
+    {
+        OfficeFixture office(d(2001, 1, 31));
+        office.addTask(d(2001, 2, 28), QTime(9, 0), QStringLiteral("Payroll"));
+        office.addTask(d(2001, 1, 31), QTime(9, 0), QStringLiteral("Month end"));
+        office.show();
+        QCOMPARE(office.daySubjects(), QStringList{QStringLiteral("Month end")});
+        office.trigger(QStringLiteral("NextMonth1"));
+        QCOMPARE(office.window().currentDate(), d(2001, 2, 28));
+        QCOMPARE(office.daySubjects(), QStringList{QStringLiteral("Payroll")});
+        office.trigger(QStringLiteral("Today1"));
+        QCOMPARE(office.daySubjects(), QStringList{QStringLiteral("Month end")});
+    }
+
+    void nextYearFrom29February()
+    {
+        OfficeFixture office(d(2000, 2, 29));
+        office.show();
+        office.trigger(QStringLiteral("NextYear1"));
+        QCOMPARE(office.window().currentDate(), d(2001, 2, 28));
+        QCOMPARE(office.window().calendars()->calendar(0)->date().month(), 1);
+    }
+
+    void highlightedTasksSkipFilteredDays()
+    {
+        OfficeFixture office(d(2001, 3, 1));
+        office.addTask(d(2001, 3, 5), QTime(9, 0), QStringLiteral("Visible"));
+        office.addTask(d(2001, 3, 9), QTime(9, 0), QStringLiteral("Private to DEF"), false, QStringLiteral("Who"),
+                       QStringLiteral("DEF;"));
+        Table t(office.store(), QStringLiteral("dayvault"));
+        t.open();
+        t.setIndexName(QStringLiteral("iDateTime"));
+        QVERIFY(t.findKey({d(2001, 3, 9)}));
+        t.edit();
+        t.setValue("Private", true);
+        t.post();
+        office.addTask(d(2001, 3, 12), QTime(9, 0), QStringLiteral("Done one"), true);
+        office.show();
+        office.trigger(QStringLiteral("NextTask1"));
+        QCOMPARE(office.window().currentDate(), d(2001, 3, 5));
+        office.trigger(QStringLiteral("NextTask1"));
+        QCOMPARE(office.window().currentDate(), d(2001, 3, 12)); // the private day is skipped
+        office.trigger(QStringLiteral("NextTask1"));
+        QCOMPARE(office.window().currentDate(), d(2001, 3, 12));
+        office.trigger(QStringLiteral("PriorTask1"));
+        QCOMPARE(office.window().currentDate(), d(2001, 3, 5));
+        office.trigger(QStringLiteral("PriorTask1"));
+        QCOMPARE(office.window().currentDate(), d(2001, 3, 5));
+    }
+
+    void dayTitle_data()
+    {
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<bool>("holiday");
+        QTest::newRow("1 task") << 1 << false;
+        QTest::newRow("2 tasks") << 2 << false;
+        QTest::newRow("3 tasks") << 3 << false;
+        QTest::newRow("holiday") << 1 << true;
+    }
+    void dayTitle()
+    {
+        QFETCH(int, tasks);
+        QFETCH(bool, holiday);
+        OfficeFixture office(d(2001, 3, 14));
+        for (int i = 0; i < tasks; ++i)
+            office.addTask(d(2001, 3, 14), QTime(9 + i, 0), QStringLiteral("Task %1").arg(i));
+        office.addTodo(QStringLiteral("Order paper"));
+        if (holiday)
+            office.addHoliday(QStringLiteral("Company day"), d(2001, 3, 14));
+        office.show();
+        DayPanel *day = office.window().dayPanel();
+        const QString title = day->lblDate()->text();
+        QCOMPARE(title.startsWith(QStringLiteral("3 tasks ")), tasks == 3);
+        QVERIFY(title.endsWith(QStringLiteral("  Today")));
+        QCOMPARE(office.window().todoPanel()->title()->text(), QStringLiteral("1 To-do Tasks"));
+        if (holiday) {
+            QCOMPARE(day->lblWho()->text(), QStringLiteral("         User: ABC Company day"));
+            QCOMPARE(day->lblWho()->textColor(), QColor(Qt::red));
+            QVERIFY(day->sbHoliday()->isVisible());
+            QCOMPARE(day->sbHoliday()->text(), QStringLiteral("1"));
+        } else {
+            QCOMPARE(day->lblWho()->text(), QStringLiteral("User: ABC"));
+            QCOMPARE(day->lblWho()->textColor(), QColor(Qt::blue));
+            QVERIFY(!day->sbHoliday()->isVisible());
+        }
+    }
+
+    void markingColours_data()
+    {
+        QTest::addColumn<bool>("markDone");
+        QTest::addColumn<bool>("markPending");
+        QTest::addColumn<bool>("markHolidays");
+        QTest::addColumn<int>("mixedDay");   // 0 plain, 1 done colours, 2 not-done colours
+        QTest::addColumn<int>("doneDay");
+        QTest::addColumn<int>("holidayDay"); // 3 holiday colours
+        QTest::newRow("all on") << true << true << true << 2 << 1 << 3;
+        QTest::newRow("done only") << true << false << true << 1 << 1 << 3;
+        QTest::newRow("pending only") << false << true << true << 2 << 0 << 3;
+        QTest::newRow("holidays off") << true << true << false << 2 << 1 << 0;
+    }
+    void markingColours()
+    {
+        QFETCH(bool, markDone);
+        QFETCH(bool, markPending);
+        QFETCH(bool, markHolidays);
+        OfficeFixture office(d(2001, 3, 14));
+        const QDate mixed(2001, 3, 20), done(2001, 3, 21), holiday(2001, 3, 22);
+        office.addTask(mixed, QTime(9, 0), QStringLiteral("Pending"));
+        office.addTask(mixed, QTime(10, 0), QStringLiteral("Done"), true);
+        office.addTask(done, QTime(9, 0), QStringLiteral("Done"), true);
+        office.addHoliday(QStringLiteral("Spring day"), holiday);
+        office.addTask(d(2001, 4, 1), QTime(9, 0), QStringLiteral("Next month"));
+        Options &o = Options::current();
+        o.colorDone = markDone;
+        o.colorNotDone = markPending;
+        o.colorHolidays = markHolidays;
+        o.doneBack = QColor(0, 255, 255);
+        o.notDoneBack = QColor(255, 0, 0);
+        o.holidayBack = QColor(255, 255, 0);
+        office.show();
+        MonthCalendar *cal2 = office.window().calendars()->calendar(1);
+        const QColor plain = cal2->palette().color(QPalette::Button);
+        const QColor colours[] = {plain, o.doneBack, o.notDoneBack, o.holidayBack};
+        QTEST(int(std::find(std::begin(colours), std::end(colours), cellColour(cal2, mixed)) - std::begin(colours)),
+              "mixedDay");
+        QTEST(int(std::find(std::begin(colours), std::end(colours), cellColour(cal2, done)) - std::begin(colours)),
+              "doneDay");
+        QTEST(int(std::find(std::begin(colours), std::end(colours), cellColour(cal2, holiday)) - std::begin(colours)),
+              "holidayDay");
+        // The selected day of the current calendar keeps the selection colour;
+        // 1 April shown in March's calendar is never marked.
+        QCOMPARE(cellColour(cal2, d(2001, 3, 14)), cal2->palette().color(QPalette::Light));
+        const int april1 = cal2->positionOfFirst() + 31;
+        if (april1 <= 42)
+            QCOMPARE(cal2->grab().toImage().pixelColor(cal2->cellRect(april1).topLeft() + QPoint(3, 3)), plain);
+        // A colour change shows at the next repaint.
+        o.notDoneBack = QColor(0, 128, 0);
+        office.window().ColorAllCalendars(true);
+        if (markPending)
+            QCOMPARE(cellColour(cal2, mixed), QColor(0, 128, 0));
+    }
+
+    void deleteSeriesMemberAnsweringNo()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        for (int week = 0; week < 3; ++week)
+            office.addTask(d(2001, 3, 7 + 7 * week), QTime(9, 0), QStringLiteral("Weekly meeting"), false,
+                           QStringLiteral("MasterRecno"), QStringLiteral("task0001"));
+        office.addTask(d(2001, 3, 14), QTime(8, 0), QString(80, QLatin1Char('s')));
+        office.show();
+        office.dayGrid().selectKey({QStringLiteral("task0002")});
+        ScriptedPrompter prompter;
+        prompter.answer(false); // not the whole series
+        prompter.answer(true);  // but this one
+        office.trigger(QStringLiteral("menDelTask"));
+        QCOMPARE(prompter.texts(Prompter::Kind::Question).size(), 2);
+        QVERIFY(prompter.texts(Prompter::Kind::Question).at(1).contains(QStringLiteral("Weekly meeting...\"?")));
+        QCOMPARE(office.daySubjects(), QStringList{QString(80, QLatin1Char('s'))});
+        // The long subject is cut to 50 characters in the question.
+        prompter.clear();
+        prompter.answer(false);
+        office.trigger(QStringLiteral("menDelTask"));
+        QCOMPARE(prompter.texts(Prompter::Kind::Question).value(0),
+                 QStringLiteral("Really delete \"") + QLocale().toString(QTime(8, 0), QLocale::ShortFormat)
+                     + QLatin1Char(' ') + QString(50, QLatin1Char('s')) + QStringLiteral("...\"?"));
+        QCOMPARE(office.daySubjects().size(), 1);
+        // Nothing selected.
+        prompter.clear();
+        prompter.answer(true);
+        office.trigger(QStringLiteral("menDelTask"));
+        QVERIFY(office.daySubjects().isEmpty());
+        office.trigger(QStringLiteral("menDelTask"));
+        QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{QStringLiteral("There is nothing selected to delete")});
+    }
+
+    void moveTaskToTodoAndBack()
+    {
+        OfficeFixture office(d(2001, 3, 14), QTime(16, 20));
+        office.addTask(d(2001, 3, 14), QTime(9, 0), QStringLiteral("Call supplier"), false, QStringLiteral("Alarm"), true);
+        office.show();
+        office.trigger(QStringLiteral("MovetoTodo1"));
+        QVERIFY(office.daySubjects().isEmpty());
+        QCOMPARE(office.window().todoPanel()->model()->rowCount(), 1);
+        QCOMPARE(office.window().todoPanel()->title()->text(), QStringLiteral("1 To-do Tasks"));
+        office.trigger(QStringLiteral("NextMonth1"));
+        office.todoGrid().selectKey({}, 0);
+        office.trigger(QStringLiteral("Movetodotodailytask1"));
+        QCOMPARE(office.window().todoPanel()->model()->rowCount(), 0);
+        QCOMPARE(office.daySubjects(), QStringList{QStringLiteral("Call supplier")});
+        RecordGridModel *m = office.window().dayPanel()->model();
+        QCOMPARE(m->fieldValue(0, QStringLiteral("Time")).toTime(), QTime(16, 20));
+        QCOMPARE(m->fieldValue(0, QStringLiteral("Alarm")).toBool(), false);
+    }
+
+    void dropOnAnotherDay()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.addTask(d(2001, 3, 14), QTime(9, 0), QStringLiteral("Movable"));
+        office.show();
+        TfrmMain &w = office.window();
+        MonthCalendar *cal3 = w.calendars()->calendar(2); // April
+        const int pos = cal3->positionOfFirst() + 9;     // 10 April
+        ScriptedPrompter prompter;
+        prompter.answer(true);
+        w.commands()->dropOnCalendar(cal3, cal3->cellRect(pos).center());
+        QCOMPARE(prompter.texts(Prompter::Kind::Question), QStringList{QStringLiteral("Really move task?")});
+        QVERIFY(office.daySubjects().isEmpty());
+        QCOMPARE(w.currentDate(), d(2001, 3, 14));
+        w.calendars()->makeCurrent(cal3);
+        w.calendars()->setCurrentDate(d(2001, 4, 10));
+        QCOMPARE(office.daySubjects(), QStringList{QStringLiteral("Movable")});
+        // Only the day grid may be dropped on a calendar.
+        bool accept = true;
+        Q_EMIT w.calendars()->dragOverCalendar(cal3, &office.todoGrid(), QPoint(), &accept);
+        QVERIFY(!accept);
+        Q_EMIT w.calendars()->dragOverCalendar(cal3, &office.dayGrid(), QPoint(), &accept);
+        QVERIFY(accept);
+    }
+
+    void keyboard()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.addTask(d(2001, 3, 14), QTime(9, 0), QStringLiteral("First"));
+        office.addTask(d(2001, 3, 14), QTime(10, 0), QStringLiteral("Second"));
+        office.show();
+        TfrmMain &w = office.window();
+        RecordGridView &grid = office.dayGrid();
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Right);
+        QCOMPARE(w.currentDate(), d(2001, 3, 15));
+        QTest::keyClick(&grid, Qt::Key_Left);
+        QCOMPARE(w.currentDate(), d(2001, 3, 14));
+        grid.selectKey({}, 0);
+        QTest::keyClick(&grid, Qt::Key_Down); // to the second task
+        QCOMPARE(w.currentDate(), d(2001, 3, 14));
+        QCOMPARE(grid.currentRowIndex(), 1);
+        QTest::keyClick(&grid, Qt::Key_Down); // past the last: a week on
+        QCOMPARE(w.currentDate(), d(2001, 3, 21));
+        QTest::keyClick(&grid, Qt::Key_Up); // empty day: a week back
+        QCOMPARE(w.currentDate(), d(2001, 3, 14));
+        grid.selectKey({}, 1);
+        QTest::keyClick(&grid, Qt::Key_Up); // up in the list
+        QCOMPARE(grid.currentRowIndex(), 0);
+        QCOMPARE(w.currentDate(), d(2001, 3, 14));
+        QTest::keyClick(&grid, Qt::Key_Up); // from the first: a week back
+        QCOMPARE(w.currentDate(), d(2001, 3, 7));
+        QTest::keyClick(&grid, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        // The to-do grid keeps its arrows.
+        office.todoGrid().setFocus();
+        QTest::keyClick(&office.todoGrid(), Qt::Key_Left);
+        QCOMPARE(w.currentDate(), d(2001, 3, 7));
+    }
+
+    void memorizeAndRestore()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        TfrmMain &w = office.window();
+        ScriptedPrompter prompter;
+        office.trigger(QStringLiteral("Recovermemorizedscreensizepositions1"));
+        QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{QStringLiteral("Screen has not yet been memorized")});
+        w.split1()->setSizes({200, w.split1()->width() - 200});
+        prompter.answer(true);
+        office.trigger(QStringLiteral("Memorizescreensizepositions1"));
+        QCOMPARE(prompter.texts(Prompter::Kind::Question),
+                 QStringList{QStringLiteral("Really memorize current screen positions?")});
+        QCOMPARE(office.settings().readInteger(QStringLiteral("Memorize"), QStringLiteral("Split1Pos"), 0), 200);
+        w.split1()->setSizes({260, w.split1()->width() - 260});
+        office.window().dayPanel()->model()->setColumns({QStringLiteral("Subject\t20\tSubject\tF")});
+        office.trigger(QStringLiteral("Recovermemorizedscreensizepositions1"));
+        QCOMPARE(sizeOf(w.split1()), 200);
+        QCOMPARE(office.window().dayPanel()->model()->columnList().size(), 5);
+    }
+
+    void layoutIsKeptAtClose()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        office.window().dayPanel()->model()->setColumns({QStringLiteral("Subject\t30\tWhat\tF")});
+        office.window().close();
+        QStringList day;
+        QVERIFY(office.settings().RestoreGridLayout(QStringLiteral("Main"), QStringLiteral("GridDay"), day));
+        QCOMPARE(day, QStringList{QStringLiteral("Subject\t30\tWhat\tF")});
+        QCOMPARE(office.settings().readInteger(QString(), QStringLiteral("Split1"), 0), 280);
+        QVERIFY(QFile::exists(office.dataFolder() + QStringLiteral("/users.alx")));
+    }
+
+    void todoTitleClickSorts()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.addTodo(QStringLiteral("b"), QStringLiteral("ZED;"));
+        office.addTodo(QStringLiteral("a"), QStringLiteral("ABC;"));
+        office.show();
+        RecordGridView &grid = office.todoGrid();
+        const int whoColumn = 0;
+        QCOMPARE(office.window().todoPanel()->model()->fieldOfColumn(whoColumn), QStringLiteral("who"));
+        grid.horizontalHeader()->sectionClicked(whoColumn);
+        QCOMPARE(office.window().todoPanel()->model()->fieldValue(0, QStringLiteral("who")).toString(),
+                 QStringLiteral("ABC;"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

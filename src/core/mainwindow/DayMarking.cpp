@@ -11,8 +11,10 @@ int DayTaskStatus(Table &handle, const QDate &date, const Options &options, cons
     const bool markPending = options.colorNotDone;
     if (!markDone && !markPending)
         return result;
-    if (!handle.findKey({date}))
-        return result;
+    // Only the day's records: the range reads them in one go, where a key
+    // search would read ahead past the day.
+    handle.setRange(date, date);
+    handle.first();
     const QString dateField = QStringLiteral("Date");
     const QString doneField = QStringLiteral("Done");
     while (!handle.eof() && handle.asDate(dateField) == date) {

@@ -19,8 +19,8 @@ enum DayStatus : int {
 // The marking status of a date from the tasks on handle (an events table
 // handle on the date-and-time index, without a filter of its own). accepts
 // decides which records are visible; with neither "Done Items" nor
-// "Not-done items" on in options, nothing is read. Leaves the handle where
-// the scan ended.
+// "Not-done items" on in options, nothing is read. Leaves the handle limited
+// to the date (a range on its leading index field) where the scan ended.
 int DayTaskStatus(Table &handle, const QDate &date, const Options &options, const Table::Filter &accepts);
 
 // The colours of an in-month day cell: button face and window text, the

@@ -1,6 +1,8 @@
 #include "gui/mainwindow/DayMarker.h"
 
+#include "core/common/Session.h"
 #include "core/mainwindow/DayMarking.h"
+#include "core/mainwindow/MonthHolidays.h"
 #include "core/options/Options.h"
 #include "gui/mainwindow/CalendarPanel.h"
 
@@ -11,6 +13,19 @@ DayMarker::DayMarker(CalendarPanel &panel)
 {
 }
 
+void DayMarker::beginPaint(MonthCalendar &calendar)
+{
+    m_holidayDays.reset();
+    if (!m_optionsReady || !m_panel.drawingEnabled() || !Options::current().colorHolidays || !m_holidays
+        || !m_holidays->isOpen())
+        return;
+    try {
+        m_holidayDays = HolidayDaysOfMonth(*m_holidays, CurrentUserId(), calendar.year(), calendar.month());
+    } catch (const EngineError &) {
+        // Unreadable holidays leave the days unmarked.
+    }
+}
+
 void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
 {
     if (!m_optionsReady || !m_panel.drawingEnabled() || !m_handle || !m_handle->isOpen())
@@ -18,7 +33,7 @@ void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
     if (!cell.inMonth || !cell.date.isValid())
         return;
     const Options &o = Options::current();
-    const bool holiday = o.colorHolidays && m_holiday && !m_holiday(cell.date).isEmpty();
+    const bool holiday = o.colorHolidays && m_holidayDays.test(size_t(cell.day));
     int status = NoMarking;
     try {
         status = DayTaskStatus(*m_handle, cell.date, o, m_accepts);

@@ -3,7 +3,7 @@
 #include "core/datastore/Table.h"
 #include "gui/mainwindow/MonthCalendar.h"
 
-#include <functional>
+#include <bitset>
 
 namespace dv {
 
@@ -24,18 +24,22 @@ public:
     void setColorHandle(Table *handle) { m_handle = handle; }
     // Which tasks are visible (the filter and the private rule).
     void setAccepts(Table::Filter accepts) { m_accepts = std::move(accepts); }
-    // The holiday name for a date (empty when none), for the current user.
-    void setHolidayLookup(std::function<QString(const QDate &)> lookup) { m_holiday = std::move(lookup); }
+    // The holiday table (the shared handle on its primary key); nullptr: no holidays.
+    void setHolidayHandle(Table *handle) { m_holidays = handle; }
     // Whether the options exist yet (cells are left alone before).
     void setOptionsReady(bool ready) { m_optionsReady = ready; }
 
+    // Each repaint reads the store anew: the month's holidays for the
+    // current user in one scan, then every day's task status.
+    void beginPaint(MonthCalendar &calendar) override;
     void drawCell(MonthCalendar &calendar, CalendarCell &cell) override;
 
 private:
     CalendarPanel &m_panel;
     Table *m_handle = nullptr;
     Table::Filter m_accepts;
-    std::function<QString(const QDate &)> m_holiday;
+    Table *m_holidays = nullptr;
+    std::bitset<32> m_holidayDays; // of the month being painted
     bool m_optionsReady = false;
 };
 

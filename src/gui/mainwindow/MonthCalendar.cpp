@@ -332,6 +332,8 @@ void MonthCalendar::paintEvent(QPaintEvent *)
     if (m_showHeader)
         paintHeader(p, g.header);
     if (g.cells.width() >= kColumns && g.cells.height() >= kRows) {
+        if (m_painter)
+            m_painter->beginPaint(*this);
         for (int pos = 1; pos <= kRows * kColumns; ++pos)
             paintCell(p, pos);
     }

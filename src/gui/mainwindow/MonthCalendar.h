@@ -25,10 +25,12 @@ struct CalendarCell {
     bool controlDraws = true; // false: the cell is left as plain background
 };
 
-// Per-cell owner drawing: called for every cell of every repaint.
+// Per-cell owner drawing: called for every cell of every repaint, after
+// beginPaint for that repaint.
 class CalendarCellPainter {
 public:
     virtual ~CalendarCellPainter() = default;
+    virtual void beginPaint(MonthCalendar &calendar) { (void)calendar; }
     virtual void drawCell(MonthCalendar &calendar, CalendarCell &cell) = 0;
 };
 

@@ -349,7 +349,6 @@ void TfrmMain::connectCalendars()
     m_preview->holidayBackground = [] { return Options::current().holidayBack; };
     m_preview->holidayText = [] { return Options::current().holidayText; };
     m_marker->setAccepts([](const RecordView &r) { return FilterAccepts(&r); });
-    m_marker->setHolidayLookup([this](const QDate &date) { return holidayName(date); });
 }
 
 QString TfrmMain::holidayName(const QDate &date, QStringList *all) const
@@ -380,6 +379,7 @@ void TfrmMain::attachData(DataModule *data)
     m_day->model()->setTable(data ? &data->tblEvents : nullptr);
     m_todo->model()->setTable(data ? &data->qryTodo : nullptr);
     m_marker->setColorHandle(data ? &data->tblColorEvents : nullptr);
+    m_marker->setHolidayHandle(data ? &data->tblHoliday : nullptr);
     m_live->attach(data ? data->store().watcher() : nullptr);
     if (data && m_shown)
         reloadAfterOutsideChange();

@@ -49,6 +49,16 @@ void apply()
     adjustedTimeFormat() = fix2000LongTime(QLocale().timeFormat(QLocale::LongFormat)).remove(zone).trimmed();
 }
 
+QString timeText(const QTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    QString format = longTimeFormat();
+    if (format.contains(QLatin1Char('s')))
+        format = fix2000LongTime(format);
+    return QLocale().toString(time, format);
+}
+
 QString longTimeFormat()
 {
     const QString &f = adjustedTimeFormat();

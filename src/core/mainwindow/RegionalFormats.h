@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTime>
 
 namespace dv {
 
@@ -19,6 +20,8 @@ QString fix2000LongTime(const QString &format);
 void apply();
 // The long time format after apply() (the regional one before).
 QString longTimeFormat();
+// A time as every list and message of the program shows it: without seconds.
+QString timeText(const QTime &time);
 
 } // namespace RegionalFormats
 } // namespace dv

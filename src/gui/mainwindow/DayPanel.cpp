@@ -50,6 +50,7 @@ DayPanel::DayPanel(QWidget *parent)
     m_grid->setObjectName(QStringLiteral("dbGridDay"));
     m_grid->setGridModel(m_model);
     m_grid->verticalHeader()->hide(); // no indicator column
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setFrameShape(QFrame::NoFrame);
 
     m_memWhat = new QTextBrowser(this);

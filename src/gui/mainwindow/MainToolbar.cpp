@@ -4,11 +4,53 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace dv {
 
 namespace {
+// A large toolbar button: glyph above the caption. Draws its caption whole
+// (the style would elide "Broadcast" in the 55-pixel button).
+class CaptionButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (toolButtonStyle() != Qt::ToolButtonTextUnderIcon) {
+            QToolButton::paintEvent(event);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        if (isEnabled() && (opt.state & (QStyle::State_MouseOver | QStyle::State_Sunken))) {
+            QStyleOption frame;
+            frame.initFrom(this);
+            frame.state = opt.state | QStyle::State_AutoRaise;
+            p.drawPrimitive(QStyle::PE_PanelButtonTool, frame);
+        }
+        const int textHeight = fontMetrics().height();
+        const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled
+                                 : (opt.state & QStyle::State_MouseOver) ? QIcon::Active : QIcon::Normal;
+        const QPixmap glyph = icon().pixmap(iconSize(), devicePixelRatio(), mode);
+        const QRect glyphArea(0, 2, width(), height() - textHeight - 3);
+        const QSize glyphSize = glyph.deviceIndependentSize().toSize();
+        p.drawPixmap(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, glyphSize, glyphArea), glyph);
+        const QString caption = text();
+        // A caption wider than the button is written a little smaller.
+        QFont captionFont = font();
+        for (int step = 0; step < 6 && QFontMetrics(captionFont).horizontalAdvance(caption) > width() - 2; ++step)
+            captionFont.setPointSizeF(QFontInfo(captionFont).pointSizeF() - 0.5);
+        p.setFont(captionFont);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(QRect(0, height() - textHeight - 1, width(), textHeight), Qt::AlignCenter, caption);
+    }
+};
+
 struct ButtonSpec {
     const char *name, *label, *icon, *hint;
 };
@@ -41,6 +83,11 @@ MainToolbar::MainToolbar(QWidget *parent)
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setContentsMargins(0, 0, 0, 0);
+    // Eleven 55-pixel buttons and their grooves fit the window's default width.
+    setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; }"));
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
     for (const ButtonSpec &b : kButtons) {
         if (!b.name)
             addSpacer();
@@ -52,7 +99,7 @@ MainToolbar::MainToolbar(QWidget *parent)
 QToolButton *MainToolbar::addButton(const QString &name, const QString &label, const QString &icon,
                                     const QString &hint)
 {
-    auto *b = new QToolButton(this);
+    auto *b = new CaptionButton(this);
     b->setObjectName(name);
     b->setProperty("label", label);
     b->setText(label);
@@ -70,7 +117,7 @@ void MainToolbar::addSpacer()
     auto *groove = new QFrame(this);
     groove->setFrameShape(QFrame::VLine);
     groove->setFrameShadow(QFrame::Sunken);
-    groove->setFixedWidth(8);
+    groove->setFixedWidth(4);
     addWidget(groove);
 }
 

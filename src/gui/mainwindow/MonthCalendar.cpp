@@ -274,7 +274,7 @@ void MonthCalendar::paintHeader(QPainter &p, const QRect &r)
     const QRect c = geometry().cells;
     for (int col = 0; col < kColumns; ++col) {
         const int weekday = (int(m_firstDay) - 1 + col) % 7 + 1; // Qt: 1 = Monday
-        const QString letter = locale.dayName(weekday, QLocale::NarrowFormat).left(1);
+        const QString letter = locale.dayName(weekday, QLocale::ShortFormat).left(1);
         const int x0 = c.left() + col * c.width() / kColumns;
         const int x1 = c.left() + (col + 1) * c.width() / kColumns;
         drawStyledText(p, QRect(x0, r.top(), x1 - x0, r.height()), Qt::AlignCenter, letter,

@@ -43,7 +43,12 @@ void RecordGridView::setGridModel(RecordGridModel *model)
     applyColumns();
 }
 
-int RecordGridView::charWidth() const { return std::max(1, fontMetrics().averageCharWidth()); }
+// A width in characters is counted in digits of the grid font, so that a
+// column sized for a time or a date shows it whole.
+int RecordGridView::charWidth() const
+{
+    return std::max({1, fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(QLatin1Char('0'))});
+}
 
 void RecordGridView::applyColumns()
 {

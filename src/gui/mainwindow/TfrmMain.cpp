@@ -129,11 +129,9 @@ void TfrmMain::buildLayout()
     m_day = new DayPanel(m_split1);
     m_split1->addWidget(m_calendars);
     m_split1->addWidget(m_day);
-    m_split1->setStretchFactor(1, 1);
     m_todo = new TodoPanel(m_split2);
     m_split2->addWidget(m_split1);
     m_split2->addWidget(m_todo);
-    m_split2->setStretchFactor(1, 1);
     m_split2->setChildrenCollapsible(true);
     // Sections may be made as small as the user drags them: the splitter
     // positions, not the panels' natural sizes, decide.
@@ -673,7 +671,7 @@ QString TfrmMain::statusText() const
 {
     const QDateTime now = Clock::now();
     return QStringLiteral("Today is ") + QLocale().toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ')
-        + QLocale().toString(now.time(), RegionalFormats::longTimeFormat());
+        + RegionalFormats::timeText(now.time());
 }
 
 void TfrmMain::UpdateStatusClock() { m_status->showMessage(statusText()); }

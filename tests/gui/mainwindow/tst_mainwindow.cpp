@@ -1,5 +1,6 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
+#include "core/mainwindow/RegionalFormats.h"
 #include "core/options/Options.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/CalendarPanel.h"
@@ -256,7 +257,7 @@ private Q_SLOTS:
         prompter.answer(false);
         office.trigger(QStringLiteral("menDelTask"));
         QCOMPARE(prompter.texts(Prompter::Kind::Question).value(0),
-                 QStringLiteral("Really delete \"") + QLocale().toString(QTime(8, 0), QLocale::ShortFormat)
+                 QStringLiteral("Really delete \"") + RegionalFormats::timeText(QTime(8, 0))
                      + QLatin1Char(' ') + QString(50, QLatin1Char('s')) + QStringLiteral("...\"?"));
         QCOMPARE(office.daySubjects().size(), 1);
         // Nothing selected.

@@ -24,7 +24,7 @@ public:
     // Creating the dialog opens one shared table as a test; when that failed
     // the engine's message was shown and start-up must end.
     bool failed() const { return m_failed; }
-    QString acceptedUserId() const { return m_result; }
+    QString acceptedUserId() const { return m_mayClose ? m_result : QString(); }
     int tries() const { return m_tries; }
 
     void btOKClick();

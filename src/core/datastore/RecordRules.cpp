@@ -7,10 +7,7 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/options/Options.h"
-
-namespace dv {
-QString MakeRecno();
-}
+#include "core/common/Recno.h"
 
 namespace dv::RecordRules {
 

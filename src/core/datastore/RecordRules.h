@@ -7,6 +7,7 @@
 namespace dv {
 
 class Table;
+class EngineError;
 
 // The rules that run whenever a shared record is created or saved, whichever
 // screen does it. Hung on the data module's handles; usable on any handle of
@@ -37,7 +38,7 @@ void stampDone(Table &t);
 // The post-error rule of the categories (subject=false) and subjects tables:
 // a duplicate key shows the warning and ends the save silently, leaving the
 // record in edit. Other errors take their normal course (returns false).
-bool handleDuplicateKey(const class EngineError &error, bool subject);
+bool handleDuplicateKey(const EngineError &error, bool subject);
 
 } // namespace RecordRules
 } // namespace dv

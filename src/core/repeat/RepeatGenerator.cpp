@@ -1,0 +1,168 @@
+#include "core/repeat/RepeatGenerator.h"
+
+#include "core/common/DayCount.h"
+
+namespace dv {
+
+namespace {
+
+// Day of the month of the nth given weekday (1 = Sunday .. 7 = Saturday);
+// nth 5 is the last one in the month. 0 when there is none.
+int nthWeekdayInMonth(int year, int month, RepeatOrdinal nth, int weekday)
+{
+    const QDate first(year, month, 1);
+    const int length = first.daysInMonth();
+    if (nth == RepeatOrdinal::Last) {
+        const QDate last(year, month, length);
+        return length - (dayOfWeek(last) - weekday + 7) % 7;
+    }
+    const int firstDay = 1 + (weekday - dayOfWeek(first) + 7) % 7;
+    const int day = firstDay + (int(nth) - 1) * 7;
+    return day <= length ? day : 0;
+}
+
+// Steps a (year, month) pair forward; months above 12 wrap into the next year.
+void advanceMonths(int &year, int &month, int months)
+{
+    month += months;
+    while (month > 12) {
+        month -= 12;
+        ++year;
+    }
+}
+
+constexpr RepeatOrdinal kOrdinals[] = {RepeatOrdinal::First, RepeatOrdinal::Second, RepeatOrdinal::Third,
+                                       RepeatOrdinal::Fourth, RepeatOrdinal::Last};
+
+} // namespace
+
+bool RepeatGenerator::rangeTooLong(const QDate &start, const QDate &end)
+{
+    return start.isValid() && end.isValid() && start.daysTo(end) > kMaxRangeDays;
+}
+
+int RepeatGenerator::every() const
+{
+    return clampEvery(m_settings.pattern, m_settings.every);
+}
+
+bool RepeatGenerator::avoided(const QDate &d) const
+{
+    const int dow = dayOfWeek(d);
+    return (dow == 7 && m_settings.avoidSaturdays) || (dow == 1 && m_settings.avoidSundays);
+}
+
+void RepeatGenerator::generate(const QDate &start, const QDate &end, const QDate &masterDate,
+                               const Sink &sink) const
+{
+    // Years before 1 have no month arithmetic to speak of.
+    if (!start.isValid() || !end.isValid() || end < start || start.year() < 1)
+        return;
+    const Candidate add = [&](const QDate &d) {
+        if (d == masterDate || d < start || d > end)
+            return true;
+        return sink(d);
+    };
+    switch (m_settings.pattern) {
+    case RepeatPattern::Daily:
+        daily(start, end, add);
+        break;
+    case RepeatPattern::Weekly:
+        weekly(start, end, add);
+        break;
+    case RepeatPattern::DaysOfMonth:
+        daysOfMonth(start, end, add);
+        break;
+    case RepeatPattern::WeekOfMonth:
+        weekOfMonth(start, end, add);
+        break;
+    case RepeatPattern::Annually:
+        annually(start, end, add);
+        break;
+    }
+}
+
+QList<QDate> RepeatGenerator::dates(const QDate &start, const QDate &end, const QDate &masterDate) const
+{
+    QList<QDate> result;
+    generate(start, end, masterDate, [&](const QDate &d) {
+        result.append(d);
+        return true;
+    });
+    return result;
+}
+
+void RepeatGenerator::daily(const QDate &start, const QDate &end, const Candidate &add) const
+{
+    const int step = every();
+    for (QDate d = start; d <= end; d = d.addDays(step)) {
+        if (!avoided(d) && !add(d))
+            return;
+    }
+}
+
+void RepeatGenerator::weekly(const QDate &start, const QDate &end, const Candidate &add) const
+{
+    const int step = 7 * every();
+    // Whole weeks from Sunday; days of the first week before the start date
+    // are dropped by add().
+    for (QDate week = start.addDays(1 - dayOfWeek(start)); week <= end; week = week.addDays(step)) {
+        for (int i = 0; i < 7; ++i) {
+            const QDate d = week.addDays(i);
+            if (m_settings.weekday(dayOfWeek(d)) && !add(d))
+                return;
+        }
+    }
+}
+
+void RepeatGenerator::daysOfMonth(const QDate &start, const QDate &end, const Candidate &add) const
+{
+    const int step = every();
+    int year = start.year();
+    int month = start.month();
+    for (; QDate(year, month, 1) <= end; advanceMonths(year, month, step)) {
+        const int length = QDate(year, month, 1).daysInMonth();
+        for (int day = 1; day <= length; ++day) {
+            if (!m_settings.monthDay(day))
+                continue;
+            const QDate d(year, month, day);
+            if (!avoided(d) && !add(d))
+                return;
+        }
+    }
+}
+
+void RepeatGenerator::weekOfMonth(const QDate &start, const QDate &end, const Candidate &add) const
+{
+    const int step = every();
+    int year = start.year();
+    int month = start.month();
+    // Within a month the dates follow the boxes (ordinal, then weekday from
+    // Sunday), not the calendar.
+    for (; QDate(year, month, 1) <= end; advanceMonths(year, month, step)) {
+        for (RepeatOrdinal nth : kOrdinals) {
+            if (!m_settings.ordinal(nth))
+                continue;
+            for (int weekday = 1; weekday <= 7; ++weekday) {
+                if (!m_settings.weekday(weekday))
+                    continue;
+                const int day = nthWeekdayInMonth(year, month, nth, weekday);
+                if (day > 0 && !add(QDate(year, month, day)))
+                    return;
+            }
+        }
+    }
+}
+
+void RepeatGenerator::annually(const QDate &start, const QDate &end, const Candidate &add) const
+{
+    // 29 February falls back to the 28th in common years, for that year only.
+    for (int year = start.year();; ++year) {
+        const int length = QDate(year, start.month(), 1).daysInMonth();
+        const QDate d(year, start.month(), std::min(start.day(), length));
+        if (d > end || !add(d))
+            return;
+    }
+}
+
+} // namespace dv

@@ -49,6 +49,7 @@ TfrmGetWho::TfrmGetWho(Store &store, const QStringList &arguments, SettingsStore
     auto *passwordLabel = new QLabel(QStringLiteral("Type in your &password."), panel);
     passwordLabel->setBuddy(edPassword);
     edWho->setFixedWidth(edWho->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 16);
+    edPassword->setMinimumWidth(edPassword->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 22);
     auto *grid = new QGridLayout(panel);
     grid->addWidget(whoLabel, 0, 0);
     grid->addWidget(edWho, 0, 1, Qt::AlignLeft);

@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+#include <map>
+#include <memory>
+
 using namespace dv;
 
 namespace {
@@ -26,7 +29,9 @@ struct Holiday {
 
 Holiday span(const char *recno, const char *name, QDate start, QDate end)
 {
-    Holiday h{QLatin1String(recno), QLatin1String(name)};
+    Holiday h;
+    h.recno = QLatin1String(recno);
+    h.name = QLatin1String(name);
     h.fixStart = start;
     h.fixEnd = end;
     return h;
@@ -34,7 +39,9 @@ Holiday span(const char *recno, const char *name, QDate start, QDate end)
 
 Holiday specific(const char *recno, const char *name, int month, int day)
 {
-    Holiday h{QLatin1String(recno), QLatin1String(name)};
+    Holiday h;
+    h.recno = QLatin1String(recno);
+    h.name = QLatin1String(name);
     h.month = month;
     h.monthDay = day;
     return h;
@@ -42,7 +49,9 @@ Holiday specific(const char *recno, const char *name, int month, int day)
 
 Holiday floating(const char *recno, const char *name, int month, int nth, int weekday)
 {
-    Holiday h{QLatin1String(recno), QLatin1String(name)};
+    Holiday h;
+    h.recno = QLatin1String(recno);
+    h.name = QLatin1String(name);
     h.month = month;
     h.nth = nth;
     h.weekday = weekday;
@@ -95,8 +104,40 @@ int weekdayOf(int y, int m, int d)
 
 class TestFindHolidays : public QObject {
     Q_OBJECT
+    std::map<QString, std::unique_ptr<test::TestStore>> m_caseStores;
+
+    // One store per engine with the holidays of the cases, made once.
+    Store &caseStore(const QString &engine)
+    {
+        auto &ts = m_caseStores[engine];
+        if (!ts) {
+            ts = std::make_unique<test::TestStore>(engine);
+            Holiday newYear = specific("H10", "New Year", 1, 1);
+            newYear.until = QDate(2003, 1, 1);
+            Holiday vacation = span("H20", "Vacation", QDate(2024, 8, 5), QDate(2024, 8, 16));
+            vacation.who = "JD;MK;";
+            Holiday travel = span("H33", "Travel", QDate(2024, 12, 24), QDate(2024, 12, 27));
+            travel.who = "JD;";
+            addHolidays(ts->store(), {
+                span("H01", "Winter break", QDate(2024, 1, 20), QDate(2024, 2, 17)),
+                span("H02", "Year end", QDate(2023, 12, 28), QDate(2024, 1, 3)),
+                span("H03", "Bridge day", QDate(2024, 7, 5), QDate(2024, 7, 5)),
+                floating("H04", "Last Friday", 3, 5, 6),
+                floating("H05", "Fourth Friday", 3, 4, 6),
+                specific("H06", "Leap day", 2, 29),
+                newYear,
+                vacation,
+                specific("H31", "Christmas", 12, 25),
+                specific("H32", "Company party", 12, 25),
+                travel,
+            });
+        }
+        return ts->store();
+    }
 
 private Q_SLOTS:
+    void cleanupTestCase() { m_caseStores.clear(); }
+
     void init()
     {
         Session::current().currentUserId = "JD";
@@ -111,46 +152,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QStringList>("all"); // name, tab, Who
         for (const QString &engine : test::engines()) {
-            const auto row = [&](const char *name) {
-                return &QTest::newRow(qPrintable(engine + ": " + name)) << engine;
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(engine + ": " + name)) << engine;
             };
             const auto g = [](const char *n) { return QString::fromLatin1(n) + "\tEverybody"; };
-            *row("span into the next month") << "AB" << QDate(2024, 2, 10) << "Winter break"
+            row("span into the next month") << "AB" << QDate(2024, 2, 10) << "Winter break"
                                              << QStringList{g("Winter break")};
-            *row("span, its last day") << "AB" << QDate(2024, 2, 17) << "Winter break"
+            row("span, its last day") << "AB" << QDate(2024, 2, 17) << "Winter break"
                                        << QStringList{g("Winter break")};
-            *row("span, the day after") << "AB" << QDate(2024, 2, 18) << "" << QStringList{};
-            *row("span over the year end") << "AB" << QDate(2024, 1, 2) << "Year end"
+            row("span, the day after") << "AB" << QDate(2024, 2, 18) << "" << QStringList{};
+            row("span over the year end") << "AB" << QDate(2024, 1, 2) << "Year end"
                                            << QStringList{g("Year end")};
-            *row("span over the year end, December") << "AB" << QDate(2023, 12, 31) << "Year end"
+            row("span over the year end, December") << "AB" << QDate(2023, 12, 31) << "Year end"
                                                      << QStringList{g("Year end")};
-            *row("one day only") << "AB" << QDate(2024, 7, 5) << "Bridge day"
+            row("one day only") << "AB" << QDate(2024, 7, 5) << "Bridge day"
                                  << QStringList{g("Bridge day")};
-            *row("last Friday of March") << "AB" << QDate(2024, 3, 29) << "Last Friday"
+            row("last Friday of March") << "AB" << QDate(2024, 3, 29) << "Last Friday"
                                          << QStringList{g("Last Friday")};
-            *row("fourth Friday of March") << "AB" << QDate(2024, 3, 22) << "Fourth Friday"
+            row("fourth Friday of March") << "AB" << QDate(2024, 3, 22) << "Fourth Friday"
                                            << QStringList{g("Fourth Friday")};
-            *row("29 February 2000") << "AB" << QDate(2000, 2, 29) << "Leap day"
+            row("29 February 2000") << "AB" << QDate(2000, 2, 29) << "Leap day"
                                      << QStringList{g("Leap day")};
-            *row("no 29 February in 1900") << "AB" << QDate(1900, 3, 1) << "" << QStringList{};
-            *row("no 29 February in 2001") << "AB" << QDate(2001, 2, 28) << "" << QStringList{};
-            *row("until, the last day") << "AB" << QDate(2003, 1, 1) << "New Year"
+            row("no 29 February in 1900") << "AB" << QDate(1900, 3, 1) << "" << QStringList{};
+            row("no 29 February in 2001") << "AB" << QDate(2001, 2, 28) << "" << QStringList{};
+            row("until, the last day") << "AB" << QDate(2003, 1, 1) << "New Year"
                                         << QStringList{g("New Year")};
-            *row("until, a year later") << "AB" << QDate(2004, 1, 1) << "" << QStringList{};
-            *row("listed user JD") << "JD" << QDate(2024, 8, 12) << "Vacation"
+            row("until, a year later") << "AB" << QDate(2004, 1, 1) << "" << QStringList{};
+            row("listed user JD") << "JD" << QDate(2024, 8, 12) << "Vacation"
                                    << QStringList{"Vacation\tJD;MK;"};
-            *row("listed user MK") << "MK" << QDate(2024, 8, 12) << "Vacation"
+            row("listed user MK") << "MK" << QDate(2024, 8, 12) << "Vacation"
                                    << QStringList{"Vacation\tJD;MK;"};
-            *row("user not listed") << "AB" << QDate(2024, 8, 12) << "" << QStringList{};
-            *row("substring of a listed ID") << "D" << QDate(2024, 8, 12) << "Vacation"
+            row("user not listed") << "AB" << QDate(2024, 8, 12) << "" << QStringList{};
+            row("substring of a listed ID") << "D" << QDate(2024, 8, 12) << "Vacation"
                                              << QStringList{"Vacation\tJD;MK;"};
-            *row("two on one day, in table order")
+            row("two on one day, in table order")
                 << "AB" << QDate(2024, 12, 25) << "Christmas"
                 << QStringList{g("Christmas"), g("Company party")};
-            *row("three on one day, a user's own")
+            row("three on one day, a user's own")
                 << "JD" << QDate(2024, 12, 25) << "Christmas"
                 << QStringList{g("Christmas"), g("Company party"), "Travel\tJD;"};
-            *row("nothing") << "AB" << QDate(2024, 6, 3) << "" << QStringList{};
+            row("nothing") << "AB" << QDate(2024, 6, 3) << "" << QStringList{};
         }
     }
     void cases()
@@ -161,27 +202,7 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QStringList, all);
         DV_REQUIRE_ENGINE(engine);
-        test::TestStore ts(engine);
-        Holiday newYear = specific("H10", "New Year", 1, 1);
-        newYear.until = QDate(2003, 1, 1);
-        Holiday vacation = span("H20", "Vacation", QDate(2024, 8, 5), QDate(2024, 8, 16));
-        vacation.who = "JD;MK;";
-        Holiday travel = span("H33", "Travel", QDate(2024, 12, 24), QDate(2024, 12, 27));
-        travel.who = "JD;";
-        addHolidays(ts.store(), {
-            span("H01", "Winter break", QDate(2024, 1, 20), QDate(2024, 2, 17)),
-            span("H02", "Year end", QDate(2023, 12, 28), QDate(2024, 1, 3)),
-            span("H03", "Bridge day", QDate(2024, 7, 5), QDate(2024, 7, 5)),
-            floating("H04", "Last Friday", 3, 5, 6),
-            floating("H05", "Fourth Friday", 3, 4, 6),
-            specific("H06", "Leap day", 2, 29),
-            newYear,
-            vacation,
-            specific("H31", "Christmas", 12, 25),
-            specific("H32", "Company party", 12, 25),
-            travel,
-        });
-        Table holidays(ts.store(), QStringLiteral("taskhol"));
+        Table holidays(caseStore(engine), QStringLiteral("taskhol"));
         holidays.open();
 
         QCOMPARE(FindHolidays(holidays, user, true, nullptr, date), first);
@@ -203,14 +224,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("holiday");
         for (const QString &engine : test::engines()) {
-            const auto row = [&](const char *name) {
-                return &QTest::newRow(qPrintable(engine + ": " + name)) << engine;
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(engine + ": " + name)) << engine;
             };
-            *row("Everybody means the current user") << "Everybody" << "JD" << "Vacation";
-            *row("first assignee with a holiday") << "AB;MK;JD;" << "MK" << "Vacation";
-            *row("nobody on holiday") << "AB;XY;" << "" << "";
-            *row("text after the last semicolon is no assignee") << "AB;JD" << "" << "";
-            *row("empty list") << "" << "" << "";
+            row("Everybody means the current user") << "Everybody" << "JD" << "Vacation";
+            row("first assignee with a holiday") << "AB;MK;JD;" << "MK" << "Vacation";
+            row("nobody on holiday") << "AB;XY;" << "" << "";
+            row("text after the last semicolon is no assignee") << "AB;JD" << "" << "";
+            row("empty list") << "" << "" << "";
         }
     }
     void assigneeHoliday()
@@ -255,6 +276,66 @@ private Q_SLOTS:
         // A one-time holiday files under the month and day of its start.
         QVERIFY(t.findKey({10, "H3"}));
         QCOMPARE(t.asInteger("MonthDay"), 30);
+    }
+
+    // The rules are kept between calls, yet every change shows at once:
+    // through another handle, from another workstation, inside a write
+    // transaction that is then rolled back.
+    void seesEveryChange_data() { test::addEngineRows(); }
+    void seesEveryChange()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        addHolidays(ts.store(), {specific("H1", "Christmas", 12, 25)});
+        Table holidays(ts.store(), QStringLiteral("taskhol"));
+        holidays.open();
+        const QDate christmas(2024, 12, 25), boxingDay(2024, 12, 26);
+        const auto find = [&](QDate d) { return FindHolidays(holidays, "AB", true, nullptr, d); };
+        QCOMPARE(find(christmas), QString("Christmas"));
+        QCOMPARE(find(boxingDay), QString());
+
+        addHolidays(ts.store(), {specific("H2", "Boxing Day", 12, 26)});
+        QCOMPARE(find(boxingDay), QString("Boxing Day"));
+
+        const std::unique_ptr<Store> other = ts.openAnother();
+        {
+            Table t(*other, QStringLiteral("taskhol"));
+            t.open();
+            QVERIFY(t.findKey({12, "H1"}));
+            t.edit();
+            t.setValue("Holiday", "Xmas");
+            QVERIFY(t.post());
+        }
+        QCOMPARE(find(christmas), QString("Xmas"));
+        {
+            Table t(*other, QStringLiteral("taskhol"));
+            t.open();
+            QVERIFY(t.findKey({12, "H2"}));
+            t.remove();
+        }
+        QCOMPARE(find(boxingDay), QString());
+
+        {
+            HolidayLookupBatch batch(holidays);
+            int days = 0;
+            for (QDate d(2024, 11, 1); d <= QDate(2025, 1, 31); d = d.addDays(1))
+                days += find(d).isEmpty() ? 0 : 1;
+            QCOMPARE(days, 1);
+        }
+        addHolidays(*other, {specific("H3", "New Year", 1, 1)});
+        QCOMPARE(find(QDate(2025, 1, 1)), QString("New Year"));
+
+        try {
+            ts.store().write([&] {
+                addHolidays(ts.store(), {specific("H4", "Boxing Day", 12, 26)});
+                QCOMPARE(find(boxingDay), QString("Boxing Day"));
+                throw std::runtime_error("rolled back");
+            });
+        } catch (const std::runtime_error &) {
+        }
+        QCOMPARE(find(boxingDay), QString());
+        QCOMPARE(find(christmas), QString("Xmas"));
     }
 
     // Real public holidays for every year from 1990 to 2060, against dates

@@ -68,6 +68,15 @@ private Q_SLOTS:
         QCOMPARE(s.whoFrom.entries(), entries);
         QCOMPARE(s.categories.selectedCount(), 3);
         QCOMPARE(s.whoTo.selectedCount(), 3);
+        QCOMPARE(s.whoFrom.selectedCount(), 3);
+
+        // Filled anew after a category was added: the selections are lost.
+        addRows(ts.store(), "taskctgy", {{{"Category", "Calls"}}});
+        s.fillLists(cats, users, FilterSettings::Selection::None);
+        QCOMPARE(s.categories.entries(), (QStringList{"Calls", "Home", "Travel", "Work"}));
+        QCOMPARE(s.categories.selectedCount(), 0);
+        QCOMPARE(s.whoTo.selectedCount(), 0);
+        QCOMPARE(s.whoFrom.selectedCount(), 0);
     }
 
     void acceptCallback_data() { test::addEngineRows(); }

@@ -6,6 +6,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
@@ -34,7 +35,7 @@ private:
     QWidget *buildDaily();
     QWidget *buildAnnually();
     QSpinBox *everyRow(QWidget *panel, const QString &name, RepeatPattern pattern, const QString &unit,
-                       class QGridLayout *grid, int row);
+                       QGridLayout *grid, int row);
     QCheckBox *check(QWidget *parent, const QString &name, const QString &caption);
     // "4th" and "Last" exclude each other: checking the second one is undone.
     void keepExclusive(QCheckBox *checked, QCheckBox *other);

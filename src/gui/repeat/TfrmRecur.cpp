@@ -6,6 +6,7 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/repeat/RepeatSeriesWriter.h"
+#include "gui/common/HelpTopic.h"
 #include "gui/repeat/RecurPatternPanel.h"
 
 #include <QApplication>
@@ -309,8 +310,7 @@ void TfrmRecur::btOKClick()
 
 void TfrmRecur::btHelpClick()
 {
-    if (m_services.openHelp)
-        m_services.openHelp(QStringLiteral("Repeating_Task_Screen"));
+    ShowHelpTopic(QStringLiteral("Repeating_Task_Screen"));
 }
 
 bool TfrmRecur::eventFilter(QObject *watched, QEvent *event)

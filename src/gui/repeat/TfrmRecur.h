@@ -35,7 +35,6 @@ public:
         std::function<void(const QDate &)> showHolidays;
         // The "Edit date" input box; nullopt when cancelled.
         std::function<std::optional<QString>(const QString &preset)> askNewDate;
-        std::function<void(const QString &topic)> openHelp;
     };
 
     // events must be positioned on the master task; its values are taken

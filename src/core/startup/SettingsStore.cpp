@@ -14,17 +14,11 @@ SettingsStore &defaultStore()
     return store;
 }
 
-QString keyOf(const QString &section, const QString &name)
-{
-    return section.isEmpty() ? name : section + u'/' + name;
-}
+QString keyOf(const QString &section, const QString &name) { return section.isEmpty() ? name : section + u'/' + name; }
 
 const QString kGridSeparator = QStringLiteral("~");
 
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 } // namespace
 
@@ -61,13 +55,11 @@ SettingsStore::SettingsStore()
     : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                              QString::fromLatin1(OrganizationName),
                                              QString::fromLatin1(ApplicationName)))
-{
-}
+{}
 
 SettingsStore::SettingsStore(const QString &iniFilePath)
     : m_settings(std::make_unique<QSettings>(iniFilePath, QSettings::IniFormat))
-{
-}
+{}
 
 SettingsStore::~SettingsStore()
 {

@@ -1,0 +1,51 @@
+#include "gui/common/MessageBoxPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace dv {
+
+namespace {
+
+int showBox(QMessageBox::Icon icon, const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+} // namespace
+
+MessageBoxPrompter::MessageBoxPrompter(SoundPlayer player) : m_play(std::move(player))
+{
+    if (!m_play)
+        m_play = [](Sound) { QApplication::beep(); };
+}
+
+void MessageBoxPrompter::showError(const QString &text)
+{
+    m_play(Sound::Exclamation);
+    showBox(QMessageBox::Critical, QObject::tr("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void MessageBoxPrompter::showWarning(const QString &text, bool withSound)
+{
+    if (withSound)
+        m_play(Sound::CriticalStop);
+    showBox(QMessageBox::Warning, QObject::tr("Warning"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void MessageBoxPrompter::showInfo(const QString &text)
+{
+    showBox(QMessageBox::Information, QObject::tr("Information"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool MessageBoxPrompter::askYesNo(const QString &text, const QString &title)
+{
+    const QString caption = title.isEmpty() ? QObject::tr("Confirm") : title;
+    return showBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+}
+
+} // namespace dv

@@ -1,0 +1,146 @@
+#include "gui/common/MessageBoxPrompter.h"
+
+#include <QPushButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+using namespace dv;
+
+namespace {
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Answers the next message box with the given button once it is up, and
+// notes what it showed.
+void answerNextBox(QMessageBox::StandardButton button, SeenBox &seen)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, button, &seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton};
+        box->button(button)->click();
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class TestMessageBoxPrompter : public QObject {
+    Q_OBJECT
+    QList<MessageBoxPrompter::Sound> m_sounds;
+    MessageBoxPrompter makePrompter()
+    {
+        return MessageBoxPrompter([this](MessageBoxPrompter::Sound s) { m_sounds << s; });
+    }
+
+private Q_SLOTS:
+    void init() { m_sounds.clear(); }
+
+    void messages_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("withSound");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QList<MessageBoxPrompter::Sound>>("sounds");
+        using S = MessageBoxPrompter::Sound;
+        QTest::newRow("error") << int(Prompter::Kind::Error) << true << int(QMessageBox::Critical) << "Error"
+                               << QList<S>{S::Exclamation};
+        QTest::newRow("warning") << int(Prompter::Kind::Warning) << true << int(QMessageBox::Warning) << "Warning"
+                                 << QList<S>{S::CriticalStop};
+        QTest::newRow("silent warning") << int(Prompter::Kind::Warning) << false << int(QMessageBox::Warning)
+                                        << "Warning" << QList<S>{};
+        QTest::newRow("info") << int(Prompter::Kind::Info) << true << int(QMessageBox::Information)
+                              << "Information" << QList<S>{};
+    }
+    void messages()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, withSound);
+        QFETCH(int, icon);
+        QFETCH(QString, title);
+        QFETCH(QList<MessageBoxPrompter::Sound>, sounds);
+        MessageBoxPrompter prompter = makePrompter();
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, seen);
+        const QString text = QStringLiteral("Screen has not yet been memorized");
+        switch (Prompter::Kind(kind)) {
+        case Prompter::Kind::Error:
+            prompter.showError(text);
+            break;
+        case Prompter::Kind::Warning:
+            prompter.showWarning(text, withSound);
+            break;
+        default:
+            prompter.showInfo(text);
+            break;
+        }
+        QCOMPARE(seen.text, text);
+        QCOMPARE(int(seen.icon), icon);
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(m_sounds, sounds);
+    }
+
+    void question_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+    }
+    void question()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, answer);
+        MessageBoxPrompter prompter = makePrompter();
+        SeenBox seen;
+        answerNextBox(QMessageBox::StandardButton(button), seen);
+        QCOMPARE(prompter.askYesNo("Really memorize current screen positions?"), answer);
+        QCOMPARE(seen.text, QString("Really memorize current screen positions?"));
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(seen.defaultButton, QMessageBox::Yes);
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QCOMPARE(seen.title, QString("Confirm"));
+        QVERIFY(m_sounds.isEmpty());
+    }
+
+    void questionWithTitle()
+    {
+        MessageBoxPrompter prompter = makePrompter();
+        SeenBox seen;
+        answerNextBox(QMessageBox::No, seen);
+        prompter.askYesNo("Delete this task?", "Delete");
+        QCOMPARE(seen.title, QString("Delete"));
+    }
+
+    void reachableThroughTheCoreFunctions()
+    {
+        MessageBoxPrompter prompter = makePrompter();
+        Prompter::install(&prompter);
+        SeenBox seen;
+        answerNextBox(QMessageBox::Yes, seen);
+        QVERIFY(AskYesNo("Apply to the whole series?"));
+        answerNextBox(QMessageBox::Ok, seen);
+        ShowError("Couldn't open the program file");
+        QCOMPARE(seen.text, QString("Couldn't open the program file"));
+        Prompter::install(nullptr);
+        QCOMPARE(m_sounds, QList<MessageBoxPrompter::Sound>{MessageBoxPrompter::Sound::Exclamation});
+    }
+};
+
+QTEST_MAIN(TestMessageBoxPrompter)
+#include "tst_messageboxprompter.moc"

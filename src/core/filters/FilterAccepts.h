@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/datastore/Table.h"
+
+#include <QStringList>
+
+namespace dv {
+
+class RecordView;
+struct FilterSettings;
+
+// The one predicate every view of tasks and to-dos applies: the filter
+// settings and the private-visibility rule (the latter even when no filter
+// setting is on). A test whose field the record lacks rejects nothing.
+bool FilterAccepts(const FilterSettings &settings, const RecordView &record);
+
+// With the program's filter (FilterSettings::instance()). False when there
+// is no filter yet, no record, or the record is a table that is not open.
+bool FilterAccepts(const RecordView *record);
+
+// The accept callback for a table handle, reading the settings at each call.
+Table::Filter FilterCallback(const FilterSettings &settings);
+// Installs FilterCallback(settings) on the table and switches filtering on.
+void InstallFilter(Table &table, const FilterSettings &settings);
+
+// True when any filter setting is on (the private-visibility rule does not
+// count); the parameterless form is also true when there is no filter yet.
+bool FilterIsActive(const FilterSettings &settings);
+bool FilterIsActive();
+
+// A readable description of the filter: the detailed form for the Filter
+// Information dialog and the web calendar, the compact one for reports.
+// The list is cleared first.
+void FilterSummaryLines(const FilterSettings &settings, bool detailed, QStringList &lines);
+
+} // namespace dv

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace dv {
+
+class Table;
+
+// Which holidays fall on a date for a user. All read the holiday table
+// through the given handle (the program's shared tblHoliday, on its primary
+// key, which Imonth leads) and leave its cursor where the scan ended.
+
+// The name of the first matching holiday with stopAtFirst, else of the last
+// one; empty when none matches. Without stopAtFirst, every match is also
+// appended to list (when given) as its name, a tab and its Who text, in
+// table order.
+QString FindHolidays(Table &holidays, const QString &userId, bool stopAtFirst,
+                     QStringList *list, const QDate &date);
+
+// How many holidays apply on the date for the user.
+int CountHolidays(Table &holidays, const QString &userId, const QDate &date);
+
+// The first assignee of a Who list who has a holiday on the date, with the
+// holiday's name (both empty when none has). "Everybody" stands for the
+// current user alone.
+struct AssigneeHoliday {
+    QString userId;
+    QString holiday;
+};
+AssigneeHoliday FindAssigneeHoliday(Table &holidays, const QString &assignees, const QDate &date);
+
+} // namespace dv

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/editing/FieldLink.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QTime>
+#include <memory>
+
+namespace dv {
+
+// An edit box with a drop-down button (also Alt+Down) that opens a picker
+// dialog. The box is either linked to a field (then it shows and writes the
+// field) or free (then its text is the value). A box whose value a picker
+// stored gets its tag set to 1.
+class PickerBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit PickerBox(QWidget *parent = nullptr);
+    ~PickerBox() override;
+
+    void setLink(std::unique_ptr<FieldLink> link);
+    FieldLink *link() const { return m_link.get(); }
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    // Shows the linked field's value again.
+    virtual void refresh() = 0;
+    // Opens the picker; true when a value was chosen.
+    virtual bool popup() = 0;
+
+Q_SIGNALS:
+    // A picker or typing changed the value.
+    void valueChosen();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // Writes typed text into the linked field (when it reads as a value).
+    virtual void commitText() = 0;
+
+    std::unique_ptr<FieldLink> m_link;
+    int m_tag = 0;
+};
+
+class DateBox : public PickerBox {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget *parent = nullptr);
+    QDate date() const; // the field's date, or the typed date
+    void setDate(const QDate &date); // unlinked: writes the text
+    void refresh() override;
+    bool popup() override;
+
+protected:
+    void commitText() override;
+};
+
+class TimeBox : public PickerBox {
+    Q_OBJECT
+public:
+    explicit TimeBox(QWidget *parent = nullptr);
+    QTime time() const;
+    void setTime(const QTime &time);
+    void refresh() override;
+    bool popup() override;
+
+protected:
+    void commitText() override;
+};
+
+} // namespace dv

@@ -1,0 +1,94 @@
+#include "gui/editing/PopupDialogs.h"
+
+#include "core/common/Clock.h"
+#include "core/editing/EditTexts.h"
+#include "core/editing/PopupPlacement.h"
+#include "gui/editing/DateTimeBoxes.h"
+#include "gui/editing/TfrmPickDate.h"
+#include "gui/editing/TfrmTimePopup.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace dv {
+
+namespace {
+
+// The hourglass while a dialog is being built, restored also on failure.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+QRect screenOf(const QWidget *w)
+{
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s->availableGeometry();
+}
+
+QRect globalRect(const QWidget *w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+} // namespace
+
+bool ShowDateDialog(DateBox *box)
+{
+    std::unique_ptr<TfrmPickDate> dialog;
+    QDate start;
+    {
+        BusyCursor busy;
+        dialog = std::make_unique<TfrmPickDate>(box->window());
+        start = box->date();
+        dialog->setDate(start.isValid() ? start : Clock::today());
+        dialog->move(PopupPlacement::forDate(screenOf(box), globalRect(box), dialog->size()));
+    }
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    const QDate chosen = dialog->date();
+    if (box->link() && chosen != start) {
+        box->link()->write(chosen);
+        box->setTag(1);
+        box->refresh();
+    } else {
+        box->setDate(chosen);
+    }
+    return true;
+}
+
+bool ShowTimeDialog(TimeBox *box)
+{
+    std::unique_ptr<TfrmTimePopup> dialog;
+    QTime start;
+    {
+        BusyCursor busy;
+        dialog = std::make_unique<TfrmTimePopup>(box->window());
+        if (box->link())
+            start = box->time();
+        else if (!box->text().trimmed().isEmpty())
+            start = EditTexts::parseTime(box->text());
+        else
+            start = Clock::now().time();
+        dialog->setTime(start);
+        dialog->move(PopupPlacement::forTime(screenOf(box), globalRect(box), dialog->size()));
+    }
+    dialog->exec();
+    if (!dialog->accepted())
+        return false;
+    const QTime chosen = dialog->time();
+    const auto minutes = [](const QTime &t) { return t.isValid() ? t.hour() * 60 + t.minute() : -1; };
+    if (box->link() && minutes(chosen) != minutes(start)) {
+        box->link()->write(chosen);
+        box->setTag(1);
+        box->refresh();
+    } else {
+        box->setTime(chosen);
+    }
+    return true;
+}
+
+} // namespace dv

@@ -1,6 +1,6 @@
 #include "core/mainwindow/DayPreviewLines.h"
 
-#include "core/mainwindow/RegionalFormats.h"
+#include "core/startup/DisplayFormats.h"
 
 namespace dv::DayPreviewLines {
 
@@ -26,7 +26,7 @@ QStringList taskLines(Table &handle, const QDate &date, const Table::Filter &acc
     for (; !handle.eof() && handle.asDate(dateField) <= date; handle.next()) {
         if (accepts && !accepts(handle))
             continue;
-        const QString line = RegionalFormats::timeText(handle.asTime(QStringLiteral("Time")))
+        const QString line = DisplayFormats::timeText(handle.asTime(QStringLiteral("Time")))
             + QLatin1Char('\t') + handle.asString(QStringLiteral("Subject"));
         (handle.asBoolean(doneField) ? done : pending) << line;
     }

@@ -2,7 +2,7 @@
 
 #include "core/common/Session.h"
 #include "core/mainwindow/DayMarking.h"
-#include "core/mainwindow/MonthHolidays.h"
+#include "core/holidays/HolidayFinder.h"
 #include "core/options/Options.h"
 #include "gui/mainwindow/CalendarPanel.h"
 
@@ -13,18 +13,22 @@ DayMarker::DayMarker(CalendarPanel &panel)
 {
 }
 
-void DayMarker::beginPaint(MonthCalendar &calendar)
+
+DayMarker::~DayMarker() = default;
+
+bool DayMarker::holidaysWanted() const
 {
-    m_holidayDays.reset();
-    if (!m_optionsReady || !m_panel.drawingEnabled() || !Options::current().colorHolidays || !m_holidays
-        || !m_holidays->isOpen())
-        return;
-    try {
-        m_holidayDays = HolidayDaysOfMonth(*m_holidays, CurrentUserId(), calendar.year(), calendar.month());
-    } catch (const EngineError &) {
-        // Unreadable holidays leave the days unmarked.
-    }
+    return m_optionsReady && m_panel.drawingEnabled() && Options::current().colorHolidays && m_holidays
+        && m_holidays->isOpen();
 }
+
+void DayMarker::beginPaint(MonthCalendar &)
+{
+    if (holidaysWanted())
+        m_batch = std::make_unique<HolidayLookupBatch>(*m_holidays);
+}
+
+void DayMarker::endPaint(MonthCalendar &) { m_batch.reset(); }
 
 void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
 {
@@ -33,7 +37,12 @@ void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
     if (!cell.inMonth || !cell.date.isValid())
         return;
     const Options &o = Options::current();
-    const bool holiday = o.colorHolidays && m_holidayDays.test(size_t(cell.day));
+    bool holiday = false;
+    try {
+        holiday = holidaysWanted() && !FindHolidays(*m_holidays, CurrentUserId(), true, nullptr, cell.date).isEmpty();
+    } catch (const EngineError &) {
+        // Unreadable holidays leave the day unmarked.
+    }
     int status = NoMarking;
     try {
         status = DayTaskStatus(*m_handle, cell.date, o, m_accepts);

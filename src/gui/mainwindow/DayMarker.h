@@ -3,11 +3,12 @@
 #include "core/datastore/Table.h"
 #include "gui/mainwindow/MonthCalendar.h"
 
-#include <bitset>
+#include <memory>
 
 namespace dv {
 
 class CalendarPanel;
+class HolidayLookupBatch;
 
 // cal1DrawCell: colours every day cell of the four calendars from the store
 // as it is now (no cache): holidays in the holiday colours, days with
@@ -18,6 +19,7 @@ class CalendarPanel;
 class DayMarker : public CalendarCellPainter {
 public:
     explicit DayMarker(CalendarPanel &panel);
+    ~DayMarker() override;
 
     // The colour handle (events on the date-and-time index, no filter);
     // nullptr while the store is not open.
@@ -29,17 +31,20 @@ public:
     // Whether the options exist yet (cells are left alone before).
     void setOptionsReady(bool ready) { m_optionsReady = ready; }
 
-    // Each repaint reads the store anew: the month's holidays for the
-    // current user in one scan, then every day's task status.
+    // A repaint asks about many days: the holiday rules are checked against
+    // the store once per repaint (a lookup batch), the tasks for every day.
     void beginPaint(MonthCalendar &calendar) override;
     void drawCell(MonthCalendar &calendar, CalendarCell &cell) override;
+    void endPaint(MonthCalendar &calendar) override;
 
 private:
+    bool holidaysWanted() const;
+
     CalendarPanel &m_panel;
     Table *m_handle = nullptr;
     Table::Filter m_accepts;
     Table *m_holidays = nullptr;
-    std::bitset<32> m_holidayDays; // of the month being painted
+    std::unique_ptr<HolidayLookupBatch> m_batch; // while a calendar paints
     bool m_optionsReady = false;
 };
 

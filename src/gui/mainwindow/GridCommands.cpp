@@ -4,7 +4,7 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/DataModule.h"
 #include "core/mainwindow/GridColumns.h"
-#include "core/mainwindow/RegionalFormats.h"
+#include "core/startup/DisplayFormats.h"
 #include "core/mainwindow/TaskCommands.h"
 #include "core/options/Options.h"
 #include "gui/mainwindow/CalendarPanel.h"
@@ -202,7 +202,7 @@ void GridCommands::deleteTask()
         return;
     }
     TaskCommands::DeleteResult result = TaskCommands::DeleteResult::Cancelled;
-    const QString time = RegionalFormats::timeText(data->tblEvents.asTime(QStringLiteral("Time")));
+    const QString time = DisplayFormats::timeText(data->tblEvents.asTime(QStringLiteral("Time")));
     {
         // Deleting a series may take a while.
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -336,6 +336,8 @@ void MonthCalendar::paintEvent(QPaintEvent *)
             m_painter->beginPaint(*this);
         for (int pos = 1; pos <= kRows * kColumns; ++pos)
             paintCell(p, pos);
+        if (m_painter)
+            m_painter->endPaint(*this);
     }
 }
 

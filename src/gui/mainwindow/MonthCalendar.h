@@ -32,6 +32,7 @@ public:
     virtual ~CalendarCellPainter() = default;
     virtual void beginPaint(MonthCalendar &calendar) { (void)calendar; }
     virtual void drawCell(MonthCalendar &calendar, CalendarCell &cell) = 0;
+    virtual void endPaint(MonthCalendar &calendar) { (void)calendar; }
 };
 
 // A month grid of 6 x 7 day cells with the month and year above it and an

@@ -3,7 +3,7 @@
 #include "core/common/DateFormats.h"
 #include "core/common/TextHelpers.h"
 #include "core/datastore/Table.h"
-#include "core/mainwindow/RegionalFormats.h"
+#include "core/startup/DisplayFormats.h"
 #include "core/options/Options.h"
 
 #include <QLocale>
@@ -142,7 +142,7 @@ QString RecordGridModel::displayText(const QString &field, const QVariant &value
     case FieldType::Date:
         return ShortDateText(value.toDate());
     case FieldType::Time:
-        return RegionalFormats::timeText(value.toTime());
+        return DisplayFormats::timeText(value.toTime());
     case FieldType::Integer:
         return isDurationField(lower) ? DurationText(value.toInt()) : QString::number(value.toInt());
     case FieldType::Boolean:

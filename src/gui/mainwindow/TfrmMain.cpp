@@ -7,14 +7,16 @@
 #include "core/common/Session.h"
 #include "core/datastore/DataModule.h"
 #include "core/datastore/Store.h"
+#include "core/common/DateFormats.h"
 #include "core/filters/FilterAccepts.h"
+#include "core/filters/FilterSettings.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/mainwindow/DayMarking.h"
 #include "core/mainwindow/DayNavigation.h"
 #include "core/mainwindow/DayPreviewLines.h"
 #include "core/mainwindow/DayTitle.h"
 #include "core/mainwindow/GridColumns.h"
-#include "core/mainwindow/RegionalFormats.h"
+#include "core/startup/DisplayFormats.h"
 #include "core/options/Options.h"
 #include "core/startup/SettingsStore.h"
 #include "gui/common/HelpWindow.h"
@@ -33,6 +35,8 @@
 #include "gui/mainwindow/TimerPool.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/options/TfrmOptions.h"
+#include "gui/startup/AppContext.h"
+#include "gui/startup/TfrmNewPassword.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,9 +104,22 @@ TfrmMain::TfrmMain(QWidget *parent)
     qApp->installEventFilter(this);
 }
 
+TfrmMain::TfrmMain(AppContext &context, QWidget *parent)
+    : TfrmMain(parent)
+{
+    m_context = &context;
+    if (!context.programFolder.isEmpty())
+        m_programFolder = context.programFolder;
+}
+
 TfrmMain::~TfrmMain()
 {
     qApp->removeEventFilter(this);
+    if (m_ownFilter && FilterSettings::instance() == m_ownFilter.get()) {
+        if (m_data)
+            m_data->setViewFilter({});
+        FilterSettings::setInstance(nullptr);
+    }
     if (m_calendars)
         m_calendars->setCellPainter(nullptr);
     delete m_marker;
@@ -404,8 +421,51 @@ void TfrmMain::showEvent(QShowEvent *event)
     }
 }
 
+void TfrmMain::takeContext()
+{
+    // The start-up made the data module and the options after this window.
+    if (!m_context)
+        return;
+    m_dataFolder = m_context->dataFolder;
+    if (m_context->dataModule && m_context->dataModule != m_data)
+        attachData(m_context->dataModule);
+    if (m_context->options)
+        setOptionsDialog(m_context->options);
+    if (m_context->dataModule) {
+        QAction *password = m_menus->action(QStringLiteral("Changepassword1"));
+        password->setEnabled(true);
+        connect(password, &QAction::triggered, this, [this] {
+            TfrmNewPassword dialog(m_context->dataModule->tblUsers, this);
+            dialog.exec();
+        });
+    }
+}
+
+void TfrmMain::ensureFilter()
+{
+    // Until the filter dialog joins the start-up, the window keeps the
+    // filter itself: the stored settings, the lists from the tables, and the
+    // accept callback on the handles the views read.
+    if (FilterSettings::instance() || !m_data)
+        return;
+    m_ownFilter = std::make_unique<FilterSettings>();
+    try {
+        Table categories(m_data->store(), QStringLiteral("taskctgy"));
+        Table users(m_data->store(), QStringLiteral("taskuser"));
+        categories.open();
+        users.open();
+        m_ownFilter->fillLists(categories, users);
+    } catch (const EngineError &) {
+    }
+    m_ownFilter->load(SettingsStore::instance());
+    FilterSettings::setInstance(m_ownFilter.get());
+    m_data->setViewFilter(FilterCallback(*m_ownFilter));
+}
+
 void TfrmMain::FormShow()
 {
+    takeContext();
+    ensureFilter();
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
     m_menus->action(QStringLiteral("menSysUtil"))
         ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskutil"))));
@@ -416,7 +476,10 @@ void TfrmMain::FormShow()
     settings.writeString(kOptions, QStringLiteral("ProgramPath"), program);
     settings.writeString(kOptions, QStringLiteral("DataPath"), m_dataFolder);
 
-    RegionalFormats::apply();
+    // Four-digit years and month numbers, times without seconds, for the
+    // whole run (the filter's texts use the same date format).
+    DisplayFormats::adjustOnce();
+    SetShortDateFormat(DisplayFormats::shortDateFormat());
     ReadSettings();
 
     applySplitPositions();
@@ -671,7 +734,7 @@ QString TfrmMain::statusText() const
 {
     const QDateTime now = Clock::now();
     return QStringLiteral("Today is ") + QLocale().toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ')
-        + RegionalFormats::timeText(now.time());
+        + DisplayFormats::timeText(now.time());
 }
 
 void TfrmMain::UpdateStatusClock() { m_status->showMessage(statusText()); }

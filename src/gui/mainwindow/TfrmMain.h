@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QSplitter;
 class QStatusBar;
@@ -14,6 +15,8 @@ class QLabel;
 
 namespace dv {
 
+struct AppContext;
+struct FilterSettings;
 class CalendarPanel;
 class DataModule;
 class DayMarker;
@@ -55,6 +58,9 @@ public:
     };
 
     explicit TfrmMain(QWidget *parent = nullptr);
+    // As the start-up makes it: the data module and the options are taken
+    // from the context at the first showing.
+    explicit TfrmMain(AppContext &context, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     void setHooks(Hooks hooks);
@@ -143,6 +149,8 @@ protected:
 
 private:
     void FormShow();
+    void takeContext();
+    void ensureFilter();
     void applySplitPositions();
     void buildLayout();
     void connectCommands();
@@ -157,6 +165,8 @@ private:
     QString holidayName(const QDate &date, QStringList *all = nullptr) const;
 
     Hooks m_hooks;
+    AppContext *m_context = nullptr;
+    std::unique_ptr<FilterSettings> m_ownFilter;
     DataModule *m_data = nullptr;
     TfrmOptions *m_options = nullptr;
     QString m_dataFolder;

@@ -4,7 +4,7 @@
 #include "core/filters/FilterSettings.h"
 #include "core/mainwindow/DayNavigation.h"
 #include "core/mainwindow/DayPreviewLines.h"
-#include "core/mainwindow/RegionalFormats.h"
+#include "core/startup/DisplayFormats.h"
 #include "support/TestStores.h"
 
 #include <QtTest>
@@ -103,7 +103,7 @@ private Q_SLOTS:
         search.setIndexName(QStringLiteral("iDateTime"));
         search.open();
         const QStringList lines = DayPreviewLines::taskLines(search, day, hidingPersonal());
-        const auto t = [](int h, int m) { return RegionalFormats::timeText(QTime(h, m)); };
+        const auto t = [](int h, int m) { return DisplayFormats::timeText(QTime(h, m)); };
         QCOMPARE(lines, (QStringList{QStringLiteral("2 Pending tasks"), QString(), t(8, 30) + "\tCall Anna",
                                      t(14, 0) + "\tBudget review", QString(), QStringLiteral("1 Completed tasks"),
                                      QString(), t(9, 0) + "\tPost"}));

@@ -2,46 +2,17 @@
 #include "core/datastore/Schema.h"
 #include "core/mainwindow/DayTitle.h"
 #include "core/mainwindow/GridColumns.h"
-#include "core/mainwindow/RegionalFormats.h"
 
 #include <QtTest>
 
 using namespace dv;
 
-// Texts of the main window that need no store: title lines, regional
-// formats, grid column descriptions.
+// Texts of the main window that need no store: title lines and grid column
+// descriptions.
 class TestMainWindowTexts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { Clock::reset(); }
-
-    void fix2000_data()
-    {
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("fixedDate");
-        QTest::newRow("two-digit year") << "M/d/yy" << "M/d/yyyy";
-        QTest::newRow("month name") << "dd-MMM-yy" << "dd-MM-yyyy";
-        QTest::newRow("already four digits") << "dd.MM.yyyy" << "dd.MM.yyyy";
-        QTest::newRow("long month name keeps one M more") << "d MMMM yy" << "d MMM yyyy";
-    }
-    void fix2000()
-    {
-        QFETCH(QString, date);
-        QTEST(RegionalFormats::fix2000ShortDate(date), "fixedDate");
-    }
-    void fix2000Time_data()
-    {
-        QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("fixedTime");
-        QTest::newRow("colon seconds") << "h:mm:ss AP" << "h:mm AP";
-        QTest::newRow("dot seconds") << "HH.mm.ss" << "HH.mm";
-        QTest::newRow("no seconds") << "HH:mm" << "HH:mm";
-    }
-    void fix2000Time()
-    {
-        QFETCH(QString, time);
-        QTEST(RegionalFormats::fix2000LongTime(time), "fixedTime");
-    }
 
     void titles_data()
     {

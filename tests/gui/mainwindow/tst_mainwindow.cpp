@@ -1,6 +1,6 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
-#include "core/mainwindow/RegionalFormats.h"
+#include "core/startup/DisplayFormats.h"
 #include "core/options/Options.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/CalendarPanel.h"
@@ -257,7 +257,7 @@ private Q_SLOTS:
         prompter.answer(false);
         office.trigger(QStringLiteral("menDelTask"));
         QCOMPARE(prompter.texts(Prompter::Kind::Question).value(0),
-                 QStringLiteral("Really delete \"") + RegionalFormats::timeText(QTime(8, 0))
+                 QStringLiteral("Really delete \"") + DisplayFormats::timeText(QTime(8, 0))
                      + QLatin1Char(' ') + QString(50, QLatin1Char('s')) + QStringLiteral("...\"?"));
         QCOMPARE(office.daySubjects().size(), 1);
         // Nothing selected.
@@ -356,13 +356,14 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         office.trigger(QStringLiteral("Recovermemorizedscreensizepositions1"));
         QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{QStringLiteral("Screen has not yet been memorized")});
-        w.split1()->setSizes({200, w.split1()->width() - 200});
+        const int room = w.split1()->width() - w.split1()->handleWidth();
+        w.split1()->setSizes({200, room - 200});
         prompter.answer(true);
         office.trigger(QStringLiteral("Memorizescreensizepositions1"));
         QCOMPARE(prompter.texts(Prompter::Kind::Question),
                  QStringList{QStringLiteral("Really memorize current screen positions?")});
         QCOMPARE(office.settings().readInteger(QStringLiteral("Memorize"), QStringLiteral("Split1Pos"), 0), 200);
-        w.split1()->setSizes({260, w.split1()->width() - 260});
+        w.split1()->setSizes({260, room - 260});
         office.window().dayPanel()->model()->setColumns({QStringLiteral("Subject\t20\tSubject\tF")});
         office.trigger(QStringLiteral("Recovermemorizedscreensizepositions1"));
         QCOMPARE(sizeOf(w.split1()), 200);

@@ -137,9 +137,9 @@ void Store::Impl::loadCustomTables()
     }
 }
 
-bool Store::Impl::tableExists(const QString &baseName)
+bool Store::Impl::tableExists(const QString &baseName, bool fresh)
 {
-    if (m_knownTables.contains(baseName))
+    if (!fresh && m_knownTables.contains(baseName))
         return true;
     const QStringList names = existingTables();
     m_knownTables = QSet<QString>(names.begin(), names.end());

@@ -80,9 +80,9 @@ public:
     virtual QStringList existingTables() = 0;           // every table, the engine's own included; lower case
     virtual QStringList createStatements(const TableDef &def) const = 0;
     virtual QStringList bookkeepingStatements() const = 0;
-    // Known tables are remembered: opening a table asks the engine only about
-    // names not seen before.
-    bool tableExists(const QString &baseName);
+    // Remembered tables answer without asking the engine (opening a table);
+    // fresh asks it (another workstation may have dropped one).
+    bool tableExists(const QString &baseName, bool fresh);
     void createTable(const TableDef &def);
     void dropTable(const QString &tableName);
 

@@ -1,5 +1,7 @@
 #include "core/editing/EditTexts.h"
 
+#include "core/common/DateFormats.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -9,7 +11,7 @@ namespace {
 
 QString shortDateFormat()
 {
-    return QLocale().dateFormat(QLocale::ShortFormat);
+    return ShortDateFormat();
 }
 
 QString shortTimeFormat()
@@ -29,7 +31,7 @@ QString shortTimeFormat()
 
 QString dateText(const QDate &date)
 {
-    return date.isValid() ? QLocale().toString(date, shortDateFormat()) : QString();
+    return ShortDateText(date);
 }
 
 QString timeText(const QTime &time)

@@ -1,5 +1,7 @@
 #include "gui/editing/DateTimeBoxes.h"
 
+#include "core/common/Prompter.h"
+#include "core/datastore/EngineError.h"
 #include "core/editing/EditTexts.h"
 #include "gui/editing/PopupDialogs.h"
 
@@ -22,6 +24,17 @@ void PickerBox::setLink(std::unique_ptr<FieldLink> link)
 {
     m_link = std::move(link);
     refresh();
+}
+
+bool PickerBox::writeLink(const QVariant &value)
+{
+    try {
+        m_link->write(value);
+        return true;
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+        return false;
+    }
 }
 
 void PickerBox::keyPressEvent(QKeyEvent *event)
@@ -82,9 +95,9 @@ void DateBox::commitText()
         return;
     const QDate d = EditTexts::parseDate(text());
     if (text().trimmed().isEmpty())
-        m_link->write(QVariant());
+        writeLink(QVariant());
     else if (d.isValid())
-        m_link->write(d);
+        writeLink(d);
     refresh();
     Q_EMIT valueChosen();
 }
@@ -129,9 +142,9 @@ void TimeBox::commitText()
         return;
     const QTime t = EditTexts::parseTime(text());
     if (text().trimmed().isEmpty())
-        m_link->write(QVariant());
+        writeLink(QVariant());
     else if (t.isValid())
-        m_link->write(t);
+        writeLink(t);
     refresh();
     Q_EMIT valueChosen();
 }

@@ -29,6 +29,9 @@ public:
     virtual void refresh() = 0;
     // Opens the picker; true when a value was chosen.
     virtual bool popup() = 0;
+    // Writes into the linked field; false (and the user told) when the
+    // record could not be changed.
+    bool writeLink(const QVariant &value);
 
 Q_SIGNALS:
     // A picker or typing changed the value.

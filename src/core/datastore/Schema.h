@@ -24,6 +24,7 @@ struct TableDef {
     QString name; // table name without extension, lower case: "dayvault", "tasknone", ...
     QList<FieldDef> fields;
     QList<IndexDef> indexes; // the primary key first, with an empty name
+    bool readOnly = false;   // the contact table: appending, editing and deleting fail
 
     int fieldIndex(const QString &fieldName) const;          // -1 when absent; case ignored
     const FieldDef *field(const QString &fieldName) const;   // nullptr when absent

@@ -27,8 +27,13 @@ public:
     static std::unique_ptr<Store> open(const AliasSettings &settings);
 
     // Creates every shared table (and the engine's own bookkeeping tables) in
-    // an empty store. Throws EngineError when the store already holds tables.
+    // an empty store, in one transaction: nothing is left half-created.
+    // Throws EngineError when the store already holds tables (SQLite: when the
+    // data folder is missing, NotFound).
     static void create(const AliasSettings &settings);
+    // The same with other tables, e.g. {Schema::contactTable()} for a
+    // contact store.
+    static void create(const AliasSettings &settings, const QList<TableDef> &tables);
     // The SQLite database file inside a data folder.
     static QString sqliteFileName(const QString &dataFolder);
 
@@ -58,6 +63,17 @@ public:
     void createTable(const TableDef &def);
     bool tableExists(const QString &tableName) const;
     void dropTable(const QString &tableName);
+    // The definition of a shared, contact or created table (extension and
+    // case ignored); nullptr when unknown.
+    const TableDef *tableDef(const QString &tableName) const;
+
+    // Appends many rows with one prepared statement in one write transaction,
+    // as fast as the engine can: for data generators, fixtures and imports.
+    // nextRow fills the values in field order (shorter lists leave the rest
+    // empty) and returns false when done. No hooks and no record locks; text
+    // is cut to its field size; the read-only mark is ignored. One change-log
+    // entry for the table.
+    void insertRows(const QString &tableName, const std::function<bool(QVariantList &row)> &nextRow);
 
     struct LockInfo {
         QString table, key, userId, machine;

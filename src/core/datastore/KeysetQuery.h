@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/datastore/StoreImpl.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace dv {
+
+// Builds the statements a cursor reads a table with, in the order of a list
+// of fields followed by the hidden row id, which makes the order total.
+// Empty fields sort first.
+//
+// Keyset pagination: the rows after (or before) a row are read as a short
+// sequence of index range scans, one per key column from the last to the
+// first: "same values in the leading columns, a greater value in this one".
+// Each is a plain equality prefix plus one comparison, which both engines
+// answer from the index without scanning what lies before; empty values are
+// handled with IS NULL / IS NOT NULL instead of comparisons.
+class KeysetQuery {
+public:
+    struct Statement {
+        QString sql;
+        QVariantList params;
+    };
+    // The range on the leading order field: a null bound is open.
+    struct Range {
+        bool active = false;
+        QVariant start, end;
+    };
+    enum class Cond { None, Greater, GreaterEq, Less, IsNull, IsNotNull };
+
+    KeysetQuery(Store::Impl &store, const TableDef &def, QList<int> orderFields);
+
+    // Order columns: the order fields, then the row id.
+    int columnCount() const { return int(m_columns.size()); }
+    const QList<int> &orderFields() const { return m_orderFields; }
+
+    // Rows whose first `level` order columns equal key's, whose column
+    // `level` satisfies cond against key[level], within the range; in order
+    // (or reversed), at most limit rows.
+    Statement piece(const QVariantList &key, int level, Cond cond, bool descending, const Range &range,
+                    int limit) const;
+    Statement count(const Range &range) const;
+    // One row by row id, only when inside the range.
+    Statement byRowId(qint64 rowId, const Range &range) const;
+    // Rows whose given fields equal the values, in row id order.
+    Statement byFields(const QList<int> &fields, const QVariantList &values, const Range &range, int limit) const;
+
+private:
+    void addRange(const Range &range, QStringList &conds, QVariantList &params) const;
+
+    Store::Impl &m_store;
+    QList<int> m_orderFields;
+    QStringList m_columns; // quoted
+    QString m_select;
+    QString m_orderAsc, m_orderDesc;
+    QStringList m_fieldColumns; // quoted, by field index
+};
+
+} // namespace dv

@@ -1,0 +1,116 @@
+#include "core/datastore/Store.h"
+
+#include "core/datastore/FieldValues.h"
+#include "core/datastore/PostgresStore.h"
+#include "core/datastore/SqliteStore.h"
+#include "core/datastore/StoreImpl.h"
+
+#include <QDir>
+
+namespace dv {
+
+Store::Store(std::unique_ptr<Impl> impl)
+    : d(std::move(impl))
+{
+}
+
+Store::~Store() = default;
+
+std::unique_ptr<Store> Store::openAlias(const QString &aliasName)
+{
+    const auto settings = AliasConfig::alias(aliasName);
+    if (!settings)
+        throw EngineError(EngineErrorCode::NotFound, QStringLiteral("Alias %1 does not exist.").arg(aliasName));
+    return open(*settings);
+}
+
+std::unique_ptr<Store> Store::open(const AliasSettings &settings)
+{
+    if (settings.isPostgres())
+        return std::unique_ptr<Store>(new Store(PostgresStore::open(settings)));
+    return std::unique_ptr<Store>(new Store(SqliteStore::open(settings)));
+}
+
+void Store::create(const AliasSettings &settings) { create(settings, Schema::sharedTables()); }
+
+void Store::create(const AliasSettings &settings, const QList<TableDef> &tables)
+{
+    if (settings.isPostgres())
+        PostgresStore::create(settings, tables);
+    else
+        SqliteStore::create(settings, tables);
+}
+
+QString Store::sqliteFileName(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("plandex.sqlite"));
+}
+
+Store::Kind Store::kind() const { return d->kind(); }
+const AliasSettings &Store::settings() const { return d->settings(); }
+QSqlDatabase Store::database() const { return d->database(); }
+
+bool Store::hasSharedTables() const
+{
+    const QStringList existing = d->existingTables();
+    for (const TableDef &t : Schema::sharedTables())
+        if (!existing.contains(t.name))
+            return false;
+    return true;
+}
+
+void Store::setIdentity(const QString &userId, const QString &machine) { d->setIdentity(userId, machine); }
+QString Store::userId() const { return d->userId(); }
+QString Store::machine() const { return d->machine(); }
+
+void Store::write(const std::function<void()> &fn) { d->write(fn); }
+bool Store::inTransaction() const { return d->inTransaction(); }
+
+ChangeWatcher *Store::watcher() { return d->watcher(); }
+
+void Store::createTable(const TableDef &def) { d->createTable(def); }
+
+bool Store::tableExists(const QString &tableName) const
+{
+    return d->existingTables().contains(Schema::baseName(tableName));
+}
+
+void Store::dropTable(const QString &tableName) { d->dropTable(tableName); }
+
+const TableDef *Store::tableDef(const QString &tableName) const { return d->tableDef(tableName); }
+
+QList<Store::LockInfo> Store::locks() const { return d->locks(); }
+int Store::clearStaleLocks() { return d->clearStaleLocks(); }
+
+void Store::insertRows(const QString &tableName, const std::function<bool(QVariantList &row)> &nextRow)
+{
+    const TableDef *def = d->tableDef(tableName);
+    if (!def)
+        throw EngineError(EngineErrorCode::NotFound, QStringLiteral("Table %1 does not exist.").arg(tableName));
+    QStringList columns, marks;
+    for (const FieldDef &f : def->fields) {
+        columns << d->quote(f.name);
+        marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(d->quote(def->name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const int n = int(def->fields.size());
+    d->write([&] {
+        QVariantList row;
+        bool any = false;
+        for (;;) {
+            row.clear();
+            if (!nextRow(row))
+                break;
+            row.resize(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = FieldValues::normalize(def->fields[i], row[i]);
+            d->insertRow(*def, sql, row);
+            any = true;
+        }
+        if (any)
+            d->logChange(def->name, QString(), 'I');
+    });
+}
+
+} // namespace dv

@@ -1,0 +1,259 @@
+#include "core/datastore/StoreImpl.h"
+
+#include "core/common/Session.h"
+
+#include <QElapsedTimer>
+#include <QSysInfo>
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace dv {
+
+namespace {
+
+QString defaultUser()
+{
+    const QString id = Session::current().currentUserId;
+    if (!id.isEmpty())
+        return id;
+    const QString login = qEnvironmentVariable("USER");
+    return login.isEmpty() ? QStringLiteral("?") : login;
+}
+
+QString defaultMachine()
+{
+    const QString m = Session::current().machineName;
+    return m.isEmpty() ? QSysInfo::machineHostName() : m;
+}
+
+// How long a write waits in all for a busy store before it gives up.
+constexpr qint64 kMaxBusyWaitMs = 60000;
+
+} // namespace
+
+Store::Impl::Impl(Store::Kind kind, AliasSettings settings)
+    : m_kind(kind)
+    , m_settings(std::move(settings))
+    , m_sessionId(qint64(QRandomGenerator::system()->generate64() >> 2) + 1)
+    , m_userId(defaultUser())
+    , m_machine(defaultMachine())
+{
+}
+
+Store::Impl::~Impl() = default;
+
+void Store::Impl::setIdentity(const QString &userId, const QString &machine)
+{
+    m_userId = userId;
+    m_machine = machine;
+}
+
+QString Store::Impl::quote(const QString &identifier) const
+{
+    QString q = identifier;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+void Store::Impl::write(const std::function<void()> &fn)
+{
+    if (m_txDepth > 0) {
+        // Joins the transaction already open; a conflict inside restarts the outer one.
+        ++m_txDepth;
+        try {
+            fn();
+        } catch (...) {
+            --m_txDepth;
+            throw;
+        }
+        --m_txDepth;
+        return;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (int attempt = 0;; ++attempt) {
+        bool begun = false;
+        try {
+            beginWrite();
+            begun = true;
+            m_txDepth = 1;
+            fn();
+            beforeCommit();
+            commitWrite();
+            m_txDepth = 0;
+            return;
+        } catch (const RetryableConflict &conflict) {
+            m_txDepth = 0;
+            if (begun)
+                rollbackWrite();
+            if (waited.elapsed() > kMaxBusyWaitMs)
+                throw EngineError(EngineErrorCode::IO,
+                                  QStringLiteral("The data store stayed busy; the change was not saved. (%1)")
+                                      .arg(conflict.message));
+            // Back off with jitter so that writers that collided do not meet again.
+            const int cap = std::min(500, 10 << std::min(attempt, 6));
+            QThread::msleep(cap / 2 + QRandomGenerator::global()->bounded(cap / 2 + 1));
+        } catch (...) {
+            m_txDepth = 0;
+            if (begun)
+                rollbackWrite();
+            throw;
+        }
+    }
+}
+
+const TableDef *Store::Impl::tableDef(const QString &tableName)
+{
+    if (const TableDef *def = Schema::find(tableName))
+        return def;
+    const QString base = Schema::baseName(tableName);
+    if (!m_customLoaded || !m_customTables.contains(base))
+        loadCustomTables();
+    const auto it = m_customTables.constFind(base);
+    return it == m_customTables.constEnd() ? nullptr : it.value().get();
+}
+
+void Store::Impl::loadCustomTables()
+{
+    m_customLoaded = true;
+    if (!existingTables().contains(QStringLiteral("dv_tables")))
+        return;
+    const auto rows = selectValues(QStringLiteral("SELECT name, definition FROM dv_tables"), {});
+    for (const QVariantList &r : rows) {
+        const QString name = r.value(0).toString();
+        if (m_customTables.contains(name))
+            continue; // keep the pointers handed out stable
+        if (auto def = tableDefFromText(name, r.value(1).toString()))
+            m_customTables.insert(name, std::make_shared<TableDef>(*def));
+    }
+}
+
+void Store::Impl::createTable(const TableDef &def)
+{
+    const QString name = Schema::baseName(def.name);
+    if (name.isEmpty() || def.fields.isEmpty() || def.indexes.isEmpty() || !def.indexes.front().name.isEmpty())
+        throw EngineError(EngineErrorCode::Other, QStringLiteral("Invalid table definition for %1.").arg(def.name));
+    if (existingTables().contains(name))
+        throw EngineError(EngineErrorCode::Other, QStringLiteral("Table %1 already exists.").arg(name));
+    TableDef copy = def;
+    copy.name = name;
+    write([&] {
+        for (const QString &sql : createStatements(copy))
+            execute(sql, {});
+        if (!Schema::find(name))
+            execute(QStringLiteral("INSERT INTO dv_tables (name, definition) VALUES (?, ?)"),
+                    {name, tableDefToText(copy)});
+    });
+    if (!Schema::find(name))
+        m_customTables.insert(name, std::make_shared<TableDef>(copy));
+}
+
+void Store::Impl::dropTable(const QString &tableName)
+{
+    const TableDef *def = tableDef(tableName);
+    if (!def || !existingTables().contains(def->name))
+        throw EngineError(EngineErrorCode::NotFound, QStringLiteral("Table %1 does not exist.").arg(tableName));
+    const QString name = def->name;
+    write([&] {
+        execute(QStringLiteral("DROP TABLE %1").arg(quote(name)), {});
+        execute(QStringLiteral("DELETE FROM dv_tables WHERE name = ?"), {name});
+    });
+    // The definition stays in memory: handles opened on it may still refer to it.
+}
+
+QString Store::Impl::lockId(const QString &table, qint64 rowId)
+{
+    return table + u'/' + QString::number(rowId);
+}
+
+void Store::Impl::lockRecord(const QString &table, qint64 rowId, const QString &keyText)
+{
+    const QString id = lockId(table, rowId);
+    auto it = m_held.find(id);
+    if (it != m_held.end()) {
+        ++it.value();
+        return;
+    }
+    acquireLock(table, rowId, keyText);
+    m_held.insert(id, 1);
+}
+
+void Store::Impl::unlockRecord(const QString &table, qint64 rowId, bool releasedInWrite)
+{
+    auto it = m_held.find(lockId(table, rowId));
+    if (it == m_held.end())
+        return;
+    if (--it.value() > 0)
+        return;
+    m_held.erase(it);
+    releaseLock(table, rowId, releasedInWrite);
+}
+
+bool Store::Impl::holdsLock(const QString &table, qint64 rowId) const
+{
+    return m_held.contains(lockId(table, rowId));
+}
+
+QString Store::Impl::lockedMessage(const QString &userId, const QString &machine)
+{
+    if (userId.isEmpty() && machine.isEmpty())
+        return QStringLiteral("Record locked by another user.");
+    return QStringLiteral("Record locked by %1 on %2.").arg(userId, machine);
+}
+
+// --- table definitions as text: one line per field "F|name|type|size",
+// one per index "I|name|unique|field,field".
+
+namespace {
+const char *typeName(FieldType t)
+{
+    switch (t) {
+    case FieldType::Text: return "text";
+    case FieldType::Integer: return "integer";
+    case FieldType::Boolean: return "boolean";
+    case FieldType::Date: return "date";
+    case FieldType::Time: return "time";
+    case FieldType::Memo: return "memo";
+    }
+    return "text";
+}
+} // namespace
+
+QString tableDefToText(const TableDef &def)
+{
+    QStringList lines;
+    for (const FieldDef &f : def.fields)
+        lines << QStringLiteral("F|%1|%2|%3").arg(f.name, QLatin1String(typeName(f.type))).arg(f.size);
+    for (const IndexDef &ix : def.indexes)
+        lines << QStringLiteral("I|%1|%2|%3").arg(ix.name, ix.unique ? QStringLiteral("1") : QStringLiteral("0"),
+                                                  ix.fields.join(u','));
+    if (def.readOnly)
+        lines << QStringLiteral("R");
+    return lines.join(u'\n');
+}
+
+std::optional<TableDef> tableDefFromText(const QString &name, const QString &text)
+{
+    TableDef def;
+    def.name = name;
+    for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList p = line.split(u'|');
+        if (p.value(0) == QLatin1String("F") && p.size() == 4) {
+            FieldDef f{p[1], FieldType::Text, p[3].toInt()};
+            for (FieldType t : {FieldType::Text, FieldType::Integer, FieldType::Boolean, FieldType::Date,
+                                FieldType::Time, FieldType::Memo})
+                if (p[2] == QLatin1String(typeName(t)))
+                    f.type = t;
+            def.fields << f;
+        } else if (p.value(0) == QLatin1String("I") && p.size() == 4) {
+            def.indexes << IndexDef{p[1], p[3].split(u',', Qt::SkipEmptyParts), p[2] == QLatin1String("1")};
+        } else if (p.value(0) == QLatin1String("R")) {
+            def.readOnly = true;
+        }
+    }
+    if (def.fields.isEmpty() || def.indexes.isEmpty())
+        return std::nullopt;
+    return def;
+}
+
+} // namespace dv

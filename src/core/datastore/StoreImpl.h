@@ -1,0 +1,135 @@
+#pragma once
+
+// The engine side of a Store, shared by the SQLite and the PostgreSQL back
+// ends. Not part of the program's interface: only core/datastore includes it.
+
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Store.h"
+
+#include <QHash>
+#include <QList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace dv {
+
+// One stored row as the cursor sees it: the engine's own row id (stable for
+// the life of the row, never shown) and the field values in field order, as
+// logical values (QString, int, bool, QDate, QTime); an empty field is a null
+// QVariant.
+struct StoredRow {
+    qint64 id = 0;
+    QVariantList values;
+};
+
+// Thrown by a back end when a statement hit a transient conflict (SQLite busy,
+// PostgreSQL serialization failure or deadlock): Store::write retries the
+// whole transaction.
+struct RetryableConflict {
+    QString message;
+};
+
+// The hidden row id column of every table.
+inline constexpr char kRowIdColumn[] = "dv_rowid";
+
+class Store::Impl {
+public:
+    Impl(Store::Kind kind, AliasSettings settings);
+    virtual ~Impl();
+    Impl(const Impl &) = delete;
+    Impl &operator=(const Impl &) = delete;
+
+    Store::Kind kind() const { return m_kind; }
+    const AliasSettings &settings() const { return m_settings; }
+    // Random per Store: marks this Store's rows in the change log and lock tables.
+    qint64 sessionId() const { return m_sessionId; }
+    QString userId() const { return m_userId; }
+    QString machine() const { return m_machine; }
+    virtual void setIdentity(const QString &userId, const QString &machine);
+    virtual QSqlDatabase database() const = 0;
+
+    // --- statements on the main connection; parameters are logical values
+    // Rows of "SELECT dv_rowid, <every field of def> ...", converted by def.
+    virtual void selectRows(const QString &sql, const QVariantList &params, const TableDef &def,
+                            std::vector<StoredRow> &out) = 0;
+    // Plain values (integers as qint64, text as QString) for bookkeeping.
+    virtual QList<QVariantList> selectValues(const QString &sql, const QVariantList &params) = 0;
+    // Rows affected.
+    virtual qint64 execute(const QString &sql, const QVariantList &params) = 0;
+    // An INSERT into a table of the schema; returns the new row's id.
+    virtual qint64 insertRow(const TableDef &def, const QString &sql, const QVariantList &params) = 0;
+    virtual QString quote(const QString &identifier) const;
+    // "ASC NULLS FIRST"-style ordering terms: empty fields sort first.
+    virtual QString orderTerm(const QString &quotedColumn, bool descending) const = 0;
+
+    // --- write transactions
+    void write(const std::function<void()> &fn);
+    bool inTransaction() const { return m_txDepth > 0; }
+
+    // --- schema
+    const TableDef *tableDef(const QString &tableName); // shared, contact or created here
+    virtual QStringList existingTables() = 0;           // every table, the engine's own included; lower case
+    virtual QStringList createStatements(const TableDef &def) const = 0;
+    virtual QStringList bookkeepingStatements() const = 0;
+    void createTable(const TableDef &def);
+    void dropTable(const QString &tableName);
+
+    // --- record locks. A Store may lock one record several times (two
+    // handles editing it); the lock is freed when the last one lets go.
+    void lockRecord(const QString &table, qint64 rowId, const QString &keyText);
+    // Inside the post's write transaction: throws Locked unless this Store
+    // still holds the lock (a holder that slept through a take-over cannot
+    // write).
+    virtual void verifyLockInWrite(const QString &table, qint64 rowId) = 0;
+    // Inside a delete's write transaction: throws Locked when another live
+    // session holds the record.
+    virtual void checkNotLockedByOthers(const QString &table, qint64 rowId) = 0;
+    // Inside the post's write transaction, when this is the last hold:
+    // drops the lock with the write (SQLite). Returns whether it did.
+    virtual bool releaseLockInWrite(const QString &table, qint64 rowId) = 0;
+    // After post (releasedInWrite from above) or cancel.
+    void unlockRecord(const QString &table, qint64 rowId, bool releasedInWrite);
+    bool holdsLock(const QString &table, qint64 rowId) const;
+    virtual QList<Store::LockInfo> locks() = 0;
+    virtual int clearStaleLocks() = 0;
+
+    // --- change log, inside a write transaction
+    virtual void logChange(const QString &table, const QString &keyText, char kind) = 0;
+    virtual ChangeWatcher *watcher() = 0;
+
+    // "Record locked by AB on WORKSTATION1."
+    static QString lockedMessage(const QString &userId, const QString &machine);
+
+protected:
+    virtual void beginWrite() = 0;
+    virtual void commitWrite() = 0;
+    virtual void rollbackWrite() noexcept = 0;
+    virtual void beforeCommit() {}
+    virtual void acquireLock(const QString &table, qint64 rowId, const QString &keyText) = 0;
+    virtual void releaseLock(const QString &table, qint64 rowId, bool releasedInWrite) = 0;
+    int heldLockCount() const { return int(m_held.size()); }
+    int holdCount(const QString &table, qint64 rowId) const { return m_held.value(lockId(table, rowId)); }
+    static QString lockId(const QString &table, qint64 rowId);
+    void forgetAllLocks() { m_held.clear(); }
+    void loadCustomTables();
+
+private:
+    Store::Kind m_kind;
+    AliasSettings m_settings;
+    qint64 m_sessionId;
+    QString m_userId;
+    QString m_machine;
+    int m_txDepth = 0;
+    QHash<QString, int> m_held; // lockId -> holds
+    QHash<QString, std::shared_ptr<TableDef>> m_customTables;
+    bool m_customLoaded = false;
+};
+
+// Serialises a table definition for the engine's table of created tables.
+QString tableDefToText(const TableDef &def);
+std::optional<TableDef> tableDefFromText(const QString &name, const QString &text);
+
+} // namespace dv

@@ -1,0 +1,336 @@
+#include "core/datastore/TableCursor.h"
+
+#include <algorithm>
+
+namespace dv {
+
+namespace {
+// Rows read per statement while moving the cursor: enough for a screenful
+// and a little scrolling, small enough to keep every read short.
+constexpr int kChunkRows = 256;
+// Rows per statement when counting through the filter.
+constexpr int kCountChunkRows = 1024;
+} // namespace
+
+TableCursor::TableCursor(Store::Impl &store, const TableDef &def, const FieldLookup &lookup)
+    : m_store(store)
+    , m_def(def)
+    , m_lookup(lookup)
+{
+}
+
+void TableCursor::setOrder(const QList<int> &orderFields)
+{
+    m_query = std::make_unique<KeysetQuery>(m_store, m_def, orderFields);
+    invalidate();
+}
+
+void TableCursor::invalidate()
+{
+    m_positioned = false;
+    m_rows.clear();
+    m_cur = 0;
+    m_bof = m_eof = true;
+    m_head.clear();
+    m_tail.clear();
+    m_noMoreBefore = m_noMoreAfter = false;
+}
+
+TableCursor::Key TableCursor::keyOf(const QVariantList &values, qint64 rowId) const
+{
+    Key key;
+    key.reserve(m_query->columnCount());
+    for (int f : m_query->orderFields())
+        key.append(values.at(f));
+    key.append(rowId);
+    return key;
+}
+
+TableCursor::Key TableCursor::keyOf(const StoredRow &row) const { return keyOf(row.values, row.id); }
+
+bool TableCursor::accepts(const QVariantList &values) const
+{
+    if (!m_filter)
+        return true;
+    return m_filter(RowView(m_lookup, values));
+}
+
+void TableCursor::run(const KeysetQuery::Statement &st, std::vector<StoredRow> &out)
+{
+    m_store.selectRows(st.sql, st.params, m_def, out);
+}
+
+bool TableCursor::fetchForward(const Key &key, int keyLength, bool inclusive, int limit, std::vector<StoredRow> &out)
+{
+    using Cond = KeysetQuery::Cond;
+    const size_t start = out.size();
+    if (key.isEmpty()) {
+        run(m_query->piece({}, 0, Cond::None, false, m_range, limit), out);
+        return int(out.size() - start) < limit;
+    }
+    for (int level = keyLength - 1; level >= 0; --level) {
+        Cond cond;
+        if (level == keyLength - 1 && inclusive)
+            cond = key[level].isNull() ? Cond::None : Cond::GreaterEq;
+        else
+            cond = key[level].isNull() ? Cond::IsNotNull : Cond::Greater;
+        run(m_query->piece(key, level, cond, false, m_range, limit - int(out.size() - start)), out);
+        if (int(out.size() - start) >= limit)
+            return false;
+    }
+    return true;
+}
+
+bool TableCursor::fetchBackward(const Key &key, int limit, std::vector<StoredRow> &out)
+{
+    using Cond = KeysetQuery::Cond;
+    const size_t start = out.size();
+    if (key.isEmpty()) {
+        run(m_query->piece({}, 0, Cond::None, true, m_range, limit), out);
+        return int(out.size() - start) < limit;
+    }
+    const int rowIdLevel = m_query->columnCount() - 1;
+    for (int level = rowIdLevel; level >= 0; --level) {
+        if (key[level].isNull())
+            continue; // nothing sorts before an empty value
+        run(m_query->piece(key, level, Cond::Less, true, m_range, limit - int(out.size() - start)), out);
+        if (int(out.size() - start) >= limit)
+            return false;
+        if (level < rowIdLevel) {
+            // Empty values sort before every value: they come last going backwards.
+            run(m_query->piece(key, level, Cond::IsNull, true, m_range, limit - int(out.size() - start)), out);
+            if (int(out.size() - start) >= limit)
+                return false;
+        }
+    }
+    return true;
+}
+
+TableCursor::Chunk TableCursor::readForward(Key from, int keyLength, bool inclusive)
+{
+    Chunk c;
+    std::vector<StoredRow> raw;
+    raw.reserve(kChunkRows);
+    for (;;) {
+        raw.clear();
+        const bool end = fetchForward(from, keyLength, inclusive, kChunkRows, raw);
+        if (!raw.empty()) {
+            if (!c.hasRaw)
+                c.head = keyOf(raw.front());
+            c.tail = keyOf(raw.back());
+            c.hasRaw = true;
+        }
+        for (StoredRow &r : raw)
+            if (accepts(r.values))
+                c.rows.push_back(std::move(r));
+        if (end) {
+            c.exhausted = true;
+            break;
+        }
+        if (!c.rows.empty())
+            break;
+        // Everything read so far was filtered out: go on after it.
+        from = c.tail;
+        keyLength = m_query->columnCount();
+        inclusive = false;
+    }
+    return c;
+}
+
+TableCursor::Chunk TableCursor::readBackward(Key from)
+{
+    Chunk c;
+    std::vector<StoredRow> raw;
+    raw.reserve(kChunkRows);
+    for (;;) {
+        raw.clear();
+        const bool end = fetchBackward(from, kChunkRows, raw);
+        if (!raw.empty()) {
+            if (!c.hasRaw)
+                c.tail = keyOf(raw.front());
+            c.head = keyOf(raw.back());
+            c.hasRaw = true;
+        }
+        for (StoredRow &r : raw)
+            if (accepts(r.values))
+                c.rows.push_back(std::move(r));
+        if (end) {
+            c.exhausted = true;
+            break;
+        }
+        if (!c.rows.empty())
+            break;
+        from = c.head;
+    }
+    std::reverse(c.rows.begin(), c.rows.end());
+    return c;
+}
+
+void TableCursor::adopt(Chunk &&chunk, bool atLast)
+{
+    m_rows = std::move(chunk.rows);
+    m_head = std::move(chunk.head);
+    m_tail = std::move(chunk.tail);
+    m_cur = atLast && !m_rows.empty() ? int(m_rows.size()) - 1 : 0;
+    m_positioned = true;
+}
+
+void TableCursor::first()
+{
+    Chunk c = readForward({}, 0, false);
+    const bool exhausted = c.exhausted;
+    adopt(std::move(c), false);
+    m_bof = true;
+    m_eof = m_rows.empty();
+    m_noMoreBefore = true;
+    m_noMoreAfter = exhausted;
+}
+
+void TableCursor::last()
+{
+    Chunk c = readBackward({});
+    const bool exhausted = c.exhausted;
+    adopt(std::move(c), true);
+    m_eof = true;
+    m_bof = m_rows.empty();
+    m_noMoreAfter = true;
+    m_noMoreBefore = exhausted;
+}
+
+void TableCursor::next()
+{
+    ensurePositioned();
+    if (m_eof)
+        return;
+    if (m_rows.empty()) {
+        m_eof = true;
+        return;
+    }
+    m_bof = false;
+    if (m_cur + 1 < int(m_rows.size())) {
+        ++m_cur;
+        return;
+    }
+    if (m_noMoreAfter) {
+        m_eof = true;
+        return;
+    }
+    Chunk c = readForward(m_tail, m_query->columnCount(), false);
+    if (c.rows.empty()) {
+        if (c.hasRaw)
+            m_tail = c.tail;
+        m_noMoreAfter = true;
+        m_eof = true;
+        return;
+    }
+    const bool exhausted = c.exhausted;
+    adopt(std::move(c), false);
+    m_noMoreBefore = false;
+    m_noMoreAfter = exhausted;
+}
+
+void TableCursor::prior()
+{
+    ensurePositioned();
+    if (m_bof)
+        return;
+    if (m_rows.empty()) {
+        m_bof = true;
+        return;
+    }
+    m_eof = false;
+    if (m_cur > 0) {
+        --m_cur;
+        return;
+    }
+    if (m_noMoreBefore) {
+        m_bof = true;
+        return;
+    }
+    Chunk c = readBackward(m_head);
+    if (c.rows.empty()) {
+        if (c.hasRaw)
+            m_head = c.head;
+        m_noMoreBefore = true;
+        m_bof = true;
+        return;
+    }
+    const bool exhausted = c.exhausted;
+    adopt(std::move(c), true);
+    m_noMoreAfter = false;
+    m_noMoreBefore = exhausted;
+}
+
+bool TableCursor::seek(const Key &key, int keyLength)
+{
+    Chunk c = readForward(key, keyLength, true);
+    if (c.rows.empty())
+        return false;
+    const bool exhausted = c.exhausted;
+    adopt(std::move(c), false);
+    m_bof = m_eof = false;
+    m_noMoreBefore = false;
+    m_noMoreAfter = exhausted;
+    return true;
+}
+
+void TableCursor::seekOrLast(const Key &key, bool atEndWhenNone)
+{
+    if (seek(key, m_query->columnCount()))
+        return;
+    last();
+    if (!atEndWhenNone && !m_rows.empty())
+        m_eof = false;
+}
+
+std::optional<StoredRow> TableCursor::rowById(qint64 rowId)
+{
+    std::vector<StoredRow> rows;
+    run(m_query->byRowId(rowId, KeysetQuery::Range()), rows);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::optional<StoredRow> TableCursor::visibleRow(qint64 rowId)
+{
+    std::vector<StoredRow> rows;
+    run(m_query->byRowId(rowId, m_range), rows);
+    if (rows.empty() || !accepts(rows.front().values))
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+int TableCursor::count()
+{
+    if (!m_filter) {
+        const auto st = m_query->count(m_range);
+        const auto rows = m_store.selectValues(st.sql, st.params);
+        return rows.isEmpty() ? 0 : int(rows.front().value(0).toLongLong());
+    }
+    int n = 0;
+    Key from;
+    std::vector<StoredRow> raw;
+    for (;;) {
+        raw.clear();
+        const bool end = fetchForward(from, m_query->columnCount(), false, kCountChunkRows, raw);
+        for (const StoredRow &r : raw)
+            if (accepts(r.values))
+                ++n;
+        if (end || raw.empty())
+            return n;
+        from = keyOf(raw.back());
+    }
+}
+
+std::optional<StoredRow> TableCursor::findByFields(const QList<int> &fields, const QVariantList &values)
+{
+    std::vector<StoredRow> rows;
+    run(m_query->byFields(fields, values, m_range, kChunkRows), rows);
+    for (StoredRow &r : rows)
+        if (accepts(r.values))
+            return std::move(r);
+    return std::nullopt;
+}
+
+} // namespace dv

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "gui/editing/EditorContext.h"
+
 #include <QDialog>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -18,6 +21,7 @@ class QWidget;
 
 namespace dv {
 
+class ContactLinkPanel;
 class DataModule;
 class DateBox;
 class RecordBinder;
@@ -155,13 +159,13 @@ private:
     // Saves a pending edit first, as the commands do.
     bool saveIfEditing();
     void stepMinutes(const QString &field, int delta);
-    void showContact();
-    Table *contactTable() const;
     int splitterPercent() const;
     void setSplitterPercent(int percent);
 
     DataModule &m_dm;
+    PickerHolidays m_pickerHolidays;
     RecordBinder *m_binder = nullptr;
+    std::unique_ptr<ContactLinkPanel> m_contact;
     QSoundEffect *m_sound = nullptr;
     bool m_completionMode = false;
     bool m_contactDb = false;

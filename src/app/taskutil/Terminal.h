@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace taskutil {
+
+// Reads a secret line: from the terminal with echo off, or from standard
+// input when that is not a terminal (scripts pipe it in). Never from the
+// command line. Returns false at end of input.
+bool readSecret(const QString &prompt, QString &out);
+
+// A warning when a folder lies on a network file system, where SQLite's file
+// locks cannot be trusted.
+bool isNetworkFileSystem(const QString &folder);
+
+} // namespace taskutil

@@ -1,0 +1,170 @@
+// The system utility as administrators and scripts use it: a real process,
+// its exit codes and what it leaves in the store and the configuration.
+
+#include "core/datastore/AliasConfig.h"
+#include "core/datastore/Store.h"
+#include "core/datastore/Table.h"
+#include "core/startup/PasswordHash.h"
+#include "support/TestStores.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace dv;
+
+class TestTaskUtil : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_config;
+
+    struct Result {
+        int exitCode;
+        QString out, err;
+    };
+
+    Result run(const QStringList &args, const QByteArray &input = QByteArray())
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DAYVAULT_ENGINE_CONFIG", m_config);
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("DV_BIN_DIR") + "/taskutil", args);
+        if (!p.waitForStarted())
+            return {-1, {}, "not started"};
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_config = m_dir.filePath(QString("engine-%1.ini").arg(QTest::currentTestFunction()));
+        qputenv("DAYVAULT_ENGINE_CONFIG", m_config.toUtf8());
+    }
+
+    void initAliasAndUsersOnSqlite()
+    {
+        const QString folder = m_dir.filePath("office");
+        auto r = run({"init", folder});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(QFileInfo::exists(Store::sqliteFileName(folder)));
+
+        // A folder that already holds a store is refused and left alone.
+        r = run({"init", folder});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.contains("already holds a store"));
+
+        r = run({"alias", "set", "PLANDEX", folder});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(AliasConfig::alias("PLANDEX")->path, folder);
+        QVERIFY(run({"alias", "list"}).out.contains("PLANDEX\t" + folder));
+
+        QCOMPARE(run({"user", "add", "ab", "Anna Berg", "--supervisor"}).exitCode, 0);
+        r = run({"user", "add", "CD", "Carl Dorn", "--password"}, "Secret Word\n");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(run({"user", "add", "CD", "Again"}).exitCode, 1); // exists already
+        QCOMPARE(run({"user", "rename", "AB", "Anna Berg-Lund"}).exitCode, 0);
+
+        auto store = Store::openAlias("PLANDEX");
+        Table users(*store, "taskuser");
+        users.open();
+        QVERIFY(users.findKey({"AB"}));
+        QCOMPARE(users.asString("fullname"), QString("Anna Berg-Lund"));
+        QVERIFY(users.asBoolean("supervisor"));
+        QVERIFY(users.isNull("password"));
+        QVERIFY(users.findKey({"CD"}));
+        const QString stored = users.asString("password");
+        QVERIFY(stored.startsWith("$argon2id$")); // never the password itself
+        QVERIFY(verifyPassword("secret word", stored)); // the login lower-cases what is typed
+        users.close();
+
+        QCOMPARE(run({"user", "password", "CD", "--clear"}).exitCode, 0);
+        QCOMPARE(run({"user", "remove", "AB"}).exitCode, 0);
+        r = run({"user", "list"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!r.out.contains("AB\t"));
+        QVERIFY(r.out.contains("CD\tCarl Dorn\tno password"));
+        QCOMPARE(run({"locks"}).out.trimmed(), QString("No record is locked."));
+    }
+
+    void badArgumentsAndMissingThings_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << 2 << "usage";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "Unknown command";
+        QTest::newRow("undefined alias") << QStringList{"--alias", "X", "user", "add", "AB", "Name"} << 1
+                                          << "Alias X is not defined";
+        QTest::newRow("alias to a missing folder")
+            << QStringList{"alias", "set", "PLANDEX", "/nonexistent/dayvault"} << 1 << "does not exist";
+        QTest::newRow("malformed server address")
+            << QStringList{"alias", "set", "PLANDEX", "postgresql://host/db;drop"} << 2 << "Expected postgresql://";
+        QTest::newRow("no PLANDEX alias yet") << QStringList{"user", "list"} << 1 << "not defined";
+        QTest::newRow("init without a folder") << QStringList{"init"} << 2 << "init takes a folder";
+    }
+    void badArgumentsAndMissingThings()
+    {
+        QFETCH(QStringList, args);
+        const auto r = run(args);
+        QTEST(r.exitCode, "exitCode");
+        QFETCH(QString, message);
+        QVERIFY2(r.err.contains(message) || r.out.contains(message), qPrintable(r.err + r.out));
+    }
+
+    void userIdIsChecked()
+    {
+        const QString folder = m_dir.filePath("ids");
+        QCOMPARE(run({"init", folder}).exitCode, 0);
+        QCOMPARE(run({"alias", "set", "PLANDEX", folder}).exitCode, 0);
+        const auto r = run({"user", "add", "ABCD", "Too Long"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.err.contains("one to three letters or digits"));
+    }
+
+    void initOnPostgresAlias()
+    {
+        if (!test::engineAvailable("postgres"))
+            QSKIP("needs the test PostgreSQL server");
+        // An empty database that the alias names: init creates every table once.
+        const QString db = QString("dvtaskutil%1").arg(QCoreApplication::applicationPid());
+        const QString host = qEnvironmentVariable("DV_TEST_PG_HOST", "127.0.0.1");
+        const QString port = qEnvironmentVariable("DV_TEST_PG_PORT");
+        const QString user = qEnvironmentVariable("DV_TEST_PG_USER", "postgres");
+        {
+            QProcess psql;
+            psql.start("psql", {"-h", host, "-p", port, "-U", user, "-d", "postgres", "-c",
+                                "DROP DATABASE IF EXISTS " + db + "; "});
+            psql.waitForFinished();
+            psql.start("psql", {"-h", host, "-p", port, "-U", user, "-d", "postgres", "-c", "CREATE DATABASE " + db});
+            psql.waitForFinished();
+            QCOMPARE(psql.exitCode(), 0);
+        }
+        const QString url = QString("postgresql://%1@%2:%3/%4").arg(user, host, port, db);
+        QCOMPARE(run({"alias", "set", "OFFICE", url}).exitCode, 0);
+        auto r = run({"init", "--alias", "OFFICE"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = run({"init", "--alias", "OFFICE"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(run({"--alias", "OFFICE", "user", "add", "EF", "Eva Fisch"}).exitCode, 0);
+        QVERIFY(run({"--alias", "OFFICE", "user", "list"}).out.contains("EF\tEva Fisch"));
+        QProcess psql;
+        psql.start("psql", {"-h", host, "-p", port, "-U", user, "-d", "postgres", "-c", "DROP DATABASE " + db + " WITH (FORCE)"});
+        psql.waitForFinished();
+    }
+
+    void unreachableServer()
+    {
+        QCOMPARE(run({"alias", "set", "GONE", "postgresql://nobody@127.0.0.1:1/none"}).exitCode, 0);
+        const auto r = run({"--alias", "GONE", "user", "list"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.startsWith("taskutil: "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskUtil)
+#include "tst_taskutil.moc"

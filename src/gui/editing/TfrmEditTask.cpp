@@ -1,10 +1,10 @@
 #include "gui/editing/TfrmEditTask.h"
 
-#include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/datastore/DataModule.h"
 #include "core/datastore/EngineError.h"
+#include "core/datastore/RecordRules.h"
 #include "core/editing/RecordClone.h"
 #include "core/editing/TaskTexts.h"
 #include "core/holidays/HolidayFinder.h"
@@ -193,11 +193,7 @@ void TfrmEditTask::FormShow()
     if (m_completionMode) {
         PageControl1->setCurrentWidget(tabComplete);
         if (!t.asBoolean(QStringLiteral("Done")) && m_binder->ensureEditing()) {
-            t.setValue(QStringLiteral("Done"), true);
-            t.setValue(QStringLiteral("DoneDate"), Clock::now().date());
-            t.setValue(QStringLiteral("DoneWho"), CurrentUserId() + u';');
-            t.setValue(QStringLiteral("DoneTime"), QTime(Clock::now().time().hour(), Clock::now().time().minute(),
-                                                           Clock::now().time().second()));
+            RecordRules::stampDone(t);
             save();
         }
     }

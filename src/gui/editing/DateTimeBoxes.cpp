@@ -16,6 +16,13 @@ PickerBox::PickerBox(QWidget *parent)
 {
     QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(drop, &QAction::triggered, this, [this] { popup(); });
+    // Typed text counts when the user leaves the box or presses Enter.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (!isModified())
+            return;
+        setModified(false);
+        commitText();
+    });
 }
 
 PickerBox::~PickerBox() = default;
@@ -44,15 +51,6 @@ void PickerBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
-}
-
-void PickerBox::focusOutEvent(QFocusEvent *event)
-{
-    if (isModified()) {
-        commitText();
-        setModified(false);
-    }
-    QLineEdit::focusOutEvent(event);
 }
 
 DateBox::DateBox(QWidget *parent)

@@ -39,7 +39,6 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     // Writes typed text into the linked field (when it reads as a value).
     virtual void commitText() = 0;
 

@@ -1,0 +1,10 @@
+#include "gui/editing/AssigneeChoice.h"
+
+namespace dv {
+
+QString ChooseAssignees(QWidget *, Table &, const QString &who)
+{
+    return who;
+}
+
+} // namespace dv

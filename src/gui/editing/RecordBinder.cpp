@@ -108,7 +108,10 @@ void RecordBinder::bindCombo(QComboBox *box, const QString &field)
         }
         box->setCurrentIndex(i);
     });
-    connect(box, &QComboBox::currentTextChanged, this, [this, field](const QString &text) { store(field, text); });
+    // Only what the user picks or types is written; filling the list is not.
+    connect(box, &QComboBox::activated, this, [this, box, field] { store(field, box->currentText()); });
+    if (box->lineEdit())
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, field](const QString &text) { store(field, text); });
 }
 
 void RecordBinder::bindCheck(QCheckBox *box, const QString &field)

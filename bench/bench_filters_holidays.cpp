@@ -3,13 +3,20 @@
 #include "core/common/Session.h"
 #include "core/datastore/RecordView.h"
 #include "core/filters/FilterAccepts.h"
+#include "core/datastore/Store.h"
+#include "core/datastore/Table.h"
 #include "core/filters/FilterSettings.h"
+#include "core/holidays/HolidayFinder.h"
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
+#include <optional>
 #include <vector>
 
 using namespace dv;
@@ -156,6 +163,188 @@ void BM_FilterAccepts_FieldReadFloor(benchmark::State &state)
         double(kEvaluations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FilterAccepts_FieldReadFloor)->Unit(benchmark::kMillisecond);
+
+// ---- FindHolidays ----------------------------------------------------------
+
+// A data folder with 1,000 holiday rules: a third one-time spans of up to
+// four weeks, a third specific days, a third floating days; one in four for
+// a few users only.
+struct HolidayStore {
+    QTemporaryDir dir;
+    std::unique_ptr<Store> store;
+
+    HolidayStore()
+    {
+        AliasSettings a;
+        a.name = QStringLiteral("BENCH");
+        a.path = dir.path();
+        Store::create(a);
+        store = Store::open(a);
+        const TableDef &def = *store->tableDef(QStringLiteral("taskhol"));
+        const auto col = [&](const char *name) { return def.fieldIndex(QLatin1String(name)); };
+        QRandomGenerator rng(7);
+        int n = 0;
+        store->insertRows(QStringLiteral("taskhol"), [&](QVariantList &row) {
+            if (n >= 1000)
+                return false;
+            row = QVariantList(def.fields.size());
+            const int kind = n % 3;
+            const bool global = rng.bounded(4) != 0;
+            row[col("Recno")] = QStringLiteral("H%1").arg(n, 5, 10, QLatin1Char('0'));
+            row[col("Holiday")] = QStringLiteral("Holiday %1").arg(n);
+            row[col("Global")] = global;
+            row[col("Who")] = global ? QStringLiteral("Everybody") : QStringLiteral("U01;U07;U12;");
+            row[col("Fixed")] = kind == 0;
+            row[col("Floating")] = kind == 2;
+            row[col("QUntil")] = rng.bounded(5) == 0;
+            row[col("Until")] = QDate(2030, 12, 31);
+            if (kind == 0) {
+                const QDate start = QDate(2023, 1, 1).addDays(rng.bounded(3 * 365));
+                row[col("FixStart")] = start;
+                row[col("FixEnd")] = start.addDays(rng.bounded(29));
+                row[col("Imonth")] = start.month();
+                row[col("MonthDay")] = start.day();
+            } else if (kind == 1) {
+                const int month = 1 + int(rng.bounded(12));
+                row[col("Imonth")] = month;
+                row[col("MonthDay")] = 1 + int(rng.bounded(28));
+            } else {
+                const int nth = 1 + int(rng.bounded(5));
+                const int weekday = 1 + int(rng.bounded(7));
+                row[col("Imonth")] = 1 + int(rng.bounded(12));
+                row[col("Nth")] = nth;
+                row[col("DayOfWeek")] = weekday;
+                row[col("MonthDay")] = (nth - 1) * 7 + weekday;
+            }
+            ++n;
+            return true;
+        });
+    }
+};
+
+// Every day of 2024 for one user, as the calendars ask: stop at the first.
+void BM_FindHolidays_EveryDayOfYear(benchmark::State &state)
+{
+    HolidayStore hs;
+    Table holidays(*hs.store, QStringLiteral("taskhol"));
+    holidays.open();
+    const QDate first(2024, 1, 1);
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (QDate d = first; d.year() == 2024; d = d.addDays(1))
+            found += FindHolidays(holidays, QStringLiteral("U07"), true, nullptr, d).isEmpty() ? 0 : 1;
+    }
+    state.counters["days_with_holiday"] = found;
+    state.counters["per_call"] = benchmark::Counter(
+        366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindHolidays_EveryDayOfYear)->Unit(benchmark::kMillisecond);
+
+// The same with every holiday of the day listed (day preview, Show Holidays).
+void BM_FindHolidays_EveryDayOfYear_List(benchmark::State &state)
+{
+    HolidayStore hs;
+    Table holidays(*hs.store, QStringLiteral("taskhol"));
+    holidays.open();
+    const QDate first(2024, 1, 1);
+    for (auto _ : state) {
+        QStringList list;
+        for (QDate d = first; d.year() == 2024; d = d.addDays(1))
+            FindHolidays(holidays, QStringLiteral("U07"), false, &list, d);
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["per_call"] = benchmark::Counter(
+        366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindHolidays_EveryDayOfYear_List)->Unit(benchmark::kMillisecond);
+
+// The same inside one lookup batch: the change log is asked once.
+void BM_FindHolidays_EveryDayOfYear_Batch(benchmark::State &state)
+{
+    HolidayStore hs;
+    Table holidays(*hs.store, QStringLiteral("taskhol"));
+    holidays.open();
+    const QDate first(2024, 1, 1);
+    for (auto _ : state) {
+        HolidayLookupBatch batch(holidays);
+        int found = 0;
+        for (QDate d = first; d.year() == 2024; d = d.addDays(1))
+            found += FindHolidays(holidays, QStringLiteral("U07"), true, nullptr, d).isEmpty() ? 0 : 1;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["per_call"] = benchmark::Counter(
+        366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindHolidays_EveryDayOfYear_Batch)->Unit(benchmark::kMillisecond);
+
+// A repaint of the four month calendars: for each of the 4 x 42 cells one
+// holiday lookup and one filter evaluation with every setting on. Arg 1:
+// inside a lookup batch, as a repaint should do it.
+void BM_FourMonthRepaint(benchmark::State &state)
+{
+    HolidayStore hs;
+    Table holidays(*hs.store, QStringLiteral("taskhol"));
+    holidays.open();
+    Session::current().currentUserId = QStringLiteral("U03");
+    const FilterSettings s = everySettingOn();
+    const std::vector<MapRecord> records = makeRecords(168);
+    const bool batched = state.range(0) != 0;
+    const QDate firstCell(2024, 2, 26); // the Monday before 1 March
+    for (auto _ : state) {
+        std::optional<HolidayLookupBatch> batch;
+        if (batched)
+            batch.emplace(holidays);
+        int marks = 0;
+        for (int month = 0; month < 4; ++month) {
+            for (int cell = 0; cell < 42; ++cell) {
+                const QDate d = firstCell.addDays(month * 31 + cell);
+                marks += FindHolidays(holidays, QStringLiteral("U07"), true, nullptr, d).isEmpty() ? 0 : 1;
+                marks += FilterAccepts(s, records[size_t(month * 42 + cell)]) ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(marks);
+    }
+}
+BENCHMARK(BM_FourMonthRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The floor: for every day, the rows of the three months read by one
+// prepared SQLite statement through the C API, without any evaluation.
+void BM_FindHolidays_SqliteFloor(benchmark::State &state)
+{
+    HolidayStore hs;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(Store::sqliteFileName(hs.dir.path()).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT * FROM taskhol WHERE Imonth >= ? AND Imonth <= ? ORDER BY Imonth, Recno",
+                       -1, &st, nullptr);
+    const QDate first(2024, 1, 1);
+    for (auto _ : state) {
+        qint64 rows = 0;
+        for (QDate d = first; d.year() == 2024; d = d.addDays(1)) {
+            const int m = d.month();
+            const int ranges[2][2] = {{m == 1 ? 12 : m - 1, m == 1 ? 12 : m + 1}, {1, 2}};
+            for (int r = 0; r < (m == 1 ? 2 : 1); ++r) {
+                sqlite3_bind_int(st, 1, ranges[r][0]);
+                sqlite3_bind_int(st, 2, ranges[r][1]);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    for (int c = 0; c < sqlite3_column_count(st); ++c)
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    ++rows;
+                }
+                sqlite3_reset(st);
+            }
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.counters["per_call"] = benchmark::Counter(
+        366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindHolidays_SqliteFloor)->Unit(benchmark::kMillisecond);
+
 
 } // namespace
 

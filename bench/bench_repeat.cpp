@@ -1,6 +1,8 @@
 // A daily series over the longest range the repeat dialog accepts (7400 days,
 // 7401 dates): generating the dates, and generating plus building the preview
 // lines the list shows.
+#include "core/common/Clock.h"
+#include "core/common/DateHelpers.h"
 #include "core/repeat/RepeatGenerator.h"
 #include "core/repeat/RepeatPreview.h"
 
@@ -34,11 +36,9 @@ BENCHMARK(BM_RepeatGenerateDaily)->Unit(benchmark::kMillisecond);
 void BM_RepeatPreviewDaily(benchmark::State &state)
 {
     const dv::RepeatGenerator generator(dailySettings());
-    const QDate today(2010, 6, 1);
+    dv::Clock::setFixed(QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
     const dv::RepeatPreview::LineBuilder builder(dv::RepeatPreview::dateFormat(QStringLiteral("M/d/yy")),
-                                                 QLocale::c(), [today](const QDate &d) {
-                                                     return QString::number(today.daysTo(d));
-                                                 });
+                                                 QLocale::c(), [](const QDate &d) { return dv::RelativeDateText(d); });
     for (auto _ : state) {
         QStringList lines;
         generator.generate(kStart, kEnd, QDate(), [&](const QDate &d) {

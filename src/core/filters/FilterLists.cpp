@@ -3,7 +3,7 @@
 
 namespace dv {
 
-void FilterSettings::fillLists(Table &categoriesTable, Table &usersTable)
+void FilterSettings::fillLists(Table &categoriesTable, Table &usersTable, Selection selection)
 {
     QStringList cats;
     for (categoriesTable.first(); !categoriesTable.eof(); categoriesTable.next())
@@ -13,8 +13,8 @@ void FilterSettings::fillLists(Table &categoriesTable, Table &usersTable)
         users.append(usersTable.asString(QStringLiteral("who")).trimmed() + QLatin1Char('\t')
                      + usersTable.asString(QStringLiteral("fullname")));
     }
-    setCategoryEntries(cats);
-    setUserEntries(users);
+    setCategoryEntries(cats, selection);
+    setUserEntries(users, selection);
 }
 
 } // namespace dv

@@ -28,10 +28,10 @@ int FilterPickList::selectedCount() const
     return int(m_selected.count(true));
 }
 
-void FilterPickList::setEntries(const QStringList &entries)
+void FilterPickList::setEntries(const QStringList &entries, bool selected)
 {
     m_entries = entries;
-    m_selected = QList<bool>(entries.size(), true);
+    m_selected = QList<bool>(entries.size(), selected);
 }
 
 void FilterPickList::applyStoredSelection(int count, const QStringList &texts)
@@ -62,15 +62,15 @@ const std::array<const char *, 7> FilterSettings::WeekdayKeys = {
 const std::array<const char *, 4> FilterSettings::WhichDateFields = {
     "date", "adddate", "editdate", "donedate"};
 
-void FilterSettings::setCategoryEntries(const QStringList &list)
+void FilterSettings::setCategoryEntries(const QStringList &list, Selection selection)
 {
-    categories.setEntries(list);
+    categories.setEntries(list, selection == Selection::All);
 }
 
-void FilterSettings::setUserEntries(const QStringList &userEntries)
+void FilterSettings::setUserEntries(const QStringList &userEntries, Selection selection)
 {
-    whoTo.setEntries(userEntries);
-    whoFrom.setEntries(userEntries);
+    whoTo.setEntries(userEntries, selection == Selection::All);
+    whoFrom.setEntries(userEntries, selection == Selection::All);
 }
 
 namespace {

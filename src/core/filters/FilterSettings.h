@@ -26,8 +26,8 @@ public:
     QStringList selectedEntries() const;
     int selectedCount() const;
 
-    // Replaces the entries; every new entry is selected.
-    void setEntries(const QStringList &entries);
+    // Replaces the entries, every one selected or none.
+    void setEntries(const QStringList &entries, bool selected = true);
     // Index of the first entry equal to text, -1 when none is.
     int indexOf(const QString &text) const { return int(m_entries.indexOf(text)); }
 
@@ -85,10 +85,13 @@ struct FilterSettings {
 
     // The lists from the tables, in table order: the categories table's
     // `category` texts; the users table's trimmed `who`, a tab and `fullname`.
-    // Every entry ends up selected.
-    void fillLists(Table &categoriesTable, Table &usersTable);
-    void setCategoryEntries(const QStringList &categories);
-    void setUserEntries(const QStringList &userEntries);
+    // At creation every entry is selected (load() then applies the stored
+    // selections); filled anew after a category was added, the lists lose
+    // their selections.
+    enum class Selection { All, None };
+    void fillLists(Table &categoriesTable, Table &usersTable, Selection selection = Selection::All);
+    void setCategoryEntries(const QStringList &categories, Selection selection = Selection::All);
+    void setUserEntries(const QStringList &userEntries, Selection selection = Selection::All);
 
     // Reads every kept setting from section "Filter" (absent or unreadable
     // values give the defaults). Load after filling the lists: the stored

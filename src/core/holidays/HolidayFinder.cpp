@@ -4,17 +4,15 @@
 #include "core/common/Session.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/HolidayRule.h"
+#include "core/holidays/HolidayRuleCache.h"
 #include "core/startup/WhoList.h"
+
+#include <algorithm>
+#include <array>
 
 namespace dv {
 
 namespace {
-
-const QString &imonthField()
-{
-    static const QString name = QStringLiteral("Imonth");
-    return name;
-}
 
 struct Search {
     const QString &userId;
@@ -23,24 +21,51 @@ struct Search {
     int year, month, dayOfMonth, day;
     QString result;
 
-    // Examines the records of months from..to in table order; true when the
-    // search is over (stop at first match).
-    bool scan(Table &holidays, int from, int to)
+    // True when the search is over (stop at first match).
+    bool examine(const HolidayRule &rule)
     {
-        holidays.findNearest({from});
-        for (; !holidays.eof(); holidays.next()) {
-            if (holidays.asInteger(imonthField()) > to)
+        if (!rule.matches(userId, year, month, dayOfMonth, day))
+            return false;
+        result = rule.name;
+        if (stopAtFirst)
+            return true;
+        if (list)
+            list->append(rule.name + QLatin1Char('\t') + rule.who);
+        return false;
+    }
+
+    bool scanCached(HolidayRuleCache &cache, Table &holidays, int from, int to)
+    {
+        std::array<const HolidayRuleCache::Rules *, 3> months;
+        cache.months(holidays, from, to, months);
+        for (const HolidayRuleCache::Rules *rules : months) {
+            if (!rules)
                 break;
-            const HolidayRule rule = HolidayRule::fromRecord(holidays);
-            if (!rule.matches(userId, year, month, dayOfMonth, day))
-                continue;
-            result = rule.name;
-            if (stopAtFirst)
-                return true;
-            if (list)
-                list->append(rule.name + QLatin1Char('\t') + rule.who);
+            for (const HolidayRule &rule : *rules) {
+                if (examine(rule))
+                    return true;
+            }
         }
         return false;
+    }
+
+    // Reads the records of months from..to straight from the handle.
+    bool scanTable(Table &holidays, int from, int to)
+    {
+        static const QString imonth = QStringLiteral("Imonth");
+        holidays.findNearest({from});
+        for (; !holidays.eof(); holidays.next()) {
+            if (holidays.asInteger(imonth) > to)
+                break;
+            if (examine(HolidayRule::fromRecord(holidays)))
+                return true;
+        }
+        return false;
+    }
+
+    bool scan(HolidayRuleCache *cache, Table &holidays, int from, int to)
+    {
+        return cache ? scanCached(*cache, holidays, from, to) : scanTable(holidays, from, to);
     }
 };
 
@@ -49,16 +74,19 @@ struct Search {
 QString FindHolidays(Table &holidays, const QString &userId, bool stopAtFirst,
                      QStringList *list, const QDate &date)
 {
-    Search s{userId, stopAtFirst, list, date.year(), date.month(), date.day(), dayNumber(date), {}};
     if (!date.isValid())
         return {};
+    Search s{userId, stopAtFirst, list, date.year(), date.month(), date.day(), dayNumber(date), {}};
+    HolidayRuleCache *cache = HolidayRuleCache::forHandle(holidays);
+    if (cache)
+        cache->validate();
     // A one-time holiday starts at most four weeks before any of its days,
     // so the previous month's records are the earliest that can match.
     if (s.month == 1) {
-        if (!s.scan(holidays, 12, 12))
-            s.scan(holidays, 1, 2);
+        if (!s.scan(cache, holidays, 12, 12))
+            s.scan(cache, holidays, 1, 2);
     } else {
-        s.scan(holidays, s.month - 1, s.month + 1);
+        s.scan(cache, holidays, s.month - 1, std::min(s.month + 1, 12));
     }
     return s.result;
 }
@@ -74,6 +102,7 @@ AssigneeHoliday FindAssigneeHoliday(Table &holidays, const QString &assignees, c
 {
     const QStringList candidates =
         assignees == EverybodyText() ? QStringList{CurrentUserId()} : ParseWhoList(assignees);
+    HolidayLookupBatch batch(holidays);
     for (const QString &userId : candidates) {
         const QString name = FindHolidays(holidays, userId, true, nullptr, date);
         if (!name.isEmpty())

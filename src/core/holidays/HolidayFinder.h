@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDate>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 namespace dv {
 
+class HolidayRuleCache;
 class Table;
 
 // Which holidays fall on a date for a user. All read the holiday table
@@ -30,5 +32,21 @@ struct AssigneeHoliday {
     QString holiday;
 };
 AssigneeHoliday FindAssigneeHoliday(Table &holidays, const QString &assignees, const QDate &date);
+
+// The rules are kept between calls and read again whenever the store's
+// change log shows a post or delete since (of this program or another
+// workstation); finding that out costs one small query per call. A repaint
+// that asks for many days opens a batch around its calls: within it the
+// question is asked only once.
+class HolidayLookupBatch {
+public:
+    explicit HolidayLookupBatch(Table &holidays);
+    ~HolidayLookupBatch();
+    HolidayLookupBatch(const HolidayLookupBatch &) = delete;
+    HolidayLookupBatch &operator=(const HolidayLookupBatch &) = delete;
+
+private:
+    QPointer<HolidayRuleCache> m_cache;
+};
 
 } // namespace dv

@@ -1,25 +1,11 @@
 #include "core/repeat/RepeatGenerator.h"
 
 #include "core/common/DayCount.h"
+#include "core/holidays/HolidayRule.h"
 
 namespace dv {
 
 namespace {
-
-// Day of the month of the nth given weekday (1 = Sunday .. 7 = Saturday);
-// nth 5 is the last one in the month. 0 when there is none.
-int nthWeekdayInMonth(int year, int month, RepeatOrdinal nth, int weekday)
-{
-    const QDate first(year, month, 1);
-    const int length = first.daysInMonth();
-    if (nth == RepeatOrdinal::Last) {
-        const QDate last(year, month, length);
-        return length - (dayOfWeek(last) - weekday + 7) % 7;
-    }
-    const int firstDay = 1 + (weekday - dayOfWeek(first) + 7) % 7;
-    const int day = firstDay + (int(nth) - 1) * 7;
-    return day <= length ? day : 0;
-}
 
 // Steps a (year, month) pair forward; months above 12 wrap into the next year.
 void advanceMonths(int &year, int &month, int months)
@@ -146,7 +132,7 @@ void RepeatGenerator::weekOfMonth(const QDate &start, const QDate &end, const Ca
             for (int weekday = 1; weekday <= 7; ++weekday) {
                 if (!m_settings.weekday(weekday))
                     continue;
-                const int day = nthWeekdayInMonth(year, month, nth, weekday);
+                const int day = NthWeekdayOfMonth(year, month, int(nth), weekday);
                 if (day > 0 && !add(QDate(year, month, day)))
                     return;
             }

@@ -36,6 +36,7 @@ public:
     QString line(const QDate &date) const;
     QString dateText(const QDate &date) const;
     const QString &dateFormat() const { return m_dateFormat; }
+    const QLocale &locale() const { return m_locale; }
 
 private:
     QString m_dateFormat;

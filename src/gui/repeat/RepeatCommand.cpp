@@ -1,0 +1,54 @@
+#include "gui/repeat/RepeatCommand.h"
+
+#include "core/common/Prompter.h"
+#include "core/datastore/DataModule.h"
+#include "core/datastore/EngineError.h"
+#include "core/holidays/HolidayFinder.h"
+
+namespace dv {
+
+TfrmRecur::Services repeatServices(DataModule &dm, const QString &masterWho)
+{
+    TfrmRecur::Services s;
+    s.holidayAt = [&dm, masterWho](const QDate &date) {
+        return FindAssigneeHoliday(dm.tblHoliday, masterWho, date).holiday;
+    };
+    return s;
+}
+
+int RepeatTask(DataModule &dm, QWidget *parent)
+{
+    Table &events = dm.tblEvents;
+    if (events.state() == Table::State::Edit || events.state() == Table::State::Insert)
+        events.post();
+    if (events.asBoolean(QStringLiteral("Done")) && !AskYesNo(QStringLiteral("Really repeat a completed task?")))
+        return 0;
+
+    const QVariantList bookmark = events.currentKey();
+    int inserted = 0;
+    bool accepted = false;
+    {
+        TfrmRecur dialog(events, repeatServices(dm, events.asString(QStringLiteral("Who"))), parent);
+        accepted = dialog.exec() == QDialog::Accepted;
+        inserted = dialog.insertedCount();
+    }
+    events.gotoKey(bookmark);
+    if (!accepted)
+        return 0;
+
+    // The series exists by now; a master that cannot take its own link is
+    // told about, not undone.
+    try {
+        events.edit();
+        events.setValue(QStringLiteral("MasterRecno"), events.value(QStringLiteral("Recno")));
+        events.post();
+        events.flush();
+    } catch (const EngineError &e) {
+        if (events.state() == Table::State::Edit)
+            events.cancel();
+        ShowError(e.message());
+    }
+    return inserted;
+}
+
+} // namespace dv

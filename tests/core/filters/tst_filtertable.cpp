@@ -1,0 +1,166 @@
+// The filter on real table handles of both engines: the lists from the
+// categories and users tables, the accept callback of the task and to-do
+// tables, and the single-record form.
+
+#include "core/common/Session.h"
+#include "core/datastore/Table.h"
+#include "core/filters/FilterAccepts.h"
+#include "core/filters/FilterSettings.h"
+#include "support/TestStores.h"
+
+#include <QtTest>
+
+using namespace dv;
+
+namespace {
+
+void addRows(Store &store, const QString &table, const QList<QVariantMap> &rows)
+{
+    Table t(store, table);
+    t.open();
+    for (const QVariantMap &row : rows) {
+        t.append();
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            t.setValue(it.key(), it.value());
+        QVERIFY(t.post());
+    }
+}
+
+QStringList visibleKeys(Table &t)
+{
+    QStringList keys;
+    for (t.first(); !t.eof(); t.next())
+        keys.append(t.asString("Recno"));
+    return keys;
+}
+
+} // namespace
+
+class TestFilterTable : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Session::current().currentUserId = "JD";
+        Session::current().supervisor = false;
+    }
+
+    void listsInTableOrder_data() { test::addEngineRows(); }
+    void listsInTableOrder()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        addRows(ts.store(), "taskctgy", {{{"Category", "Work"}}, {{"Category", "Home"}}, {{"Category", "Travel"}}});
+        addRows(ts.store(), "taskuser", {{{"who", "MK"}, {"fullname", "Mary Kent"}},
+                                         {{"who", "AB "}, {"fullname", "Ann Baker"}},
+                                         {{"who", "JD"}, {"fullname", "John Doe"}}});
+        Table cats(ts.store(), "taskctgy");
+        Table users(ts.store(), "taskuser");
+        cats.open();
+        users.open();
+        FilterSettings s;
+        s.fillLists(cats, users);
+        QCOMPARE(s.categories.entries(), (QStringList{"Home", "Travel", "Work"}));
+        const QStringList entries{"AB\tAnn Baker", "JD\tJohn Doe", "MK\tMary Kent"};
+        QCOMPARE(s.whoTo.entries(), entries);
+        QCOMPARE(s.whoFrom.entries(), entries);
+        QCOMPARE(s.categories.selectedCount(), 3);
+        QCOMPARE(s.whoTo.selectedCount(), 3);
+        QCOMPARE(s.whoFrom.selectedCount(), 3);
+
+        // Filled anew after a category was added: the selections are lost.
+        addRows(ts.store(), "taskctgy", {{{"Category", "Calls"}}});
+        s.fillLists(cats, users, FilterSettings::Selection::None);
+        QCOMPARE(s.categories.entries(), (QStringList{"Calls", "Home", "Travel", "Work"}));
+        QCOMPARE(s.categories.selectedCount(), 0);
+        QCOMPARE(s.whoTo.selectedCount(), 0);
+        QCOMPARE(s.whoFrom.selectedCount(), 0);
+    }
+
+    void acceptCallback_data() { test::addEngineRows(); }
+    void acceptCallback()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        addRows(ts.store(), "dayvault",
+                {{{"Recno", "T1"}, {"Date", QDate(2024, 3, 4)}, {"Who", "JD;"}, {"Subject", "Plan B"}},
+                 {{"Recno", "T2"}, {"Date", QDate(2024, 3, 5)}, {"Who", "AB;"}, {"Private", true}},
+                 {{"Recno", "T3"}, {"Date", QDate(2024, 4, 1)}, {"Who", "Everybody"}, {"Private", true}},
+                 {{"Recno", "T4"}, {"Date", QDate(2024, 3, 6)}, {"Who", "AB;JD;"}, {"Done", true}}});
+        addRows(ts.store(), "tasknone",
+                {{{"Recno", "N1"}, {"Who", "JD;"}, {"AddDate", QDate(2024, 3, 1)}},
+                 {{"Recno", "N2"}, {"Who", "MK;"}, {"Private", true}},
+                 {{"Recno", "N3"}, {"Who", "JD;"}, {"AddDate", QDate(2023, 1, 1)}}});
+        FilterSettings s;
+        Table events(ts.store(), "dayvault");
+        Table todos(ts.store(), "tasknone");
+        InstallFilter(events, s);
+        InstallFilter(todos, s);
+        events.open();
+        todos.open();
+
+        // No setting on: only others' private records are hidden.
+        QCOMPARE(visibleKeys(events), (QStringList{"T1", "T3", "T4"}));
+        QCOMPARE(visibleKeys(todos), (QStringList{"N1", "N3"}));
+        QCOMPARE(events.recordCount(), 3);
+
+        // A range on the schedule date limits tasks and no to-do.
+        s.dateRangeFilter = true;
+        s.startDate = QDate(2024, 3, 1);
+        s.endDate = QDate(2024, 3, 31);
+        events.refresh();
+        todos.refresh();
+        QCOMPARE(visibleKeys(events), (QStringList{"T1", "T4"}));
+        QCOMPARE(visibleKeys(todos), (QStringList{"N1", "N3"}));
+
+        // On the add date it limits to-dos too (N1 in range, N3 not).
+        s.whichDate = FilterSettings::AddDate;
+        todos.refresh();
+        QCOMPARE(visibleKeys(todos), (QStringList{"N1"}));
+
+        s.dateRangeFilter = false;
+        s.excludeDone = true;
+        events.refresh();
+        QCOMPARE(visibleKeys(events), (QStringList{"T1", "T3"}));
+
+        // The supervisor sees everybody's private records.
+        s.excludeDone = false;
+        Session::current().supervisor = true;
+        events.refresh();
+        QCOMPARE(visibleKeys(events), (QStringList{"T1", "T2", "T3", "T4"}));
+    }
+
+    void singleRecord_data() { test::addEngineRows(); }
+    void singleRecord()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        addRows(ts.store(), "dayvault", {{{"Recno", "T1"}, {"Date", QDate(2024, 3, 4)}, {"Who", "JD;"}}});
+        Table events(ts.store(), "dayvault");
+
+        FilterSettings::setInstance(nullptr);
+        events.open();
+        QVERIFY(!FilterAccepts(&events)); // no filter yet
+        QVERIFY(FilterIsActive());
+
+        FilterSettings s;
+        FilterSettings::setInstance(&s);
+        QVERIFY(FilterAccepts(&events));
+        QVERIFY(!FilterIsActive());
+        QVERIFY(!FilterAccepts(nullptr));
+        s.excludeNotDone = true; // seen by the next evaluation at once
+        QVERIFY(!FilterAccepts(&events));
+        QVERIFY(FilterIsActive());
+        s.excludeNotDone = false;
+        events.close();
+        QVERIFY(!FilterAccepts(&events)); // a closed data set
+        FilterSettings::setInstance(nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFilterTable)
+#include "tst_filtertable.moc"

@@ -59,8 +59,9 @@ void TfrmEditNonTask::buildUi()
     QFont titleFont(QStringLiteral("Times New Roman"));
     titleFont.setStyleHint(QFont::Serif);
     titleFont.setPixelSize(27);
-    titleFont.setBold(true);
     lblTitle->setFont(titleFont);
+    // A long subject is cut by the dialog's edge rather than widening it.
+    lblTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     tabTask = named(new QWidget, "tabTask");

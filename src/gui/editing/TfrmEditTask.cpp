@@ -23,6 +23,7 @@
 #include "gui/editing/RichNotesEdit.h"
 #include "gui/editing/SpinButtons.h"
 #include "gui/editing/TfrmGetMinutes.h"
+#include "gui/repeat/RepeatCommand.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,8 +80,6 @@ TfrmEditTask::TfrmEditTask(DataModule &dm, QWidget *parent)
     cbCategory->addItems(categoryNames(dm.tblCat));
     m_contactDb = dm.tblContact() && dm.tblContact()->isOpen();
     Print1->setEnabled(false); // the detail report comes with the printed reports
-    Repeat1->setEnabled(false);
-    btRepeat->setEnabled(false);
     HintFilter::install(this);
 }
 
@@ -408,6 +407,12 @@ void TfrmEditTask::SpellCheck1Click(bool completionNotes)
 
 void TfrmEditTask::btRepeatClick()
 {
+    try {
+        RepeatTask(m_dm, this);
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+    m_binder->load();
 }
 
 void TfrmEditTask::Clone1Click()

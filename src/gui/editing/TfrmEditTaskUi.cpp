@@ -68,8 +68,9 @@ void TfrmEditTask::buildUi()
     QFont titleFont(QStringLiteral("Times New Roman"));
     titleFont.setStyleHint(QFont::Serif);
     titleFont.setPixelSize(27);
-    titleFont.setBold(true);
     lblTitle->setFont(titleFont);
+    // A long subject is cut by the dialog's edge rather than widening it.
+    lblTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     tabTask = named(new QWidget, "tabTask");
@@ -106,6 +107,8 @@ void TfrmEditTask::buildTaskPage()
     QWidget *p = tabTask;
     edDate = named(new DateBox(p), "edDate");
     cdTime = named(new TimeBox(p), "cdTime");
+    edDate->setMinimumWidth(edDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40);
+    cdTime->setMinimumWidth(cdTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00 AM")) + 40);
     cbCategory = named(new QComboBox(p), "cbCategory");
     cbCategory->setEditable(true);
     cbCategory->setInsertPolicy(QComboBox::NoInsert);
@@ -166,6 +169,7 @@ void TfrmEditTask::buildAlarmPage()
     edDays->setSingleStep(1);
     edLead = named(new QLineEdit(pnlAlarm), "edLead");
     OvcSpinner1 = named(new SpinButtons(pnlAlarm), "OvcSpinner1");
+    OvcSpinner1->setFixedHeight(edLead->sizeHint().height());
     sbAlarm = ellipsisButton(pnlAlarm, "sbAlarm", QString());
     edSound = named(new QLineEdit(pnlAlarm), "edSound");
     auto *find = folderButton(pnlAlarm, "btSound", QStringLiteral("Find sound file"));
@@ -195,6 +199,7 @@ void TfrmEditTask::buildDurationPage()
     QWidget *p = TabSheet5;
     edDuration = named(new QLineEdit(p), "edDuration");
     spnDurTodo = named(new SpinButtons(p), "spnDurTodo");
+    spnDurTodo->setFixedHeight(edDuration->sizeHint().height());
     sbDuration = ellipsisButton(p, "sbDuration", QStringLiteral("Popup for duration"));
     edAttach = named(new QLineEdit(p), "edAttach");
     auto *find = folderButton(p, "btAttach", QStringLiteral("Select an attachment file"));

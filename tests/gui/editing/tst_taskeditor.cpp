@@ -8,7 +8,9 @@
 #include "gui/editing/TfrmEditTask.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QToolButton>
 #include <QClipboard>
 #include <QLineEdit>
@@ -275,6 +277,30 @@ private Q_SLOTS:
                 QCOMPARE(all.value(field), original->value(field));
             QCOMPARE(all.asDate("AddDate"), QDate(2026, 1, 5));
         }
+    }
+
+    void repeatOfCompletedTaskAsksFirst_data() { addEngineRows(); }
+    void repeatOfCompletedTaskAsksFirst()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        const QString recno = f.addTask({{"Subject", "Backup"}, {"Done", true}});
+        f.editTask(recno);
+        TfrmEditTask dialog(f.dm);
+        dialog.show();
+        QVERIFY(dialog.btRepeat->isEnabled());
+        QVERIFY(dialog.Repeat1->isEnabled());
+        QVERIFY(!dialog.Print1->isEnabled());
+        dialog.edSubject->end(false);
+        QTest::keyClicks(dialog.edSubject, " tapes");
+        f.prompter.answer(false);
+        dialog.btRepeatClick();
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList{"Really repeat a completed task?"});
+        // The pending change was saved first; no series was made.
+        QCOMPARE(f.stored("dayvault", recno)->asString("Subject"), QString("Backup tapes"));
+        QCOMPARE(f.count("dayvault"), 1);
+        QCOMPARE(f.dm.tblEvents.state(), Table::State::Browse);
     }
 
     void clipboardOfPlainTask_data() { addEngineRows(); }

@@ -1,4 +1,3 @@
-#include "core/common/DateFormats.h"
 #include "core/datastore/RecordView.h"
 #include "core/editing/EditTexts.h"
 #include "core/editing/TaskTexts.h"
@@ -8,6 +7,11 @@
 using namespace dv;
 
 namespace {
+
+QString D(int y, int m, int d)
+{
+    return EditTexts::dateText(QDate(y, m, d));
+}
 
 MapRecord sampleTask()
 {
@@ -29,13 +33,11 @@ MapRecord sampleTask()
 class TestTaskTexts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { SetShortDateFormat(QStringLiteral("M/d/yyyy")); }
-
     void plainTaskEndsWithNotes()
     {
         const QStringList lines = TaskTexts::taskClipboardLines(sampleTask(), false, nullptr);
         const QStringList expected{
-            "Task scheduled for 3/11/2026 " + EditTexts::timeText(QTime(9, 30)),
+            "Task scheduled for " + D(2026, 3, 11) + " " + EditTexts::timeText(QTime(9, 30)),
             "Subject:  Budget review",
             "Category: Meetings",
             "Priority: 2 - High",
@@ -43,7 +45,7 @@ private Q_SLOTS:
             "Who:      AB;CD;",
             "Who from: AB",
             " ",
-            "Added:    3/1/2026 " + EditTexts::timeText(QTime(8, 0)) + " by AB",
+            "Added:    " + D(2026, 3, 1) + " " + EditTexts::timeText(QTime(8, 0)) + " by AB",
             "Notes:",
             "   First line",
             "   second line",
@@ -75,7 +77,7 @@ private Q_SLOTS:
         const QStringList lines = TaskTexts::taskClipboardLines(t, true, &contact);
         QVERIFY(lines.contains("Duration: 90"));
         QVERIFY(lines.contains("Attach:   /tmp/plan.txt"));
-        QVERIFY(lines.contains("Edited:   3/2/2026 " + EditTexts::timeText(QTime(10, 15)) + " by CD"));
+        QVERIFY(lines.contains("Edited:   " + D(2026, 3, 2) + " " + EditTexts::timeText(QTime(10, 15)) + " by CD"));
         const QStringList tail = lines.mid(lines.indexOf("Alarm lead days:     1"));
         const QStringList expectedTail{
             "Alarm lead days:     1",
@@ -83,7 +85,7 @@ private Q_SLOTS:
             "Alarm sound file:    ding.wav",
             " ",
             "Completed by:  CD;",
-            "Completed on:  3/12/2026 " + EditTexts::timeText(QTime(17, 0)),
+            "Completed on:  " + D(2026, 3, 12) + " " + EditTexts::timeText(QTime(17, 0)),
             "Completion notes:",
             "   All agreed",
             "Contact:",
@@ -115,8 +117,8 @@ private Q_SLOTS:
         t.set("AddDate", QDate(2001, 1, 5));
         t.set("AddTime", QTime(9, 0));
         t.set("From", "JD");
-        QCOMPARE(TaskTexts::todoAddedLine(t), "Added on 1/5/2001 " + EditTexts::timeText(QTime(9, 0)) +
-                                                  " by JD   Edited on 1/6/2001 " +
+        QCOMPARE(TaskTexts::todoAddedLine(t), "Added on " + D(2001, 1, 5) + " " + EditTexts::timeText(QTime(9, 0)) +
+                                                  " by JD   Edited on " + D(2001, 1, 6) + " " +
                                                   EditTexts::timeText(QTime(10, 15)) + " by MK");
     }
 
@@ -151,6 +153,38 @@ private Q_SLOTS:
         QFETCH(QString, who);
         QFETCH(bool, asks);
         QCOMPARE(TaskTexts::asksPrivateQuestion(isPrivate, who, "AB"), asks);
+    }
+
+    void typedTimes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("shown form") << EditTexts::timeText(QTime(16, 5)) << QTime(16, 5);
+        QTest::newRow("24 hours") << "9:05" << QTime(9, 5);
+        QTest::newRow("pm") << "9:05 PM" << QTime(21, 5);
+        QTest::newRow("12 am") << "12:10 am" << QTime(0, 10);
+        QTest::newRow("with zone") << "10:45:00 CET" << QTime(10, 45);
+        QTest::newRow("no time") << "soon" << QTime();
+    }
+    void typedTimes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QTime, time);
+        QCOMPARE(EditTexts::parseTime(text), time);
+    }
+
+    void typedDates()
+    {
+        const QDate d(2026, 3, 11);
+        QCOMPARE(EditTexts::parseDate(EditTexts::dateText(d)), d);
+        QCOMPARE(EditTexts::parseDate("2026-03-11"), d);
+        QCOMPARE(EditTexts::parseDate("no date"), QDate());
+        // Two-digit years fall in 1930..2029.
+        QString twoDigit = QLocale::system().dateFormat(QLocale::ShortFormat);
+        if (!twoDigit.contains("yyyy")) {
+            QCOMPARE(EditTexts::parseDate(QLocale::system().toString(QDate(1929, 5, 1), twoDigit)).year(), 2029);
+            QCOMPARE(EditTexts::parseDate(QLocale::system().toString(QDate(1930, 5, 1), twoDigit)).year(), 1930);
+        }
     }
 
     void titles()

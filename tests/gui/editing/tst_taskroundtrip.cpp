@@ -9,11 +9,13 @@
 #include "gui/editing/DateTimeBoxes.h"
 #include "gui/editing/RichNotesEdit.h"
 #include "gui/editing/TfrmEditTask.h"
+#include "gui/startup/TfrmWho.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -50,6 +52,20 @@ void addContact(Store &store)
             return false;
         row = rows.at(n++);
         return true;
+    });
+}
+
+// Answers the assignee dialog with exactly these users selected.
+void pickUsersWhenAsked(const QStringList &ids)
+{
+    QTimer::singleShot(0, [ids] {
+        auto *who = qobject_cast<TfrmWho *>(QApplication::activeModalWidget());
+        QVERIFY(who);
+        QCOMPARE(who->windowTitle(), QString("Select assignees"));
+        auto *list = who->findChild<QListWidget *>();
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(ids.contains(list->item(i)->text().section('\t', 0, 0)));
+        who->btOKClick();
     });
 }
 
@@ -92,6 +108,12 @@ private Q_SLOTS:
         addContact(f.contacts->store());
         f.dm.closeAll();
         f.dm.openAll();
+        for (const char *id : {"AB", "CD", "EF"}) {
+            f.dm.tblUsers.append();
+            f.dm.tblUsers.setValue("who", id);
+            f.dm.tblUsers.setValue("fullname", QString("User ") + id);
+            f.dm.tblUsers.post();
+        }
         for (const char *c : {"Admin", "Meetings"}) {
             f.dm.tblCat.append();
             f.dm.tblCat.setValue("Category", c);
@@ -112,6 +134,9 @@ private Q_SLOTS:
             QCOMPARE(d.cbPriority->currentText(), Options::current().priorities.at(1));
             click(d.cbPrivate);
             QTest::keyClicks(d.edSubject, "Quarterly review");
+            pickUsersWhenAsked({"AB", "CD"});
+            d.edWhoCustomDlg(false);
+            QCOMPARE(d.edWho->text(), QString("AB;CD;"));
             QTest::keyClicks(d.richEd, "Bring the figures");
             click(d.dbAlarm);
             QVERIFY(!d.pnlAlarm->isHidden());
@@ -121,6 +146,8 @@ private Q_SLOTS:
             typeInto(d.edDuration, "1 hr 30 min");
             QTest::keyClicks(d.edAttach, "/tmp/plan.txt");
             click(d.cbComplete);
+            pickUsersWhenAsked({"CD"});
+            d.edWhoCustomDlg(true);
             typeInto(d.cbDoneDate, EditTexts::dateText(QDate(2026, 4, 3)));
             typeInto(d.cbDoneTime, EditTexts::timeText(QTime(16, 5)));
             QTest::keyClicks(d.edComplete, "Done early");
@@ -141,7 +168,8 @@ private Q_SLOTS:
         QCOMPARE(stored->asDate("Date"), QDate(2026, 4, 2));
         QCOMPARE(stored->asTime("Time"), QTime(10, 45));
         QCOMPARE(stored->asString("Category"), QString("Meetings"));
-        QCOMPARE(stored->asString("Who"), QString("AB;"));
+        QCOMPARE(stored->asString("Who"), QString("AB;CD;"));
+        QCOMPARE(stored->asString("DoneWho"), QString("CD;"));
         QCOMPARE(stored->asString("Priority"), Options::current().priorities.at(1));
         QVERIFY(stored->asBoolean("Private"));
         QCOMPARE(stored->asString("Subject"), QString("Quarterly review"));

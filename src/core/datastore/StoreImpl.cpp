@@ -35,8 +35,6 @@ Store::Impl::Impl(Store::Kind kind, AliasSettings settings)
     : m_kind(kind)
     , m_settings(std::move(settings))
     , m_sessionId(qint64(QRandomGenerator::system()->generate64() >> 2) + 1)
-    , m_userId(defaultUser())
-    , m_machine(defaultMachine())
 {
 }
 
@@ -46,7 +44,12 @@ void Store::Impl::setIdentity(const QString &userId, const QString &machine)
 {
     m_userId = userId;
     m_machine = machine;
+    m_identitySet = true;
 }
+
+QString Store::Impl::userId() const { return m_identitySet ? m_userId : defaultUser(); }
+
+QString Store::Impl::machine() const { return m_identitySet ? m_machine : defaultMachine(); }
 
 QString Store::Impl::quote(const QString &identifier) const
 {
@@ -71,6 +74,7 @@ void Store::Impl::write(const std::function<void()> &fn)
     }
     QElapsedTimer waited;
     waited.start();
+    int reconnects = 0;
     for (int attempt = 0;; ++attempt) {
         bool begun = false;
         try {
@@ -81,11 +85,18 @@ void Store::Impl::write(const std::function<void()> &fn)
             beforeCommit();
             commitWrite();
             m_txDepth = 0;
+            runAfterTransaction(true);
             return;
         } catch (const RetryableConflict &conflict) {
             m_txDepth = 0;
             if (begun)
                 rollbackWrite();
+            m_afterTransaction.clear(); // the next attempt does it all again
+            if (conflict.connectionLost) {
+                if (++reconnects > 1)
+                    throw EngineError(EngineErrorCode::IO, conflict.message);
+                continue; // the next begin reconnects
+            }
             if (waited.elapsed() > kMaxBusyWaitMs)
                 throw EngineError(EngineErrorCode::IO,
                                   QStringLiteral("The data store stayed busy; the change was not saved. (%1)")
@@ -97,9 +108,35 @@ void Store::Impl::write(const std::function<void()> &fn)
             m_txDepth = 0;
             if (begun)
                 rollbackWrite();
+            runAfterTransaction(false);
             throw;
         }
     }
+}
+
+void Store::Impl::runAfterTransaction(bool committed)
+{
+    const auto actions = std::move(m_afterTransaction);
+    m_afterTransaction.clear();
+    for (const auto &action : actions) {
+        try {
+            action(committed);
+        } catch (...) {
+            // Releasing a lock is best effort: a lock left behind goes stale.
+        }
+    }
+}
+
+void Store::Impl::unlockAfterTransaction(const QString &table, qint64 rowId, bool releasedInWrite)
+{
+    if (m_txDepth == 0) {
+        unlockRecord(table, rowId, releasedInWrite);
+        return;
+    }
+    m_afterTransaction.push_back([this, table, rowId, releasedInWrite](bool committed) {
+        // Rolled back, the lock row deleted with the post is back: delete it again.
+        unlockRecord(table, rowId, committed && releasedInWrite);
+    });
 }
 
 const TableDef *Store::Impl::tableDef(const QString &tableName)
@@ -126,6 +163,15 @@ void Store::Impl::loadCustomTables()
         if (auto def = tableDefFromText(name, r.value(1).toString()))
             m_customTables.insert(name, std::make_shared<TableDef>(*def));
     }
+}
+
+bool Store::Impl::tableExists(const QString &baseName, bool fresh)
+{
+    if (!fresh && m_knownTables.contains(baseName))
+        return true;
+    const QStringList names = existingTables();
+    m_knownTables = QSet<QString>(names.begin(), names.end());
+    return m_knownTables.contains(baseName);
 }
 
 void Store::Impl::createTable(const TableDef &def)
@@ -158,6 +204,7 @@ void Store::Impl::dropTable(const QString &tableName)
         execute(QStringLiteral("DROP TABLE %1").arg(quote(name)), {});
         execute(QStringLiteral("DELETE FROM dv_tables WHERE name = ?"), {name});
     });
+    m_knownTables.remove(name);
     // The definition stays in memory: handles opened on it may still refer to it.
 }
 

@@ -3,6 +3,8 @@
 #include "core/common/Session.h"
 #include "core/datastore/RecordView.h"
 #include "core/filters/FilterAccepts.h"
+#include "core/datastore/FieldValues.h"
+#include "core/datastore/Schema.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/filters/FilterSettings.h"
@@ -140,6 +142,35 @@ void BM_FilterAccepts_NothingOn(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kEvaluations);
 }
 BENCHMARK(BM_FilterAccepts_NothingOn)->Unit(benchmark::kMillisecond);
+
+// The same records as the table engine hands them to the accept callback:
+// rows of the events table (values in field order) seen through its RowView.
+void BM_FilterAccepts_EverySettingOn_TableRows(benchmark::State &state)
+{
+    Session::current().currentUserId = QStringLiteral("U03");
+    const FilterSettings s = everySettingOn();
+    const TableDef &def = *Schema::find(QStringLiteral("dayvault"));
+    const FieldLookup lookup(def);
+    std::vector<QVariantList> rows;
+    for (const MapRecord &r : makeRecords(10000)) {
+        QVariantList values;
+        for (const FieldDef &f : def.fields)
+            values.append(r.value(f.name));
+        rows.push_back(values);
+    }
+    constexpr int kEvaluations = 1000000;
+    int accepted = 0;
+    for (auto _ : state) {
+        accepted = 0;
+        for (int i = 0; i < kEvaluations; ++i)
+            accepted += FilterAccepts(s, RowView(lookup, rows[size_t(i) % rows.size()])) ? 1 : 0;
+        benchmark::DoNotOptimize(accepted);
+    }
+    state.counters["accepted"] = accepted;
+    state.counters["per_call"] = benchmark::Counter(
+        double(kEvaluations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FilterAccepts_EverySettingOn_TableRows)->Unit(benchmark::kMillisecond);
 
 // The floor: only reading the fields the evaluation with every setting on
 // reads (presence and value), without any test.

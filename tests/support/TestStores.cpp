@@ -54,9 +54,7 @@ bool engineAvailable(const QString &engine)
 {
     if (engine == QLatin1String("sqlite"))
         return true;
-    // The PostgreSQL store is on its way; its rows skip until it lands.
-    return engine == QLatin1String("postgres") && qEnvironmentVariableIntValue("DV_TEST_PG_PORT") > 0 &&
-           qEnvironmentVariableIsSet("DV_TEST_PG_ENGINE_READY");
+    return engine == QLatin1String("postgres") && qEnvironmentVariableIntValue("DV_TEST_PG_PORT") > 0;
 }
 
 void addEngineRows()

@@ -70,10 +70,11 @@ void SqliteStore::ensureSessionRow()
         return;
     if (m_hostId.isEmpty())
         m_hostId = hostIdentity();
-    execute(QStringLiteral("INSERT INTO dv_sessions (id, user_id, machine, host, pid, heartbeat, started) "
+    // Inside the lock's transaction: the row exists once that commits
+    // (m_sessionRow is set then), and not at all when it rolls back.
+    execute(QStringLiteral("INSERT OR IGNORE INTO dv_sessions (id, user_id, machine, host, pid, heartbeat, started) "
                            "VALUES (?, ?, ?, ?, ?, 0, ?)"),
             {sessionId(), userId(), machine(), m_hostId, qint64(::getpid()), nowText()});
-    m_sessionRow = true;
 }
 
 std::optional<SqliteStore::Holder> SqliteStore::lockHolder(const QString &table, qint64 rowId)
@@ -131,6 +132,7 @@ void SqliteStore::acquireLock(const QString &table, qint64 rowId, const QString 
                                "VALUES (?, ?, ?, ?, ?, ?)"),
                 {table, rowId, keyText, sessionId(), token, nowText()});
     });
+    m_sessionRow = true;
     m_tokens.insert(lockId(table, rowId), token);
     updateHeartbeatTimer();
 }

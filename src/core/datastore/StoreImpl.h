@@ -100,6 +100,10 @@ public:
     virtual void logChange(const QString &table, const QString &keyText, char kind) = 0;
     virtual ChangeWatcher *watcher() = 0;
 
+    // Expires when the Store closes: a Table that outlives its Store then
+    // leaves the engine alone.
+    std::weak_ptr<void> aliveToken() const { return m_alive; }
+
     // "Record locked by AB on WORKSTATION1."
     static QString lockedMessage(const QString &userId, const QString &machine);
 
@@ -126,6 +130,7 @@ private:
     QHash<QString, int> m_held; // lockId -> holds
     QHash<QString, std::shared_ptr<TableDef>> m_customTables;
     bool m_customLoaded = false;
+    std::shared_ptr<void> m_alive = std::make_shared<int>(0);
 };
 
 // Serialises a table definition for the engine's table of created tables.

@@ -20,6 +20,7 @@ public:
         , def(def)
         , lookup(def)
         , cursor(engine, def, lookup)
+        , alive(engine.aliveToken())
     {
         for (const QString &f : def.primaryKey().fields)
             pkFields << def.fieldIndex(f);
@@ -34,8 +35,11 @@ public:
         return out;
     }
 
+    bool storeOpen() const { return !alive.expired(); }
     void checkActive() const
     {
+        if (!storeOpen())
+            fail(EngineErrorCode::Other, QStringLiteral("The store of table %1 was closed.").arg(def.name));
         if (state == State::Inactive)
             fail(EngineErrorCode::Other, QStringLiteral("Cannot perform this operation on a closed table (%1).").arg(def.name));
     }
@@ -85,6 +89,7 @@ public:
     FieldLookup lookup;
     TableCursor cursor;
     QList<int> pkFields;
+    std::weak_ptr<void> alive;
 
     State state = State::Inactive;
     QString indexName;
@@ -136,6 +141,10 @@ void Table::close()
 {
     if (d->state == State::Inactive)
         return;
+    if (!d->storeOpen()) {
+        d->state = State::Inactive; // the store took its locks with it
+        return;
+    }
     if (d->state != State::Browse)
         cancel();
     d->state = State::Inactive;
@@ -311,7 +320,7 @@ void Table::last()
 
 bool Table::eof() const
 {
-    if (d->state == State::Inactive)
+    if (d->state == State::Inactive || !d->storeOpen())
         return true;
     d->cursor.ensurePositioned();
     return d->cursor.eof();
@@ -319,7 +328,7 @@ bool Table::eof() const
 
 bool Table::bof() const
 {
-    if (d->state == State::Inactive)
+    if (d->state == State::Inactive || !d->storeOpen())
         return true;
     d->cursor.ensurePositioned();
     return d->cursor.bof();
@@ -456,7 +465,7 @@ bool Table::post()
 
 void Table::cancel()
 {
-    if (d->state == State::Edit)
+    if (d->state == State::Edit && d->storeOpen())
         d->engine.unlockRecord(d->def.name, d->editRowId, false);
     if (d->state == State::Edit || d->state == State::Insert)
         d->state = State::Browse;
@@ -519,7 +528,7 @@ QVariant Table::value(const QString &name) const
         return QVariant();
     if (d->state == State::Edit || d->state == State::Insert)
         return d->editValues.at(i);
-    if (d->state == State::Inactive)
+    if (d->state == State::Inactive || !d->storeOpen())
         return QVariant();
     d->cursor.ensurePositioned();
     const StoredRow *row = d->cursor.current();
@@ -543,7 +552,7 @@ QVariantList Table::currentKey() const
 {
     if (d->state == State::Insert)
         return d->keyValues(d->editValues);
-    if (d->state == State::Inactive)
+    if (d->state == State::Inactive || !d->storeOpen())
         return {};
     d->cursor.ensurePositioned();
     const StoredRow *row = d->cursor.current();

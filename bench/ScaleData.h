@@ -1,0 +1,126 @@
+#pragma once
+
+// The scale-data generator: a store the size of a large office's, e.g.
+// 1,000,000 tasks spread over 20 years, 50 users and 1,000 holiday rules.
+// Deterministic (a fixed seed), written with one prepared statement per table
+// in one transaction each (Store::insertRows).
+
+#include "core/datastore/Store.h"
+
+#include <QDate>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTime>
+
+namespace dv::bench {
+
+struct ScaleSpec {
+    int tasks = 1000000;
+    int years = 20;
+    int users = 50;
+    int holidays = 1000;
+    QDate firstDay = QDate(2007, 1, 1);
+    int days() const { return int(firstDay.daysTo(firstDay.addYears(years))); }
+};
+
+inline QString userId(int i)
+{
+    return QString(QChar(u'A' + i / 26 % 26)) + QChar(u'A' + i % 26);
+}
+
+// Creates the store in folder (an SQLite data folder) and fills it.
+inline void generateScaleStore(const QString &folder, const ScaleSpec &spec = {})
+{
+    AliasSettings a;
+    a.name = QStringLiteral("SCALE");
+    a.path = folder;
+    QDir().mkpath(folder);
+    Store::create(a);
+    auto store = Store::open(a);
+    const TableDef &events = *store->tableDef(QStringLiteral("dayvault"));
+    auto col = [&](const char *name) { return events.fieldIndex(QLatin1String(name)); };
+    const int cRecno = col("Recno"), cDate = col("Date"), cTime = col("Time"), cWho = col("Who"),
+              cSubject = col("Subject"), cDone = col("Done"), cPrivate = col("Private"), cPriority = col("Priority"),
+              cDuration = col("Duration"), cAlarm = col("Alarm"), cLeadMin = col("AlarmLeadMin"),
+              cAlarmDate = col("AlarmDate"), cAlarmTime = col("AlarmTime"), cAddDate = col("AddDate"),
+              cAddTime = col("AddTime"), cFrom = col("From"), cEditDate = col("EditDate"), cEditTime = col("EditTime"),
+              cEditWho = col("EditWho"), cCategory = col("Category"), cDescription = col("Description"),
+              cMaster = col("MasterRecno");
+
+    QRandomGenerator rng(20070101);
+    const int days = spec.days();
+    const QStringList priorities{QStringLiteral("1 - Urgent"), QStringLiteral("2 - High"), QStringLiteral("3 - Normal"),
+                                 QStringLiteral("4 - Low")};
+    int n = 0;
+    QString master;
+    store->insertRows(QStringLiteral("dayvault"), [&](QVariantList &row) {
+        if (n >= spec.tasks)
+            return false;
+        row.resize(events.fields.size());
+        const QDate date = spec.firstDay.addDays(rng.bounded(days));
+        const QTime time(rng.bounded(8, 19), rng.bounded(4) * 15);
+        const QString who = userId(rng.bounded(spec.users));
+        row[cRecno] = QStringLiteral("%1%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(n, 8, 10, QLatin1Char('0'));
+        row[cDate] = date;
+        row[cTime] = time;
+        row[cWho] = who + u';';
+        row[cSubject] = QStringLiteral("Task %1 for %2").arg(n).arg(who);
+        row[cDone] = date < spec.firstDay.addDays(days - 365) || rng.bounded(3) == 0;
+        row[cPrivate] = rng.bounded(10) == 0;
+        row[cPriority] = priorities[rng.bounded(priorities.size())];
+        row[cDuration] = rng.bounded(1, 9) * 15;
+        const bool alarm = rng.bounded(4) == 0;
+        row[cAlarm] = alarm;
+        row[cLeadMin] = 15;
+        if (alarm) {
+            row[cAlarmDate] = date;
+            row[cAlarmTime] = time.addSecs(-15 * 60);
+        }
+        row[cAddDate] = date.addDays(-rng.bounded(30));
+        row[cAddTime] = QTime(9, 0);
+        row[cFrom] = userId(rng.bounded(spec.users));
+        row[cEditDate] = date;
+        row[cEditTime] = QTime(10, 0);
+        row[cEditWho] = who;
+        row[cCategory] = QStringLiteral("Category %1").arg(rng.bounded(20));
+        if (rng.bounded(10) == 0)
+            row[cDescription] = QStringLiteral("<p>Notes for task %1: call back, bring the files.</p>").arg(n);
+        // About one task in twenty belongs to a series.
+        if (rng.bounded(20) == 0) {
+            if (master.isEmpty() || rng.bounded(10) == 0)
+                master = row[cRecno].toString();
+            row[cMaster] = master;
+        }
+        ++n;
+        return true;
+    });
+
+    int u = 0;
+    store->insertRows(QStringLiteral("taskuser"), [&](QVariantList &row) {
+        if (u >= spec.users)
+            return false;
+        row = {userId(u), QStringLiteral("User %1").arg(u)};
+        ++u;
+        return true;
+    });
+    const TableDef &hol = *store->tableDef(QStringLiteral("taskhol"));
+    int h = 0;
+    store->insertRows(QStringLiteral("taskhol"), [&](QVariantList &row) {
+        if (h >= spec.holidays)
+            return false;
+        row.resize(hol.fields.size());
+        row[hol.fieldIndex(QStringLiteral("Recno"))] = QStringLiteral("H%1").arg(h);
+        row[hol.fieldIndex(QStringLiteral("Holiday"))] = QStringLiteral("Holiday %1").arg(h);
+        row[hol.fieldIndex(QStringLiteral("Global"))] = h % 3 == 0;
+        row[hol.fieldIndex(QStringLiteral("Who"))] = userId(h % spec.users) + u';';
+        row[hol.fieldIndex(QStringLiteral("Floating"))] = h % 2 == 0;
+        row[hol.fieldIndex(QStringLiteral("Nth"))] = h % 5 + 1;
+        row[hol.fieldIndex(QStringLiteral("DayOfWeek"))] = h % 7 + 1;
+        row[hol.fieldIndex(QStringLiteral("Imonth"))] = h % 12 + 1;
+        row[hol.fieldIndex(QStringLiteral("MonthDay"))] = h % 28 + 1;
+        ++h;
+        return true;
+    });
+}
+
+} // namespace dv::bench

@@ -1,0 +1,172 @@
+// The events table on a large store: open the handle on "iDateTime", set the
+// range to one day and read that day's tasks, every field of each, against
+// the floor: one prepared SQLite statement reading the same rows and columns
+// through the C API. Prints the ratio of the two at the end.
+//
+// The store (1,000,000 tasks over 20 years) is generated into a temporary
+// folder, or into $DV_BENCH_DATA when set (and reused from there when it
+// already holds one).
+
+#include "ScaleData.h"
+
+#include "core/common/DayCount.h"
+#include "core/datastore/Table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+
+using namespace dv;
+
+namespace {
+
+struct Fixture {
+    std::unique_ptr<QTemporaryDir> tmp;
+    QString folder;
+    std::unique_ptr<Store> store;
+    QList<QDate> days; // the days read, in the same order by both benchmarks
+    QStringList fields;
+
+    static Fixture &get()
+    {
+        static Fixture f;
+        return f;
+    }
+
+private:
+    Fixture()
+    {
+        folder = qEnvironmentVariable("DV_BENCH_DATA");
+        if (folder.isEmpty()) {
+            tmp = std::make_unique<QTemporaryDir>();
+            folder = tmp->path();
+        }
+        const bench::ScaleSpec spec;
+        if (!QFileInfo::exists(Store::sqliteFileName(folder))) {
+            QElapsedTimer t;
+            t.start();
+            bench::generateScaleStore(folder, spec);
+            std::fprintf(stderr, "Generated %d tasks in %s in %.1f s\n", spec.tasks, qPrintable(folder),
+                         t.elapsed() / 1000.0);
+        }
+        AliasSettings a;
+        a.name = QStringLiteral("SCALE");
+        a.path = folder;
+        store = Store::open(a);
+        QRandomGenerator rng(42);
+        for (int i = 0; i < 256; ++i)
+            days << spec.firstDay.addDays(rng.bounded(spec.days()));
+        for (const FieldDef &f : store->tableDef(QStringLiteral("dayvault"))->fields)
+            fields << f.name;
+    }
+};
+
+void BM_EngineDayRange(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    qsizetype i = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        Table t(*f.store, QStringLiteral("dayvault"));
+        t.setIndexName(QStringLiteral("iDateTime"));
+        t.open();
+        const QDate day = f.days[i++ % f.days.size()];
+        t.setRange(day, day);
+        for (t.first(); !t.eof(); t.next()) {
+            for (const QString &name : std::as_const(f.fields)) {
+                QVariant v = t.value(name);
+                benchmark::DoNotOptimize(v);
+            }
+            ++rows;
+        }
+    }
+    state.counters["rows_per_day"] = benchmark::Counter(double(rows) / double(state.iterations()));
+}
+
+void BM_FloorDayRange(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    sqlite3 *db = nullptr;
+    const QByteArray file = Store::sqliteFileName(f.folder).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    QStringList cols{QStringLiteral("\"dv_rowid\"")};
+    for (const QString &name : std::as_const(f.fields))
+        cols << u'"' + name + u'"';
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM dayvault WHERE \"Date\" >= ?1 AND \"Date\" <= ?1 "
+                                          "ORDER BY \"Date\", \"Time\", \"dv_rowid\"")
+                               .arg(cols.join(QStringLiteral(", ")))
+                               .toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    const int ncols = int(cols.size());
+    qsizetype i = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int(stmt, 1, dayNumber(f.days[i++ % f.days.size()]));
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < ncols; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: {
+                    sqlite3_int64 v = sqlite3_column_int64(stmt, c);
+                    benchmark::DoNotOptimize(v);
+                    break;
+                }
+                case SQLITE_TEXT: {
+                    const unsigned char *s = sqlite3_column_text(stmt, c);
+                    int n = sqlite3_column_bytes(stmt, c);
+                    benchmark::DoNotOptimize(s);
+                    benchmark::DoNotOptimize(n);
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_reset(stmt);
+    }
+    state.counters["rows_per_day"] = benchmark::Counter(double(rows) / double(state.iterations()));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+BENCHMARK(BM_EngineDayRange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorDayRange)->Unit(benchmark::kMicrosecond);
+
+// Remembers the times so that main can print the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto engine = reporter.times.find("BM_EngineDayRange");
+    const auto floor = reporter.times.find("BM_FloorDayRange");
+    if (engine != reporter.times.end() && floor != reporter.times.end() && floor->second > 0)
+        std::printf("Engine / floor (one day on iDateTime, every field): %.2fx\n", engine->second / floor->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,284 @@
+// Several workstations as real processes on one store (dvstoretool from
+// DV_BIN_DIR): record locks, a holder that is killed or hangs, eight
+// concurrent writers, and the change watcher.
+
+#include "core/datastore/SqliteStore.h"
+#include "core/datastore/Table.h"
+#include "support/TestStores.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+using namespace dv;
+
+namespace {
+
+QString toolPath()
+{
+    return QDir(qEnvironmentVariable("DV_BIN_DIR")).filePath(QStringLiteral("dvstoretool"));
+}
+
+QStringList storeArgs(const AliasSettings &a)
+{
+    if (a.isPostgres())
+        return {QStringLiteral("--pg"), a.host, QString::number(a.port), a.user, a.database};
+    return {QStringLiteral("--folder"), a.path};
+}
+
+// A dvstoretool "serve" process: one workstation answering commands.
+class Workstation {
+public:
+    Workstation(const AliasSettings &a, const QString &user, const QString &machine)
+    {
+        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_proc.start(toolPath(), storeArgs(a) + QStringList{QStringLiteral("--user"), user, QStringLiteral("--machine"),
+                                                            machine, QStringLiteral("serve")});
+        m_started = m_proc.waitForStarted(10000) && readLine(30000) == QLatin1String("ready");
+    }
+    ~Workstation()
+    {
+        if (m_proc.state() != QProcess::NotRunning) {
+            m_proc.write("quit\n");
+            if (!m_proc.waitForFinished(10000))
+                m_proc.kill();
+            m_proc.waitForFinished(5000);
+        }
+    }
+    bool started() const { return m_started; }
+    qint64 pid() const { return m_proc.processId(); }
+
+    // Sends a command and returns its answer line ("ok ...", "error ...").
+    QString ask(const QString &command, int timeoutMs = 30000)
+    {
+        m_proc.write(command.toUtf8() + '\n');
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            const QString line = readLine(int(std::max<qint64>(1, timeoutMs - t.elapsed())));
+            if (line.isNull())
+                return QStringLiteral("<no answer>");
+            if (!line.startsWith(QLatin1String("changed ")))
+                return line;
+            m_changes << line.mid(8);
+        }
+    }
+    // Waits for a "changed" line.
+    QString waitForChange(int timeoutMs)
+    {
+        if (m_changes.isEmpty()) {
+            const QString line = readLine(timeoutMs);
+            if (line.startsWith(QLatin1String("changed ")))
+                m_changes << line.mid(8);
+        }
+        return m_changes.isEmpty() ? QString() : m_changes.takeFirst();
+    }
+    void signal(int sig) { ::kill(pid_t(m_proc.processId()), sig); }
+    void waitForEnd() { m_proc.waitForFinished(10000); }
+
+private:
+    QString readLine(int timeoutMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!m_proc.canReadLine()) {
+            if (t.elapsed() > timeoutMs || m_proc.state() == QProcess::NotRunning)
+                return QString();
+            m_proc.waitForReadyRead(100);
+        }
+        return QString::fromUtf8(m_proc.readLine()).trimmed();
+    }
+
+    QProcess m_proc;
+    bool m_started = false;
+    QStringList m_changes;
+};
+
+void addTask(Store &store, const QString &recno)
+{
+    Table t(store, QStringLiteral("dayvault"));
+    t.open();
+    t.append();
+    t.setValue(QStringLiteral("Recno"), recno);
+    t.setValue(QStringLiteral("Subject"), QStringLiteral("start"));
+    QVERIFY(t.post());
+}
+
+} // namespace
+
+class TestStoreProcesses : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QFile::exists(toolPath()))
+            QSKIP("dvstoretool not found: DV_BIN_DIR must name the program folder");
+    }
+
+    void lockBetweenProcesses_data() { test::addEngineRows(); }
+    void lockBetweenProcesses()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        addTask(ts.store(), QStringLiteral("R1"));
+        Workstation first(ts.settings(), QStringLiteral("AB"), QStringLiteral("WORKSTATION1"));
+        Workstation second(ts.settings(), QStringLiteral("CD"), QStringLiteral("WORKSTATION2"));
+        QVERIFY(first.started() && second.started());
+        const QString locked = QStringLiteral("error Locked Record locked by AB on WORKSTATION1.");
+
+        QCOMPARE(first.ask(QStringLiteral("edit dayvault R1")), QStringLiteral("ok"));
+        QCOMPARE(first.ask(QStringLiteral("set Subject one")), QStringLiteral("ok"));
+        QCOMPARE(second.ask(QStringLiteral("edit dayvault R1")), locked);
+        QCOMPARE(second.ask(QStringLiteral("update dayvault R1 Subject two")), locked);
+        QVERIFY(second.ask(QStringLiteral("locks")).contains(QLatin1String("dayvault:R1:AB:WORKSTATION1:live")));
+
+        // Free after post...
+        QCOMPARE(first.ask(QStringLiteral("post")), QStringLiteral("ok"));
+        QCOMPARE(second.ask(QStringLiteral("edit dayvault R1")), QStringLiteral("ok"));
+        QCOMPARE(first.ask(QStringLiteral("edit dayvault R1")),
+                 QStringLiteral("error Locked Record locked by CD on WORKSTATION2."));
+        QCOMPARE(second.ask(QStringLiteral("cancel")), QStringLiteral("ok"));
+        // ... and after cancel.
+        QCOMPARE(first.ask(QStringLiteral("edit dayvault R1")), QStringLiteral("ok"));
+        QCOMPARE(first.ask(QStringLiteral("cancel")), QStringLiteral("ok"));
+        QCOMPARE(second.ask(QStringLiteral("update dayvault R1 Subject two")), QStringLiteral("ok"));
+        QCOMPARE(first.ask(QStringLiteral("get dayvault R1 Subject")), QStringLiteral("ok two"));
+    }
+
+    // A workstation that dies with a record in edit blocks it for at most
+    // the take-over bound (on one machine, and on PostgreSQL, not at all).
+    void killedHolderFreesLock_data() { test::addEngineRows(); }
+    void killedHolderFreesLock()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        addTask(ts.store(), QStringLiteral("R1"));
+        Workstation first(ts.settings(), QStringLiteral("AB"), QStringLiteral("WORKSTATION1"));
+        Workstation second(ts.settings(), QStringLiteral("CD"), QStringLiteral("WORKSTATION2"));
+        QVERIFY(first.started() && second.started());
+        QCOMPARE(first.ask(QStringLiteral("edit dayvault R1")), QStringLiteral("ok"));
+        QVERIFY(second.ask(QStringLiteral("edit dayvault R1")).startsWith(QLatin1String("error Locked")));
+        first.signal(SIGKILL);
+        first.waitForEnd();
+
+        // taskutil locks shows it as stale, and can clear it.
+        QElapsedTimer waited;
+        waited.start();
+        QString answer;
+        do {
+            QTest::qWait(200);
+            answer = second.ask(QStringLiteral("locks"));
+        } while (!answer.endsWith(QLatin1String(":stale")) && waited.elapsed() < 10000);
+        QCOMPARE(answer, QStringLiteral("ok dayvault:R1:AB:WORKSTATION1:stale"));
+        QCOMPARE(second.ask(QStringLiteral("clearstale")), QStringLiteral("ok 1"));
+        QCOMPARE(second.ask(QStringLiteral("locks")), QStringLiteral("ok"));
+
+        waited.restart();
+        do {
+            QTest::qWait(200);
+            answer = second.ask(QStringLiteral("edit dayvault R1"));
+        } while (answer != QLatin1String("ok") && waited.elapsed() < SqliteStore::kLockTakeOverMs + 5000);
+        QCOMPARE(answer, QStringLiteral("ok"));
+        QCOMPARE(second.ask(QStringLiteral("set Subject after")), QStringLiteral("ok"));
+        QCOMPARE(second.ask(QStringLiteral("post")), QStringLiteral("ok"));
+        QCOMPARE(second.ask(QStringLiteral("locks")), QStringLiteral("ok"));
+    }
+
+    // SQLite: a holder that hangs loses its lock after the bound, and its
+    // post fails when it wakes up.
+    void hungHolderLosesLock()
+    {
+        test::TestStore ts(QStringLiteral("sqlite"));
+        addTask(ts.store(), QStringLiteral("R1"));
+        Workstation first(ts.settings(), QStringLiteral("AB"), QStringLiteral("WORKSTATION1"));
+        Workstation second(ts.settings(), QStringLiteral("CD"), QStringLiteral("WORKSTATION2"));
+        QVERIFY(first.started() && second.started());
+        QCOMPARE(first.ask(QStringLiteral("edit dayvault R1")), QStringLiteral("ok"));
+        QCOMPARE(first.ask(QStringLiteral("set Subject first")), QStringLiteral("ok"));
+        first.signal(SIGSTOP);
+
+        QElapsedTimer waited;
+        waited.start();
+        QString answer;
+        do {
+            QTest::qWait(500);
+            answer = second.ask(QStringLiteral("edit dayvault R1"));
+        } while (answer != QLatin1String("ok") && waited.elapsed() < SqliteStore::kLockTakeOverMs + 5000);
+        QCOMPARE(answer, QStringLiteral("ok"));
+        QVERIFY(waited.elapsed() >= SqliteStore::kLockTakeOverMs); // not before the bound
+        QCOMPARE(second.ask(QStringLiteral("set Subject second")), QStringLiteral("ok"));
+
+        first.signal(SIGCONT);
+        QCOMPARE(first.ask(QStringLiteral("post")), QStringLiteral("error Locked Record locked by CD on WORKSTATION2."));
+        QCOMPARE(second.ask(QStringLiteral("post")), QStringLiteral("ok"));
+        QCOMPARE(first.ask(QStringLiteral("post")).left(12), QStringLiteral("error Locked"));
+        QCOMPARE(first.ask(QStringLiteral("cancel")), QStringLiteral("ok"));
+        QCOMPARE(first.ask(QStringLiteral("get dayvault R1 Subject")), QStringLiteral("ok second"));
+    }
+
+    void eightConcurrentWriters_data() { test::addEngineRows(); }
+    void eightConcurrentWriters()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        constexpr int kWriters = 8, kTasks = 60;
+        std::vector<std::unique_ptr<QProcess>> procs;
+        for (int i = 0; i < kWriters; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            const QString prefix = QString(QChar(u'A' + i * 3));
+            p->start(toolPath(), storeArgs(ts.settings()) +
+                                     QStringList{QStringLiteral("--user"), QStringLiteral("U%1").arg(i),
+                                                 QStringLiteral("stress"), QString::number(kTasks), prefix});
+            procs.push_back(std::move(p));
+        }
+        for (auto &p : procs) {
+            QVERIFY(p->waitForFinished(300000));
+            const QString output = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+            QVERIFY2(p->exitCode() == 0 && output.startsWith(QLatin1String("done appended=60 ")), qPrintable(output));
+        }
+
+        Table t(ts.store(), QStringLiteral("dayvault"));
+        t.open();
+        QCOMPARE(t.recordCount(), kWriters * kTasks);
+        QStringList keys;
+        for (t.first(); !t.eof(); t.next())
+            keys << t.asString(QStringLiteral("Recno"));
+        const QSet<QString> seen(keys.begin(), keys.end());
+        QCOMPARE(keys.size(), kWriters * kTasks);
+        QCOMPARE(seen.size(), keys.size()); // none twice
+        for (int i = 0; i < kWriters; ++i)
+            for (int n = 1; n <= kTasks; ++n)
+                QVERIFY(seen.contains(QStringLiteral("%1-%2").arg(QChar(u'A' + i * 3)).arg(n, 4, 10, QLatin1Char('0'))));
+        if (!ts.isPostgres()) {
+            QSqlQuery q(ts.store().database());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        }
+    }
+
+    void watcherSeesOtherProcess_data() { test::addEngineRows(); }
+    void watcherSeesOtherProcess()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        Workstation watching(ts.settings(), QStringLiteral("AB"), QStringLiteral("WS1"));
+        Workstation writing(ts.settings(), QStringLiteral("CD"), QStringLiteral("WS2"));
+        QVERIFY(watching.started() && writing.started());
+        QCOMPARE(watching.ask(QStringLiteral("watch")), QStringLiteral("ok"));
+        QCOMPARE(writing.ask(QStringLiteral("append taskctgy Work")), QStringLiteral("ok"));
+        QCOMPARE(watching.waitForChange(3000), QStringLiteral("taskctgy"));
+        QCOMPARE(watching.ask(QStringLiteral("append tasksubj Lunch")), QStringLiteral("ok"));
+        QCOMPARE(watching.waitForChange(2500), QString()); // its own change is no news
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreProcesses)
+#include "tst_storeprocesses.moc"

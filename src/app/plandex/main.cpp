@@ -1,6 +1,20 @@
+// plandex: Dayvault Professional.
+//
+//   plandex [ID] | [/p]
+//
+// A first argument of at most three upper-case characters is proposed as the
+// user ID; "/p" logs the last user in at once. Any argument shows the splash
+// at most once a day.
+
+#include "core/common/PathHelpers.h"
+#include "core/common/Prompter.h"
 #include "gui/common/MessageBoxPrompter.h"
+#include "gui/mainwindow/TfrmMain.h"
+#include "gui/startup/SingleInstance.h"
+#include "gui/startup/Startup.h"
 
 #include <QApplication>
+#include <QProcess>
 
 int main(int argc, char **argv)
 {
@@ -9,6 +23,37 @@ int main(int argc, char **argv)
     dv::MessageBoxPrompter prompter;
     dv::Prompter::install(&prompter);
 
+    // One copy per workstation: a second start brings the first to the front.
+    dv::SingleInstance instance;
+    if (!instance.acquire()) {
+        instance.notifyRunningCopy();
+        dv::Prompter::install(nullptr);
+        return 0;
+    }
+
+    dv::Startup::Environment env;
+    env.programFolder = QCoreApplication::applicationDirPath();
+    env.programFile = QCoreApplication::applicationFilePath();
+    env.arguments = app.arguments().mid(1);
+    env.machineName = dv::MachineName();
+    env.startProgram = [](const QString &program) { return QProcess::startDetached(program, {}); };
+    env.createMainWindow = [](dv::AppContext &context) -> std::unique_ptr<QWidget> {
+        return std::make_unique<dv::TfrmMain>(context);
+    };
+
+    int code = 0;
+    {
+        dv::Startup startup(std::move(env));
+        QObject::connect(&instance, &dv::SingleInstance::raiseRequested, &app, [&startup] {
+            QWidget *front = QApplication::activeModalWidget();
+            dv::SingleInstance::bringToFront(front ? front : startup.mainWindow());
+        });
+        if (startup.start() && startup.mainWindow()) {
+            startup.mainWindow()->show();
+            code = app.exec();
+        }
+        startup.finish();
+    }
     dv::Prompter::install(nullptr);
-    return 0;
+    return code;
 }

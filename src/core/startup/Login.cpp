@@ -1,0 +1,111 @@
+#include "core/startup/Login.h"
+
+#include "core/common/Clock.h"
+#include "core/common/Prompter.h"
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Table.h"
+#include "core/startup/PasswordHash.h"
+
+#include <QLocale>
+
+namespace dv::Login {
+
+namespace {
+const QString kUsers = QStringLiteral("taskuser");
+}
+
+QString proposedUserId(const QStringList &arguments, const QString &lastUser)
+{
+    if (!arguments.isEmpty()) {
+        const QString first = arguments.first();
+        if (first == first.toUpper() && first.size() <= 3)
+            return first;
+    }
+    return lastUser;
+}
+
+bool autoConfirm(const QStringList &arguments)
+{
+    return !arguments.isEmpty() && arguments.first() == QLatin1String("/p");
+}
+
+QString alreadyOnQuestion(const QString &userId, const Table &user)
+{
+    // The moment of the other login is shown in this workstation's own formats.
+    const QLocale locale = QLocale::system();
+    const QDate date = user.asDate(QStringLiteral("LoginDate"));
+    const QTime time = user.asTime(QStringLiteral("LoginTime"));
+    const QString since = QStringLiteral("%1 at %2 on machine \"%3\"")
+                              .arg(date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString(),
+                                   time.isValid() ? locale.toString(time, QLocale::LongFormat) : QString(),
+                                   user.asString(QStringLiteral("LoginMachine")));
+    return QStringLiteral("It appears that user \"") + userId + QStringLiteral("\" is already on since ") + since
+           + QStringLiteral("\n\nLogin anyway?");
+}
+
+Result verifyUser(Table &users, const QString &userId, const QString &typedPassword, const QString &machine)
+{
+    if (userId.isEmpty()) {
+        ShowError(QStringLiteral("The user ID is blank"));
+        return Result::BlankId;
+    }
+    if (!users.findKey({userId})) {
+        ShowError(QStringLiteral("User ") + userId + QStringLiteral(" is unknown."));
+        return Result::UnknownUser;
+    }
+    const QString stored = users.asString(QStringLiteral("password"));
+    if (!verifyPassword(typedPassword, stored)) {
+        if (!typedPassword.isEmpty())
+            ShowError(QStringLiteral("Invalid password"));
+        return Result::WrongPassword;
+    }
+    if (users.asBoolean(QStringLiteral("IsOn")) && !AskYesNo(alreadyOnQuestion(userId, users)))
+        return Result::Declined;
+
+    const QDateTime now = Clock::now();
+    users.edit();
+    try {
+        users.setValue(QStringLiteral("IsOn"), true);
+        users.setValue(QStringLiteral("LoginDate"), now.date());
+        users.setValue(QStringLiteral("LoginTime"), now.time());
+        users.setValue(QStringLiteral("LoginMachine"), machine);
+        users.post();
+    } catch (...) {
+        users.cancel();
+        throw;
+    }
+    return Result::Accepted;
+}
+
+bool hasSupervisorRight(Table &users, const QString &userId)
+{
+    return users.findKey({userId}) && users.hasField(QStringLiteral("supervisor"))
+           && users.asBoolean(QStringLiteral("supervisor"));
+}
+
+void stampLogout(Store &store, const QString &userId) noexcept
+{
+    if (userId.isEmpty())
+        return;
+    try {
+        Table users(store, kUsers);
+        users.open();
+        if (!users.findKey({userId}))
+            return;
+        users.edit();
+        try {
+            const QDateTime now = Clock::now();
+            users.setValue(QStringLiteral("IsOn"), false);
+            users.setValue(QStringLiteral("LogoutDate"), now.date());
+            users.setValue(QStringLiteral("LogoutTime"), now.time());
+            if (!users.post())
+                users.cancel();
+        } catch (...) {
+            users.cancel();
+        }
+    } catch (...) {
+        // A secondary write: the close goes on whatever happened here.
+    }
+}
+
+} // namespace dv::Login

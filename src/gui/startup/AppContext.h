@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dv {
+
+class DataModule;
+class SettingsStore;
+class Store;
+class TfrmOptions;
+
+// The long-lived objects of one run, filled in by the start-up in its order:
+// the store and folders first, then (after the main window was made) the data
+// module and the options dialog. The main window may keep a reference and
+// must not touch the data module before its first showing.
+struct AppContext {
+    QString programFolder;
+    QString programFile;
+    QStringList arguments;
+    QString dataFolder;
+    SettingsStore *settings = nullptr;
+    Store *store = nullptr;
+    DataModule *dataModule = nullptr;
+    TfrmOptions *options = nullptr;
+    bool contactDbAvailable = false;
+};
+
+} // namespace dv

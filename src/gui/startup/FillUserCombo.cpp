@@ -1,0 +1,20 @@
+#include "gui/startup/FillUserCombo.h"
+
+#include "core/common/Session.h"
+#include "core/datastore/Table.h"
+
+#include <QComboBox>
+
+namespace dv {
+
+void FillUserCombo(QComboBox *combo, Table &users, bool withAllUsers)
+{
+    combo->clear();
+    if (withAllUsers)
+        combo->addItem(QStringLiteral("All users"));
+    for (users.first(); !users.eof(); users.next())
+        combo->addItem(users.asString(QStringLiteral("who")));
+    combo->setCurrentIndex(combo->findText(CurrentUserId(), Qt::MatchExactly));
+}
+
+} // namespace dv

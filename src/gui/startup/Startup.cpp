@@ -1,0 +1,175 @@
+#include "gui/startup/Startup.h"
+
+#include "core/common/Clock.h"
+#include "core/common/DayCount.h"
+#include "core/common/Prompter.h"
+#include "core/common/Session.h"
+#include "core/datastore/DataModule.h"
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Store.h"
+#include "core/datastore/Table.h"
+#include "core/options/Options.h"
+#include "core/startup/Login.h"
+#include "core/startup/SettingsStore.h"
+#include "gui/options/OptionsEffects.h"
+#include "gui/options/TfrmOptions.h"
+#include "gui/startup/TfrmGetWho.h"
+#include "gui/startup/TfrmSplash.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+namespace dv {
+
+namespace {
+const QString kOptions = QStringLiteral("Options");
+}
+
+Startup::Startup(Environment env) : m_env(std::move(env))
+{
+    if (!m_env.settings)
+        m_env.settings = &SettingsStore::instance();
+    m_context.programFolder = m_env.programFolder;
+    m_context.programFile = m_env.programFile;
+    m_context.arguments = m_env.arguments;
+    m_context.settings = m_env.settings;
+}
+
+Startup::~Startup() { finish(); }
+
+bool Startup::splashWanted(const QStringList &arguments, int storedDay, int today)
+{
+    return arguments.isEmpty() || storedDay != today;
+}
+
+bool Startup::start()
+{
+    if (!StartupChecks::run(m_env.programFolder, m_env.machineName, m_env.startProgram, m_engine))
+        return false;
+    m_context.store = m_engine.store.get();
+    m_context.dataFolder = m_engine.dataFolder;
+    if (!login())
+        return false;
+    showSplash();
+    createWindows();
+    return true;
+}
+
+bool Startup::login()
+{
+    Session &session = Session::current();
+    session.machineName = m_env.machineName;
+    {
+        TfrmGetWho dialog(*m_engine.store, m_env.arguments, *m_env.settings, m_env.machineName);
+        if (dialog.failed())
+            return false;
+        dialog.exec();
+        session.currentUserId = dialog.acceptedUserId();
+    }
+    if (session.currentUserId.isEmpty())
+        return false;
+    m_engine.store->setIdentity(session.currentUserId, m_env.machineName);
+
+    // Private records of everybody are shown only to a supervisor who
+    // started the program under the name "chief".
+    const bool chiefCopy = QFileInfo(m_env.programFile).fileName().compare(QLatin1String("chief"), Qt::CaseInsensitive) == 0;
+    session.supervisor = false;
+    if (chiefCopy) {
+        try {
+            Table users(*m_engine.store, QStringLiteral("taskuser"));
+            users.open();
+            session.supervisor = Login::hasSupervisorRight(users, session.currentUserId);
+        } catch (const EngineError &) {
+            session.supervisor = false;
+        }
+    }
+    return true;
+}
+
+void Startup::showSplash()
+{
+    const int today = dayNumber(Clock::today());
+    const int stored = m_env.settings->readInteger(kOptions, QStringLiteral("Splash"), 0);
+    if (!splashWanted(m_env.arguments, stored, today))
+        return;
+    m_splash = std::make_unique<TfrmSplash>();
+    m_splash->show();
+    QApplication::processEvents();
+    m_env.settings->writeInteger(kOptions, QStringLiteral("Splash"), today);
+    m_env.settings->sync();
+}
+
+void Startup::createWindows()
+{
+    if (m_env.createMainWindow)
+        m_main = m_env.createMainWindow(m_context);
+    if (m_splash && m_main) {
+        // The splash goes some seconds after the main window was made.
+        QTimer::singleShot(SplashMilliseconds, m_main.get(), [this] { m_splash.reset(); });
+    }
+
+    m_dataModule = std::make_unique<DataModule>(*m_engine.store);
+    m_dataModule->openAll();
+    openContacts();
+    m_context.dataModule = m_dataModule.get();
+
+    TfrmOptions::Context ctx;
+    ctx.programFolder = m_env.programFolder;
+    ctx.dataFolder = m_engine.dataFolder;
+    ctx.effects = dynamic_cast<OptionsEffects *>(m_main.get());
+    Store *store = m_engine.store.get();
+    ctx.categoryNames = [store] {
+        QStringList names;
+        try {
+            Table categories(*store, QStringLiteral("taskctgy"));
+            categories.open();
+            for (categories.first(); !categories.eof(); categories.next())
+                names << categories.asString(QStringLiteral("Category"));
+        } catch (const EngineError &e) {
+            ShowError(e.message());
+        }
+        return names;
+    };
+    m_options = std::make_unique<TfrmOptions>(*m_env.settings, Options::current(), ctx, m_main.get());
+    m_options->hide();
+    m_context.options = m_options.get();
+    // The filter dialog, the search dialog and the message data module
+    // follow here, in this order, as they join the program.
+}
+
+void Startup::openContacts()
+{
+    m_context.contactDbAvailable = false;
+    for (const QString &name : AliasConfig::aliasNames()) {
+        if (!name.toUpper().contains(QLatin1String("MORAV")))
+            continue;
+        // Contacts are optional: any failure just leaves them out, silently.
+        try {
+            m_contactStore = Store::openAlias(name);
+            m_dataModule->attachContactStore(m_contactStore.get());
+            m_dataModule->tblContact()->open();
+            m_context.contactDbAvailable = true;
+        } catch (const EngineError &) {
+            m_dataModule->attachContactStore(nullptr);
+            m_contactStore.reset();
+        }
+        return;
+    }
+}
+
+void Startup::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_options.reset();
+    m_main.reset();
+    if (m_dataModule)
+        m_dataModule->closeAll();
+    if (m_engine.store && !CurrentUserId().isEmpty() && m_dataModule)
+        Login::stampLogout(*m_engine.store, CurrentUserId());
+}
+
+} // namespace dv

@@ -1,0 +1,98 @@
+#include "UserFixture.h"
+
+#include "core/datastore/AliasConfig.h"
+#include "core/datastore/Store.h"
+#include "core/datastore/Table.h"
+#include "core/startup/NetDirIni.h"
+#include "core/startup/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace dv;
+
+// Two real copies of the program on one workstation: the second start ends
+// at once and brings the first to the front.
+class TestSecondStart : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+
+    QString path(const QString &rel) const { return m_root.filePath(rel); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        env.insert(QStringLiteral("DAYVAULT_ENGINE_CONFIG"), path(QStringLiteral("engine.ini")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
+    bool loggedIn(const QString &who)
+    {
+        auto store = Store::openAlias(QStringLiteral("PLANDEX"));
+        Table t(*store, QStringLiteral("taskuser"));
+        t.open();
+        return t.findKey({who}) && t.asBoolean(QStringLiteral("IsOn"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString binDir = qEnvironmentVariable("DV_BIN_DIR");
+        if (binDir.isEmpty())
+            QSKIP("DV_BIN_DIR names the folder of the built programs (CTest sets it)");
+        // A program folder of our own, so NETDIR.INI and Priv stay out of the build.
+        QVERIFY(QDir().mkpath(path(QStringLiteral("bin"))));
+        QVERIFY(QFile::copy(binDir + QStringLiteral("/plandex"), path(QStringLiteral("bin/plandex"))));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("run"))));
+        QFile::setPermissions(path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(NetDirIni::writeNetDir(path(QStringLiteral("bin")), path(QStringLiteral("net"))));
+
+        qputenv("DAYVAULT_ENGINE_CONFIG", path(QStringLiteral("engine.ini")).toLocal8Bit());
+        QDir().mkpath(path(QStringLiteral("data")));
+        AliasSettings a;
+        a.name = QStringLiteral("PLANDEX");
+        a.path = path(QStringLiteral("data"));
+        AliasConfig::setAlias(a);
+        Store::create(a);
+        auto store = Store::open(a);
+        addUsers(*store, {{QStringLiteral("CD"), QStringLiteral("Carl Dahl"), QString()}});
+
+        SettingsStore settings(path(QStringLiteral("config/Brennick Corporation/Dayvault Pro.ini")));
+        settings.SaveLastUser(QStringLiteral("CD"));
+    }
+
+    void secondStartRaisesTheFirst()
+    {
+        QProcess first;
+        first.setProcessEnvironment(environment());
+        first.start(path(QStringLiteral("bin/plandex")), {QStringLiteral("/p")});
+        QVERIFY(first.waitForStarted());
+        // Logged in (by "/p") and running its event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(loggedIn(QStringLiteral("CD")), 60000);
+        QVERIFY(QFile::exists(path(QStringLiteral("run/Dayvault Professional"))));
+
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.start(path(QStringLiteral("bin/plandex")), {});
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += first.readAllStandardError()).contains("another start: coming to the front"),
+                                 20000);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TestSecondStart)
+#include "tst_secondstart.moc"

@@ -1,40 +1,21 @@
 #include "core/editing/EditTexts.h"
 
+#include "core/startup/DisplayFormats.h"
+
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace dv::EditTexts {
 
-namespace {
-
-QString shortDateFormat()
-{
-    return QLocale().dateFormat(QLocale::ShortFormat);
-}
-
-QString shortTimeFormat()
-{
-    QString f = QLocale().timeFormat(QLocale::ShortFormat);
-    for (const char *s : {":ss", ".ss", "ss"}) {
-        const int i = f.indexOf(QLatin1String(s));
-        if (i >= 0) {
-            f.remove(i, int(qstrlen(s)));
-            break;
-        }
-    }
-    return f;
-}
-
-} // namespace
-
 QString dateText(const QDate &date)
 {
-    return date.isValid() ? QLocale().toString(date, shortDateFormat()) : QString();
+    return DisplayFormats::dateText(date);
 }
 
 QString timeText(const QTime &time)
 {
-    return time.isValid() ? QLocale().toString(time, shortTimeFormat()) : QString();
+    return DisplayFormats::timeText(time);
 }
 
 QDate parseDate(const QString &text)
@@ -42,12 +23,11 @@ QDate parseDate(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    const QLocale locale;
-    QStringList formats{shortDateFormat(), locale.dateFormat(QLocale::ShortFormat)};
-    QString twoDigit = shortDateFormat();
+    const QLocale locale = QLocale::system();
+    const QString shown = DisplayFormats::shortDateFormat();
+    QString twoDigit = shown;
     twoDigit.replace(QLatin1String("yyyy"), QLatin1String("yy"));
-    formats << twoDigit << QStringLiteral("yyyy-MM-dd");
-    for (const QString &f : formats) {
+    for (const QString &f : {shown, twoDigit, locale.dateFormat(QLocale::ShortFormat), QStringLiteral("yyyy-MM-dd")}) {
         QDate d = locale.toDate(t, f);
         if (!d.isValid())
             continue;
@@ -64,16 +44,27 @@ QTime parseTime(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    const QLocale locale;
-    for (const QString &f : {shortTimeFormat(), locale.timeFormat(QLocale::ShortFormat),
-                             locale.timeFormat(QLocale::LongFormat), QStringLiteral("H:mm"),
-                             QStringLiteral("H:mm:ss"), QStringLiteral("h:mm AP"),
+    const QLocale locale = QLocale::system();
+    for (const QString &f : {DisplayFormats::timeFormat(), locale.timeFormat(QLocale::ShortFormat),
+                             QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"), QStringLiteral("h:mm AP"),
                              QStringLiteral("h:mm ap")}) {
         const QTime time = locale.toTime(t, f);
         if (time.isValid())
             return time;
     }
-    return {};
+    // Whatever else the display added (seconds, a zone name): hours and
+    // minutes, with an optional AM/PM.
+    static const QRegularExpression loose(QStringLiteral(R"(^(\d{1,2})[:.](\d{2})(?:[:.](\d{2}))?\s*([AaPp])?)"));
+    const auto m = loose.match(t);
+    if (!m.hasMatch())
+        return {};
+    int h = m.captured(1).toInt();
+    const QString half = m.captured(4).toUpper();
+    if (half == QLatin1String("P") && h < 12)
+        h += 12;
+    else if (half == QLatin1String("A") && h == 12)
+        h = 0;
+    return QTime(h, m.captured(2).toInt(), m.captured(3).toInt());
 }
 
 } // namespace dv::EditTexts

@@ -1,5 +1,7 @@
 #include "gui/editing/DateTimeBoxes.h"
 
+#include "core/common/Prompter.h"
+#include "core/datastore/EngineError.h"
 #include "core/editing/EditTexts.h"
 #include "gui/editing/PopupDialogs.h"
 
@@ -14,6 +16,13 @@ PickerBox::PickerBox(QWidget *parent)
 {
     QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(drop, &QAction::triggered, this, [this] { popup(); });
+    // Typed text counts when the user leaves the box or presses Enter.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (!isModified())
+            return;
+        setModified(false);
+        commitText();
+    });
 }
 
 PickerBox::~PickerBox() = default;
@@ -24,6 +33,17 @@ void PickerBox::setLink(std::unique_ptr<FieldLink> link)
     refresh();
 }
 
+bool PickerBox::writeLink(const QVariant &value)
+{
+    try {
+        m_link->write(value);
+        return true;
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+        return false;
+    }
+}
+
 void PickerBox::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
@@ -31,15 +51,6 @@ void PickerBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
-}
-
-void PickerBox::focusOutEvent(QFocusEvent *event)
-{
-    if (isModified()) {
-        commitText();
-        setModified(false);
-    }
-    QLineEdit::focusOutEvent(event);
 }
 
 DateBox::DateBox(QWidget *parent)
@@ -82,9 +93,9 @@ void DateBox::commitText()
         return;
     const QDate d = EditTexts::parseDate(text());
     if (text().trimmed().isEmpty())
-        m_link->write(QVariant());
+        writeLink(QVariant());
     else if (d.isValid())
-        m_link->write(d);
+        writeLink(d);
     refresh();
     Q_EMIT valueChosen();
 }
@@ -129,9 +140,9 @@ void TimeBox::commitText()
         return;
     const QTime t = EditTexts::parseTime(text());
     if (text().trimmed().isEmpty())
-        m_link->write(QVariant());
+        writeLink(QVariant());
     else if (t.isValid())
-        m_link->write(t);
+        writeLink(t);
     refresh();
     Q_EMIT valueChosen();
 }

@@ -29,6 +29,9 @@ public:
     virtual void refresh() = 0;
     // Opens the picker; true when a value was chosen.
     virtual bool popup() = 0;
+    // Writes into the linked field; false (and the user told) when the
+    // record could not be changed.
+    bool writeLink(const QVariant &value);
 
 Q_SIGNALS:
     // A picker or typing changed the value.
@@ -36,7 +39,6 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     // Writes typed text into the linked field (when it reads as a value).
     virtual void commitText() = 0;
 

@@ -5,8 +5,27 @@
 
 namespace dv {
 
+namespace {
+PickCalendar::HolidayLookup &defaultLookup()
+{
+    static PickCalendar::HolidayLookup lookup;
+    return lookup;
+}
+} // namespace
+
+void PickCalendar::setDefaultHolidayLookup(HolidayLookup lookup)
+{
+    defaultLookup() = std::move(lookup);
+}
+
+PickCalendar::HolidayLookup PickCalendar::defaultHolidayLookup()
+{
+    return defaultLookup();
+}
+
 PickCalendar::PickCalendar(QWidget *parent)
     : QCalendarWidget(parent)
+    , m_lookup(defaultLookup())
 {
     setNavigationBarVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

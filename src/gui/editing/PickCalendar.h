@@ -18,6 +18,10 @@ public:
     explicit PickCalendar(QWidget *parent = nullptr);
 
     void setHolidayLookup(HolidayLookup lookup);
+    // The lookup every calendar made from now on starts with; the program
+    // sets it to the current user's holidays in the shared holiday table.
+    static void setDefaultHolidayLookup(HolidayLookup lookup);
+    static HolidayLookup defaultHolidayLookup();
     QString holidayName(const QDate &date) const;
 
 protected:

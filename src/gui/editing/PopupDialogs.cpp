@@ -51,8 +51,8 @@ bool ShowDateDialog(DateBox *box)
         return false;
     const QDate chosen = dialog->date();
     if (box->link() && chosen != start) {
-        box->link()->write(chosen);
-        box->setTag(1);
+        if (box->writeLink(chosen))
+            box->setTag(1);
         box->refresh();
     } else {
         box->setDate(chosen);
@@ -82,8 +82,8 @@ bool ShowTimeDialog(TimeBox *box)
     const QTime chosen = dialog->time();
     const auto minutes = [](const QTime &t) { return t.isValid() ? t.hour() * 60 + t.minute() : -1; };
     if (box->link() && minutes(chosen) != minutes(start)) {
-        box->link()->write(chosen);
-        box->setTag(1);
+        if (box->writeLink(chosen))
+            box->setTag(1);
         box->refresh();
     } else {
         box->setTime(chosen);

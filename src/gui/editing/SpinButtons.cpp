@@ -16,7 +16,8 @@ QToolButton *makeButton(QWidget *parent, const QString &text, Qt::ArrowType arro
         b->setText(text);
     b->setAutoRepeat(true);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // The pair shares whatever height its owner gives it.
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     return b;
 }
 

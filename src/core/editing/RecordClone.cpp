@@ -1,0 +1,27 @@
+#include "core/editing/RecordClone.h"
+
+#include "core/common/Recno.h"
+#include "core/datastore/Table.h"
+
+
+namespace dv {
+
+QString CloneRecord(Store &store, const QString &tableName, const RecordView &source)
+{
+    Table copy(store, tableName);
+    copy.open();
+    copy.append();
+    for (const FieldDef &f : copy.def().fields)
+        if (source.hasField(f.name))
+            copy.setValue(f.name, source.value(f.name));
+    const QString recno = MakeRecno();
+    copy.setValue(QStringLiteral("Recno"), recno);
+    if (copy.def().field(QStringLiteral("MasterRecno")))
+        copy.setValue(QStringLiteral("MasterRecno"), QVariant());
+    copy.post();
+    copy.flush();
+    copy.close();
+    return recno;
+}
+
+} // namespace dv

@@ -1,0 +1,18 @@
+#include "gui/editing/AssigneeChoice.h"
+
+#include "gui/common/TitleLabel.h"
+#include "gui/startup/TfrmWho.h"
+
+namespace dv {
+
+QString ChooseAssignees(QWidget *parent, Table &users, const QString &who)
+{
+    TfrmWho dialog(users, parent);
+    dialog.setWindowTitle(QStringLiteral("Select assignees"));
+    dialog.title()->setText(QStringLiteral("Select assignees"));
+    dialog.setWhoList(who, false);
+    dialog.exec();
+    return dialog.whoList();
+}
+
+} // namespace dv

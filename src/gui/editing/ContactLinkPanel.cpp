@@ -1,0 +1,98 @@
+#include "gui/editing/ContactLinkPanel.h"
+
+#include "core/common/Prompter.h"
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Table.h"
+#include "gui/editing/ContactLookup.h"
+#include "gui/editing/TfrmEditTask.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+
+namespace dv {
+
+ContactLinkPanel::ContactLinkPanel(TfrmEditTask &editor, Table *contacts)
+    : m_editor(editor)
+    , m_contacts(contacts)
+{
+}
+
+const RecordView *ContactLinkPanel::find(const QString &crecno)
+{
+    if (!m_contacts || crecno.isEmpty())
+        return nullptr;
+    try {
+        m_contacts->setIndexName(QString());
+        return m_contacts->findKey({crecno}) ? m_contacts : nullptr;
+    } catch (const EngineError &) {
+        return nullptr; // shown as not linked
+    }
+}
+
+void ContactLinkPanel::show(bool contactDbAvailable)
+{
+    m_editor.pnlNotLinked->show();
+    m_editor.pnlLinked->hide();
+    m_editor.btClear->setVisible(contactDbAvailable);
+    m_editor.btLookup->setVisible(contactDbAvailable);
+    m_email.clear();
+    if (!contactDbAvailable)
+        return;
+    if (const RecordView *contact = find(m_editor.task().asString(QStringLiteral("Crecno")))) {
+        fill(*contact);
+        m_editor.pnlNotLinked->hide();
+        m_editor.pnlLinked->show();
+    }
+}
+
+void ContactLinkPanel::fill(const RecordView &c)
+{
+    const auto set = [this](const char *box, const QString &text) {
+        if (auto *edit = m_editor.pnlLinked->findChild<QLineEdit *>(QLatin1String(box))) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
+    };
+    const auto f = [&c](const char *field) { return c.asString(QLatin1String(field)); };
+    set("edContactName", f("FirstName") + u' ' + f("LastName"));
+    set("edContactCompany", f("Company"));
+    set("edContactAddr1", f("addr1"));
+    set("edContactCity", f("city") + u' ' + f("state") + u' ' + f("zip"));
+    set("edContactCountry", f("country"));
+    set("edContactPhone1", f("phone1"));
+    set("edContactEmail1", f("email1"));
+    set("edContactCategory", f("category"));
+    set("edContactDB", f("DB"));
+    m_email = f("email1");
+}
+
+void ContactLinkPanel::sendEmail()
+{
+    if (m_email.trimmed().isEmpty()) {
+        ShowError(QStringLiteral("The e-mail address is blank.  Cannot send an e-mail"));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + m_email.trimmed()));
+}
+
+QString ContactLinkPanel::lookup()
+{
+    if (!m_contacts)
+        return {};
+    try {
+        m_contacts->setIndexName(QStringLiteral("LastFirstname"));
+    } catch (const EngineError &) {
+        m_contacts->setIndexName(QString());
+    }
+    const QVariantList bookmark = m_contacts->currentKey();
+    ContactLookupDialog dialog(*m_contacts, &m_editor);
+    if (dialog.exec() == QDialog::Accepted && !dialog.chosenRecno().isEmpty())
+        return dialog.chosenRecno();
+    if (!bookmark.isEmpty())
+        m_contacts->gotoKey(bookmark);
+    return {};
+}
+
+} // namespace dv

@@ -1,0 +1,93 @@
+#include "gui/editing/EditorWidgets.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+namespace dv::EditorWidgets {
+
+namespace {
+
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject *parent, std::function<void()> action)
+        : QObject(parent)
+        , m_action(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+QString styleSheet()
+{
+    return QStringLiteral(
+        "QLineEdit, QComboBox, QSpinBox, QTextEdit { background-color: palette(button); }"
+        "QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QTextEdit:focus { background-color: palette(base); }");
+}
+
+QToolButton *ellipsisButton(QWidget *parent, const char *name, const QString &hint)
+{
+    QToolButton *b = toolButton(parent, name, hint);
+    b->setText(QStringLiteral("..."));
+    return b;
+}
+
+QToolButton *folderButton(QWidget *parent, const char *name, const QString &hint)
+{
+    QToolButton *b = toolButton(parent, name, hint);
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    return b;
+}
+
+QToolButton *launchButton(QWidget *parent, const char *name, const QString &hint)
+{
+    QToolButton *b = toolButton(parent, name, hint);
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_MediaPlay));
+    return b;
+}
+
+QToolButton *soundButton(QWidget *parent, const char *name, const QString &hint)
+{
+    QToolButton *b = toolButton(parent, name, hint);
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_MediaVolume));
+    return b;
+}
+
+QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text, parent);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+void onDoubleClick(QWidget *widget, std::function<void()> action)
+{
+    widget->installEventFilter(new DoubleClickFilter(widget, std::move(action)));
+}
+
+} // namespace dv::EditorWidgets

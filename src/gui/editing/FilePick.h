@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace dv {
+
+// An open-file dialog. filters are "Name|pattern|Name|pattern..." pairs as
+// the editors list them; selectedFilter names the one chosen at first. An
+// empty result means Cancel. Tests install a handler that answers instead.
+struct FilePickRequest {
+    QString title;
+    QString filters;
+    QString selectedFilter;
+    QString directory;
+    QString defaultSuffix; // without the dot
+};
+QString PickOpenFile(QWidget *parent, const FilePickRequest &request);
+
+using FilePickHandler = std::function<QString(const FilePickRequest &request)>;
+void setFilePickHandler(FilePickHandler handler); // empty restores the dialog
+
+} // namespace dv

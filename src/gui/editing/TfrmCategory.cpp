@@ -1,0 +1,337 @@
+#include "gui/editing/TfrmCategory.h"
+
+#include "core/common/Prompter.h"
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Table.h"
+#include "core/editing/ListJump.h"
+#include "core/options/Options.h"
+#include "gui/common/TitleLabel.h"
+#include "gui/editing/HintFilter.h"
+#include "gui/editing/InputQuery.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace {
+
+std::function<void()> &categoriesChanged()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TfrmCategory::TfrmCategory(Table &table, bool subjectMode, QWidget *parent)
+    : QDialog(parent)
+    , m_table(table)
+    , m_subject(subjectMode)
+{
+    setObjectName(QStringLiteral("frmCategory"));
+    resize(451, 398);
+
+    m_title = new TitleLabel(QString(), this);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    setTitle(QStringLiteral("Edit Categories"));
+
+    m_model = new QStandardItemModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setShowGrid(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_add = makeButton(this, "btAdd", QStringLiteral("Add"));
+    m_del = makeButton(this, "btDel", QStringLiteral("Delete"));
+    m_edit = makeButton(this, "btEdit", QStringLiteral("Edit"));
+    m_ok = makeButton(this, "btOK", QStringLiteral("OK"));
+    m_ok->setDefault(true);
+    m_cancel = makeButton(this, "btCancel", QStringLiteral("Cancel"));
+    auto *help = makeButton(this, "btHelp", QStringLiteral("Help"));
+
+    const auto addMenu = [this](const QString &text, const char *name, void (TfrmCategory::*slot)()) {
+        auto *a = new QAction(text, m_grid);
+        a->setObjectName(QLatin1String(name));
+        if (slot)
+            connect(a, &QAction::triggered, this, slot);
+        m_grid->addAction(a);
+        return a;
+    };
+    addMenu(QStringLiteral("Add"), "mnuAdd", &TfrmCategory::btAddClick);
+    addMenu(QStringLiteral("Delete"), "mnuDelete", &TfrmCategory::btDelClick);
+    addMenu(QStringLiteral("Edit"), "mnuEdit", &TfrmCategory::btEditClick);
+    auto *separator = new QAction(m_grid);
+    separator->setSeparator(true);
+    m_grid->addAction(separator);
+    // The list report comes with the printed reports.
+    addMenu(QStringLiteral("Print"), "mnuPrint", nullptr)->setEnabled(false);
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_add);
+    side->addWidget(m_del);
+    side->addWidget(m_edit);
+    side->addStretch();
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(m_grid, 1);
+    middle->addLayout(side);
+    auto *band = new QHBoxLayout;
+    band->addStretch();
+    band->addWidget(m_ok);
+    band->addWidget(m_cancel);
+    band->addWidget(help);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_title);
+    layout->addLayout(middle, 1);
+    layout->addLayout(band);
+
+    connect(m_add, &QPushButton::clicked, this, &TfrmCategory::btAddClick);
+    connect(m_del, &QPushButton::clicked, this, &TfrmCategory::btDelClick);
+    connect(m_edit, &QPushButton::clicked, this, &TfrmCategory::btEditClick);
+    connect(m_ok, &QPushButton::clicked, this, &TfrmCategory::okClick);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &QTableView::doubleClicked, this, &TfrmCategory::okClick);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmCategory::rowChanged);
+
+    m_grid->installEventFilter(this);
+    HintFilter::install(this);
+    reload();
+}
+
+void TfrmCategory::setTitle(const QString &title)
+{
+    setWindowTitle(title);
+    m_title->setText(title);
+}
+
+void TfrmCategory::setCategoriesChangedHandler(std::function<void()> handler)
+{
+    categoriesChanged() = std::move(handler);
+}
+
+QString TfrmCategory::field() const
+{
+    return m_subject ? QStringLiteral("subject") : QStringLiteral("category");
+}
+
+QString TfrmCategory::columnDescriptor() const
+{
+    return m_subject ? QStringLiteral("Subject\t100\tSubject\tF") : QStringLiteral("Category\t64\tCategory\tF");
+}
+
+QString TfrmCategory::currentText() const
+{
+    return m_table.asString(field());
+}
+
+void TfrmCategory::showEvent(QShowEvent *event)
+{
+    // The grid's one column from its descriptor: field, width, title.
+    const QStringList parts = columnDescriptor().split(QLatin1Char('\t'));
+    m_model->setHorizontalHeaderLabels({parts.value(2)});
+    m_grid->setColumnWidth(0, parts.value(1).toInt() * m_grid->fontMetrics().averageCharWidth());
+    ApplyTitleShadow(m_title, Options::current().shadows);
+    reload();
+    QDialog::showEvent(event);
+}
+
+void TfrmCategory::reload()
+{
+    const QVariantList here = m_table.currentKey();
+    m_entries.clear();
+    for (m_table.first(); !m_table.eof(); m_table.next())
+        m_entries.append(m_table.asString(field()));
+    if (!here.isEmpty() && !here.front().isNull())
+        m_table.gotoKey(here);
+    else
+        m_table.first();
+
+    m_syncing = true;
+    m_model->removeRows(0, m_model->rowCount());
+    for (const QString &e : m_entries) {
+        auto *item = new QStandardItem(e);
+        m_model->appendRow(item);
+    }
+    m_syncing = false;
+    showCurrent();
+    updateButtons();
+}
+
+void TfrmCategory::showCurrent()
+{
+    const int row = m_table.isEmpty() ? -1 : int(m_entries.indexOf(currentText()));
+    m_syncing = true;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        m_model->setVerticalHeaderItem(r, new QStandardItem(r == row ? QStringLiteral("\u25B6") : QString()));
+    if (row >= 0) {
+        m_grid->setCurrentIndex(m_model->index(row, 0));
+        m_grid->scrollTo(m_model->index(row, 0));
+    }
+    m_syncing = false;
+}
+
+void TfrmCategory::rowChanged()
+{
+    if (m_syncing || m_table.state() != Table::State::Browse)
+        return;
+    const int row = m_grid->currentIndex().row();
+    if (row >= 0 && row < m_entries.size())
+        m_table.gotoKey({m_entries.at(row)});
+    showCurrent();
+}
+
+void TfrmCategory::updateButtons()
+{
+    const bool browsing = m_table.state() == Table::State::Browse;
+    for (QPushButton *b : {m_add, m_del, m_edit, m_ok, m_cancel})
+        b->setEnabled(browsing);
+}
+
+void TfrmCategory::saveOrCancel()
+{
+    bool saved = false;
+    try {
+        saved = m_table.post();
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+    updateButtons();
+    if (!saved) {
+        m_table.cancel();
+        updateButtons();
+    }
+}
+
+void TfrmCategory::btAddClick()
+{
+    QString text;
+    if (InputQuery(this, QStringLiteral("Add a new entry"), QStringLiteral("Entry:"), text) && !text.isEmpty()) {
+        m_table.append();
+        updateButtons();
+        m_table.setValue(field(), text);
+        saveOrCancel();
+    }
+    reload();
+    m_grid->setFocus();
+    if (!m_subject && categoriesChanged())
+        categoriesChanged()();
+}
+
+void TfrmCategory::btEditClick()
+{
+    if (m_table.isEmpty())
+        return;
+    QString text = currentText();
+    if (InputQuery(this, QStringLiteral("Edit an existing entry"), QStringLiteral("Entry:"), text) &&
+        !text.isEmpty()) {
+        m_table.edit();
+        updateButtons();
+        m_table.setValue(field(), text);
+        saveOrCancel();
+    }
+    reload();
+    m_grid->setFocus();
+}
+
+void TfrmCategory::btDelClick()
+{
+    if (m_table.isEmpty())
+        return;
+    if (!AskYesNo(QStringLiteral("Really delete?")))
+        return;
+    try {
+        m_table.remove();
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+    reload();
+}
+
+void TfrmCategory::okClick()
+{
+    m_chosen = currentText();
+    accept();
+}
+
+void TfrmCategory::typeLetter(QChar c)
+{
+    if (m_table.state() != Table::State::Browse || m_table.isEmpty())
+        return;
+    m_grid->setUpdatesEnabled(false);
+    try {
+        JumpToLetter(m_table, field(), c);
+    } catch (const EngineError &e) {
+        m_grid->setUpdatesEnabled(true);
+        ShowError(e.message());
+        return;
+    }
+    showCurrent();
+    m_grid->setUpdatesEnabled(true);
+}
+
+void TfrmCategory::keyReleaseEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Insert: btAddClick(); return;
+    case Qt::Key_Delete: btDelClick(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & Qt::ShiftModifier) {
+            btEditClick();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+bool TfrmCategory::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            typeLetter(text.at(0));
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Shift+Enter edits on release; plain Enter presses OK.
+            if (!(key->modifiers() & Qt::ShiftModifier))
+                okClick();
+            return true;
+        }
+    }
+    if (watched == m_grid && event->type() == QEvent::KeyRelease) {
+        // The grid's key releases go to the dialog's key handling.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete ||
+            ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ShiftModifier))) {
+            keyReleaseEvent(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace dv

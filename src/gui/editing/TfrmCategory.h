@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace dv {
+
+class Table;
+class TitleLabel;
+
+// "Edit Categories": the category list (or, in subject mode, the subject
+// list) with Add, Delete and Edit, and the chosen entry for the editors.
+// Works on the given handle, so the new-record stamps and the duplicate
+// message of the record rules apply.
+class TfrmCategory : public QDialog {
+    Q_OBJECT
+public:
+    TfrmCategory(Table &table, bool subjectMode, QWidget *parent = nullptr);
+
+    // The caption and the title ("Edit Subject Popup" for the subject chooser).
+    void setTitle(const QString &title);
+    TitleLabel *title() const { return m_title; }
+
+    // The entry chosen with OK.
+    QString chosen() const { return m_chosen; }
+    // The current entry's text.
+    QString currentText() const;
+
+    // The grid's one column: field, width, title and "F".
+    QString columnDescriptor() const;
+
+    // Called after Add in category mode, for the filter dialog's category
+    // list; the main window installs it.
+    static void setCategoriesChangedHandler(std::function<void()> handler);
+
+    void btAddClick();
+    void btEditClick();
+    void btDelClick();
+    void okClick();
+    // Jump by first letter (typed characters while the list is not edited).
+    void typeLetter(QChar c);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString field() const;
+    void reload();
+    void showCurrent();
+    void rowChanged();
+    void updateButtons();
+    // Saves the pending insert or edit; on failure cancels it.
+    void saveOrCancel();
+
+    Table &m_table;
+    bool m_subject;
+    QString m_chosen;
+    QStringList m_entries;
+    bool m_syncing = false;
+    TitleLabel *m_title;
+    QTableView *m_grid;
+    QStandardItemModel *m_model;
+    QPushButton *m_add;
+    QPushButton *m_del;
+    QPushButton *m_edit;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+};
+
+} // namespace dv

@@ -1,0 +1,335 @@
+// The controls of the task editor and where they sit.
+#include "gui/editing/TfrmEditTask.h"
+
+#include "gui/common/TitleLabel.h"
+#include "gui/editing/DateTimeBoxes.h"
+#include "gui/editing/EditorWidgets.h"
+#include "gui/editing/RichNotesEdit.h"
+#include "gui/editing/SpinButtons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dv {
+
+using namespace EditorWidgets;
+
+namespace {
+
+template <typename W>
+W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QLineEdit *readOnlyBox(QWidget *parent, const char *name)
+{
+    auto *box = named(new QLineEdit(parent), name);
+    box->setReadOnly(true);
+    return box;
+}
+
+// A box with its buttons on one row.
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int stretchIndex = 0)
+{
+    auto *l = new QHBoxLayout;
+    l->setSpacing(2);
+    int i = 0;
+    for (QWidget *w : widgets)
+        l->addWidget(w, i++ == stretchIndex ? 1 : 0);
+    return l;
+}
+
+} // namespace
+
+void TfrmEditTask::buildUi()
+{
+    setObjectName(QStringLiteral("frmEditTask"));
+    setWindowTitle(QStringLiteral("Edit Task"));
+    setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint);
+    resize(589, 432);
+    setStyleSheet(styleSheet());
+
+    lblTitle = named(new TitleLabel(QString(), this), "lblTitle");
+    QFont titleFont(QStringLiteral("Times New Roman"));
+    titleFont.setStyleHint(QFont::Serif);
+    titleFont.setPixelSize(27);
+    lblTitle->setFont(titleFont);
+    // A long subject is cut by the dialog's edge rather than widening it.
+    lblTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    tabTask = named(new QWidget, "tabTask");
+    tabComplete = named(new QWidget, "tabComplete");
+    TabSheet1 = named(new QWidget, "TabSheet1");
+    PageControl1->addTab(tabTask, QStringLiteral("Task"));
+    PageControl1->addTab(tabComplete, QStringLiteral("Completed"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Contact link"));
+
+    buildTaskPage();
+    buildCompletePage();
+    buildContactPage();
+    buildButtons();
+
+    Memo1 = named(new QPlainTextEdit(this), "Memo1");
+    Memo1->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->addWidget(lblTitle);
+    layout->addWidget(PageControl1, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(btOptions);
+    bottom->addWidget(btRepeat);
+    bottom->addStretch();
+    bottom->addWidget(btOK);
+    bottom->addWidget(btCancel);
+    bottom->addWidget(btHelp);
+    layout->addLayout(bottom);
+}
+
+void TfrmEditTask::buildTaskPage()
+{
+    QWidget *p = tabTask;
+    edDate = named(new DateBox(p), "edDate");
+    cdTime = named(new TimeBox(p), "cdTime");
+    edDate->setMinimumWidth(edDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40);
+    cdTime->setMinimumWidth(cdTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00 AM")) + 40);
+    cbCategory = named(new QComboBox(p), "cbCategory");
+    cbCategory->setEditable(true);
+    cbCategory->setInsertPolicy(QComboBox::NoInsert);
+    cbCategory->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    SpeedButton3 = ellipsisButton(p, "SpeedButton3", QStringLiteral("Edit categories"));
+    edWho = readOnlyBox(p, "edWho");
+    auto *whoButton = ellipsisButton(p, "btWho", QString());
+    connect(whoButton, &QToolButton::clicked, this, [this] { edWhoCustomDlg(false); });
+    cbPriority = named(new QComboBox(p), "cbPriority");
+    cbPrivate = named(new QCheckBox(QStringLiteral("Pri&vate"), p), "cbPrivate");
+    cbPrivate->setToolTip(QStringLiteral("Is this task private?"));
+    edSubject = named(new QLineEdit(p), "edSubject");
+    auto *subjectButton = ellipsisButton(p, "btSubject", QString());
+    connect(subjectButton, &QToolButton::clicked, this, &TfrmEditTask::edSubjectCustomDlg);
+    lblFrom = named(new QLabel(p), "lblFrom");
+
+    richEd = named(new RichNotesEdit(p), "richEd");
+    PageControl2 = named(new QTabWidget(p), "PageControl2");
+    TabSheet4 = named(new QWidget, "TabSheet4");
+    TabSheet5 = named(new QWidget, "TabSheet5");
+    PageControl2->addTab(TabSheet4, QStringLiteral("Alarm"));
+    PageControl2->addTab(TabSheet5, QStringLiteral("Duration/Attachment"));
+    buildAlarmPage();
+    buildDurationPage();
+    RzSplitter1 = named(new QSplitter(Qt::Vertical, p), "RzSplitter1");
+    RzSplitter1->addWidget(richEd);
+    RzSplitter1->addWidget(PageControl2);
+    RzSplitter1->setChildrenCollapsible(false);
+
+    auto *g = new QGridLayout(p);
+    g->setContentsMargins(6, 6, 6, 6);
+    g->setVerticalSpacing(4);
+    g->addWidget(caption(p, QStringLiteral("&When:"), edDate), 0, 0);
+    g->addLayout(row({edDate, cdTime}), 0, 1);
+    g->addWidget(caption(p, QStringLiteral("&Priority:"), cbPriority), 0, 2);
+    g->addLayout(row({cbPriority, cbPrivate}), 0, 3);
+    g->addWidget(caption(p, QStringLiteral("&Category:"), cbCategory), 1, 0);
+    g->addLayout(row({cbCategory, SpeedButton3}), 1, 1);
+    g->addWidget(caption(p, QStringLiteral("Who:"), edWho), 1, 2);
+    g->addLayout(row({edWho, whoButton}), 1, 3);
+    g->addWidget(caption(p, QStringLiteral("S&ubject:"), edSubject), 2, 0);
+    g->addLayout(row({edSubject, subjectButton}), 2, 1, 1, 2);
+    g->addWidget(lblFrom, 2, 3);
+    g->addWidget(caption(p, QStringLiteral("&Notes:"), richEd), 3, 0, 1, 4);
+    g->addWidget(RzSplitter1, 4, 0, 1, 4);
+    g->setRowStretch(4, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+}
+
+void TfrmEditTask::buildAlarmPage()
+{
+    QWidget *p = TabSheet4;
+    dbAlarm = named(new QCheckBox(QStringLiteral("&Alarm?"), p), "dbAlarm");
+    pnlAlarm = named(new QWidget(p), "pnlAlarm");
+    edDays = named(new QSpinBox(pnlAlarm), "edDays");
+    edDays->setRange(0, 7);
+    edDays->setSingleStep(1);
+    edLead = named(new QLineEdit(pnlAlarm), "edLead");
+    OvcSpinner1 = named(new SpinButtons(pnlAlarm), "OvcSpinner1");
+    OvcSpinner1->setFixedHeight(edLead->sizeHint().height());
+    sbAlarm = ellipsisButton(pnlAlarm, "sbAlarm", QString());
+    edSound = named(new QLineEdit(pnlAlarm), "edSound");
+    auto *find = folderButton(pnlAlarm, "btSound", QStringLiteral("Find sound file"));
+    auto *test = soundButton(pnlAlarm, "btTestSound", QStringLiteral("Test sound file"));
+    connect(find, &QToolButton::clicked, this, &TfrmEditTask::btSoundClick);
+    connect(test, &QToolButton::clicked, this, &TfrmEditTask::btTestSoundClick);
+
+    auto *g = new QGridLayout(pnlAlarm);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->addWidget(caption(pnlAlarm, QStringLiteral("&Lead days:"), edDays), 0, 0);
+    g->addWidget(edDays, 0, 1);
+    g->addWidget(caption(pnlAlarm, QStringLiteral("Lead time:"), edLead), 0, 2);
+    g->addLayout(row({edLead, OvcSpinner1, sbAlarm}), 0, 3);
+    g->addWidget(caption(pnlAlarm, QStringLiteral("Pla&y this WAV sound file:"), edSound), 1, 0, 1, 4);
+    g->addLayout(row({edSound, find, test}), 2, 0, 1, 4);
+    g->setColumnStretch(3, 1);
+
+    auto *v = new QVBoxLayout(p);
+    v->setContentsMargins(6, 4, 6, 4);
+    v->addWidget(dbAlarm);
+    v->addWidget(pnlAlarm);
+    v->addStretch();
+}
+
+void TfrmEditTask::buildDurationPage()
+{
+    QWidget *p = TabSheet5;
+    edDuration = named(new QLineEdit(p), "edDuration");
+    spnDurTodo = named(new SpinButtons(p), "spnDurTodo");
+    spnDurTodo->setFixedHeight(edDuration->sizeHint().height());
+    sbDuration = ellipsisButton(p, "sbDuration", QStringLiteral("Popup for duration"));
+    edAttach = named(new QLineEdit(p), "edAttach");
+    auto *find = folderButton(p, "btAttach", QStringLiteral("Select an attachment file"));
+    auto *launch = launchButton(p, "btLaunch", QStringLiteral("Launch application associated with attachment"));
+    connect(find, &QToolButton::clicked, this, &TfrmEditTask::btAttachClick);
+    connect(launch, &QToolButton::clicked, this, &TfrmEditTask::btLaunchClick);
+    lblAdded = named(new QLabel(p), "lblAdded");
+    lblEdited = named(new QLabel(p), "lblEdited");
+
+    auto *g = new QGridLayout(p);
+    g->setContentsMargins(6, 4, 6, 4);
+    g->addWidget(caption(p, QStringLiteral("&Duration:"), edDuration), 0, 0);
+    g->addLayout(row({edDuration, spnDurTodo, sbDuration}), 0, 1);
+    g->addWidget(caption(p, QStringLiteral("Attac&hment:"), edAttach), 1, 0);
+    g->addLayout(row({edAttach, find, launch}), 1, 1);
+    g->addWidget(lblAdded, 2, 0, 1, 2);
+    g->addWidget(lblEdited, 3, 0, 1, 2);
+    g->setRowStretch(4, 1);
+    g->setColumnStretch(1, 1);
+}
+
+void TfrmEditTask::buildCompletePage()
+{
+    QWidget *p = tabComplete;
+    cbComplete = named(new QCheckBox(QStringLiteral("&Task has been completed"), p), "cbComplete");
+    cbComplete->setToolTip(QStringLiteral("Has the task been completed?"));
+    pnlComplete = named(new QWidget(p), "pnlComplete");
+    cbDoneWho = readOnlyBox(pnlComplete, "cbDoneWho");
+    auto *whoButton = ellipsisButton(pnlComplete, "btDoneWho", QString());
+    connect(whoButton, &QToolButton::clicked, this, [this] { edWhoCustomDlg(true); });
+    cbDoneDate = named(new DateBox(pnlComplete), "cbDoneDate");
+    cbDoneTime = named(new TimeBox(pnlComplete), "cbDoneTime");
+    edComplete = named(new RichNotesEdit(pnlComplete), "edComplete");
+
+    auto *g = new QGridLayout(pnlComplete);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->addWidget(caption(pnlComplete, QStringLiteral("&Completed by:"), cbDoneWho), 0, 0);
+    g->addLayout(row({cbDoneWho, whoButton}), 0, 1);
+    g->addWidget(caption(pnlComplete, QStringLiteral("Co&mpleted on:"), cbDoneDate), 1, 0);
+    g->addLayout(row({cbDoneDate, cbDoneTime}), 1, 1);
+    g->addWidget(caption(pnlComplete, QStringLiteral("Completion &notes:"), edComplete), 2, 0, 1, 2);
+    g->addWidget(edComplete, 3, 0, 1, 2);
+    g->setRowStretch(3, 1);
+    g->setColumnStretch(1, 1);
+
+    auto *v = new QVBoxLayout(p);
+    v->addWidget(cbComplete);
+    v->addWidget(pnlComplete, 1);
+    v->addStretch(0);
+}
+
+void TfrmEditTask::buildContactPage()
+{
+    QWidget *p = TabSheet1;
+    pnlNotLinked = named(new QWidget(p), "pnlNotLinked");
+    lblLinked = named(new QLabel(QStringLiteral("Task is not linked to a contact. "), pnlNotLinked), "lblLinked");
+    auto *explanation = new QLabel(
+        QStringLiteral("If Brennick Professional is installed, it is possible to link a task from Dayvault "
+                       "Professional to a contact record within Brennick Professional."),
+        pnlNotLinked);
+    explanation->setWordWrap(true);
+    auto *nl = new QVBoxLayout(pnlNotLinked);
+    nl->addWidget(lblLinked);
+    nl->addWidget(explanation);
+    nl->addStretch();
+
+    pnlLinked = named(new QWidget(p), "pnlLinked");
+    auto *g = new QGridLayout(pnlLinked);
+    const QList<QPair<QString, const char *>> boxes{
+        {QStringLiteral("Name"), "edContactName"},    {QStringLiteral("Company"), "edContactCompany"},
+        {QStringLiteral("Addr1"), "edContactAddr1"},  {QStringLiteral("City/St/Zip"), "edContactCity"},
+        {QStringLiteral("Country"), "edContactCountry"}, {QStringLiteral("Phone 1"), "edContactPhone1"},
+        {QStringLiteral("Email 1"), "edContactEmail1"},  {QStringLiteral("Category"), "edContactCategory"},
+        {QStringLiteral("DB"), "edContactDB"},
+    };
+    int r = 0;
+    for (const auto &[label, name] : boxes) {
+        g->addWidget(new QLabel(label, pnlLinked), r, 0);
+        g->addWidget(readOnlyBox(pnlLinked, name), r, 1);
+        ++r;
+    }
+    btEmail = named(new QPushButton(QStringLiteral("Send e-mail"), pnlLinked), "btEmail");
+    btClipContact = named(new QPushButton(QStringLiteral("Copy address to clipboard"), pnlLinked), "btClipContact");
+    g->addLayout(row({btEmail, btClipContact}, -1), r, 1);
+    g->setColumnStretch(1, 1);
+
+    btLookup = named(new QPushButton(QStringLiteral("Lookup"), p), "btLookup");
+    btClear = named(new QPushButton(QStringLiteral("Clear"), p), "btClear");
+    for (QPushButton *b : {btEmail, btClipContact, btLookup, btClear})
+        b->setAutoDefault(false);
+
+    auto *v = new QVBoxLayout(p);
+    v->addWidget(pnlNotLinked, 1);
+    v->addWidget(pnlLinked, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btLookup);
+    buttons->addWidget(btClear);
+    buttons->addStretch();
+    v->addLayout(buttons);
+}
+
+void TfrmEditTask::buildButtons()
+{
+    btOptions = named(new QPushButton(QStringLiteral("Options"), this), "btOptions");
+    auto *menu = new QMenu(btOptions);
+    Print1 = menu->addAction(QStringLiteral("Print"));
+    Print1->setObjectName(QStringLiteral("Print1"));
+    Clone1 = menu->addAction(QStringLiteral("Clone this task"));
+    Clone1->setObjectName(QStringLiteral("Clone1"));
+    Repeat1 = menu->addAction(QStringLiteral("Repeat"));
+    Repeat1->setObjectName(QStringLiteral("Repeat1"));
+    Sendtasktoclipboard1 = menu->addAction(QStringLiteral("Send task to clipboard"));
+    Sendtasktoclipboard1->setObjectName(QStringLiteral("Sendtasktoclipboard1"));
+    menu->addSeparator();
+    SpellCheck1 = menu->addAction(QStringLiteral("Spell check notes"));
+    SpellCheck1->setObjectName(QStringLiteral("SpellCheck1"));
+    SpellCheck2 = menu->addAction(QStringLiteral("Spell check completion notes"));
+    SpellCheck2->setObjectName(QStringLiteral("SpellCheck2"));
+    // The menu opens to the right of its button.
+    connect(btOptions, &QPushButton::clicked, this, [this, menu] {
+        menu->exec(btOptions->mapToGlobal(QPoint(btOptions->width(), 0)));
+    });
+
+    btRepeat = named(new QPushButton(QStringLiteral("Repeat"), this), "btRepeat");
+    btOK = named(new QPushButton(QStringLiteral("&OK"), this), "btOK");
+    btOK->setDefault(true);
+    btCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "btCancel");
+    btHelp = named(new QPushButton(QStringLiteral("&Help"), this), "btHelp");
+    for (QPushButton *b : {btOptions, btRepeat, btCancel, btHelp})
+        b->setAutoDefault(false);
+}
+
+} // namespace dv

@@ -1,0 +1,203 @@
+#include "EditorFixture.h"
+
+#include "gui/editing/InputQuery.h"
+#include "gui/editing/TfrmCategory.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableView>
+#include <deque>
+
+using namespace dv;
+using namespace dv::test;
+
+namespace {
+
+// Answers the input boxes from a queue (Cancel when empty) and records them.
+class ScriptedInput {
+public:
+    ScriptedInput()
+    {
+        setInputQueryHandler([this](const QString &title, const QString &prompt, QString &value) {
+            asked << title + u'|' + prompt + u'|' + value;
+            if (answers.empty())
+                return false;
+            value = answers.front();
+            answers.pop_front();
+            return true;
+        });
+    }
+    ~ScriptedInput() { setInputQueryHandler({}); }
+    std::deque<QString> answers;
+    QStringList asked;
+};
+
+void addEntries(Table &t, const QString &field, const QStringList &entries)
+{
+    for (const QString &e : entries) {
+        t.append();
+        t.setValue(field, e);
+        QVERIFY(t.post());
+    }
+    t.first();
+}
+
+QStringList entries(Table &t, const QString &field)
+{
+    QStringList list;
+    Table copy(t.store(), t.def().name);
+    copy.open();
+    for (; !copy.eof(); copy.next())
+        list << copy.asString(field);
+    return list;
+}
+
+bool buttonsEnabled(TfrmCategory &dialog)
+{
+    bool all = true;
+    for (const char *name : {"btAdd", "btDel", "btEdit", "btOK", "btCancel"})
+        all = all && dialog.findChild<QPushButton *>(name)->isEnabled();
+    return all;
+}
+
+} // namespace
+
+class TestCategory : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void jumpByFirstLetter_data() { addEngineRows(); }
+    void jumpByFirstLetter()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        addEntries(f.dm.tblCat, "Category", {"Admin", "Billing", "Birthday", "Calls", "X"});
+        TfrmCategory dialog(f.dm.tblCat, false);
+        dialog.show();
+        QCOMPARE(dialog.currentText(), QString("Admin"));
+        const QList<QPair<QChar, QString>> steps{
+            {'B', "Billing"}, {'B', "Birthday"}, {'B', "Billing"}, {'C', "Calls"}, {'X', "X"}, {'X', "X"}};
+        for (const auto &[typed, expected] : steps) {
+            QTest::keyClick(dialog.findChild<QTableView *>("grid"), typed.toLatin1());
+            QCOMPARE(dialog.currentText(), expected);
+        }
+    }
+
+    void addEditDelete_data() { addEngineRows(); }
+    void addEditDelete()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        ScriptedInput input;
+        const QString recno = f.addTask({{"Category", "Calls"}});
+        addEntries(f.dm.tblCat, "Category", {"Admin", "Calls"});
+        TfrmCategory dialog(f.dm.tblCat, false);
+        dialog.show();
+
+        input.answers = {"Meetings"};
+        dialog.btAddClick();
+        QCOMPARE(input.asked.takeFirst(), QString("Add a new entry|Entry:|"));
+        QCOMPARE(entries(f.dm.tblCat, "Category"), (QStringList{"Admin", "Calls", "Meetings"}));
+        QCOMPARE(f.dm.tblCat.asString("AddWho"), QString("AB"));
+
+        // An empty answer changes nothing.
+        input.answers = {""};
+        dialog.btAddClick();
+        QCOMPARE(f.count("taskctgy"), 3);
+
+        f.dm.tblCat.gotoKey({"Calls"});
+        input.answers = {"Phone calls"};
+        dialog.btEditClick();
+        QCOMPARE(input.asked.takeLast(), QString("Edit an existing entry|Entry:|Calls"));
+        QCOMPARE(entries(f.dm.tblCat, "Category"), (QStringList{"Admin", "Meetings", "Phone calls"}));
+        QCOMPARE(f.stored("dayvault", recno)->asString("Category"), QString("Calls"));
+
+        f.prompter.answer(false);
+        dialog.btDelClick();
+        QCOMPARE(f.count("taskctgy"), 3);
+        f.prompter.answer(true);
+        dialog.btDelClick();
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Question), (QStringList{"Really delete?", "Really delete?"}));
+        QCOMPARE(f.count("taskctgy"), 2);
+        QVERIFY(buttonsEnabled(dialog));
+    }
+
+    void deleteOnEmptyListAsksNothing_data() { addEngineRows(); }
+    void deleteOnEmptyListAsksNothing()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        ScriptedInput input;
+        TfrmCategory dialog(f.dm.tblCat, false);
+        dialog.show();
+        dialog.btDelClick();
+        dialog.btEditClick();
+        QVERIFY(f.prompter.texts().isEmpty());
+        QVERIFY(input.asked.isEmpty());
+    }
+
+    void duplicates_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("subject");
+        QTest::addColumn<QString>("message");
+        for (const QString &e : engines()) {
+            QTest::newRow(qPrintable(e + " category")) << e << false << "Unable to save: There is a duplicate category.";
+            QTest::newRow(qPrintable(e + " subject")) << e << true << "Unable to save: There is a duplicate subject.";
+        }
+    }
+    void duplicates()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, subject);
+        QFETCH(QString, message);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        ScriptedInput input;
+        Table &table = subject ? f.dm.tblSubject : f.dm.tblCat;
+        const QString field = subject ? "Subject" : "Category";
+        addEntries(table, field, {"Admin", "Calls"});
+        TfrmCategory dialog(table, subject);
+        dialog.show();
+        input.answers = {"Calls"};
+        dialog.btAddClick();
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Warning), QStringList{message});
+        QCOMPARE(entries(table, field), (QStringList{"Admin", "Calls"}));
+        QCOMPARE(table.state(), Table::State::Browse);
+        QVERIFY(buttonsEnabled(dialog));
+        // Renaming onto an existing entry is refused the same way.
+        table.gotoKey({"Admin"});
+        input.answers = {"Calls"};
+        dialog.btEditClick();
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Warning).size(), 2);
+        QCOMPARE(entries(table, field), (QStringList{"Admin", "Calls"}));
+    }
+
+    void chooserModes_data() { addEngineRows(); }
+    void chooserModes()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        addEntries(f.dm.tblSubject, "Subject", {"Lunch", "Staff meeting"});
+        TfrmCategory dialog(f.dm.tblSubject, true);
+        dialog.setTitle("Edit Subject Popup");
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QString("Edit Subject Popup"));
+        QCOMPARE(dialog.columnDescriptor(), QString("Subject\t100\tSubject\tF"));
+        auto *grid = dialog.findChild<QTableView *>("grid");
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QString("Subject"));
+        QAction *print = grid->findChild<QAction *>("mnuPrint");
+        QVERIFY(print && !print->isEnabled());
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        QCOMPARE(dialog.currentText(), QString("Staff meeting"));
+        dialog.okClick();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.chosen(), QString("Staff meeting"));
+    }
+};
+
+QTEST_MAIN(TestCategory)
+#include "tst_category.moc"

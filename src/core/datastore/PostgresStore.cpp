@@ -155,11 +155,13 @@ void PostgresStore::setIdentity(const QString &userId, const QString &machine)
 
 void PostgresStore::ensureConnected()
 {
-    if (!m_broken || inTransaction())
+    if (!m_broken)
         return;
+    // Prepared statements died with the old session; dropping them must not
+    // try to free them on the server.
+    m_db.close();
     m_statements.clear();
     m_plain.reset();
-    m_db.close();
     if (!m_db.open())
         throw EngineError(EngineErrorCode::IO, QStringLiteral("The database server cannot be reached (%1): %2")
                                                    .arg(settings().postgresUrl(), m_db.lastError().text()));
@@ -179,8 +181,8 @@ void PostgresStore::fail(const QSqlError &error, const QString &sql)
     // connection class, the connection itself failed.
     if (state.isEmpty() || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P0"))) {
         m_broken = true;
-        throw EngineError(EngineErrorCode::IO, QStringLiteral("The database server cannot be reached (%1): %2")
-                                                   .arg(settings().postgresUrl(), text.trimmed()));
+        throw ConnectionLost{QStringLiteral("The database server cannot be reached (%1): %2")
+                                 .arg(settings().postgresUrl(), text.trimmed())};
     }
     throw EngineError(EngineErrorCode::Other, QStringLiteral("%1 [%2]").arg(text.trimmed(), sql));
 }
@@ -201,6 +203,22 @@ QSqlQuery &PostgresStore::prepared(const QString &sql)
 }
 
 QSqlQuery &PostgresStore::run(const QString &sql, const QVariantList &params)
+{
+    // A statement outside a transaction is tried once more on a fresh
+    // connection; inside one, the whole transaction is (Store::write).
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return runOnce(sql, params);
+        } catch (const ConnectionLost &lost) {
+            if (inTransaction())
+                throw RetryableConflict{lost.message, true};
+            if (attempt > 0)
+                throw EngineError(EngineErrorCode::IO, lost.message);
+        }
+    }
+}
+
+QSqlQuery &PostgresStore::runOnce(const QString &sql, const QVariantList &params)
 {
     ensureConnected();
     if (params.isEmpty()) {
@@ -276,9 +294,28 @@ QString PostgresStore::orderTerm(const QString &quotedColumn, bool descending) c
 
 // --- transactions
 
-void PostgresStore::beginWrite() { run(QStringLiteral("BEGIN"), {}); }
+void PostgresStore::beginWrite()
+{
+    try {
+        runOnce(QStringLiteral("BEGIN"), {});
+    } catch (const ConnectionLost &lost) {
+        throw RetryableConflict{lost.message, true};
+    }
+}
 
-void PostgresStore::commitWrite() { run(QStringLiteral("COMMIT"), {}); }
+void PostgresStore::commitWrite()
+{
+    try {
+        runOnce(QStringLiteral("COMMIT"), {});
+    } catch (const ConnectionLost &lost) {
+        // Whether the server committed before the connection broke is
+        // unknown: do not run the transaction a second time.
+        throw EngineError(EngineErrorCode::IO,
+                          QStringLiteral("The connection to the server broke while saving; the change may not have "
+                                         "been saved. (%1)")
+                              .arg(lost.message));
+    }
+}
 
 void PostgresStore::rollbackWrite() noexcept
 {

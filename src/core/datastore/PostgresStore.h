@@ -65,7 +65,11 @@ protected:
 private:
     explicit PostgresStore(const AliasSettings &settings);
 
+    struct ConnectionLost {
+        QString message;
+    };
     QSqlQuery &prepared(const QString &sql);
+    QSqlQuery &runOnce(const QString &sql, const QVariantList &params);
     // Runs a statement (prepared when it has parameters); maps errors.
     QSqlQuery &run(const QString &sql, const QVariantList &params);
     [[noreturn]] void fail(const QSqlError &error, const QString &sql);

@@ -126,8 +126,14 @@ void SqliteStore::acquireLock(const QString &table, qint64 rowId, const QString 
         const auto holder = lockHolder(table, rowId);
         if (holder && holder->session != sessionId() && !isStale(*holder))
             throw EngineError(EngineErrorCode::Locked, lockedMessage(holder->userId, holder->machine));
-        if (holder && holder->session != sessionId() && !holder->sessionExists)
-            m_observed.remove(holder->session);
+        if (holder && holder->session != sessionId()) {
+            // Taking over. A session known to be gone leaves all its rows to us.
+            if (!holder->sessionExists || (holder->host == m_hostId && !processAlive(holder->pid))) {
+                execute(QStringLiteral("DELETE FROM dv_record_locks WHERE session = ?"), {holder->session});
+                execute(QStringLiteral("DELETE FROM dv_sessions WHERE id = ?"), {holder->session});
+                m_observed.remove(holder->session);
+            }
+        }
         execute(QStringLiteral("INSERT OR REPLACE INTO dv_record_locks (tbl, rowkey, keytext, session, token, since) "
                                "VALUES (?, ?, ?, ?, ?, ?)"),
                 {table, rowId, keyText, sessionId(), token, nowText()});

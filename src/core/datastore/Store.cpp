@@ -72,7 +72,7 @@ void Store::createTable(const TableDef &def) { d->createTable(def); }
 
 bool Store::tableExists(const QString &tableName) const
 {
-    return d->existingTables().contains(Schema::baseName(tableName));
+    return d->tableExists(Schema::baseName(tableName), true);
 }
 
 void Store::dropTable(const QString &tableName) { d->dropTable(tableName); }

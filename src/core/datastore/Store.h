@@ -44,14 +44,17 @@ public:
     QSqlDatabase database() const; // the main connection
     bool hasSharedTables() const;
 
-    // Who holds locks taken through this store: shown in lock messages.
+    // Who holds locks taken through this store: shown in lock messages and
+    // as the server's application_name. Until it is called: the user and
+    // machine of Session::current() (else the account and host name).
     void setIdentity(const QString &userId, const QString &machine);
     QString userId() const;
     QString machine() const;
 
     // Runs fn inside one write transaction (BEGIN IMMEDIATE on SQLite),
-    // retried whole on busy/serialization failures; rolls back and rethrows on
-    // an exception. Nested calls join the outer transaction.
+    // retried whole on busy/serialization failures (so fn must be safe to run
+    // again); rolls back and rethrows on an exception. Nested calls join the
+    // outer transaction.
     void write(const std::function<void()> &fn);
     bool inTransaction() const;
 
@@ -75,12 +78,18 @@ public:
     // entry for the table.
     void insertRows(const QString &tableName, const std::function<bool(QVariantList &row)> &nextRow);
 
+    // Record locks held now (for `taskutil locks`). stale: its holder is gone
+    // (SQLite: process gone on this host, or no heartbeat seen by this Store
+    // for the take-over bound; PostgreSQL: the server session has ended).
     struct LockInfo {
         QString table, key, userId, machine;
         QString since;
         bool stale = false;
     };
     QList<LockInfo> locks() const;
+    // Removes the locks of holders that are gone; returns how many. SQLite:
+    // watches the holders' heartbeats, so it may take up to the take-over
+    // bound (10 s) before it decides.
     int clearStaleLocks();
 
     class Impl;

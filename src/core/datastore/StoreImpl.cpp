@@ -35,8 +35,6 @@ Store::Impl::Impl(Store::Kind kind, AliasSettings settings)
     : m_kind(kind)
     , m_settings(std::move(settings))
     , m_sessionId(qint64(QRandomGenerator::system()->generate64() >> 2) + 1)
-    , m_userId(defaultUser())
-    , m_machine(defaultMachine())
 {
 }
 
@@ -46,7 +44,12 @@ void Store::Impl::setIdentity(const QString &userId, const QString &machine)
 {
     m_userId = userId;
     m_machine = machine;
+    m_identitySet = true;
 }
+
+QString Store::Impl::userId() const { return m_identitySet ? m_userId : defaultUser(); }
+
+QString Store::Impl::machine() const { return m_identitySet ? m_machine : defaultMachine(); }
 
 QString Store::Impl::quote(const QString &identifier) const
 {
@@ -71,6 +74,7 @@ void Store::Impl::write(const std::function<void()> &fn)
     }
     QElapsedTimer waited;
     waited.start();
+    int reconnects = 0;
     for (int attempt = 0;; ++attempt) {
         bool begun = false;
         try {
@@ -86,6 +90,11 @@ void Store::Impl::write(const std::function<void()> &fn)
             m_txDepth = 0;
             if (begun)
                 rollbackWrite();
+            if (conflict.connectionLost) {
+                if (++reconnects > 1)
+                    throw EngineError(EngineErrorCode::IO, conflict.message);
+                continue; // the next begin reconnects
+            }
             if (waited.elapsed() > kMaxBusyWaitMs)
                 throw EngineError(EngineErrorCode::IO,
                                   QStringLiteral("The data store stayed busy; the change was not saved. (%1)")
@@ -128,6 +137,15 @@ void Store::Impl::loadCustomTables()
     }
 }
 
+bool Store::Impl::tableExists(const QString &baseName, bool fresh)
+{
+    if (!fresh && m_knownTables.contains(baseName))
+        return true;
+    const QStringList names = existingTables();
+    m_knownTables = QSet<QString>(names.begin(), names.end());
+    return m_knownTables.contains(baseName);
+}
+
 void Store::Impl::createTable(const TableDef &def)
 {
     const QString name = Schema::baseName(def.name);
@@ -158,6 +176,7 @@ void Store::Impl::dropTable(const QString &tableName)
         execute(QStringLiteral("DROP TABLE %1").arg(quote(name)), {});
         execute(QStringLiteral("DELETE FROM dv_tables WHERE name = ?"), {name});
     });
+    m_knownTables.remove(name);
     // The definition stays in memory: handles opened on it may still refer to it.
 }
 

@@ -7,6 +7,7 @@
 #include "core/datastore/Store.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QVariant>
 #include <functional>
@@ -26,10 +27,13 @@ struct StoredRow {
 };
 
 // Thrown by a back end when a statement hit a transient conflict (SQLite busy,
-// PostgreSQL serialization failure or deadlock): Store::write retries the
-// whole transaction.
+// PostgreSQL serialization failure or deadlock), or when the connection to
+// the server was lost in the middle of a transaction (the server rolled it
+// back): Store::write retries the whole transaction, after a lost connection
+// once only.
 struct RetryableConflict {
     QString message;
+    bool connectionLost = false;
 };
 
 // The hidden row id column of every table.
@@ -46,8 +50,10 @@ public:
     const AliasSettings &settings() const { return m_settings; }
     // Random per Store: marks this Store's rows in the change log and lock tables.
     qint64 sessionId() const { return m_sessionId; }
-    QString userId() const { return m_userId; }
-    QString machine() const { return m_machine; }
+    // Until setIdentity is called: the logged-in user of Session::current(),
+    // read when needed (a store is opened before the login).
+    QString userId() const;
+    QString machine() const;
     virtual void setIdentity(const QString &userId, const QString &machine);
     virtual QSqlDatabase database() const = 0;
 
@@ -74,6 +80,9 @@ public:
     virtual QStringList existingTables() = 0;           // every table, the engine's own included; lower case
     virtual QStringList createStatements(const TableDef &def) const = 0;
     virtual QStringList bookkeepingStatements() const = 0;
+    // Remembered tables answer without asking the engine (opening a table);
+    // fresh asks it (another workstation may have dropped one).
+    bool tableExists(const QString &baseName, bool fresh);
     void createTable(const TableDef &def);
     void dropTable(const QString &tableName);
 
@@ -126,10 +135,12 @@ private:
     qint64 m_sessionId;
     QString m_userId;
     QString m_machine;
+    bool m_identitySet = false;
     int m_txDepth = 0;
     QHash<QString, int> m_held; // lockId -> holds
     QHash<QString, std::shared_ptr<TableDef>> m_customTables;
     bool m_customLoaded = false;
+    QSet<QString> m_knownTables;
     std::shared_ptr<void> m_alive = std::make_shared<int>(0);
 };
 

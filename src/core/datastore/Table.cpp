@@ -131,7 +131,7 @@ void Table::open()
 {
     if (d->state != State::Inactive)
         return;
-    if (!d->store.tableExists(d->def.name))
+    if (!d->engine.tableExists(d->def.name, false))
         fail(EngineErrorCode::NotFound, QStringLiteral("Table %1 does not exist.").arg(d->def.name));
     d->state = State::Browse;
     d->cursor.invalidate();

@@ -19,6 +19,15 @@ class Store;
 // callback as filter, first/next/prior/last, append/edit/post/cancel/delete
 // with hooks, field access by name. Rows are read in keyset-paginated chunks:
 // a large table is never loaded whole to move the cursor.
+//
+// Empty fields sort first. Every order ends with the row's hidden id, so that
+// it is total: records with equal keys keep the order they were added in.
+// The window of rows read is not updated behind the caller's back: refresh()
+// shows what other workstations wrote (the store's ChangeWatcher says when).
+// Moving (first, next, findKey, setRange, ...) while a record is in edit or
+// insert posts it when it was changed and cancels it otherwise.
+// A Table must not be used after its Store is gone (it then throws, and its
+// destructor leaves the engine alone).
 class Table : public RecordView {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -31,7 +40,7 @@ public:
     const TableDef &def() const;
     Store &store() const;
 
-    void open();  // positions on the first record
+    void open();  // positions on the first record; NotFound when the table is missing
     void close(); // cancels a pending edit
     bool isOpen() const;
     State state() const;
@@ -40,18 +49,21 @@ public:
     // current record where possible.
     void setIndexName(const QString &indexName);
     QString indexName() const;
-    // A live ordered query over all rows: ORDER BY these fields (+ primary key
-    // to make it total). Field names are checked against the schema; an
-    // unknown name throws EngineError(Other) and changes nothing.
+    // A live ordered query over all rows: ORDER BY these fields (then the row
+    // id, to make it total); an empty list is the natural order, as added.
+    // Field names are checked against the schema; an unknown name throws
+    // EngineError(Other) and changes nothing. Cancels the range.
     void setOrderBy(const QStringList &fields);
 
     // True and positioned on the first exact match for the leading index
     // fields; else false and unmoved.
     bool findKey(const QVariantList &values);
-    // Positions on the first record whose key is >= values (nearest match).
+    // Positions on the first record whose key is >= values (nearest match);
+    // on the last record when there is none.
     void findNearest(const QVariantList &values);
 
-    // Only records whose leading index field lies in [start, end] are visible.
+    // Only records whose leading index field lies in [start, end] are visible;
+    // a null bound is open. Positions on the first record of the range.
     void setRange(const QVariant &start, const QVariant &end);
     void cancelRange();
     bool hasRange() const;
@@ -80,10 +92,18 @@ public:
     std::function<bool(Table &, const EngineError &)> onPostError;
 
     void append();  // new record in the edit buffer; runs onNewRecord
-    void edit();    // locks the current record against other workstations
-    bool post();    // before-post, the write, after-post; throws EngineError
+    // Locks the current record against other workstations and rereads it;
+    // EngineError(Locked, "Record locked by AB on WS1.") when another holds
+    // it, NotFound when there is no current record or it was deleted.
+    void edit();
+    // before-post, the write, after-post; throws EngineError (the record
+    // stays in edit). Browse state: nothing to do, true.
+    bool post();
     void cancel();  // drops the edit buffer and the lock
-    void remove();  // deletes the current record and moves to the next
+    // Deletes the current record (Locked while another workstation edits it)
+    // and moves to the next one; after the last one, to the new last with
+    // eof() true. In insert state it cancels.
+    void remove();
 
     // Current record (or edit buffer while in Edit/Insert).
     bool hasField(const QString &name) const override;

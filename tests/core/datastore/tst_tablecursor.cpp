@@ -343,6 +343,10 @@ private Q_SLOTS:
         QCOMPARE(readBackward(q), QStringList({"C", "B", "D", "A"}));
         q.setOrderBy({QStringLiteral("Date"), QStringLiteral("Time")});
         QCOMPARE(readForward(q), QStringList({"D", "C", "B", "A"}));
+        q.setOrderBy({}); // natural order: as the records were added
+        QCOMPARE(readForward(q), QStringList({"A", "B", "C", "D"}));
+        QCOMPARE(readBackward(q), QStringList({"A", "B", "C", "D"}));
+        q.setOrderBy({QStringLiteral("Date"), QStringLiteral("Time")});
         // A name that is no field is refused and never reaches the SQL.
         QVERIFY_THROWS_EXCEPTION(EngineError, q.setOrderBy({QStringLiteral("Date\"; DROP TABLE dayvault; --")}));
         QVERIFY_THROWS_EXCEPTION(EngineError, q.setOrderBy({QStringLiteral("Time"), QStringLiteral("Nope")}));

@@ -92,21 +92,40 @@ void Store::insertRows(const QString &tableName, const std::function<bool(QVaria
         columns << d->quote(f.name);
         marks << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(d->quote(def->name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(d->quote(def->name), columns.join(QStringLiteral(", ")));
+    const QString tuple = u'(' + marks.join(QStringLiteral(", ")) + u')';
+    auto statement = [&](int rows) {
+        QStringList tuples;
+        for (int i = 0; i < rows; ++i)
+            tuples << tuple;
+        return head + tuples.join(QStringLiteral(", "));
+    };
+    // SQLite runs one prepared row statement fastest; a server is better
+    // sent many rows per round trip.
+    const int batch = kind() == Kind::PostgreSQL ? 100 : 1;
+    const QString full = statement(batch);
     const int n = int(def->fields.size());
     d->write([&] {
-        QVariantList row;
+        QVariantList row, params;
+        int pending = 0;
         bool any = false;
         for (;;) {
             row.clear();
-            if (!nextRow(row))
+            const bool more = nextRow(row);
+            if (more) {
+                row.resize(n);
+                for (int i = 0; i < n; ++i)
+                    params << FieldValues::normalize(def->fields[i], row[i]);
+                ++pending;
+                any = true;
+            }
+            if (pending == batch || (!more && pending > 0)) {
+                d->execute(pending == batch ? full : statement(pending), params);
+                params.clear();
+                pending = 0;
+            }
+            if (!more)
                 break;
-            row.resize(n);
-            for (int i = 0; i < n; ++i)
-                row[i] = FieldValues::normalize(def->fields[i], row[i]);
-            d->insertRow(*def, sql, row);
-            any = true;
         }
         if (any)
             d->logChange(def->name, QString(), 'I');

@@ -85,11 +85,13 @@ void Store::Impl::write(const std::function<void()> &fn)
             beforeCommit();
             commitWrite();
             m_txDepth = 0;
+            runAfterTransaction(true);
             return;
         } catch (const RetryableConflict &conflict) {
             m_txDepth = 0;
             if (begun)
                 rollbackWrite();
+            m_afterTransaction.clear(); // the next attempt does it all again
             if (conflict.connectionLost) {
                 if (++reconnects > 1)
                     throw EngineError(EngineErrorCode::IO, conflict.message);
@@ -106,9 +108,35 @@ void Store::Impl::write(const std::function<void()> &fn)
             m_txDepth = 0;
             if (begun)
                 rollbackWrite();
+            runAfterTransaction(false);
             throw;
         }
     }
+}
+
+void Store::Impl::runAfterTransaction(bool committed)
+{
+    const auto actions = std::move(m_afterTransaction);
+    m_afterTransaction.clear();
+    for (const auto &action : actions) {
+        try {
+            action(committed);
+        } catch (...) {
+            // Releasing a lock is best effort: a lock left behind goes stale.
+        }
+    }
+}
+
+void Store::Impl::unlockAfterTransaction(const QString &table, qint64 rowId, bool releasedInWrite)
+{
+    if (m_txDepth == 0) {
+        unlockRecord(table, rowId, releasedInWrite);
+        return;
+    }
+    m_afterTransaction.push_back([this, table, rowId, releasedInWrite](bool committed) {
+        // Rolled back, the lock row deleted with the post is back: delete it again.
+        unlockRecord(table, rowId, committed && releasedInWrite);
+    });
 }
 
 const TableDef *Store::Impl::tableDef(const QString &tableName)

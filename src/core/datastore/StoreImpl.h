@@ -101,6 +101,9 @@ public:
     virtual bool releaseLockInWrite(const QString &table, qint64 rowId) = 0;
     // After post (releasedInWrite from above) or cancel.
     void unlockRecord(const QString &table, qint64 rowId, bool releasedInWrite);
+    // After a post: unlocks now, or, inside a caller's transaction, when that
+    // ends (committed or not: the record is no longer in edit either way).
+    void unlockAfterTransaction(const QString &table, qint64 rowId, bool releasedInWrite);
     bool holdsLock(const QString &table, qint64 rowId) const;
     virtual QList<Store::LockInfo> locks() = 0;
     virtual int clearStaleLocks() = 0;
@@ -127,6 +130,7 @@ protected:
     int holdCount(const QString &table, qint64 rowId) const { return m_held.value(lockId(table, rowId)); }
     static QString lockId(const QString &table, qint64 rowId);
     void forgetAllLocks() { m_held.clear(); }
+    void runAfterTransaction(bool committed);
     void loadCustomTables();
 
 private:
@@ -137,6 +141,7 @@ private:
     QString m_machine;
     bool m_identitySet = false;
     int m_txDepth = 0;
+    std::vector<std::function<void(bool committed)>> m_afterTransaction;
     QHash<QString, int> m_held; // lockId -> holds
     QHash<QString, std::shared_ptr<TableDef>> m_customTables;
     bool m_customLoaded = false;

@@ -445,7 +445,7 @@ bool Table::post()
     }
 
     if (!inserting)
-        engine.unlockRecord(def.name, rowId, releasedInWrite);
+        engine.unlockAfterTransaction(def.name, rowId, releasedInWrite);
     d->state = State::Browse;
     d->modified = false;
 
@@ -506,7 +506,7 @@ void Table::remove()
             releasedInWrite = engine.releaseLockInWrite(table, target.id);
     });
     if (editing) {
-        engine.unlockRecord(table, target.id, releasedInWrite);
+        engine.unlockAfterTransaction(table, target.id, releasedInWrite);
         d->state = State::Browse;
         d->editValues.clear();
         d->modified = false;

@@ -125,6 +125,7 @@ ContactLookupDialog::ContactLookupDialog(Table &contacts, QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     const int charWidth = m_grid->fontMetrics().averageCharWidth();
     for (int i = 0; i < ContactListModel::columns().size(); ++i)
         m_grid->setColumnWidth(i, ContactListModel::columns().at(i).width * charWidth);

@@ -56,9 +56,13 @@ SpellCheckDialog::SpellCheckDialog(QTextEdit *edit, SpellChecker &checker, QWidg
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Not in dictionary:"), this), 0, 0);
     grid->addWidget(m_context, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("C&hange to:"), this), 2, 0);
+    auto *changeLabel = new QLabel(QStringLiteral("C&hange to:"), this);
+    changeLabel->setBuddy(m_change);
+    auto *suggestLabel = new QLabel(QStringLiteral("&Suggestions:"), this);
+    suggestLabel->setBuddy(m_suggestions);
+    grid->addWidget(changeLabel, 2, 0);
     grid->addWidget(m_change, 3, 0);
-    grid->addWidget(new QLabel(QStringLiteral("&Suggestions:"), this), 4, 0);
+    grid->addWidget(suggestLabel, 4, 0);
     grid->addWidget(m_suggestions, 5, 0, 2, 1);
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {m_changeButton, ignore, ignoreAll, add})

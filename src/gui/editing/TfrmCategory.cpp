@@ -4,6 +4,7 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/editing/ListJump.h"
+#include "core/filters/FilterAccepts.h"
 #include "core/options/Options.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/HintFilter.h"
@@ -233,7 +234,7 @@ void TfrmCategory::btAddClick()
     }
     reload();
     m_grid->setFocus();
-    if (!m_subject && categoriesChanged())
+    if (!m_subject && !FilterIsActive() && categoriesChanged())
         categoriesChanged()();
 }
 

@@ -35,8 +35,8 @@ public:
     // The grid's one column: field, width, title and "F".
     QString columnDescriptor() const;
 
-    // Called after Add in category mode, for the filter dialog's category
-    // list; the main window installs it.
+    // Called after Add in category mode while no filter is on, so that the
+    // filter dialog lists the new category; the filter dialog installs it.
     static void setCategoriesChangedHandler(std::function<void()> handler);
 
     void btAddClick();

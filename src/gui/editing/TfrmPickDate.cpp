@@ -2,6 +2,7 @@
 
 #include "core/common/Clock.h"
 #include "core/common/DateHelpers.h"
+#include "core/common/Prompter.h"
 #include "core/options/Options.h"
 #include "gui/editing/SpinButtons.h"
 #include "gui/editing/HintFilter.h"
@@ -154,8 +155,25 @@ void TfrmPickDate::updatePanels()
     m_holiday->setVisible(holiday);
 }
 
+namespace {
+std::function<void(const QDate &)> &showHolidaysHandler()
+{
+    static std::function<void(const QDate &)> handler;
+    return handler;
+}
+} // namespace
+
+void TfrmPickDate::setShowHolidaysHandler(std::function<void(const QDate &)> handler)
+{
+    showHolidaysHandler() = std::move(handler);
+}
+
 void TfrmPickDate::showHolidays()
 {
+    if (showHolidaysHandler())
+        showHolidaysHandler()(date());
+    else
+        ShowInfo(m_calendar->holidayName(date()));
 }
 
 bool TfrmPickDate::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -31,6 +32,10 @@ public:
     void yearUp();
     void yearDown();
     void goToday();
+
+    // The holiday display for a date ("Show Holidays"); the holiday screens
+    // install it. Without one, the button names the holiday in a message.
+    static void setShowHolidaysHandler(std::function<void(const QDate &)> handler);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -111,6 +111,46 @@ private Q_SLOTS:
         c.cancel();
     }
 
+    // A post inside a caller's transaction keeps its lock until that
+    // transaction ends, and frees it however it ends.
+    void postInsideCallerTransaction_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("commit");
+        for (const QString &e : test::engines()) {
+            QTest::newRow(qPrintable(e + ": committed")) << e << true;
+            QTest::newRow(qPrintable(e + ": rolled back")) << e << false;
+        }
+    }
+    void postInsideCallerTransaction()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, commit);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        addCategory(ts.store(), QStringLiteral("Work"));
+        auto other = ts.openAnother();
+        Table mine(ts.store(), QStringLiteral("taskctgy")), theirs(*other, QStringLiteral("taskctgy"));
+        mine.open();
+        theirs.open();
+        mine.edit();
+        try {
+            ts.store().write([&] {
+                mine.setValue(QStringLiteral("AddWho"), QStringLiteral("AB"));
+                if (!mine.post())
+                    throw std::logic_error("not posted");
+                // (Another SQLite connection in this thread would wait for
+                // this transaction: the lock is not probed from here.)
+                if (!commit)
+                    throw std::runtime_error("undo");
+            });
+        } catch (const std::runtime_error &) {
+        }
+        theirs.edit();
+        QCOMPARE(theirs.asString(QStringLiteral("AddWho")), commit ? QStringLiteral("AB") : QString());
+        theirs.cancel();
+    }
+
     void lockFreedWhenHolderCloses_data() { test::addEngineRows(); }
     void lockFreedWhenHolderCloses()
     {

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "core/filters/FilterSettings.h"
 #include "gui/editing/InputQuery.h"
 #include "gui/editing/TfrmCategory.h"
 
@@ -121,6 +122,40 @@ private Q_SLOTS:
         QCOMPARE(f.prompter.texts(Prompter::Kind::Question), (QStringList{"Really delete?", "Really delete?"}));
         QCOMPARE(f.count("taskctgy"), 2);
         QVERIFY(buttonsEnabled(dialog));
+    }
+
+    void keysAndFilterRefresh_data() { addEngineRows(); }
+    void keysAndFilterRefresh()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        ScriptedInput input;
+        int refreshed = 0;
+        TfrmCategory::setCategoriesChangedHandler([&] { ++refreshed; });
+        FilterSettings filter; // nothing filtered
+        FilterSettings::setInstance(&filter);
+        addEntries(f.dm.tblCat, "Category", {"Admin"});
+        TfrmCategory dialog(f.dm.tblCat, false);
+        dialog.show();
+        auto *grid = dialog.findChild<QTableView *>("grid");
+        input.answers = {"Calls"};
+        QTest::keyRelease(grid, Qt::Key_Insert);
+        QCOMPARE(entries(f.dm.tblCat, "Category"), (QStringList{"Admin", "Calls"}));
+        QCOMPARE(refreshed, 1);
+        input.answers = {"Billing"};
+        QTest::keyRelease(grid, Qt::Key_Return, Qt::ShiftModifier);
+        QVERIFY(input.asked.last().startsWith("Edit an existing entry|Entry:|"));
+        f.prompter.answer(true);
+        QTest::keyRelease(grid, Qt::Key_Delete);
+        QCOMPARE(f.count("taskctgy"), 1);
+        // With a filter on, the filter dialog is left alone.
+        filter.categoryFilter = true;
+        input.answers = {"Dues"};
+        dialog.btAddClick();
+        QCOMPARE(refreshed, 1);
+        FilterSettings::setInstance(nullptr);
+        TfrmCategory::setCategoriesChangedHandler({});
     }
 
     void deleteOnEmptyListAsksNothing_data() { addEngineRows(); }

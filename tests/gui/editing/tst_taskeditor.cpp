@@ -2,9 +2,11 @@
 
 #include "core/editing/EditTexts.h"
 #include "core/editing/TaskTexts.h"
+#include "core/options/Options.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/RichNotesEdit.h"
 #include "gui/editing/SpinButtons.h"
+#include "gui/editing/FilePick.h"
 #include "gui/editing/TfrmEditTask.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QToolButton>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -301,6 +304,138 @@ private Q_SLOTS:
         QCOMPARE(f.stored("dayvault", recno)->asString("Subject"), QString("Backup tapes"));
         QCOMPARE(f.count("dayvault"), 1);
         QCOMPARE(f.dm.tblEvents.state(), Table::State::Browse);
+    }
+
+    void splitterPositionKept_data() { addEngineRows(); }
+    void splitterPositionKept()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        f.settings.store().writeInteger("Task", "Split", 30);
+        f.editTask(f.addTask({{"Subject", "x"}}));
+        {
+            TfrmEditTask dialog(f.dm);
+            dialog.show();
+            const QList<int> sizes = dialog.RzSplitter1->sizes();
+            QVERIFY(qAbs(sizes[0] * 100 / (sizes[0] + sizes[1]) - 30) <= 2);
+            dialog.RzSplitter1->setSizes({sizes[0] + sizes[1] - 100, 100});
+            const int percent = qRound(dialog.RzSplitter1->sizes()[0] * 100.0 / (sizes[0] + sizes[1]));
+            dialog.btCancelClick();
+            QCOMPARE(f.settings.store().readInteger("Task", "Split", 0), percent);
+        }
+        f.settings.store().remove("Task", "Split");
+        f.editTask(f.addTask({{"Subject", "y"}}));
+        TfrmEditTask dialog(f.dm);
+        dialog.show();
+        const QList<int> sizes = dialog.RzSplitter1->sizes();
+        QVERIFY(qAbs(sizes[0] * 100 / (sizes[0] + sizes[1]) - 49) <= 2);
+    }
+
+    void filesPickedAndLaunched_data() { addEngineRows(); }
+    void filesPickedAndLaunched()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        Options::current().defaultSoundFile = "/opt/sounds/alarm.wav";
+        QList<FilePickRequest> requests;
+        setFilePickHandler([&](const FilePickRequest &r) {
+            requests << r;
+            return r.title.isEmpty() ? QString("/opt/sounds/gong.wav") : QString("/no/such/file.doc");
+        });
+        f.editTask(f.addTask({{"Subject", "x"}}));
+        f.dm.tblEvents.post();
+        TfrmEditTask dialog(f.dm);
+        dialog.show();
+        dialog.btAttachClick();
+        dialog.btSoundClick();
+        setFilePickHandler({});
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].title, QString("Task Attachment"));
+        QCOMPARE(requests[0].filters,
+                 QString("Word document|*.doc|Excel spreadsheet|*.xls|Text document|*.txt|Any file|*.*"));
+        QCOMPARE(requests[0].selectedFilter, QString("Any file"));
+        QCOMPARE(requests[1].filters, QString("Wav sound files|*.wav|All files|*.*"));
+        QCOMPARE(requests[1].defaultSuffix, QString("wav"));
+        QCOMPARE(requests[1].directory, QString("/opt/sounds"));
+        QCOMPARE(f.dm.tblEvents.state(), Table::State::Edit);
+        QCOMPARE(dialog.edAttach->text(), QString("/no/such/file.doc"));
+        QCOMPARE(dialog.edSound->text(), QString("/opt/sounds/gong.wav"));
+        dialog.btLaunchClick();
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Error), QStringList{"Couldn't launch \"/no/such/file.doc\""});
+        // A blank attachment is not launched.
+        dialog.edAttach->clear();
+        dialog.btLaunchClick();
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Error).size(), 1);
+    }
+
+    void spellCheckMarksTheTaskChanged_data() { addEngineRows(); }
+    void spellCheckMarksTheTaskChanged()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        f.editTask(f.addTask({{"Subject", "x"}, {"Description", "All fine here."}, {"DoneNotes", "Done."}}));
+        f.dm.tblEvents.post();
+        TfrmEditTask dialog(f.dm);
+        dialog.show();
+        dialog.SpellCheck1Click(true);
+        QCOMPARE(dialog.PageControl1->currentWidget(), dialog.tabComplete);
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Info), QStringList{"The spelling check is complete."});
+        QCOMPARE(f.dm.tblEvents.state(), Table::State::Edit);
+        QCOMPARE(TaskTexts::plainNotes(f.dm.tblEvents.asString("DoneNotes")), QString("Done."));
+    }
+
+    void contactCommands_data() { addEngineRows(); }
+    void contactCommands()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine, true);
+        int n = 0;
+        f.contacts->store().insertRows("contact", [&](QVariantList &row) {
+            if (n++)
+                return false;
+            row = {"C-1", "Main", "Jo", "Doe", "", "1 Main St", "Springfield", "IL", "62701", "", "555-1234", ""};
+            return true;
+        });
+        f.dm.closeAll();
+        f.dm.openAll();
+        f.editTask(f.addTask({{"Subject", "Visit"}, {"Crecno", "C-1"}}));
+        TfrmEditTask dialog(f.dm);
+        dialog.show();
+        QVERIFY(!dialog.pnlLinked->isHidden());
+        QVERIFY(!dialog.btLookup->isHidden());
+        dialog.btEmailClick();
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Error),
+                 QStringList{"The e-mail address is blank.  Cannot send an e-mail"});
+        dialog.btClipContactClick();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Jo Doe\n1 Main St\nSpringfield IL 62701"));
+        dialog.Sendtasktoclipboard1Click();
+        QVERIFY(QGuiApplication::clipboard()->text().endsWith("Contact:\n   Jo Doe\n   1 Main St\n   Springfield IL 62701\n   555-1234\n   Main"));
+        // A key that is not in the contact table shows the task as not linked.
+        f.editTask(f.addTask({{"Subject", "Gone"}, {"Crecno", "C-404"}}));
+        TfrmEditTask other(f.dm);
+        other.show();
+        QVERIFY(other.pnlLinked->isHidden());
+        QVERIFY(!other.pnlNotLinked->isHidden());
+    }
+
+    void withoutContactDatabase_data() { addEngineRows(); }
+    void withoutContactDatabase()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        f.editTask(f.addTask({{"Subject", "Visit"}, {"Crecno", "C-1"}}));
+        TfrmEditTask dialog(f.dm);
+        dialog.show();
+        QVERIFY(dialog.btLookup->isHidden());
+        QVERIFY(dialog.btClear->isHidden());
+        QVERIFY(dialog.pnlLinked->isHidden());
+        dialog.Sendtasktoclipboard1Click();
+        QVERIFY(!QGuiApplication::clipboard()->text().contains("Contact:"));
     }
 
     void clipboardOfPlainTask_data() { addEngineRows(); }

@@ -3,6 +3,8 @@
 #include "core/common/Session.h"
 #include "core/datastore/RecordView.h"
 #include "core/filters/FilterAccepts.h"
+#include "core/datastore/FieldValues.h"
+#include "core/datastore/Schema.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/filters/FilterSettings.h"
@@ -14,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -141,6 +145,35 @@ void BM_FilterAccepts_NothingOn(benchmark::State &state)
 }
 BENCHMARK(BM_FilterAccepts_NothingOn)->Unit(benchmark::kMillisecond);
 
+// The same records as the table engine hands them to the accept callback:
+// rows of the events table (values in field order) seen through its RowView.
+void BM_FilterAccepts_EverySettingOn_TableRows(benchmark::State &state)
+{
+    Session::current().currentUserId = QStringLiteral("U03");
+    const FilterSettings s = everySettingOn();
+    const TableDef &def = *Schema::find(QStringLiteral("dayvault"));
+    const FieldLookup lookup(def);
+    std::vector<QVariantList> rows;
+    for (const MapRecord &r : makeRecords(10000)) {
+        QVariantList values;
+        for (const FieldDef &f : def.fields)
+            values.append(r.value(f.name));
+        rows.push_back(values);
+    }
+    constexpr int kEvaluations = 1000000;
+    int accepted = 0;
+    for (auto _ : state) {
+        accepted = 0;
+        for (int i = 0; i < kEvaluations; ++i)
+            accepted += FilterAccepts(s, RowView(lookup, rows[size_t(i) % rows.size()])) ? 1 : 0;
+        benchmark::DoNotOptimize(accepted);
+    }
+    state.counters["accepted"] = accepted;
+    state.counters["per_call"] = benchmark::Counter(
+        double(kEvaluations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FilterAccepts_EverySettingOn_TableRows)->Unit(benchmark::kMillisecond);
+
 // The floor: only reading the fields the evaluation with every setting on
 // reads (presence and value), without any test.
 void BM_FilterAccepts_FieldReadFloor(benchmark::State &state)
@@ -173,11 +206,23 @@ struct HolidayStore {
     QTemporaryDir dir;
     std::unique_ptr<Store> store;
 
-    HolidayStore()
+    // On PostgreSQL (DV_BENCH_PG_PORT set): a database of its own on the
+    // server at DV_BENCH_PG_HOST, user DV_BENCH_PG_USER.
+    explicit HolidayStore(bool postgres = false)
     {
         AliasSettings a;
         a.name = QStringLiteral("BENCH");
-        a.path = dir.path();
+        if (postgres) {
+            a.driver = AliasSettings::Driver::PostgreSQL;
+            a.host = qEnvironmentVariable("DV_BENCH_PG_HOST", QStringLiteral("127.0.0.1"));
+            a.port = qEnvironmentVariableIntValue("DV_BENCH_PG_PORT");
+            a.user = qEnvironmentVariable("DV_BENCH_PG_USER", QStringLiteral("postgres"));
+            a.database = QStringLiteral("dv_bench_%1").arg(QRandomGenerator::global()->bounded(1000000));
+            createDatabase(a, true);
+            m_pg = a;
+        } else {
+            a.path = dir.path();
+        }
         Store::create(a);
         store = Store::open(a);
         const TableDef &def = *store->tableDef(QStringLiteral("taskhol"));
@@ -219,7 +264,40 @@ struct HolidayStore {
             ++n;
             return true;
         });
+        // A change log of a store in use: a few thousand entries.
+        store->write([&] {
+            for (int i = 0; i < 3000; ++i)
+                store->insertRows(QStringLiteral("taskctgy"), [i, done = false](QVariantList &row) mutable {
+                    if (done)
+                        return false;
+                    row = {QStringLiteral("C%1").arg(i)};
+                    return done = true;
+                });
+        });
     }
+    ~HolidayStore()
+    {
+        store.reset();
+        if (!m_pg.database.isEmpty())
+            createDatabase(m_pg, false);
+    }
+
+private:
+    static void createDatabase(const AliasSettings &a, bool create)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
+            db.setHostName(a.host);
+            db.setPort(a.port);
+            db.setUserName(a.user);
+            db.setDatabaseName(QStringLiteral("postgres"));
+            db.open();
+            QSqlQuery q(db);
+            q.exec((create ? QStringLiteral("CREATE DATABASE ") : QStringLiteral("DROP DATABASE ")) + a.database);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
+    }
+    AliasSettings m_pg;
 };
 
 // Every day of 2024 for one user, as the calendars ask: stop at the first.
@@ -240,6 +318,32 @@ void BM_FindHolidays_EveryDayOfYear(benchmark::State &state)
         366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FindHolidays_EveryDayOfYear)->Unit(benchmark::kMillisecond);
+
+// The same on a PostgreSQL server (skipped unless DV_BENCH_PG_PORT is set).
+void BM_FindHolidays_EveryDayOfYear_Postgres(benchmark::State &state)
+{
+    if (qEnvironmentVariableIntValue("DV_BENCH_PG_PORT") <= 0) {
+        state.SkipWithError("set DV_BENCH_PG_PORT for the PostgreSQL figures");
+        return;
+    }
+    HolidayStore hs(true);
+    Table holidays(*hs.store, QStringLiteral("taskhol"));
+    holidays.open();
+    const QDate first(2024, 1, 1);
+    const bool batched = state.range(0) != 0;
+    for (auto _ : state) {
+        std::optional<HolidayLookupBatch> batch;
+        if (batched)
+            batch.emplace(holidays);
+        int found = 0;
+        for (QDate d = first; d.year() == 2024; d = d.addDays(1))
+            found += FindHolidays(holidays, QStringLiteral("U07"), true, nullptr, d).isEmpty() ? 0 : 1;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["per_call"] = benchmark::Counter(
+        366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindHolidays_EveryDayOfYear_Postgres)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same with every holiday of the day listed (day preview, Show Holidays).
 void BM_FindHolidays_EveryDayOfYear_List(benchmark::State &state)

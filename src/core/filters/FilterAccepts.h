@@ -6,6 +6,7 @@
 
 namespace dv {
 
+class DataModule;
 class RecordView;
 struct FilterSettings;
 
@@ -22,6 +23,9 @@ bool FilterAccepts(const RecordView *record);
 Table::Filter FilterCallback(const FilterSettings &settings);
 // Installs FilterCallback(settings) on the table and switches filtering on.
 void InstallFilter(Table &table, const FilterSettings &settings);
+// The same on every handle the views read through: tblEvents, tblTodo,
+// qryTodo, qryEvents and tblSearch.
+void InstallFilter(DataModule &dataModule, const FilterSettings &settings);
 
 // True when any filter setting is on (the private-visibility rule does not
 // count); the parameterless form is also true when there is no filter yet.

@@ -1,3 +1,4 @@
+#include "core/datastore/DataModule.h"
 #include "core/datastore/Table.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
@@ -23,6 +24,11 @@ void InstallFilter(Table &table, const FilterSettings &settings)
 {
     table.setFilter(FilterCallback(settings));
     table.setFiltered(true);
+}
+
+void InstallFilter(DataModule &dataModule, const FilterSettings &settings)
+{
+    dataModule.setViewFilter(FilterCallback(settings));
 }
 
 } // namespace dv

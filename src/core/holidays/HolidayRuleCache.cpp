@@ -19,9 +19,20 @@ HolidayRuleCache::HolidayRuleCache(Store &store, QObject *parent)
     , m_stampQuery(store.database())
 {
     // Every post and delete of any workstation adds a row to the change log
-    // in its own transaction: its highest id tells whether anything changed.
+    // in its own transaction. SQLite runs one writer at a time, so the log's
+    // highest id tells whether anything changed. PostgreSQL hands out ids
+    // when rows are written, not when they commit: a transaction may commit
+    // ids below the highest one seen. Its last id is taken just before its
+    // commit, so it lands near the top: the number of ids there is part of
+    // the stamp too.
     m_stampQuery.setForwardOnly(true);
-    m_stampQuery.prepare(QStringLiteral("SELECT max(id) FROM dv_changes"));
+    if (store.kind() == Store::Kind::PostgreSQL) {
+        m_stampQuery.prepare(QStringLiteral(
+            "SELECT max(id) * 100000 + count(*) FROM dv_changes "
+            "WHERE id > (SELECT coalesce(max(id), 0) FROM dv_changes) - 200"));
+    } else {
+        m_stampQuery.prepare(QStringLiteral("SELECT coalesce(max(id), 0) FROM dv_changes"));
+    }
 }
 
 HolidayRuleCache *HolidayRuleCache::forHandle(Table &holidays)

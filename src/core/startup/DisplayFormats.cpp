@@ -1,13 +1,16 @@
 #include "core/startup/DisplayFormats.h"
 
+#include "core/common/DateFormats.h"
+
 #include <QLocale>
 
 namespace dv::DisplayFormats {
 
 namespace {
 
+// The date format itself lives with the common date texts (DateFormats.h), so
+// every part of the program shows dates one way.
 struct Formats {
-    QString date = QLocale::system().dateFormat(QLocale::ShortFormat);
     QString time = QLocale::system().timeFormat(QLocale::LongFormat);
 };
 
@@ -51,13 +54,13 @@ void adjustOnce()
     if (done)
         return;
     done = true;
-    formats().date = adjustShortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    SetShortDateFormat(adjustShortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat)));
     formats().time = adjustTimeFormat(QLocale::system().timeFormat(QLocale::LongFormat));
 }
 
-QString shortDateFormat() { return formats().date; }
+QString shortDateFormat() { return ShortDateFormat(); }
 QString timeFormat() { return formats().time; }
-QString dateText(const QDate &date) { return date.isValid() ? QLocale::system().toString(date, formats().date) : QString(); }
+QString dateText(const QDate &date) { return ShortDateText(date); }
 QString timeText(const QTime &time) { return time.isValid() ? QLocale::system().toString(time, formats().time) : QString(); }
 
 } // namespace dv::DisplayFormats

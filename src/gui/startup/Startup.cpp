@@ -5,6 +5,8 @@
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/datastore/DataModule.h"
+#include "core/filters/FilterAccepts.h"
+#include "core/filters/FilterSettings.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
@@ -37,7 +39,12 @@ Startup::Startup(Environment env) : m_env(std::move(env))
     m_context.settings = m_env.settings;
 }
 
-Startup::~Startup() { finish(); }
+Startup::~Startup()
+{
+    finish();
+    if (FilterSettings::instance() == m_filter.get())
+        FilterSettings::setInstance(nullptr);
+}
 
 bool Startup::splashWanted(const QStringList &arguments, int storedDay, int today)
 {
@@ -135,8 +142,26 @@ void Startup::createWindows()
     m_options = std::make_unique<TfrmOptions>(*m_env.settings, Options::current(), ctx, m_main.get());
     m_options->hide();
     m_context.options = m_options.get();
+    createFilter();
     // The filter dialog, the search dialog and the message data module
     // follow here, in this order, as they join the program.
+}
+
+// The record filter every view reads through: the private-visibility rule
+// and the stored filter settings, installed on the view handles from the
+// start. The filter dialog edits this object when it joins the program.
+void Startup::createFilter()
+{
+    m_filter = std::make_unique<FilterSettings>();
+    m_filter->priorityNames = Options::current().priorities;
+    try {
+        m_filter->fillLists(m_dataModule->tblCat, m_dataModule->tblUsers);
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+    m_filter->load(*m_env.settings);
+    FilterSettings::setInstance(m_filter.get());
+    InstallFilter(*m_dataModule, *m_filter);
 }
 
 void Startup::openContacts()

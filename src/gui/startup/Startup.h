@@ -12,6 +12,7 @@ class QWidget;
 namespace dv {
 
 class DataModule;
+class FilterSettings;
 class SettingsStore;
 class TfrmOptions;
 class TfrmSplash;
@@ -62,6 +63,7 @@ private:
     void showSplash();
     void createWindows();
     void openContacts();
+    void createFilter();
 
     Environment m_env;
     AppContext m_context;
@@ -70,6 +72,9 @@ private:
     // data module, which goes before the stores its handles are open on.
     std::unique_ptr<TfrmSplash> m_splash;
     std::unique_ptr<Store> m_contactStore;
+    // Declared before the data module: its handles call the filter until
+    // they are gone.
+    std::unique_ptr<FilterSettings> m_filter;
     std::unique_ptr<DataModule> m_dataModule;
     std::unique_ptr<QWidget> m_main;
     std::unique_ptr<TfrmOptions> m_options;

@@ -3,6 +3,7 @@
 // tables, and the single-record form.
 
 #include "core/common/Session.h"
+#include "core/datastore/DataModule.h"
 #include "core/datastore/Table.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
@@ -131,6 +132,31 @@ private Q_SLOTS:
         Session::current().supervisor = true;
         events.refresh();
         QCOMPARE(visibleKeys(events), (QStringList{"T1", "T2", "T3", "T4"}));
+    }
+
+    // Every handle the views read through applies the filter; the others
+    // see every record.
+    void dataModuleHandles_data() { test::addEngineRows(); }
+    void dataModuleHandles()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        addRows(ts.store(), "dayvault",
+                {{{"Recno", "T1"}, {"Date", QDate(2024, 3, 4)}, {"Who", "JD;"}},
+                 {{"Recno", "T2"}, {"Date", QDate(2024, 3, 5)}, {"Who", "AB;"}, {"Private", true}}});
+        addRows(ts.store(), "tasknone",
+                {{{"Recno", "N1"}, {"Who", "JD;"}}, {{"Recno", "N2"}, {"Who", "MK;"}, {"Private", true}}});
+        FilterSettings s;
+        DataModule dm(ts.store());
+        InstallFilter(dm, s);
+        dm.openAll();
+        for (Table *t : {&dm.tblEvents, &dm.qryEvents, &dm.tblSearch})
+            QCOMPARE(visibleKeys(*t), QStringList{"T1"});
+        for (Table *t : {&dm.tblTodo, &dm.qryTodo})
+            QCOMPARE(visibleKeys(*t), QStringList{"N1"});
+        QCOMPARE(visibleKeys(dm.tblColorEvents), (QStringList{"T1", "T2"}));
+        dm.closeAll();
     }
 
     void singleRecord_data() { test::addEngineRows(); }

@@ -338,6 +338,27 @@ private Q_SLOTS:
         QCOMPARE(find(christmas), QString("Xmas"));
     }
 
+    // On a server, transactions may commit their change-log ids out of
+    // order: a holiday change committed after a later id was seen still
+    // shows.
+    void seesLateCommit()
+    {
+        DV_REQUIRE_ENGINE(QStringLiteral("postgres"));
+        test::TestStore ts(QStringLiteral("postgres"));
+        addHolidays(ts.store(), {specific("H1", "Christmas", 12, 25)});
+        const std::unique_ptr<Store> writer = ts.openAnother();
+        const std::unique_ptr<Store> other = ts.openAnother();
+        Table holidays(ts.store(), QStringLiteral("taskhol"));
+        holidays.open();
+        const QDate boxingDay(2024, 12, 26);
+        writer->write([&] {
+            addHolidays(*writer, {specific("H2", "Boxing Day", 12, 26)}); // takes its id first
+            addHolidays(*other, {specific("H3", "New Year", 1, 1)});      // a later id, committed now
+            QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, boxingDay), QString());
+        });
+        QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, boxingDay), QString("Boxing Day"));
+    }
+
     // Real public holidays for every year from 1990 to 2060, against dates
     // worked out here with plain arithmetic.
     void publicHolidays_data() { test::addEngineRows(); }

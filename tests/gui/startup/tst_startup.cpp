@@ -218,6 +218,23 @@ private Q_SLOTS:
             QVERIFY(startup.mainWindow());
             QVERIFY(startup.dataModule());
             QVERIFY(startup.dataModule()->tblEvents.isOpen());
+            {
+                // Every view reads through the record filter from the start:
+                // another user's private task stays out of sight.
+                Table &events = startup.dataModule()->tblEvents;
+                const int before = events.recordCount();
+                Table raw(*startup.engine().store, QStringLiteral("dayvault"));
+                raw.open();
+                raw.append();
+                raw.setValue(QStringLiteral("Recno"), QStringLiteral("PRIVATE1"));
+                raw.setValue(QStringLiteral("Who"), QStringLiteral("AB;"));
+                raw.setValue(QStringLiteral("Private"), true);
+                raw.setValue(QStringLiteral("Date"), QDate(2026, 1, 5));
+                raw.post();
+                events.refresh();
+                QCOMPARE(events.recordCount(), before);
+                QCOMPARE(raw.recordCount(), before + 1);
+            }
             QVERIFY(startup.options());
             QVERIFY(!startup.options()->isVisible());
             QCOMPARE(startup.context().dataModule, startup.dataModule());

@@ -7,9 +7,7 @@
 #include "core/common/Session.h"
 #include "core/datastore/DataModule.h"
 #include "core/datastore/Store.h"
-#include "core/common/DateFormats.h"
 #include "core/filters/FilterAccepts.h"
-#include "core/filters/FilterSettings.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/mainwindow/DayMarking.h"
 #include "core/mainwindow/DayNavigation.h"
@@ -20,6 +18,9 @@
 #include "core/options/Options.h"
 #include "core/startup/SettingsStore.h"
 #include "gui/common/HelpWindow.h"
+#include "gui/editing/TfrmCategory.h"
+#include "gui/editing/TfrmEditNonTask.h"
+#include "gui/editing/TfrmEditTask.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayMarker.h"
@@ -115,11 +116,6 @@ TfrmMain::TfrmMain(AppContext &context, QWidget *parent)
 TfrmMain::~TfrmMain()
 {
     qApp->removeEventFilter(this);
-    if (m_ownFilter && FilterSettings::instance() == m_ownFilter.get()) {
-        if (m_data)
-            m_data->setViewFilter({});
-        FilterSettings::setInstance(nullptr);
-    }
     if (m_calendars)
         m_calendars->setCellPainter(nullptr);
     delete m_marker;
@@ -391,6 +387,8 @@ void TfrmMain::setHooks(Hooks hooks)
 void TfrmMain::attachData(DataModule *data)
 {
     m_data = data;
+    if (data)
+        installEditors();
     m_day->model()->setTable(data ? &data->tblEvents : nullptr);
     m_todo->model()->setTable(data ? &data->qryTodo : nullptr);
     m_marker->setColorHandle(data ? &data->tblColorEvents : nullptr);
@@ -398,6 +396,39 @@ void TfrmMain::attachData(DataModule *data)
     m_live->attach(data ? data->store().watcher() : nullptr);
     if (data && m_shown)
         reloadAfterOutsideChange();
+}
+
+// The task and to-do editors, and the category list, on the shared handles.
+// Hooks set by the caller (tests) are kept.
+void TfrmMain::installEditors()
+{
+    Hooks hooks = m_hooks;
+    if (!hooks.editTask) {
+        hooks.editTask = [this](QWidget *parent, bool complete) {
+            TfrmEditTask dialog(*m_data, parent);
+            dialog.setCompletionMode(complete);
+            dialog.setContactDbAvailable(m_context && m_context->contactDbAvailable);
+            return dialog.exec() == QDialog::Accepted;
+        };
+    }
+    if (!hooks.editTodo) {
+        hooks.editTodo = [this](QWidget *parent, bool complete) {
+            TfrmEditNonTask dialog(*m_data, parent);
+            dialog.setCompletionMode(complete);
+            return dialog.exec() == QDialog::Accepted;
+        };
+    }
+    setHooks(std::move(hooks));
+    QAction *categories = m_menus->action(QStringLiteral("Categories1"));
+    if (!categories->isEnabled()) {
+        categories->setEnabled(true);
+        connect(categories, &QAction::triggered, this, [this] {
+            if (!m_data)
+                return;
+            TfrmCategory dialog(m_data->tblCat, false, this);
+            dialog.exec();
+        });
+    }
 }
 
 void TfrmMain::setOptionsDialog(TfrmOptions *dialog)
@@ -441,31 +472,9 @@ void TfrmMain::takeContext()
     }
 }
 
-void TfrmMain::ensureFilter()
-{
-    // Until the filter dialog joins the start-up, the window keeps the
-    // filter itself: the stored settings, the lists from the tables, and the
-    // accept callback on the handles the views read.
-    if (FilterSettings::instance() || !m_data)
-        return;
-    m_ownFilter = std::make_unique<FilterSettings>();
-    try {
-        Table categories(m_data->store(), QStringLiteral("taskctgy"));
-        Table users(m_data->store(), QStringLiteral("taskuser"));
-        categories.open();
-        users.open();
-        m_ownFilter->fillLists(categories, users);
-    } catch (const EngineError &) {
-    }
-    m_ownFilter->load(SettingsStore::instance());
-    FilterSettings::setInstance(m_ownFilter.get());
-    m_data->setViewFilter(FilterCallback(*m_ownFilter));
-}
-
 void TfrmMain::FormShow()
 {
     takeContext();
-    ensureFilter();
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
     m_menus->action(QStringLiteral("menSysUtil"))
         ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskutil"))));
@@ -476,10 +485,8 @@ void TfrmMain::FormShow()
     settings.writeString(kOptions, QStringLiteral("ProgramPath"), program);
     settings.writeString(kOptions, QStringLiteral("DataPath"), m_dataFolder);
 
-    // Four-digit years and month numbers, times without seconds, for the
-    // whole run (the filter's texts use the same date format).
+    // Four-digit years and month numbers, times without seconds, for the whole run.
     DisplayFormats::adjustOnce();
-    SetShortDateFormat(DisplayFormats::shortDateFormat());
     ReadSettings();
 
     applySplitPositions();

@@ -16,7 +16,6 @@ class QLabel;
 namespace dv {
 
 struct AppContext;
-struct FilterSettings;
 class CalendarPanel;
 class DataModule;
 class DayMarker;
@@ -41,8 +40,9 @@ class TfrmOptions;
 class TfrmMain : public QMainWindow, public OptionsEffects {
     Q_OBJECT
 public:
-    // What later parts of the program plug in. A hook left empty leaves its
-    // command disabled.
+    // What the window calls out to. The editors default to the program's
+    // task and to-do editors once the data module is attached; tests put
+    // their own in.
     struct Hooks {
         // Opens the task editor on tblEvents' current record (in edit or
         // insert state); completion mode when complete. True for OK.
@@ -150,7 +150,7 @@ protected:
 private:
     void FormShow();
     void takeContext();
-    void ensureFilter();
+    void installEditors();
     void applySplitPositions();
     void buildLayout();
     void connectCommands();
@@ -166,7 +166,6 @@ private:
 
     Hooks m_hooks;
     AppContext *m_context = nullptr;
-    std::unique_ptr<FilterSettings> m_ownFilter;
     DataModule *m_data = nullptr;
     TfrmOptions *m_options = nullptr;
     QString m_dataFolder;

@@ -269,6 +269,53 @@ private Q_SLOTS:
         QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{QStringLiteral("There is nothing selected to delete")});
     }
 
+    void addAndEditThroughTheEditors()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        TfrmMain &w = office.window();
+        QList<bool> taskCalls, todoCalls;
+        TfrmMain::Hooks hooks;
+        // Stand-ins for the editors: they save what a user would type.
+        hooks.editTask = [&](QWidget *, bool complete) {
+            taskCalls << complete;
+            Table &t = office.data().tblEvents;
+            t.setValue("Subject", complete ? t.asString("Subject") + QStringLiteral(" (done)") : QStringLiteral("Added"));
+            t.post();
+            return true;
+        };
+        hooks.editTodo = [&](QWidget *, bool complete) {
+            todoCalls << complete;
+            office.data().tblTodo.cancel();
+            return false;
+        };
+        w.setHooks(hooks);
+        ScriptedPrompter prompter;
+        office.trigger(QStringLiteral("menEditTask"));
+        QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{QStringLiteral("A task has not been selected.")});
+        QVERIFY(taskCalls.isEmpty());
+
+        w.calendars()->moveDays(2);
+        office.trigger(QStringLiteral("menInsertNewTask"));
+        QCOMPARE(taskCalls, QList<bool>{false});
+        QCOMPARE(office.daySubjects(), QStringList{QStringLiteral("Added")});
+        QCOMPARE(office.dayGrid().currentRowIndex(), 0);
+        Table t(office.store(), QStringLiteral("dayvault"));
+        t.open();
+        QCOMPARE(t.asDate("Date"), d(2001, 3, 16));
+
+        office.trigger(QStringLiteral("Markascompleted1"));
+        QCOMPARE(taskCalls, (QList<bool>{false, true}));
+        QCOMPARE(office.daySubjects(), QStringList{QStringLiteral("Added (done)")});
+
+        // An empty to-do list: editing does nothing; adding opens the editor.
+        office.trigger(QStringLiteral("Markascompleted2"));
+        QVERIFY(todoCalls.isEmpty());
+        office.trigger(QStringLiteral("menInsertTodo"));
+        QCOMPARE(todoCalls, QList<bool>{false});
+        QCOMPARE(w.todoPanel()->model()->rowCount(), 0);
+    }
+
     void moveTaskToTodoAndBack()
     {
         OfficeFixture office(d(2001, 3, 14), QTime(16, 20));

@@ -84,7 +84,7 @@ int MonthCalendar::dayOfCell(int position) const
     return dateOfCell(position).day();
 }
 
-MonthCalendar::Geometry MonthCalendar::geometry() const
+MonthCalendar::Geometry MonthCalendar::areas() const
 {
     Geometry g;
     g.inner = rect().adjusted(m_bevelWidth, m_bevelWidth, -m_bevelWidth, -m_bevelWidth);
@@ -107,7 +107,7 @@ QRect MonthCalendar::cellRect(int position) const
 {
     if (position < 1 || position > kRows * kColumns)
         return {};
-    const QRect c = geometry().cells;
+    const QRect c = areas().cells;
     const int row = (position - 1) / kColumns;
     const int col = (position - 1) % kColumns;
     // Cumulative division spreads the remainder pixels over the cells.
@@ -120,7 +120,7 @@ QRect MonthCalendar::cellRect(int position) const
 
 int MonthCalendar::cellAt(const QPoint &point) const
 {
-    const QRect c = geometry().cells;
+    const QRect c = areas().cells;
     if (!c.contains(point) || c.width() < kColumns || c.height() < kRows)
         return -1;
     const int col = std::min(kColumns - 1, (point.x() - c.left()) * kColumns / c.width());
@@ -271,7 +271,7 @@ void MonthCalendar::paintHeader(QPainter &p, const QRect &r)
 {
     const QLocale locale;
     p.setFont(m_cellFont);
-    const QRect c = geometry().cells;
+    const QRect c = areas().cells;
     for (int col = 0; col < kColumns; ++col) {
         const int weekday = (int(m_firstDay) - 1 + col) % 7 + 1; // Qt: 1 = Monday
         const QString letter = locale.dayName(weekday, QLocale::ShortFormat).left(1);
@@ -325,7 +325,7 @@ void MonthCalendar::paintEvent(QPaintEvent *)
     p.fillRect(rect(), palette().color(QPalette::Button));
     if (m_outerBevel != Bevel::None && m_bevelWidth > 0)
         qDrawShadePanel(&p, rect(), palette(), m_outerBevel == Bevel::Lowered, m_bevelWidth);
-    const Geometry g = geometry();
+    const Geometry g = areas();
     p.setClipRect(g.inner);
     if (m_showLabels)
         paintLabels(p, g.labels);

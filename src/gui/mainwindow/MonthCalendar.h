@@ -143,7 +143,7 @@ private:
     struct Geometry {
         QRect inner, labels, header, cells;
     };
-    Geometry geometry() const;
+    Geometry areas() const;
     void paintLabels(QPainter &p, const QRect &r);
     void paintHeader(QPainter &p, const QRect &r);
     void paintCell(QPainter &p, int position);

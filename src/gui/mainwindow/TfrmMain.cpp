@@ -332,6 +332,9 @@ void TfrmMain::connectCalendars()
         m_day->grid()->setFocus();
         m_preview->hidePanel();
     });
+    connect(m_calendars, &CalendarPanel::cellDoubleClicked, this,
+            [this](MonthCalendar *cal, int day, int, bool inMonth) { cal2CellDblClick(cal, day, inMonth); });
+    connect(m_day->sbHoliday(), &QToolButton::clicked, this, [this] { showHolidaysFor(currentDate()); });
     connect(m_calendars, &CalendarPanel::mouseMovedOver, this, [this](MonthCalendar *cal, const QPoint &p) {
         m_preview->calendarMouseMove(cal, p, Options::current().popupSummary);
     });
@@ -857,6 +860,26 @@ void TfrmMain::launchSibling(const QString &baseName)
     const QString path = JoinPath(m_programFolder, baseName);
     if (!QProcess::startDetached(path, {}))
         ShowError(QStringLiteral("Couldn't open the program file \"") + path + QLatin1Char('"'));
+}
+
+void TfrmMain::cal2CellDblClick(MonthCalendar *calendar, int day, bool inMonth)
+{
+    if (!inMonth || day <= 0 || !Options::current().colorHolidays)
+        return;
+    if (!holidayName(calendar->date()).isEmpty())
+        showHolidaysFor(calendar->date());
+}
+
+void TfrmMain::showHolidaysFor(const QDate &date)
+{
+    if (m_hooks.showHolidays) {
+        m_hooks.showHolidays(date);
+        return;
+    }
+    QStringList holidays;
+    holidayName(date, &holidays);
+    if (!holidays.isEmpty())
+        ShowInfo(DisplayFormats::dateText(date) + QStringLiteral("\n\n") + holidays.join(QLatin1Char('\n')).replace(QLatin1Char('\t'), QStringLiteral(" - ")));
 }
 
 void TfrmMain::showAbout()

@@ -55,6 +55,9 @@ public:
         std::function<void()> closeSplash;
         // The broadcast check (every 30 seconds).
         std::function<void()> checkBroadcast;
+        // The holiday display for a date ("Show Holidays"). Without one the
+        // day's holidays are listed in a message.
+        std::function<void(const QDate &)> showHolidays;
     };
 
     explicit TfrmMain(QWidget *parent = nullptr);
@@ -162,6 +165,8 @@ private:
     void setPopupSummary(bool on, bool save);
     void launchSibling(const QString &baseName);
     void showAbout();
+    void showHolidaysFor(const QDate &date);
+    void cal2CellDblClick(MonthCalendar *calendar, int day, bool inMonth);
     QString holidayName(const QDate &date, QStringList *all = nullptr) const;
 
     Hooks m_hooks;

@@ -181,6 +181,34 @@ private Q_SLOTS:
         }
     }
 
+    void holidayDisplay()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.addHoliday(QStringLiteral("Spring day"), d(2001, 3, 22));
+        office.show();
+        TfrmMain &w = office.window();
+        QList<QDate> shown;
+        TfrmMain::Hooks hooks = w.hooks();
+        hooks.showHolidays = [&](const QDate &date) { shown << date; };
+        w.setHooks(hooks);
+        MonthCalendar *cal2 = w.calendars()->calendar(1);
+        const auto cellOf = [cal2](int day) { return cal2->cellRect(cal2->positionOfFirst() + day - 1).center(); };
+        // A double click follows the press that selected the day.
+        const auto doubleClick = [cal2](const QPoint &p) {
+            QTest::mouseClick(cal2, Qt::LeftButton, {}, p);
+            QTest::mouseDClick(cal2, Qt::LeftButton, {}, p);
+        };
+        doubleClick(cellOf(21)); // no holiday
+        doubleClick(cellOf(22));
+        QCOMPARE(shown, QList<QDate>{d(2001, 3, 22)});
+        QVERIFY(w.dayPanel()->sbHoliday()->isVisible());
+        w.dayPanel()->sbHoliday()->click();
+        QCOMPARE(shown.size(), 2);
+        Options::current().colorHolidays = false;
+        doubleClick(cellOf(22));
+        QCOMPARE(shown.size(), 2);
+    }
+
     void markingColours_data()
     {
         QTest::addColumn<bool>("markDone");

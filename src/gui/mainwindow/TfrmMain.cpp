@@ -90,6 +90,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     connectCommands();
     connectCalendars();
     loadWindowValues();
+    // Centred on the screen.
+    if (const QScreen *s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     UpdateStatusClock();
 
     m_timers = new TimerPool(this);

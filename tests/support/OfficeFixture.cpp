@@ -16,8 +16,8 @@
 
 namespace dv {
 
-OfficeFixture::OfficeFixture(const QDate &today, const QTime &now)
-    : m_store(QStringLiteral("sqlite"))
+OfficeFixture::OfficeFixture(const QDate &today, const QTime &now, const QString &engine)
+    : m_store(engine)
 {
     Clock::setFixed(QDateTime(today, now));
     Session::current().currentUserId = QStringLiteral("ABC");

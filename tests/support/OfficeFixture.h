@@ -26,7 +26,8 @@ class RecordGridView;
 
 class OfficeFixture {
 public:
-    explicit OfficeFixture(const QDate &today, const QTime &now = QTime(10, 0));
+    explicit OfficeFixture(const QDate &today, const QTime &now = QTime(10, 0),
+                           const QString &engine = QStringLiteral("sqlite"));
     ~OfficeFixture();
 
     TfrmMain &window() { return *m_window; }

@@ -1,3 +1,4 @@
+#include "core/datastore/AliasConfig.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "gui/common/TitleLabel.h"
@@ -17,13 +18,16 @@ namespace {
 const QDate kToday(2001, 3, 14);
 
 // The second workstation: this test program started again with
-// DV_SECOND_WORKSTATION set to an SQLite data folder, doing one change
-// through a store of its own and ending.
+// DV_SECOND_WORKSTATION set to an SQLite data folder or a PostgreSQL URL,
+// doing one change through a store of its own and ending.
 void runSecondWorkstation()
 {
+    const QString where = qEnvironmentVariable("DV_SECOND_WORKSTATION");
     AliasSettings settings;
     settings.name = QStringLiteral("PLANDEX");
-    settings.path = qEnvironmentVariable("DV_SECOND_WORKSTATION");
+    settings.path = where;
+    if (where.startsWith(QLatin1String("postgresql://")))
+        settings = *AliasConfig::parsePostgresUrl(settings.name, where);
     const QString op = qEnvironmentVariable("DV_OPERATION");
     std::unique_ptr<Store> store = Store::open(settings);
     store->setIdentity(QStringLiteral("DEF"), QStringLiteral("desk2"));
@@ -80,15 +84,19 @@ private Q_SLOTS:
         }
     }
 
+    void changesFromAnotherProcessShow_data() { test::addEngineRows(); }
     void changesFromAnotherProcessShow()
     {
-        OfficeFixture office(kToday);
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        OfficeFixture office(kToday, QTime(10, 0), engine);
         office.addTask(kToday, QTime(9, 0), QStringLiteral("Mine"));
         office.show();
         RecordGridView &grid = office.dayGrid();
         grid.selectKey({}, 0);
         const QVariantList selected = grid.currentKey();
-        const QString folder = office.storeSettings().path;
+        const QString folder = office.storeSettings().isPostgres() ? office.storeSettings().postgresUrl()
+                                                                   : office.storeSettings().path;
 
         QVERIFY(secondWorkstation(folder, QStringLiteral("add")));
         QTRY_COMPARE_WITH_TIMEOUT(office.daySubjects(),

@@ -11,6 +11,8 @@
 #include "gui/mainwindow/MonthCalendar.h"
 #include "gui/mainwindow/RecordGridModel.h"
 #include "gui/mainwindow/RecordGridView.h"
+#include "core/mainwindow/GridColumns.h"
+#include "gui/mainwindow/TfrmAddColumns.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TimerPool.h"
 #include "gui/mainwindow/TodoPanel.h"
@@ -18,6 +20,8 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
 #include <QtTest>
@@ -342,6 +346,63 @@ private Q_SLOTS:
         office.trigger(QStringLiteral("menInsertTodo"));
         QCOMPARE(todoCalls, QList<bool>{false});
         QCOMPARE(w.todoPanel()->model()->rowCount(), 0);
+    }
+
+    void rowStyles_data()
+    {
+        QTest::addColumn<bool>("boldOption");
+        QTest::addColumn<bool>("strikeOption");
+        QTest::addColumn<bool>("alarm");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("struck");
+        QTest::newRow("alarm") << true << true << true << false << true << false;
+        QTest::newRow("done with alarm: struck, not bold") << true << true << true << true << false << true;
+        QTest::newRow("done") << true << true << false << true << false << true;
+        QTest::newRow("options off") << false << false << true << true << false << false;
+        QTest::newRow("plain") << true << true << false << false << false << false;
+    }
+    void rowStyles()
+    {
+        QFETCH(bool, alarm);
+        QFETCH(bool, done);
+        OfficeFixture office(d(2001, 3, 14));
+        office.addTask(d(2001, 3, 14), QTime(9, 0), QStringLiteral("Styled"), done, QStringLiteral("Alarm"), alarm);
+        office.addTodo(QStringLiteral("To-do"));
+        Options::current().boldAlarms = QTest::currentDataTag() != QByteArray("options off");
+        Options::current().strikeOut = Options::current().boldAlarms;
+        office.show();
+        RecordGridModel *m = office.window().dayPanel()->model();
+        const QFont f = m->data(m->index(0, 4), Qt::FontRole).value<QFont>();
+        QTEST(f.bold(), "bold");
+        QTEST(f.strikeOut(), "struck");
+    }
+
+    void addAndDeleteColumns()
+    {
+        QStringList columns = designDayColumns();
+        int applied = 0;
+        TfrmAddColumns add(TfrmAddColumns::Mode::Add, {QStringLiteral("Duration"), QStringLiteral("Attachment")},
+                           &columns, [&] { ++applied; });
+        QCOMPARE(add.windowTitle(), QStringLiteral("Add new columns"));
+        QCOMPARE(add.findChild<QPushButton *>(QStringLiteral("btOK"))->text(), QStringLiteral("Add"));
+        add.btOKClick(); // nothing selected
+        QCOMPARE(applied, 0);
+        add.list()->setCurrentRow(1);
+        add.btOKClick();
+        QCOMPARE(columns.last(), QStringLiteral("Attachment\t10\tAttachment\tF"));
+        QCOMPARE(add.list()->count(), 1);
+        QCOMPARE(applied, 1);
+
+        TfrmAddColumns del(TfrmAddColumns::Mode::Delete, {"Time", "Who", "Priority", "Category", "Subject", "Attachment"},
+                           &columns, [&] { ++applied; });
+        QCOMPARE(del.windowTitle(), QStringLiteral("Delete existing columns"));
+        QCOMPARE(del.findChild<QPushButton *>(QStringLiteral("btOK"))->text(), QStringLiteral("Delete"));
+        del.list()->setCurrentRow(1);
+        del.btOKClick();
+        QCOMPARE(columns.size(), 5);
+        QVERIFY(!columns.join(QLatin1Char(' ')).contains(QStringLiteral("Who\t")));
+        QCOMPARE(del.list()->item(1)->text(), QStringLiteral("Priority"));
     }
 
     void moveTaskToTodoAndBack()

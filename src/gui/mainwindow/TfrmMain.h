@@ -142,6 +142,9 @@ public:
     void applyCalendarFont(const QFont &font) override;
     void applyGridFont(const QFont &font) override;
 
+    // The maker's home page (Help menu, About box).
+    static const char *homePageAddress();
+
     bool shadowsOption() const { return m_shadows; }
     bool confirmOption() const { return m_confirm; }
 

@@ -8,6 +8,10 @@ namespace {
 // Rows read per statement while moving the cursor: enough for a screenful
 // and a little scrolling, small enough to keep every read short.
 constexpr int kChunkRows = 256;
+// Positioning (first, a key search) often needs only the first few rows, as
+// when the calendars ask whether a day has tasks: read a small chunk first
+// and full chunks when the caller moves on.
+constexpr int kFirstChunkRows = 32;
 // Rows per statement when counting through the filter.
 constexpr int kCountChunkRows = 1024;
 } // namespace
@@ -106,14 +110,14 @@ bool TableCursor::fetchBackward(const Key &key, int limit, std::vector<StoredRow
     return true;
 }
 
-TableCursor::Chunk TableCursor::readForward(Key from, int keyLength, bool inclusive)
+TableCursor::Chunk TableCursor::readForward(Key from, int keyLength, bool inclusive, int limit)
 {
     Chunk c;
     std::vector<StoredRow> raw;
-    raw.reserve(kChunkRows);
+    raw.reserve(limit);
     for (;;) {
         raw.clear();
-        const bool end = fetchForward(from, keyLength, inclusive, kChunkRows, raw);
+        const bool end = fetchForward(from, keyLength, inclusive, limit, raw);
         if (!raw.empty()) {
             if (!c.hasRaw)
                 c.head = keyOf(raw.front());
@@ -177,7 +181,7 @@ void TableCursor::adopt(Chunk &&chunk, bool atLast)
 
 void TableCursor::first()
 {
-    Chunk c = readForward({}, 0, false);
+    Chunk c = readForward({}, 0, false, kFirstChunkRows);
     const bool exhausted = c.exhausted;
     adopt(std::move(c), false);
     m_bof = true;
@@ -215,7 +219,7 @@ void TableCursor::next()
         m_eof = true;
         return;
     }
-    Chunk c = readForward(m_tail, m_query->columnCount(), false);
+    Chunk c = readForward(m_tail, m_query->columnCount(), false, kChunkRows);
     if (c.rows.empty()) {
         if (c.hasRaw)
             m_tail = c.tail;
@@ -263,7 +267,7 @@ void TableCursor::prior()
 
 bool TableCursor::seek(const Key &key, int keyLength)
 {
-    Chunk c = readForward(key, keyLength, true);
+    Chunk c = readForward(key, keyLength, true, kFirstChunkRows);
     if (c.rows.empty())
         return false;
     const bool exhausted = c.exhausted;

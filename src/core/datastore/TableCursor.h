@@ -75,7 +75,7 @@ private:
     bool fetchForward(const Key &key, int keyLength, bool inclusive, int limit, std::vector<StoredRow> &out);
     // Raw rows strictly before key (or from the end), descending.
     bool fetchBackward(const Key &key, int limit, std::vector<StoredRow> &out);
-    Chunk readForward(Key from, int keyLength, bool inclusive);
+    Chunk readForward(Key from, int keyLength, bool inclusive, int limit);
     Chunk readBackward(Key from);
     void run(const KeysetQuery::Statement &st, std::vector<StoredRow> &out);
     void adopt(Chunk &&chunk, bool atLast);

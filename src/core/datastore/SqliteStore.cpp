@@ -108,6 +108,11 @@ SqliteStore::SqliteStore(const AliasSettings &settings, const QString &file, boo
     exec("PRAGMA journal_mode=DELETE");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA mmap_size=0");
+    // The page cache outlives each read while no other workstation writes
+    // (the file's change counter is checked at every read), so the pages the
+    // calendars and grids show come from memory on the next repaint. The
+    // default 2 MB holds too few pages of a large store for four months.
+    exec("PRAGMA cache_size=-32768");
     if (!create) {
         // A file that is not a database, or a damaged one, fails here rather
         // than on the first read of a table.

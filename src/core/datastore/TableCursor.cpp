@@ -10,8 +10,11 @@ namespace {
 constexpr int kChunkRows = 256;
 // Positioning (first, a key search) often needs only the first few rows, as
 // when the calendars ask whether a day has tasks: read a small chunk first
-// and full chunks when the caller moves on.
-constexpr int kFirstChunkRows = 32;
+// and larger ones, up to full chunks, as the caller moves on.
+constexpr int kFirstChunkRows = 4;
+constexpr int kChunkGrowth = 4;
+
+int nextChunkRows(int rows) { return std::min(rows * kChunkGrowth, kChunkRows); }
 // Rows per statement when counting through the filter.
 constexpr int kCountChunkRows = 1024;
 } // namespace
@@ -110,18 +113,23 @@ bool TableCursor::fetchBackward(const Key &key, int limit, std::vector<StoredRow
     return true;
 }
 
-TableCursor::Chunk TableCursor::readForward(Key from, int keyLength, bool inclusive, int limit)
+TableCursor::Chunk TableCursor::read(Direction dir, Key from, int keyLength, bool inclusive, int limit)
 {
+    const bool backward = dir == Direction::Backward;
     Chunk c;
     std::vector<StoredRow> raw;
     raw.reserve(limit);
     for (;;) {
         raw.clear();
-        const bool end = fetchForward(from, keyLength, inclusive, limit, raw);
+        const bool end = backward ? fetchBackward(from, limit, raw)
+                                  : fetchForward(from, keyLength, inclusive, limit, raw);
         if (!raw.empty()) {
+            // raw is in reading order: its front is nearest the start point.
+            Key &nearEnd = backward ? c.tail : c.head;
+            Key &farEnd = backward ? c.head : c.tail;
             if (!c.hasRaw)
-                c.head = keyOf(raw.front());
-            c.tail = keyOf(raw.back());
+                nearEnd = keyOf(raw.front());
+            farEnd = keyOf(raw.back());
             c.hasRaw = true;
         }
         for (StoredRow &r : raw)
@@ -133,40 +141,15 @@ TableCursor::Chunk TableCursor::readForward(Key from, int keyLength, bool inclus
         }
         if (!c.rows.empty())
             break;
-        // Everything read so far was filtered out: go on after it.
-        from = c.tail;
+        // Everything read so far was filtered out: go on after it, in
+        // larger steps.
+        from = backward ? c.head : c.tail;
         keyLength = m_query->columnCount();
         inclusive = false;
+        limit = nextChunkRows(limit);
     }
-    return c;
-}
-
-TableCursor::Chunk TableCursor::readBackward(Key from)
-{
-    Chunk c;
-    std::vector<StoredRow> raw;
-    raw.reserve(kChunkRows);
-    for (;;) {
-        raw.clear();
-        const bool end = fetchBackward(from, kChunkRows, raw);
-        if (!raw.empty()) {
-            if (!c.hasRaw)
-                c.tail = keyOf(raw.front());
-            c.head = keyOf(raw.back());
-            c.hasRaw = true;
-        }
-        for (StoredRow &r : raw)
-            if (accepts(r.values))
-                c.rows.push_back(std::move(r));
-        if (end) {
-            c.exhausted = true;
-            break;
-        }
-        if (!c.rows.empty())
-            break;
-        from = c.head;
-    }
-    std::reverse(c.rows.begin(), c.rows.end());
+    if (backward)
+        std::reverse(c.rows.begin(), c.rows.end());
     return c;
 }
 
@@ -181,7 +164,8 @@ void TableCursor::adopt(Chunk &&chunk, bool atLast)
 
 void TableCursor::first()
 {
-    Chunk c = readForward({}, 0, false, kFirstChunkRows);
+    Chunk c = read(Direction::Forward, {}, 0, false, kFirstChunkRows);
+    m_nextForwardRows = nextChunkRows(kFirstChunkRows);
     const bool exhausted = c.exhausted;
     adopt(std::move(c), false);
     m_bof = true;
@@ -192,7 +176,7 @@ void TableCursor::first()
 
 void TableCursor::last()
 {
-    Chunk c = readBackward({});
+    Chunk c = read(Direction::Backward, {}, 0, false, kChunkRows);
     const bool exhausted = c.exhausted;
     adopt(std::move(c), true);
     m_eof = true;
@@ -219,7 +203,8 @@ void TableCursor::next()
         m_eof = true;
         return;
     }
-    Chunk c = readForward(m_tail, m_query->columnCount(), false, kChunkRows);
+    Chunk c = read(Direction::Forward, m_tail, m_query->columnCount(), false, m_nextForwardRows);
+    m_nextForwardRows = nextChunkRows(m_nextForwardRows);
     if (c.rows.empty()) {
         if (c.hasRaw)
             m_tail = c.tail;
@@ -251,7 +236,7 @@ void TableCursor::prior()
         m_bof = true;
         return;
     }
-    Chunk c = readBackward(m_head);
+    Chunk c = read(Direction::Backward, m_head, 0, false, kChunkRows);
     if (c.rows.empty()) {
         if (c.hasRaw)
             m_head = c.head;
@@ -267,9 +252,10 @@ void TableCursor::prior()
 
 bool TableCursor::seek(const Key &key, int keyLength)
 {
-    Chunk c = readForward(key, keyLength, true, kFirstChunkRows);
+    Chunk c = read(Direction::Forward, key, keyLength, true, kFirstChunkRows);
     if (c.rows.empty())
         return false;
+    m_nextForwardRows = nextChunkRows(kFirstChunkRows);
     const bool exhausted = c.exhausted;
     adopt(std::move(c), false);
     m_bof = m_eof = false;

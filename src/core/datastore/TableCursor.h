@@ -75,8 +75,10 @@ private:
     bool fetchForward(const Key &key, int keyLength, bool inclusive, int limit, std::vector<StoredRow> &out);
     // Raw rows strictly before key (or from the end), descending.
     bool fetchBackward(const Key &key, int limit, std::vector<StoredRow> &out);
-    Chunk readForward(Key from, int keyLength, bool inclusive, int limit);
-    Chunk readBackward(Key from);
+    enum class Direction { Forward, Backward };
+    // Reads until at least one accepted row or the end; keyLength and
+    // inclusive apply to forward reads only.
+    Chunk read(Direction dir, Key from, int keyLength, bool inclusive, int limit);
     void run(const KeysetQuery::Statement &st, std::vector<StoredRow> &out);
     void adopt(Chunk &&chunk, bool atLast);
 
@@ -93,6 +95,7 @@ private:
     bool m_positioned = false;
     Key m_head, m_tail; // first and last raw row of the window
     bool m_noMoreBefore = false, m_noMoreAfter = false;
+    int m_nextForwardRows = 256; // rows of the next forward read
 };
 
 } // namespace dv

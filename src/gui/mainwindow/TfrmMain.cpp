@@ -39,6 +39,8 @@
 #include "gui/startup/AppContext.h"
 #include "gui/startup/TfrmNewPassword.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,6 +106,11 @@ TfrmMain::TfrmMain(AppContext &context, QWidget *parent)
     m_context = &context;
     if (!context.programFolder.isEmpty())
         m_programFolder = context.programFolder;
+    if (context.closeSplash) {
+        // The splash goes about four seconds after the window was made.
+        m_hooks.closeSplash = std::exchange(context.closeSplash, {});
+        m_splashTrigger = m_timers->add(4000);
+    }
 }
 
 TfrmMain::~TfrmMain()
@@ -295,8 +302,6 @@ void TfrmMain::FormShow()
     m_day->grid()->setFocus();
 
     HelpWindow::install();
-    if (m_splashShowing && !m_splashTrigger)
-        m_splashTrigger = m_timers->add(4000);
 }
 
 // --- settings -------------------------------------------------------------

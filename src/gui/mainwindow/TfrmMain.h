@@ -78,7 +78,6 @@ public:
     void setDataFolder(const QString &folder) { m_dataFolder = folder; }
     QString dataFolder() const { return m_dataFolder; }
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
-    void setSplashShowing(bool showing) { m_splashShowing = showing; }
 
     // Parts of the window.
     CalendarPanel *calendars() const { return m_calendars; }
@@ -206,7 +205,6 @@ private:
     bool m_confirm = true;
     bool m_shown = false;
     bool m_closing = false;
-    bool m_splashShowing = false;
 };
 
 } // namespace dv

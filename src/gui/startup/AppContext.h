@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace dv {
 
 class DataModule;
@@ -24,6 +26,9 @@ struct AppContext {
     DataModule *dataModule = nullptr;
     TfrmOptions *options = nullptr;
     bool contactDbAvailable = false;
+    // Closes the splash window; empty when none is showing. A main window
+    // that closes the splash itself takes it over (leaving this empty).
+    std::function<void()> closeSplash;
 };
 
 } // namespace dv

@@ -110,10 +110,13 @@ void Startup::showSplash()
 
 void Startup::createWindows()
 {
+    if (m_splash)
+        m_context.closeSplash = [this] { m_splash.reset(); };
     if (m_env.createMainWindow)
         m_main = m_env.createMainWindow(m_context);
-    if (m_splash && m_main) {
-        // The splash goes some seconds after the main window was made.
+    if (m_splash && m_main && m_context.closeSplash) {
+        // The window did not take the splash over: it goes after the same
+        // time from here.
         QTimer::singleShot(SplashMilliseconds, m_main.get(), [this] { m_splash.reset(); });
     }
 

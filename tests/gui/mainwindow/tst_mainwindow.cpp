@@ -16,7 +16,9 @@
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TimerPool.h"
 #include "gui/mainwindow/TodoPanel.h"
+#include "gui/startup/AppContext.h"
 #include "support/OfficeFixture.h"
+#include "support/TempSettings.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -96,6 +98,27 @@ private Q_SLOTS:
             w.timers()->fire(w.flashTrigger());
         QVERIFY(!w.isFlashing());
         QVERIFY(!w.timers()->isActive(w.flashTrigger()));
+    }
+
+    // The splash is closed once by the window's own splash trigger; a
+    // window made without a splash has no such trigger.
+    void splashClosedByTheTimerPool()
+    {
+        TempSettings settings;
+        AppContext context;
+        int closed = 0;
+        context.closeSplash = [&closed] { ++closed; };
+        TfrmMain w(context);
+        QVERIFY(!context.closeSplash); // taken over by the window
+        QVERIFY(w.splashTrigger());
+        QVERIFY(w.timers()->isActive(w.splashTrigger()));
+        w.timers()->fire(w.splashTrigger());
+        QCOMPARE(closed, 1);
+        QVERIFY(!w.timers()->isActive(w.splashTrigger()));
+
+        AppContext none;
+        TfrmMain plain(none);
+        QVERIFY(!plain.splashTrigger());
     }
 
     void nextMonthListsTheReducedDay()

@@ -104,20 +104,43 @@ QCheckBox *RecurPatternPanel::check(QWidget *parent, const QString &name, const 
     return cb;
 }
 
-QSpinBox *RecurPatternPanel::everyRow(QWidget *panel, const QString &name, RepeatPattern pattern,
-                                      const QString &unit, QGridLayout *grid, int row)
+RecurPatternPanel::Page RecurPatternPanel::newPage(const QString &name, RepeatPattern pattern,
+                                                   const QString &everyName, const QString &unit)
 {
+    auto *panel = new QWidget;
+    panel->setObjectName(name);
+    auto *grid = new QGridLayout(panel);
     auto *label = new QLabel(QStringLiteral("E&very"), panel);
     auto *box = new QSpinBox(panel);
-    box->setObjectName(name);
+    box->setObjectName(everyName);
     const EveryRange r = everyRange(pattern);
     box->setRange(r.min, r.max);
     box->setValue(r.min);
     label->setBuddy(box);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(box, row, 1);
-    grid->addWidget(new QLabel(unit, panel), row, 2);
-    return box;
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(box, 0, 1);
+    grid->addWidget(new QLabel(unit, panel), 0, 2);
+    m_pages[int(pattern)].every = box;
+    return {panel, grid};
+}
+
+QHBoxLayout *RecurPatternPanel::weekdayRow(QWidget *panel, const QString &prefix, RepeatPattern pattern)
+{
+    auto *days = new QHBoxLayout;
+    for (const WeekdayBox &w : kWeekdays) {
+        const QString caption = QString::fromLatin1(w.caption);
+        QCheckBox *box = check(panel, prefix + caption, caption);
+        m_pages[int(pattern)].weekdays[w.dayOfWeek - 1] = box;
+        days->addWidget(box);
+    }
+    return days;
+}
+
+void RecurPatternPanel::addAvoidWeekends(QWidget *panel, const QString &prefix, RepeatPattern pattern)
+{
+    PageControls &c = m_pages[int(pattern)];
+    c.avoidSat = check(panel, prefix + QStringLiteral("AvoidSat"), QStringLiteral("Avoid Saturdays?"));
+    c.avoidSun = check(panel, prefix + QStringLiteral("AvoidSun"), QStringLiteral("Avoid Sundays?"));
 }
 
 void RecurPatternPanel::keepExclusive(QCheckBox *checked, QCheckBox *other)
@@ -132,85 +155,61 @@ void RecurPatternPanel::keepExclusive(QCheckBox *checked, QCheckBox *other)
 
 QWidget *RecurPatternPanel::buildWeekOfMonth()
 {
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("pnlWeekOfMonth"));
-    auto *grid = new QGridLayout(panel);
-    m_womEvery = everyRow(panel, QStringLiteral("edWomEvery"), RepeatPattern::WeekOfMonth,
-                          QStringLiteral("Months"), grid, 0);
-
-    grid->addWidget(new QLabel(QStringLiteral("On the"), panel), 1, 0);
+    const Page page = newPage(QStringLiteral("pnlWeekOfMonth"), RepeatPattern::WeekOfMonth,
+                              QStringLiteral("edWomEvery"), QStringLiteral("Months"));
+    page.grid->addWidget(new QLabel(QStringLiteral("On the"), page.panel), 1, 0);
     auto *ordinals = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        m_ordinals[i] = check(panel, QString::fromLatin1(kOrdinalNames[i]), QString::fromLatin1(kOrdinalCaptions[i]));
+        m_ordinals[i] = check(page.panel, QString::fromLatin1(kOrdinalNames[i]),
+                              QString::fromLatin1(kOrdinalCaptions[i]));
         ordinals->addWidget(m_ordinals[i]);
     }
-    grid->addLayout(ordinals, 1, 1, 1, 3);
+    page.grid->addLayout(ordinals, 1, 1, 1, 3);
     keepExclusive(m_ordinals[3], m_ordinals[4]);
     keepExclusive(m_ordinals[4], m_ordinals[3]);
 
-    grid->addWidget(new QLabel(QStringLiteral("On"), panel), 2, 0);
-    auto *days = new QHBoxLayout;
-    for (const WeekdayBox &w : kWeekdays) {
-        const QString caption = QString::fromLatin1(w.caption);
-        m_womDays[w.dayOfWeek - 1] = check(panel, QStringLiteral("cbWom") + caption, caption);
-        days->addWidget(m_womDays[w.dayOfWeek - 1]);
-    }
-    grid->addLayout(days, 2, 1, 1, 3);
-    grid->setRowStretch(3, 1);
-    grid->setColumnStretch(3, 1);
-    return panel;
+    page.grid->addWidget(new QLabel(QStringLiteral("On"), page.panel), 2, 0);
+    page.grid->addLayout(weekdayRow(page.panel, QStringLiteral("cbWom"), RepeatPattern::WeekOfMonth), 2, 1, 1, 3);
+    page.grid->setRowStretch(3, 1);
+    page.grid->setColumnStretch(3, 1);
+    return page.panel;
 }
 
 QWidget *RecurPatternPanel::buildDaysOfMonth()
 {
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("pnlDaysOfMonth"));
-    auto *grid = new QGridLayout(panel);
-    m_domEvery = everyRow(panel, QStringLiteral("edDomEvery"), RepeatPattern::DaysOfMonth,
-                          QStringLiteral("Months"), grid, 0);
-    m_dayGrid = new DayOfMonthGrid(panel);
-    grid->addWidget(m_dayGrid, 1, 0, 1, 4);
-    m_domAvoidSat = check(panel, QStringLiteral("cbDomAvoidSat"), QStringLiteral("Avoid Saturdays?"));
-    m_domAvoidSun = check(panel, QStringLiteral("cbDomAvoidSun"), QStringLiteral("Avoid Sundays?"));
-    grid->addWidget(m_domAvoidSat, 2, 0, 1, 2);
-    grid->addWidget(m_domAvoidSun, 2, 2, 1, 2);
-    grid->setColumnStretch(3, 1);
-    return panel;
+    const Page page = newPage(QStringLiteral("pnlDaysOfMonth"), RepeatPattern::DaysOfMonth,
+                              QStringLiteral("edDomEvery"), QStringLiteral("Months"));
+    m_dayGrid = new DayOfMonthGrid(page.panel);
+    page.grid->addWidget(m_dayGrid, 1, 0, 1, 4);
+    addAvoidWeekends(page.panel, QStringLiteral("cbDom"), RepeatPattern::DaysOfMonth);
+    const PageControls &c = m_pages[int(RepeatPattern::DaysOfMonth)];
+    page.grid->addWidget(c.avoidSat, 2, 0, 1, 2);
+    page.grid->addWidget(c.avoidSun, 2, 2, 1, 2);
+    page.grid->setColumnStretch(3, 1);
+    return page.panel;
 }
 
 QWidget *RecurPatternPanel::buildWeekly()
 {
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("pnlWeekly"));
-    auto *grid = new QGridLayout(panel);
-    m_weeklyEvery = everyRow(panel, QStringLiteral("edWeeklyEvery"), RepeatPattern::Weekly,
-                             QStringLiteral("Weeks"), grid, 0);
-    auto *days = new QHBoxLayout;
-    for (const WeekdayBox &w : kWeekdays) {
-        const QString caption = QString::fromLatin1(w.caption);
-        m_weeklyDays[w.dayOfWeek - 1] = check(panel, QStringLiteral("cbWeekly") + caption, caption);
-        days->addWidget(m_weeklyDays[w.dayOfWeek - 1]);
-    }
-    grid->addLayout(days, 1, 0, 1, 4);
-    grid->setRowStretch(2, 1);
-    grid->setColumnStretch(3, 1);
-    return panel;
+    const Page page = newPage(QStringLiteral("pnlWeekly"), RepeatPattern::Weekly,
+                              QStringLiteral("edWeeklyEvery"), QStringLiteral("Weeks"));
+    page.grid->addLayout(weekdayRow(page.panel, QStringLiteral("cbWeekly"), RepeatPattern::Weekly), 1, 0, 1, 4);
+    page.grid->setRowStretch(2, 1);
+    page.grid->setColumnStretch(3, 1);
+    return page.panel;
 }
 
 QWidget *RecurPatternPanel::buildDaily()
 {
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("pnlDaily"));
-    auto *grid = new QGridLayout(panel);
-    m_dailyEvery = everyRow(panel, QStringLiteral("edDailyEvery"), RepeatPattern::Daily,
-                            QStringLiteral("Days"), grid, 0);
-    m_dailyAvoidSat = check(panel, QStringLiteral("cbDailyAvoidSat"), QStringLiteral("Avoid Saturdays?"));
-    m_dailyAvoidSun = check(panel, QStringLiteral("cbDailyAvoidSun"), QStringLiteral("Avoid Sundays?"));
-    grid->addWidget(m_dailyAvoidSat, 1, 0, 1, 3);
-    grid->addWidget(m_dailyAvoidSun, 2, 0, 1, 3);
-    grid->setRowStretch(3, 1);
-    grid->setColumnStretch(3, 1);
-    return panel;
+    const Page page = newPage(QStringLiteral("pnlDaily"), RepeatPattern::Daily, QStringLiteral("edDailyEvery"),
+                              QStringLiteral("Days"));
+    addAvoidWeekends(page.panel, QStringLiteral("cbDaily"), RepeatPattern::Daily);
+    const PageControls &c = m_pages[int(RepeatPattern::Daily)];
+    page.grid->addWidget(c.avoidSat, 1, 0, 1, 3);
+    page.grid->addWidget(c.avoidSun, 2, 0, 1, 3);
+    page.grid->setRowStretch(3, 1);
+    page.grid->setColumnStretch(3, 1);
+    return page.panel;
 }
 
 QWidget *RecurPatternPanel::buildAnnually()
@@ -229,33 +228,25 @@ RepeatSettings RecurPatternPanel::settings() const
 {
     RepeatSettings s;
     s.pattern = pattern();
-    switch (s.pattern) {
-    case RepeatPattern::WeekOfMonth:
-        s.every = readEvery(m_womEvery, s.pattern);
+    if (s.pattern == RepeatPattern::Annually)
+        return s;
+    const PageControls &c = m_pages[int(s.pattern)];
+    s.every = readEvery(c.every, s.pattern);
+    if (s.pattern == RepeatPattern::WeekOfMonth) {
         for (int i = 0; i < 5; ++i)
             s.setOrdinal(RepeatOrdinal(i + 1), m_ordinals[i]->isChecked());
-        for (int w = 1; w <= 7; ++w)
-            s.setWeekday(w, m_womDays[w - 1]->isChecked());
-        break;
-    case RepeatPattern::DaysOfMonth:
-        s.every = readEvery(m_domEvery, s.pattern);
+    }
+    if (s.pattern == RepeatPattern::DaysOfMonth) {
         for (int d = 1; d <= DayOfMonthGrid::kDays; ++d)
             s.setMonthDay(d, m_dayGrid->isSelected(d));
-        s.avoidSaturdays = m_domAvoidSat->isChecked();
-        s.avoidSundays = m_domAvoidSun->isChecked();
-        break;
-    case RepeatPattern::Weekly:
-        s.every = readEvery(m_weeklyEvery, s.pattern);
+    }
+    if (c.weekdays[0]) {
         for (int w = 1; w <= 7; ++w)
-            s.setWeekday(w, m_weeklyDays[w - 1]->isChecked());
-        break;
-    case RepeatPattern::Daily:
-        s.every = readEvery(m_dailyEvery, s.pattern);
-        s.avoidSaturdays = m_dailyAvoidSat->isChecked();
-        s.avoidSundays = m_dailyAvoidSun->isChecked();
-        break;
-    case RepeatPattern::Annually:
-        break;
+            s.setWeekday(w, c.weekdays[w - 1]->isChecked());
+    }
+    if (c.avoidSat) {
+        s.avoidSaturdays = c.avoidSat->isChecked();
+        s.avoidSundays = c.avoidSun->isChecked();
     }
     return s;
 }

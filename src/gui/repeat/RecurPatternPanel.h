@@ -7,6 +7,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGridLayout;
+class QHBoxLayout;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
@@ -29,13 +30,27 @@ public:
     DayOfMonthGrid *dayGrid() const { return m_dayGrid; }
 
 private:
+    // The controls of one pattern's page; each page has only some of them.
+    struct PageControls {
+        QSpinBox *every = nullptr;
+        QCheckBox *weekdays[7] = {}; // by weekday number - 1 (Sunday first)
+        QCheckBox *avoidSat = nullptr;
+        QCheckBox *avoidSun = nullptr;
+    };
+    // A page and its grid, whose first row is the "Every" row.
+    struct Page {
+        QWidget *panel;
+        QGridLayout *grid;
+    };
+
     QWidget *buildWeekOfMonth();
     QWidget *buildDaysOfMonth();
     QWidget *buildWeekly();
     QWidget *buildDaily();
     QWidget *buildAnnually();
-    QSpinBox *everyRow(QWidget *panel, const QString &name, RepeatPattern pattern, const QString &unit,
-                       QGridLayout *grid, int row);
+    Page newPage(const QString &name, RepeatPattern pattern, const QString &everyName, const QString &unit);
+    QHBoxLayout *weekdayRow(QWidget *panel, const QString &prefix, RepeatPattern pattern);
+    void addAvoidWeekends(QWidget *panel, const QString &prefix, RepeatPattern pattern);
     QCheckBox *check(QWidget *parent, const QString &name, const QString &caption);
     // "4th" and "Last" exclude each other: checking the second one is undone.
     void keepExclusive(QCheckBox *checked, QCheckBox *other);
@@ -43,21 +58,9 @@ private:
     QButtonGroup *m_patterns = nullptr;
     QStackedWidget *m_panels = nullptr;
 
-    QSpinBox *m_womEvery = nullptr;
+    PageControls m_pages[int(RepeatPattern::Annually)]; // by pattern value; the annual page has none
     QCheckBox *m_ordinals[5] = {};
-    QCheckBox *m_womDays[7] = {}; // by weekday number - 1 (Sunday first)
-
-    QSpinBox *m_domEvery = nullptr;
     DayOfMonthGrid *m_dayGrid = nullptr;
-    QCheckBox *m_domAvoidSat = nullptr;
-    QCheckBox *m_domAvoidSun = nullptr;
-
-    QSpinBox *m_weeklyEvery = nullptr;
-    QCheckBox *m_weeklyDays[7] = {};
-
-    QSpinBox *m_dailyEvery = nullptr;
-    QCheckBox *m_dailyAvoidSat = nullptr;
-    QCheckBox *m_dailyAvoidSun = nullptr;
 };
 
 } // namespace dv

@@ -2,7 +2,6 @@
 
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/MainIcons.h"
-#include "gui/mainwindow/RecordGridModel.h"
 #include "gui/mainwindow/RecordGridView.h"
 
 #include <QEvent>
@@ -10,33 +9,17 @@
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTextBrowser>
-#include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace dv {
 
-QFont panelTitleFont()
-{
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setStyleHint(QFont::Serif);
-    f.setPixelSize(21);
-    f.setBold(false);
-    return f;
-}
-
 DayPanel::DayPanel(QWidget *parent)
-    : QWidget(parent)
+    : GridToolPanel(parent)
 {
-    m_lblDate = new TitleLabel(QStringLiteral("Tasks for "), this);
-    m_lblDate->setObjectName(QStringLiteral("lblDate"));
-    m_lblWho = new TitleLabel(QString(), this);
-    m_lblWho->setObjectName(QStringLiteral("lblWho"));
-    for (TitleLabel *l : {m_lblDate, m_lblWho}) {
-        l->setFont(panelTitleFont());
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        l->installEventFilter(this);
-    }
+    m_lblDate = addTitle(QStringLiteral("lblDate"), QStringLiteral("Tasks for "));
+    m_lblWho = addTitle(QStringLiteral("lblWho"), QString());
+    m_lblDate->installEventFilter(this);
+    m_lblWho->installEventFilter(this);
     m_sbHoliday = new QToolButton(this);
     m_sbHoliday->setObjectName(QStringLiteral("sbHoliday"));
     m_sbHoliday->setAutoRaise(true);
@@ -45,13 +28,10 @@ DayPanel::DayPanel(QWidget *parent)
     m_sbHoliday->setToolTip(tr("Click to view. The digit signifies the number of holidays on this date"));
     m_sbHoliday->hide();
 
-    m_model = new RecordGridModel(RecordGridModel::RowStyle::Day, this);
-    m_grid = new RecordGridView(this);
-    m_grid->setObjectName(QStringLiteral("dbGridDay"));
-    m_grid->setGridModel(m_model);
-    m_grid->verticalHeader()->hide(); // no indicator column
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setFrameShape(QFrame::NoFrame);
+    createGrid(RecordGridModel::RowStyle::Day, QStringLiteral("dbGridDay"));
+    grid()->verticalHeader()->hide(); // no indicator column
+    grid()->horizontalHeader()->setStretchLastSection(true);
+    grid()->setFrameShape(QFrame::NoFrame);
 
     m_memWhat = new QTextBrowser(this);
     m_memWhat->setObjectName(QStringLiteral("memWhat"));
@@ -65,14 +45,11 @@ DayPanel::DayPanel(QWidget *parent)
     m_splitDay->setObjectName(QStringLiteral("splitDay"));
     m_splitDay->setHandleWidth(4);
     m_splitDay->setChildrenCollapsible(false);
-    m_splitDay->addWidget(m_grid);
+    m_splitDay->addWidget(grid());
     m_splitDay->addWidget(m_memWhat);
     m_splitDay->setStretchFactor(0, 1);
 
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar2"));
-    m_toolBar->setOrientation(Qt::Vertical);
-    m_toolBar->setIconSize(QSize(20, 20));
+    createToolBar(QStringLiteral("ToolBar2"));
     addButton(QStringLiteral("tbAdd1"), QStringLiteral("add"), tr("Insert key - Add new task"));
     addButton(QStringLiteral("tbEdit1"), QStringLiteral("edit"), tr("Enter key - Edit existing task"));
     addButton(QStringLiteral("tbDel1"), QStringLiteral("delete"), tr("Del Key - Delete task"));
@@ -85,34 +62,8 @@ DayPanel::DayPanel(QWidget *parent)
     whoRow->setSpacing(2);
     whoRow->addWidget(m_sbHoliday);
     whoRow->addWidget(m_lblWho, 1);
-
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    body->addWidget(m_splitDay, 1);
-    body->addWidget(m_toolBar);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_lblDate);
-    layout->addLayout(whoRow);
-    layout->addLayout(body, 1);
+    layOut(m_lblDate, whoRow, m_splitDay);
 }
-
-QToolButton *DayPanel::addButton(const QString &name, const QString &icon, const QString &hint)
-{
-    auto *b = new QToolButton(m_toolBar);
-    b->setObjectName(name);
-    b->setIcon(MainIcons::icon(icon));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    m_toolBar->addWidget(b);
-    return b;
-}
-
-QToolButton *DayPanel::button(const QString &name) const { return m_toolBar->findChild<QToolButton *>(name); }
 
 void DayPanel::setTitles(const QString &dateLine, const QString &userLine, int holidays, bool shadows)
 {

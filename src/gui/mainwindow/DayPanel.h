@@ -1,22 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "gui/mainwindow/GridToolPanel.h"
 
 class QSplitter;
 class QTextBrowser;
-class QToolBar;
-class QToolButton;
 
 namespace dv {
-
-class RecordGridModel;
-class RecordGridView;
-class TitleLabel;
 
 // The right part of the main window's upper section: the day title and user
 // line with the holiday button, the day grid with the selected task's notes
 // below it, and the vertical toolbar of task commands.
-class DayPanel : public QWidget {
+class DayPanel : public GridToolPanel {
     Q_OBJECT
 public:
     explicit DayPanel(QWidget *parent = nullptr);
@@ -24,12 +18,8 @@ public:
     TitleLabel *lblDate() const { return m_lblDate; }
     TitleLabel *lblWho() const { return m_lblWho; }
     QToolButton *sbHoliday() const { return m_sbHoliday; }
-    QToolBar *toolBar() const { return m_toolBar; }
     QSplitter *splitDay() const { return m_splitDay; }
-    RecordGridView *grid() const { return m_grid; }
-    RecordGridModel *model() const { return m_model; }
     QTextBrowser *memWhat() const { return m_memWhat; }
-    QToolButton *button(const QString &name) const;
 
     // The title lines: the date line, the user line (red on a holiday) and
     // the holiday button (shown with the number of holidays when above 0).
@@ -45,19 +35,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QToolButton *addButton(const QString &name, const QString &icon, const QString &hint);
-
     TitleLabel *m_lblDate = nullptr;
     TitleLabel *m_lblWho = nullptr;
     QToolButton *m_sbHoliday = nullptr;
-    QToolBar *m_toolBar = nullptr;
     QSplitter *m_splitDay = nullptr;
-    RecordGridView *m_grid = nullptr;
-    RecordGridModel *m_model = nullptr;
     QTextBrowser *m_memWhat = nullptr;
 };
-
-// The title font of the day and to-do panels: Times New Roman, 21 pixels.
-QFont panelTitleFont();
 
 } // namespace dv

@@ -2,6 +2,7 @@
 
 #include "core/common/DateHelpers.h"
 #include "gui/mainwindow/MonthCalendar.h"
+#include "gui/mainwindow/PanelFonts.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -37,15 +38,6 @@ public:
         painter->restore();
     }
 };
-
-QFont headerFont()
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(15);
-    f.setBold(true);
-    return f;
-}
 } // namespace
 
 DayPreview::DayPreview(QWidget *parent)
@@ -61,7 +53,7 @@ DayPreview::DayPreview(QWidget *parent)
     m_when = new QLabel(this);
     m_when->setObjectName(QStringLiteral("lblPopWhen"));
     for (QLabel *l : {m_date, m_when}) {
-        l->setFont(headerFont());
+        l->setFont(previewHeaderFont());
         l->setAlignment(Qt::AlignCenter);
     }
     m_list = new QListWidget(this);

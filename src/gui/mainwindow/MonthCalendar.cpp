@@ -138,83 +138,19 @@ void MonthCalendar::setFirstDayOfWeek(Qt::DayOfWeek day)
     }
 }
 
-void MonthCalendar::setShowWeekdayHeader(bool on)
-{
-    m_showHeader = on;
-    update();
-}
-
-void MonthCalendar::setShowLabels(bool on)
-{
-    m_showLabels = on;
-    update();
-}
-
-void MonthCalendar::setCellBevel(Bevel bevel)
-{
-    m_cellBevel = bevel;
-    update();
-}
-
-void MonthCalendar::setLabelStyle(TextStyle style)
-{
-    m_labelStyle = style;
-    update();
-}
-
-void MonthCalendar::setOuterBevel(Bevel bevel)
-{
-    m_outerBevel = bevel;
-    update();
-}
-
-void MonthCalendar::setBevelWidth(int width)
-{
-    m_bevelWidth = std::max(0, width);
-    update();
-}
-
-void MonthCalendar::setSelectedBackground(const QColor &colour)
-{
-    m_selectedBackground = colour;
-    update();
-}
-
-void MonthCalendar::setCellFont(const QFont &font)
-{
-    m_cellFont = font;
-    update();
-}
-
-void MonthCalendar::setCellTextColor(const QColor &colour)
-{
-    m_cellColor = colour;
-    update();
-}
-
-void MonthCalendar::setSelectedFont(const QFont &font)
-{
-    m_selectedFont = font;
-    update();
-}
-
-void MonthCalendar::setSelectedTextColor(const QColor &colour)
-{
-    m_selectedColor = colour;
-    update();
-}
-
-void MonthCalendar::setMonthFont(const QFont &font)
-{
-    m_monthFont = font;
-    update();
-}
-
-void MonthCalendar::setYearFont(const QFont &font)
-{
-    m_yearFont = font;
-    update();
-}
+void MonthCalendar::setShowWeekdayHeader(bool on) { setLook(m_showHeader, on); }
+void MonthCalendar::setShowLabels(bool on) { setLook(m_showLabels, on); }
+void MonthCalendar::setCellBevel(Bevel bevel) { setLook(m_cellBevel, bevel); }
+void MonthCalendar::setLabelStyle(TextStyle style) { setLook(m_labelStyle, style); }
+void MonthCalendar::setOuterBevel(Bevel bevel) { setLook(m_outerBevel, bevel); }
+void MonthCalendar::setBevelWidth(int width) { setLook(m_bevelWidth, std::max(0, width)); }
+void MonthCalendar::setSelectedBackground(const QColor &colour) { setLook(m_selectedBackground, colour); }
+void MonthCalendar::setCellFont(const QFont &font) { setLook(m_cellFont, font); }
+void MonthCalendar::setCellTextColor(const QColor &colour) { setLook(m_cellColor, colour); }
+void MonthCalendar::setSelectedFont(const QFont &font) { setLook(m_selectedFont, font); }
+void MonthCalendar::setSelectedTextColor(const QColor &colour) { setLook(m_selectedColor, colour); }
+void MonthCalendar::setMonthFont(const QFont &font) { setLook(m_monthFont, font); }
+void MonthCalendar::setYearFont(const QFont &font) { setLook(m_yearFont, font); }
 
 void MonthCalendar::setAllFontSizes(int pointSize)
 {
@@ -225,11 +161,7 @@ void MonthCalendar::setAllFontSizes(int pointSize)
     update();
 }
 
-void MonthCalendar::setMarkToday(bool on)
-{
-    m_markToday = on;
-    update();
-}
+void MonthCalendar::setMarkToday(bool on) { setLook(m_markToday, on); }
 
 QSize MonthCalendar::sizeHint() const { return {160, 140}; }
 QSize MonthCalendar::minimumSizeHint() const { return {kColumns * 4, kRows * 4}; }

@@ -140,6 +140,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The appearance setters: store the value and repaint.
+    template <typename T>
+    void setLook(T &member, const T &value)
+    {
+        member = value;
+        update();
+    }
+
     struct Geometry {
         QRect inner, labels, header, cells;
     };

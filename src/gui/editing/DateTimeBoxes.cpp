@@ -53,6 +53,38 @@ void PickerBox::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void PickerBox::refresh()
+{
+    if (m_link)
+        setText(textOf(m_link->read()));
+}
+
+bool PickerBox::popup()
+{
+    const bool chosen = runPicker();
+    if (chosen) {
+        refresh();
+        Q_EMIT valueChosen();
+    }
+    return chosen;
+}
+
+void PickerBox::commitText()
+{
+    if (!m_link)
+        return;
+    // An emptied box clears the field; text that reads as no value is put back.
+    if (text().trimmed().isEmpty()) {
+        writeLink(QVariant());
+    } else {
+        const QVariant value = valueOf(text());
+        if (value.isValid())
+            writeLink(value);
+    }
+    refresh();
+    Q_EMIT valueChosen();
+}
+
 DateBox::DateBox(QWidget *parent)
     : PickerBox(parent)
 {
@@ -71,34 +103,15 @@ void DateBox::setDate(const QDate &date)
     setText(EditTexts::dateText(date));
 }
 
-void DateBox::refresh()
+QString DateBox::textOf(const QVariant &value) const { return EditTexts::dateText(value.toDate()); }
+
+QVariant DateBox::valueOf(const QString &text) const
 {
-    if (m_link)
-        setText(EditTexts::dateText(m_link->read().toDate()));
+    const QDate d = EditTexts::parseDate(text);
+    return d.isValid() ? QVariant(d) : QVariant();
 }
 
-bool DateBox::popup()
-{
-    const bool chosen = ShowDateDialog(this);
-    if (chosen) {
-        refresh();
-        Q_EMIT valueChosen();
-    }
-    return chosen;
-}
-
-void DateBox::commitText()
-{
-    if (!m_link)
-        return;
-    const QDate d = EditTexts::parseDate(text());
-    if (text().trimmed().isEmpty())
-        writeLink(QVariant());
-    else if (d.isValid())
-        writeLink(d);
-    refresh();
-    Q_EMIT valueChosen();
-}
+bool DateBox::runPicker() { return ShowDateDialog(this); }
 
 TimeBox::TimeBox(QWidget *parent)
     : PickerBox(parent)
@@ -118,33 +131,14 @@ void TimeBox::setTime(const QTime &time)
     setText(EditTexts::timeText(time));
 }
 
-void TimeBox::refresh()
+QString TimeBox::textOf(const QVariant &value) const { return EditTexts::timeText(value.toTime()); }
+
+QVariant TimeBox::valueOf(const QString &text) const
 {
-    if (m_link)
-        setText(EditTexts::timeText(m_link->read().toTime()));
+    const QTime t = EditTexts::parseTime(text);
+    return t.isValid() ? QVariant(t) : QVariant();
 }
 
-bool TimeBox::popup()
-{
-    const bool chosen = ShowTimeDialog(this);
-    if (chosen) {
-        refresh();
-        Q_EMIT valueChosen();
-    }
-    return chosen;
-}
-
-void TimeBox::commitText()
-{
-    if (!m_link)
-        return;
-    const QTime t = EditTexts::parseTime(text());
-    if (text().trimmed().isEmpty())
-        writeLink(QVariant());
-    else if (t.isValid())
-        writeLink(t);
-    refresh();
-    Q_EMIT valueChosen();
-}
+bool TimeBox::runPicker() { return ShowTimeDialog(this); }
 
 } // namespace dv

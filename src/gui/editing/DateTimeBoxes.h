@@ -26,9 +26,9 @@ public:
     void setTag(int tag) { m_tag = tag; }
 
     // Shows the linked field's value again.
-    virtual void refresh() = 0;
+    void refresh();
     // Opens the picker; true when a value was chosen.
-    virtual bool popup() = 0;
+    bool popup();
     // Writes into the linked field; false (and the user told) when the
     // record could not be changed.
     bool writeLink(const QVariant &value);
@@ -40,7 +40,12 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Writes typed text into the linked field (when it reads as a value).
-    virtual void commitText() = 0;
+    void commitText();
+    // The value kind's own parts: the text of a value, the value of a text
+    // (invalid when it reads as none) and its picker dialog.
+    virtual QString textOf(const QVariant &value) const = 0;
+    virtual QVariant valueOf(const QString &text) const = 0;
+    virtual bool runPicker() = 0;
 
     std::unique_ptr<FieldLink> m_link;
     int m_tag = 0;
@@ -52,11 +57,11 @@ public:
     explicit DateBox(QWidget *parent = nullptr);
     QDate date() const; // the field's date, or the typed date
     void setDate(const QDate &date); // unlinked: writes the text
-    void refresh() override;
-    bool popup() override;
 
 protected:
-    void commitText() override;
+    QString textOf(const QVariant &value) const override;
+    QVariant valueOf(const QString &text) const override;
+    bool runPicker() override;
 };
 
 class TimeBox : public PickerBox {
@@ -65,11 +70,11 @@ public:
     explicit TimeBox(QWidget *parent = nullptr);
     QTime time() const;
     void setTime(const QTime &time);
-    void refresh() override;
-    bool popup() override;
 
 protected:
-    void commitText() override;
+    QString textOf(const QVariant &value) const override;
+    QVariant valueOf(const QString &text) const override;
+    bool runPicker() override;
 };
 
 } // namespace dv

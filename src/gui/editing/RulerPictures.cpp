@@ -15,28 +15,32 @@ namespace {
 constexpr int kPixelsPerHour = 20; // 60 minutes at three minutes a pixel
 constexpr int kZeroX = 8;          // 0:00
 
-QPixmap transparent(int w, int h)
+// A transparent picture with what `draw` paints on it, antialiased.
+template <typename Draw>
+QPixmap drawn(int w, int h, Draw draw)
 {
     QPixmap pm(w, h);
     pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
     return pm;
 }
 
 QPixmap marker(bool pointingDown)
 {
-    QPixmap pm = transparent(kMarkerWidth, kMarkerHeight);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPolygonF tri;
-    if (pointingDown)
-        tri << QPointF(0, 0) << QPointF(kMarkerWidth, 0) << QPointF(kMarkerWidth / 2.0, kMarkerHeight);
-    else
-        tri << QPointF(0, kMarkerHeight) << QPointF(kMarkerWidth, kMarkerHeight)
-            << QPointF(kMarkerWidth / 2.0, 0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(Qt::red));
-    p.drawPolygon(tri);
-    return pm;
+    return drawn(kMarkerWidth, kMarkerHeight, [pointingDown](QPainter &p) {
+        QPolygonF tri;
+        if (pointingDown)
+            tri << QPointF(0, 0) << QPointF(kMarkerWidth, 0) << QPointF(kMarkerWidth / 2.0, kMarkerHeight);
+        else
+            tri << QPointF(0, kMarkerHeight) << QPointF(kMarkerWidth, kMarkerHeight)
+                << QPointF(kMarkerWidth / 2.0, 0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(Qt::red));
+        p.drawPolygon(tri);
+    });
 }
 
 } // namespace
@@ -91,34 +95,30 @@ QPixmap bottomMarker() { return marker(false); }
 
 QPixmap sun(int size)
 {
-    QPixmap pm = transparent(size, size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(size / 2.0, size / 2.0);
-    p.setPen(QPen(QColor(0xE0, 0x90, 0x00), 1.5));
-    for (int i = 0; i < 8; ++i) {
-        const double a = qDegreesToRadians(i * 45.0);
-        p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * (size * 0.30),
-                   c + QPointF(std::cos(a), std::sin(a)) * (size * 0.48));
-    }
-    p.setBrush(QColor(0xFF, 0xC8, 0x00));
-    p.drawEllipse(c, size * 0.24, size * 0.24);
-    return pm;
+    return drawn(size, size, [size](QPainter &p) {
+        const QPointF c(size / 2.0, size / 2.0);
+        p.setPen(QPen(QColor(0xE0, 0x90, 0x00), 1.5));
+        for (int i = 0; i < 8; ++i) {
+            const double a = qDegreesToRadians(i * 45.0);
+            p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * (size * 0.30),
+                       c + QPointF(std::cos(a), std::sin(a)) * (size * 0.48));
+        }
+        p.setBrush(QColor(0xFF, 0xC8, 0x00));
+        p.drawEllipse(c, size * 0.24, size * 0.24);
+    });
 }
 
 QPixmap moon(int size)
 {
-    QPixmap pm = transparent(size, size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath full;
-    full.addEllipse(QPointF(size / 2.0, size / 2.0), size * 0.42, size * 0.42);
-    QPainterPath bite;
-    bite.addEllipse(QPointF(size * 0.68, size * 0.38), size * 0.36, size * 0.36);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x44, 0x55, 0x99));
-    p.drawPath(full.subtracted(bite));
-    return pm;
+    return drawn(size, size, [size](QPainter &p) {
+        QPainterPath full;
+        full.addEllipse(QPointF(size / 2.0, size / 2.0), size * 0.42, size * 0.42);
+        QPainterPath bite;
+        bite.addEllipse(QPointF(size * 0.68, size * 0.38), size * 0.36, size * 0.36);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x44, 0x55, 0x99));
+        p.drawPath(full.subtracted(bite));
+    });
 }
 
 } // namespace dv::RulerPictures

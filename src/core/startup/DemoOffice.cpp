@@ -25,6 +25,20 @@ const char *const kTodos[] = {"Tidy up the shared drive", "Renew the software li
                               "Fix the meeting room projector", "Write the newsletter", "Sort the archive boxes"};
 const char *const kPriorities[] = {"1 - Urgent", "2 - High", "3 - Med", "4 - Low", "5 - None"};
 
+template <std::size_t N>
+QString pick(QRandomGenerator &rnd, const char *const (&names)[N])
+{
+    return QString::fromLatin1(names[rnd.bounded(int(N))]);
+}
+
+QStringList userIds()
+{
+    QStringList ids;
+    for (const DemoUser &u : Users)
+        ids.append(QString::fromLatin1(u.who));
+    return ids;
+}
+
 // The rules stamp "now" and the current user; the demo writes as if each
 // record were entered by its creator a little before its day.
 class AsUser {
@@ -84,7 +98,7 @@ void addTasks(Store &store, const QDate &today, QRandomGenerator &rnd)
     t.open();
     t.onNewRecord = RecordRules::newTask;
     t.beforePost = RecordRules::taskBeforePost;
-    const QStringList users = {QStringLiteral("ANN"), QStringLiteral("BOB"), QStringLiteral("CAT")};
+    const QStringList users = userIds();
     const QDate from = today.addMonths(-1);
     const QDate to = today.addMonths(2);
     for (QDate d = from; d <= to; d = d.addDays(1)) {
@@ -105,10 +119,9 @@ void addTasks(Store &store, const QDate &today, QRandomGenerator &rnd)
             else if (assignees == 1)
                 who = users.at(int(rnd.bounded(3))) + u';';
             t.setValue(QStringLiteral("Who"), who);
-            t.setValue(QStringLiteral("Subject"), QString::fromLatin1(kSubjects[rnd.bounded(int(std::size(kSubjects)))]));
-            t.setValue(QStringLiteral("Category"),
-                       QString::fromLatin1(kCategories[rnd.bounded(int(std::size(kCategories)))]));
-            t.setValue(QStringLiteral("Priority"), QString::fromLatin1(kPriorities[rnd.bounded(5)]));
+            t.setValue(QStringLiteral("Subject"), pick(rnd, kSubjects));
+            t.setValue(QStringLiteral("Category"), pick(rnd, kCategories));
+            t.setValue(QStringLiteral("Priority"), pick(rnd, kPriorities));
             t.setValue(QStringLiteral("Duration"), 30 * int(rnd.bounded(1, 5)));
             t.setValue(QStringLiteral("Private"), rnd.bounded(12) == 0);
             t.setValue(QStringLiteral("Description"),
@@ -134,7 +147,7 @@ void addTodos(Store &store, const QDate &today, QRandomGenerator &rnd)
     t.open();
     t.onNewRecord = RecordRules::newTodo;
     t.beforePost = RecordRules::todoBeforePost;
-    const QStringList users = {QStringLiteral("ANN"), QStringLiteral("BOB"), QStringLiteral("CAT")};
+    const QStringList users = userIds();
     int n = 0;
     for (const char *subject : kTodos) {
         const QString creator = users.at(n++ % 3);
@@ -142,8 +155,8 @@ void addTodos(Store &store, const QDate &today, QRandomGenerator &rnd)
         t.append();
         t.setValue(QStringLiteral("Subject"), QString::fromLatin1(subject));
         t.setValue(QStringLiteral("Who"), creator + u';');
-        t.setValue(QStringLiteral("Category"), QString::fromLatin1(kCategories[rnd.bounded(int(std::size(kCategories)))]));
-        t.setValue(QStringLiteral("Priority"), QString::fromLatin1(kPriorities[rnd.bounded(5)]));
+        t.setValue(QStringLiteral("Category"), pick(rnd, kCategories));
+        t.setValue(QStringLiteral("Priority"), pick(rnd, kPriorities));
         t.post();
     }
 }
@@ -160,14 +173,18 @@ void addHolidays(Store &store, const QDate &today)
         h.setValue(QStringLiteral("AddWho"), CurrentUserId());
     };
     AsUser as(QStringLiteral("ANN"), QDateTime(today.addMonths(-2), QTime(9, 0)));
-    auto annual = [&](const QString &name, int month, int day) {
+    // A holiday of everybody's in a month; the caller sets its day and posts.
+    auto everybodys = [&](const QString &name, int month, bool floating) {
         t.append();
         t.setValue(QStringLiteral("Holiday"), name);
         t.setValue(QStringLiteral("Global"), true);
         t.setValue(QStringLiteral("Who"), QStringLiteral("Everybody"));
         t.setValue(QStringLiteral("Fixed"), false);
-        t.setValue(QStringLiteral("Floating"), false);
+        t.setValue(QStringLiteral("Floating"), floating);
         t.setValue(QStringLiteral("Imonth"), month);
+    };
+    auto annual = [&](const QString &name, int month, int day) {
+        everybodys(name, month, false);
         t.setValue(QStringLiteral("MonthDay"), day);
         t.post();
     };
@@ -175,13 +192,7 @@ void addHolidays(Store &store, const QDate &today)
     annual(QStringLiteral("Labour Day"), 5, 1);
     annual(QStringLiteral("Christmas Day"), 12, 25);
     // Thanksgiving: the fourth Thursday of November.
-    t.append();
-    t.setValue(QStringLiteral("Holiday"), QStringLiteral("Thanksgiving"));
-    t.setValue(QStringLiteral("Global"), true);
-    t.setValue(QStringLiteral("Who"), QStringLiteral("Everybody"));
-    t.setValue(QStringLiteral("Fixed"), false);
-    t.setValue(QStringLiteral("Floating"), true);
-    t.setValue(QStringLiteral("Imonth"), 11);
+    everybodys(QStringLiteral("Thanksgiving"), 11, true);
     t.setValue(QStringLiteral("Nth"), 4);
     t.setValue(QStringLiteral("DayOfWeek"), 5);
     t.setValue(QStringLiteral("MonthDay"), 3 * 7 + 5);

@@ -77,38 +77,20 @@ int countRows(sqlite3 *db, const char *table)
 
 QString userId(int i) { return QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0')); }
 
-// Tasks spread evenly over the twenty years, in the order an office adds
-// them; a third done, a tenth private, most for one user.
-void generateTasks(sqlite3 *db)
+void bindText(sqlite3_stmt *st, int column, const QByteArray &text)
+{
+    sqlite3_bind_text(st, column, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// Runs one insert statement `rows` times; bind(st, i) binds row i.
+template <typename Bind>
+void insertRows(sqlite3 *db, const char *sql, int rows, Bind bind)
 {
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO dayvault (Recno, Date, Time, Who, Subject, Done, Private, Priority, Category, "
-                       "Alarm, \"From\") VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &st, nullptr);
-    QRandomGenerator rng(42);
-    const int firstDay = dayNumber(kFirstDay);
-    const int days = int(kFirstDay.daysTo(kLastDay)) + 1;
-    const QStringList categories{"Office", "Sales", "Calls", "Meetings", "Admin", "Travel"};
-    for (int i = 0; i < kTasks; ++i) {
-        const QByteArray recno = QStringLiteral("bench%1").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
-        const int user = int(rng.bounded(kUsers));
-        const bool everybody = rng.bounded(20) == 0;
-        const QByteArray who = everybody ? QByteArray("Everybody") : (userId(user) + QLatin1Char(';')).toUtf8();
-        const QByteArray subject = QStringLiteral("Task %1").arg(i).toUtf8();
-        const QByteArray category = categories.at(int(rng.bounded(categories.size()))).toUtf8();
-        const QByteArray from = userId(user).toUtf8();
-        sqlite3_bind_text(st, 1, recno.constData(), int(recno.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 2, firstDay + int(rng.bounded(days)));
-        sqlite3_bind_int(st, 3, int(rng.bounded(24 * 4)) * 15 * 60 * 1000);
-        sqlite3_bind_text(st, 4, who.constData(), int(who.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 5, subject.constData(), int(subject.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 6, rng.bounded(3) == 0 ? 1 : 0);
-        sqlite3_bind_int(st, 7, rng.bounded(10) == 0 ? 1 : 0);
-        sqlite3_bind_text(st, 8, "3 - Med", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 9, category.constData(), int(category.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 10, rng.bounded(8) == 0 ? 1 : 0);
-        sqlite3_bind_text(st, 11, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        qFatal("prepare: %s", sqlite3_errmsg(db));
+    for (int i = 0; i < rows; ++i) {
+        bind(st, i);
         if (sqlite3_step(st) != SQLITE_DONE)
             qFatal("insert: %s", sqlite3_errmsg(db));
         sqlite3_reset(st);
@@ -116,46 +98,69 @@ void generateTasks(sqlite3 *db)
     sqlite3_finalize(st);
 }
 
+// Tasks spread evenly over the twenty years, in the order an office adds
+// them; a third done, a tenth private, most for one user.
+void generateTasks(sqlite3 *db)
+{
+    QRandomGenerator rng(42);
+    const int firstDay = dayNumber(kFirstDay);
+    const int days = int(kFirstDay.daysTo(kLastDay)) + 1;
+    const QStringList categories{"Office", "Sales", "Calls", "Meetings", "Admin", "Travel"};
+    insertRows(db,
+               "INSERT INTO dayvault (Recno, Date, Time, Who, Subject, Done, Private, Priority, Category, "
+               "Alarm, \"From\") VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+               kTasks, [&](sqlite3_stmt *st, int i) {
+                   const int user = int(rng.bounded(kUsers));
+                   const bool everybody = rng.bounded(20) == 0;
+                   const QByteArray category = categories.at(int(rng.bounded(categories.size()))).toUtf8();
+                   bindText(st, 1, QStringLiteral("bench%1").arg(i, 7, 10, QLatin1Char('0')).toUtf8());
+                   sqlite3_bind_int(st, 2, firstDay + int(rng.bounded(days)));
+                   sqlite3_bind_int(st, 3, int(rng.bounded(24 * 4)) * 15 * 60 * 1000);
+                   bindText(st, 4, everybody ? QByteArray("Everybody") : (userId(user) + QLatin1Char(';')).toUtf8());
+                   bindText(st, 5, QStringLiteral("Task %1").arg(i).toUtf8());
+                   sqlite3_bind_int(st, 6, rng.bounded(3) == 0 ? 1 : 0);
+                   sqlite3_bind_int(st, 7, rng.bounded(10) == 0 ? 1 : 0);
+                   sqlite3_bind_text(st, 8, "3 - Med", -1, SQLITE_STATIC);
+                   bindText(st, 9, category);
+                   sqlite3_bind_int(st, 10, rng.bounded(8) == 0 ? 1 : 0);
+                   bindText(st, 11, userId(user).toUtf8());
+               });
+}
+
 // A thousand rules of every kind: one-time spans (vacations), annual days
 // and floating days, for everybody or for one user, some ended.
 void generateHolidays(sqlite3 *db)
 {
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO taskhol (Recno, Holiday, Global, Who, Fixed, FixStart, FixEnd, Floating, Nth, "
-                       "DayOfWeek, Imonth, MonthDay, \"Until\", QUntil) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &st, nullptr);
     QRandomGenerator rng(7);
-    for (int i = 0; i < kHolidays; ++i) {
-        const QByteArray recno = QStringLiteral("hol%1").arg(i).toUtf8();
-        const QByteArray name = QStringLiteral("Holiday %1").arg(i).toUtf8();
-        const bool global = rng.bounded(4) == 0;
-        const QByteArray who = global ? QByteArray("Everybody") : (userId(int(rng.bounded(kUsers))) + u';').toUtf8();
-        const int kind = int(rng.bounded(3)); // 0 one time, 1 specific day, 2 floating
-        const QDate start = kFirstDay.addDays(rng.bounded(int(kFirstDay.daysTo(kLastDay))));
-        const int month = kind == 0 ? start.month() : int(rng.bounded(12)) + 1;
-        const int nth = int(rng.bounded(5)) + 1;
-        const int weekday = int(rng.bounded(7)) + 1;
-        const int monthDay = kind == 0 ? start.day() : kind == 1 ? int(rng.bounded(28)) + 1 : (nth - 1) * 7 + weekday;
-        sqlite3_bind_text(st, 1, recno.constData(), int(recno.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 3, global ? 1 : 0);
-        sqlite3_bind_text(st, 4, who.constData(), int(who.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 5, kind == 0 ? 1 : 0);
-        sqlite3_bind_int(st, 6, dayNumber(start));
-        sqlite3_bind_int(st, 7, dayNumber(start.addDays(rng.bounded(14))));
-        sqlite3_bind_int(st, 8, kind == 2 ? 1 : 0);
-        sqlite3_bind_int(st, 9, nth);
-        sqlite3_bind_int(st, 10, weekday);
-        sqlite3_bind_int(st, 11, month);
-        sqlite3_bind_int(st, 12, monthDay);
-        sqlite3_bind_int(st, 13, dayNumber(kLastDay));
-        sqlite3_bind_int(st, 14, rng.bounded(5) == 0 ? 1 : 0);
-        if (sqlite3_step(st) != SQLITE_DONE)
-            qFatal("insert: %s", sqlite3_errmsg(db));
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    insertRows(db,
+               "INSERT INTO taskhol (Recno, Holiday, Global, Who, Fixed, FixStart, FixEnd, Floating, Nth, "
+               "DayOfWeek, Imonth, MonthDay, \"Until\", QUntil) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+               kHolidays, [&](sqlite3_stmt *st, int i) {
+                   const bool global = rng.bounded(4) == 0;
+                   const QByteArray who =
+                       global ? QByteArray("Everybody") : (userId(int(rng.bounded(kUsers))) + u';').toUtf8();
+                   const int kind = int(rng.bounded(3)); // 0 one time, 1 specific day, 2 floating
+                   const QDate start = kFirstDay.addDays(rng.bounded(int(kFirstDay.daysTo(kLastDay))));
+                   const int month = kind == 0 ? start.month() : int(rng.bounded(12)) + 1;
+                   const int nth = int(rng.bounded(5)) + 1;
+                   const int weekday = int(rng.bounded(7)) + 1;
+                   const int monthDay =
+                       kind == 0 ? start.day() : kind == 1 ? int(rng.bounded(28)) + 1 : (nth - 1) * 7 + weekday;
+                   bindText(st, 1, QStringLiteral("hol%1").arg(i).toUtf8());
+                   bindText(st, 2, QStringLiteral("Holiday %1").arg(i).toUtf8());
+                   sqlite3_bind_int(st, 3, global ? 1 : 0);
+                   bindText(st, 4, who);
+                   sqlite3_bind_int(st, 5, kind == 0 ? 1 : 0);
+                   sqlite3_bind_int(st, 6, dayNumber(start));
+                   sqlite3_bind_int(st, 7, dayNumber(start.addDays(rng.bounded(14))));
+                   sqlite3_bind_int(st, 8, kind == 2 ? 1 : 0);
+                   sqlite3_bind_int(st, 9, nth);
+                   sqlite3_bind_int(st, 10, weekday);
+                   sqlite3_bind_int(st, 11, month);
+                   sqlite3_bind_int(st, 12, monthDay);
+                   sqlite3_bind_int(st, 13, dayNumber(kLastDay));
+                   sqlite3_bind_int(st, 14, rng.bounded(5) == 0 ? 1 : 0);
+               });
 }
 
 void ensureStore()

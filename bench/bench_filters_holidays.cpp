@@ -102,6 +102,28 @@ std::vector<MapRecord> makeRecords(int count)
     return records;
 }
 
+// The time of one call of the n an iteration makes.
+benchmark::Counter perCall(int calls)
+{
+    return benchmark::Counter(double(calls),
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+constexpr int kEvaluations = 1000000;
+
+// kEvaluations filter evaluations over the pool, round and round; returns
+// how many were accepted.
+template <typename Pool, typename AsRecord>
+int acceptedOf(const FilterSettings &s, const Pool &pool, AsRecord asRecord)
+{
+    int accepted = 0;
+    for (int i = 0; i < kEvaluations; ++i)
+        accepted += FilterAccepts(s, asRecord(pool[size_t(i) % pool.size()])) ? 1 : 0;
+    return accepted;
+}
+
+constexpr auto asItself = [](const MapRecord &r) -> const MapRecord & { return r; };
+
 // One iteration evaluates 1,000,000 records: a pool of 10,000 distinct
 // records read 100 times (a million MapRecords would not fit comfortably).
 void BM_FilterAccepts_EverySettingOn(benchmark::State &state)
@@ -109,17 +131,13 @@ void BM_FilterAccepts_EverySettingOn(benchmark::State &state)
     Session::current().currentUserId = QStringLiteral("U03");
     const FilterSettings s = everySettingOn();
     const std::vector<MapRecord> records = makeRecords(10000);
-    constexpr int kEvaluations = 1000000;
     int accepted = 0;
     for (auto _ : state) {
-        accepted = 0;
-        for (int i = 0; i < kEvaluations; ++i)
-            accepted += FilterAccepts(s, records[size_t(i) % records.size()]) ? 1 : 0;
+        accepted = acceptedOf(s, records, asItself);
         benchmark::DoNotOptimize(accepted);
     }
     state.counters["accepted"] = accepted;
-    state.counters["per_call"] = benchmark::Counter(
-        double(kEvaluations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = perCall(kEvaluations);
     state.SetItemsProcessed(state.iterations() * kEvaluations);
 }
 BENCHMARK(BM_FilterAccepts_EverySettingOn)->Unit(benchmark::kMillisecond);
@@ -132,15 +150,11 @@ void BM_FilterAccepts_NothingOn(benchmark::State &state)
     s.setCategoryEntries(kCategories);
     s.setUserEntries(users());
     const std::vector<MapRecord> records = makeRecords(10000);
-    constexpr int kEvaluations = 1000000;
     for (auto _ : state) {
-        int accepted = 0;
-        for (int i = 0; i < kEvaluations; ++i)
-            accepted += FilterAccepts(s, records[size_t(i) % records.size()]) ? 1 : 0;
+        int accepted = acceptedOf(s, records, asItself);
         benchmark::DoNotOptimize(accepted);
     }
-    state.counters["per_call"] = benchmark::Counter(
-        double(kEvaluations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = perCall(kEvaluations);
     state.SetItemsProcessed(state.iterations() * kEvaluations);
 }
 BENCHMARK(BM_FilterAccepts_NothingOn)->Unit(benchmark::kMillisecond);
@@ -160,17 +174,14 @@ void BM_FilterAccepts_EverySettingOn_TableRows(benchmark::State &state)
             values.append(r.value(f.name));
         rows.push_back(values);
     }
-    constexpr int kEvaluations = 1000000;
+    const auto asRow = [&lookup](const QVariantList &values) { return RowView(lookup, values); };
     int accepted = 0;
     for (auto _ : state) {
-        accepted = 0;
-        for (int i = 0; i < kEvaluations; ++i)
-            accepted += FilterAccepts(s, RowView(lookup, rows[size_t(i) % rows.size()])) ? 1 : 0;
+        accepted = acceptedOf(s, rows, asRow);
         benchmark::DoNotOptimize(accepted);
     }
     state.counters["accepted"] = accepted;
-    state.counters["per_call"] = benchmark::Counter(
-        double(kEvaluations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = perCall(kEvaluations);
 }
 BENCHMARK(BM_FilterAccepts_EverySettingOn_TableRows)->Unit(benchmark::kMillisecond);
 
@@ -180,7 +191,6 @@ void BM_FilterAccepts_FieldReadFloor(benchmark::State &state)
 {
     const std::vector<MapRecord> records = makeRecords(10000);
     const QStringList names{"Done", "Private", "Who", "Priority", "Category", "From", "date", "Subject"};
-    constexpr int kEvaluations = 1000000;
     for (auto _ : state) {
         int present = 0;
         for (int i = 0; i < kEvaluations; ++i) {
@@ -192,8 +202,7 @@ void BM_FilterAccepts_FieldReadFloor(benchmark::State &state)
         }
         benchmark::DoNotOptimize(present);
     }
-    state.counters["per_call"] = benchmark::Counter(
-        double(kEvaluations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = perCall(kEvaluations);
 }
 BENCHMARK(BM_FilterAccepts_FieldReadFloor)->Unit(benchmark::kMillisecond);
 
@@ -300,22 +309,38 @@ private:
     AliasSettings m_pg;
 };
 
+// The holiday table of a HolidayStore, open as the calendars hold it.
+struct HolidayTable {
+    explicit HolidayTable(bool postgres = false)
+        : hs(postgres)
+        , table(*hs.store, QStringLiteral("taskhol"))
+    {
+        table.open();
+    }
+    HolidayStore hs;
+    Table table;
+};
+
+const QString kUser = QStringLiteral("U07");
+
 // Every day of 2024 for one user, as the calendars ask: stop at the first.
+// Returns the days with a holiday.
+int daysWithHoliday(Table &holidays)
+{
+    int found = 0;
+    for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1))
+        found += FindHolidays(holidays, kUser, true, nullptr, d).isEmpty() ? 0 : 1;
+    return found;
+}
+
 void BM_FindHolidays_EveryDayOfYear(benchmark::State &state)
 {
-    HolidayStore hs;
-    Table holidays(*hs.store, QStringLiteral("taskhol"));
-    holidays.open();
-    const QDate first(2024, 1, 1);
+    HolidayTable h;
     int found = 0;
-    for (auto _ : state) {
-        found = 0;
-        for (QDate d = first; d.year() == 2024; d = d.addDays(1))
-            found += FindHolidays(holidays, QStringLiteral("U07"), true, nullptr, d).isEmpty() ? 0 : 1;
-    }
+    for (auto _ : state)
+        found = daysWithHoliday(h.table);
     state.counters["days_with_holiday"] = found;
-    state.counters["per_call"] = benchmark::Counter(
-        366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = perCall(366);
 }
 BENCHMARK(BM_FindHolidays_EveryDayOfYear)->Unit(benchmark::kMillisecond);
 
@@ -326,59 +351,43 @@ void BM_FindHolidays_EveryDayOfYear_Postgres(benchmark::State &state)
         state.SkipWithError("set DV_BENCH_PG_PORT for the PostgreSQL figures");
         return;
     }
-    HolidayStore hs(true);
-    Table holidays(*hs.store, QStringLiteral("taskhol"));
-    holidays.open();
-    const QDate first(2024, 1, 1);
+    HolidayTable h(true);
     const bool batched = state.range(0) != 0;
     for (auto _ : state) {
         std::optional<HolidayLookupBatch> batch;
         if (batched)
-            batch.emplace(holidays);
-        int found = 0;
-        for (QDate d = first; d.year() == 2024; d = d.addDays(1))
-            found += FindHolidays(holidays, QStringLiteral("U07"), true, nullptr, d).isEmpty() ? 0 : 1;
+            batch.emplace(h.table);
+        int found = daysWithHoliday(h.table);
         benchmark::DoNotOptimize(found);
     }
-    state.counters["per_call"] = benchmark::Counter(
-        366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = perCall(366);
 }
 BENCHMARK(BM_FindHolidays_EveryDayOfYear_Postgres)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same with every holiday of the day listed (day preview, Show Holidays).
 void BM_FindHolidays_EveryDayOfYear_List(benchmark::State &state)
 {
-    HolidayStore hs;
-    Table holidays(*hs.store, QStringLiteral("taskhol"));
-    holidays.open();
-    const QDate first(2024, 1, 1);
+    HolidayTable h;
     for (auto _ : state) {
         QStringList list;
-        for (QDate d = first; d.year() == 2024; d = d.addDays(1))
-            FindHolidays(holidays, QStringLiteral("U07"), false, &list, d);
+        for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1))
+            FindHolidays(h.table, kUser, false, &list, d);
         benchmark::DoNotOptimize(list);
     }
-    state.counters["per_call"] = benchmark::Counter(
-        366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = perCall(366);
 }
 BENCHMARK(BM_FindHolidays_EveryDayOfYear_List)->Unit(benchmark::kMillisecond);
 
 // The same inside one lookup batch: the change log is asked once.
 void BM_FindHolidays_EveryDayOfYear_Batch(benchmark::State &state)
 {
-    HolidayStore hs;
-    Table holidays(*hs.store, QStringLiteral("taskhol"));
-    holidays.open();
-    const QDate first(2024, 1, 1);
+    HolidayTable h;
     for (auto _ : state) {
-        HolidayLookupBatch batch(holidays);
-        int found = 0;
-        for (QDate d = first; d.year() == 2024; d = d.addDays(1))
-            found += FindHolidays(holidays, QStringLiteral("U07"), true, nullptr, d).isEmpty() ? 0 : 1;
+        HolidayLookupBatch batch(h.table);
+        int found = daysWithHoliday(h.table);
         benchmark::DoNotOptimize(found);
     }
-    state.counters["per_call"] = benchmark::Counter(
-        366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = perCall(366);
 }
 BENCHMARK(BM_FindHolidays_EveryDayOfYear_Batch)->Unit(benchmark::kMillisecond);
 
@@ -387,9 +396,7 @@ BENCHMARK(BM_FindHolidays_EveryDayOfYear_Batch)->Unit(benchmark::kMillisecond);
 // inside a lookup batch, as a repaint should do it.
 void BM_FourMonthRepaint(benchmark::State &state)
 {
-    HolidayStore hs;
-    Table holidays(*hs.store, QStringLiteral("taskhol"));
-    holidays.open();
+    HolidayTable h;
     Session::current().currentUserId = QStringLiteral("U03");
     const FilterSettings s = everySettingOn();
     const std::vector<MapRecord> records = makeRecords(168);
@@ -398,12 +405,12 @@ void BM_FourMonthRepaint(benchmark::State &state)
     for (auto _ : state) {
         std::optional<HolidayLookupBatch> batch;
         if (batched)
-            batch.emplace(holidays);
+            batch.emplace(h.table);
         int marks = 0;
         for (int month = 0; month < 4; ++month) {
             for (int cell = 0; cell < 42; ++cell) {
                 const QDate d = firstCell.addDays(month * 31 + cell);
-                marks += FindHolidays(holidays, QStringLiteral("U07"), true, nullptr, d).isEmpty() ? 0 : 1;
+                marks += FindHolidays(h.table, kUser, true, nullptr, d).isEmpty() ? 0 : 1;
                 marks += FilterAccepts(s, records[size_t(month * 42 + cell)]) ? 1 : 0;
             }
         }
@@ -444,11 +451,9 @@ void BM_FindHolidays_SqliteFloor(benchmark::State &state)
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    state.counters["per_call"] = benchmark::Counter(
-        366, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = perCall(366);
 }
 BENCHMARK(BM_FindHolidays_SqliteFloor)->Unit(benchmark::kMillisecond);
-
 
 } // namespace
 

@@ -102,7 +102,7 @@ std::vector<MapRecord> makeRecords(int count)
     return records;
 }
 
-// The time of one call of the n an iteration makes.
+// A counter that reports the time of one of the `calls` calls an iteration makes.
 benchmark::Counter perCall(int calls)
 {
     return benchmark::Counter(double(calls),
@@ -111,15 +111,21 @@ benchmark::Counter perCall(int calls)
 
 constexpr int kEvaluations = 1000000;
 
-// kEvaluations filter evaluations over the pool, round and round; returns
-// how many were accepted.
+// Runs kEvaluations filter evaluations an iteration over the pool, round
+// and round, and reports how many were accepted and the time of one.
 template <typename Pool, typename AsRecord>
-int acceptedOf(const FilterSettings &s, const Pool &pool, AsRecord asRecord)
+void runFilter(benchmark::State &state, const FilterSettings &s, const Pool &pool, AsRecord asRecord)
 {
     int accepted = 0;
-    for (int i = 0; i < kEvaluations; ++i)
-        accepted += FilterAccepts(s, asRecord(pool[size_t(i) % pool.size()])) ? 1 : 0;
-    return accepted;
+    for (auto _ : state) {
+        accepted = 0;
+        for (int i = 0; i < kEvaluations; ++i)
+            accepted += FilterAccepts(s, asRecord(pool[size_t(i) % pool.size()])) ? 1 : 0;
+        benchmark::DoNotOptimize(accepted);
+    }
+    state.counters["accepted"] = accepted;
+    state.counters["per_call"] = perCall(kEvaluations);
+    state.SetItemsProcessed(state.iterations() * kEvaluations);
 }
 
 constexpr auto asItself = [](const MapRecord &r) -> const MapRecord & { return r; };
@@ -130,15 +136,7 @@ void BM_FilterAccepts_EverySettingOn(benchmark::State &state)
 {
     Session::current().currentUserId = QStringLiteral("U03");
     const FilterSettings s = everySettingOn();
-    const std::vector<MapRecord> records = makeRecords(10000);
-    int accepted = 0;
-    for (auto _ : state) {
-        accepted = acceptedOf(s, records, asItself);
-        benchmark::DoNotOptimize(accepted);
-    }
-    state.counters["accepted"] = accepted;
-    state.counters["per_call"] = perCall(kEvaluations);
-    state.SetItemsProcessed(state.iterations() * kEvaluations);
+    runFilter(state, s, makeRecords(10000), asItself);
 }
 BENCHMARK(BM_FilterAccepts_EverySettingOn)->Unit(benchmark::kMillisecond);
 
@@ -149,13 +147,7 @@ void BM_FilterAccepts_NothingOn(benchmark::State &state)
     FilterSettings s;
     s.setCategoryEntries(kCategories);
     s.setUserEntries(users());
-    const std::vector<MapRecord> records = makeRecords(10000);
-    for (auto _ : state) {
-        int accepted = acceptedOf(s, records, asItself);
-        benchmark::DoNotOptimize(accepted);
-    }
-    state.counters["per_call"] = perCall(kEvaluations);
-    state.SetItemsProcessed(state.iterations() * kEvaluations);
+    runFilter(state, s, makeRecords(10000), asItself);
 }
 BENCHMARK(BM_FilterAccepts_NothingOn)->Unit(benchmark::kMillisecond);
 
@@ -174,14 +166,7 @@ void BM_FilterAccepts_EverySettingOn_TableRows(benchmark::State &state)
             values.append(r.value(f.name));
         rows.push_back(values);
     }
-    const auto asRow = [&lookup](const QVariantList &values) { return RowView(lookup, values); };
-    int accepted = 0;
-    for (auto _ : state) {
-        accepted = acceptedOf(s, rows, asRow);
-        benchmark::DoNotOptimize(accepted);
-    }
-    state.counters["accepted"] = accepted;
-    state.counters["per_call"] = perCall(kEvaluations);
+    runFilter(state, s, rows, [&lookup](const QVariantList &values) { return RowView(lookup, values); });
 }
 BENCHMARK(BM_FilterAccepts_EverySettingOn_TableRows)->Unit(benchmark::kMillisecond);
 

@@ -53,6 +53,13 @@ void PickerBox::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+QVariant PickerBox::value() const
+{
+    if (m_link)
+        return m_link->read();
+    return valueOf(text());
+}
+
 void PickerBox::refresh()
 {
     if (m_link)
@@ -91,17 +98,9 @@ DateBox::DateBox(QWidget *parent)
     setToolTip(QStringLiteral("Press alt-down arrow"));
 }
 
-QDate DateBox::date() const
-{
-    if (m_link)
-        return m_link->read().toDate();
-    return EditTexts::parseDate(text());
-}
+QDate DateBox::date() const { return value().toDate(); }
 
-void DateBox::setDate(const QDate &date)
-{
-    setText(EditTexts::dateText(date));
-}
+void DateBox::setDate(const QDate &date) { setText(textOf(date)); }
 
 QString DateBox::textOf(const QVariant &value) const { return EditTexts::dateText(value.toDate()); }
 
@@ -119,17 +118,9 @@ TimeBox::TimeBox(QWidget *parent)
     setToolTip(QStringLiteral("Press alt-downarrow"));
 }
 
-QTime TimeBox::time() const
-{
-    if (m_link)
-        return m_link->read().toTime();
-    return EditTexts::parseTime(text());
-}
+QTime TimeBox::time() const { return value().toTime(); }
 
-void TimeBox::setTime(const QTime &time)
-{
-    setText(EditTexts::timeText(time));
-}
+void TimeBox::setTime(const QTime &time) { setText(textOf(time)); }
 
 QString TimeBox::textOf(const QVariant &value) const { return EditTexts::timeText(value.toTime()); }
 

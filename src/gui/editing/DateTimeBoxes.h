@@ -41,6 +41,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Writes typed text into the linked field (when it reads as a value).
     void commitText();
+    // The linked field's value, or the value of the typed text.
+    QVariant value() const;
     // The value kind's own parts: the text of a value, the value of a text
     // (invalid when it reads as none) and its picker dialog.
     virtual QString textOf(const QVariant &value) const = 0;

@@ -237,16 +237,21 @@ void TfrmRecur::btDeleteClick()
     updateListButtons();
 }
 
-void TfrmRecur::btEditClick()
+int TfrmRecur::oneSelectedRow(const QString &tooMany) const
 {
     if (m_list.isEmpty())
-        return;
+        return -1;
     if (selectedRows().size() >= 2) {
-        ShowError(QStringLiteral("Select only ONE date to edit"));
-        return;
+        ShowError(tooMany);
+        return -1;
     }
-    const int row = m_dates->currentRow();
-    if (!m_list.dateOf(row).isValid())
+    return m_dates->currentRow();
+}
+
+void TfrmRecur::btEditClick()
+{
+    const int row = oneSelectedRow(QStringLiteral("Select only ONE date to edit"));
+    if (row < 0 || !m_list.dateOf(row).isValid())
         return;
     const QString preset = m_list.dateTextOf(row);
     const std::optional<QString> answer = m_services.askNewDate(preset);
@@ -272,13 +277,7 @@ void TfrmRecur::btHolidayCheckClick()
 
 void TfrmRecur::lbDatesViewHolidays()
 {
-    if (m_list.isEmpty())
-        return;
-    if (selectedRows().size() >= 2) {
-        ShowError(QStringLiteral("Select only ONE date"));
-        return;
-    }
-    const int row = m_dates->currentRow();
+    const int row = oneSelectedRow(QStringLiteral("Select only ONE date"));
     if (row < 0 || row >= m_list.count())
         return;
     const QString line = m_list.lines().at(row);

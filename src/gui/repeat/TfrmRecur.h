@@ -67,6 +67,9 @@ private:
     void updateListButtons();
     void showLines();
     QList<int> selectedRows() const;
+    // The row a one-date command works on: -1 when the list is empty or,
+    // after telling the user `tooMany`, when more than one row is selected.
+    int oneSelectedRow(const QString &tooMany) const;
 
     Table &m_events;
     Services m_services;

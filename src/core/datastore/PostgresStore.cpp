@@ -94,17 +94,7 @@ void PostgresStore::create(const AliasSettings &settings, const QList<TableDef> 
         throw EngineError(EngineErrorCode::Other,
                           QStringLiteral("The database %1 already holds tables.").arg(settings.database));
     // PostgreSQL DDL is transactional: all or nothing.
-    store.write([&] {
-        for (const QString &sql : store.bookkeepingStatements())
-            store.execute(sql, {});
-        for (const TableDef &def : tables) {
-            for (const QString &sql : store.createStatements(def))
-                store.execute(sql, {});
-            if (!Schema::find(def.name))
-                store.execute(QStringLiteral("INSERT INTO dv_tables (name, definition) VALUES (?, ?)"),
-                              {def.name, tableDefToText(def)});
-        }
-    });
+    store.createSchema(tables);
 }
 
 QSqlDatabase PostgresStore::openConnection(const QString &purpose)
@@ -335,27 +325,22 @@ QStringList PostgresStore::existingTables()
     return names;
 }
 
-QStringList PostgresStore::createStatements(const TableDef &def) const
+QString PostgresStore::rowIdColumnType() const
 {
-    const QString rowId = quote(QLatin1String(kRowIdColumn));
-    QStringList columns{rowId + QStringLiteral(" bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY")};
-    for (const FieldDef &f : def.fields)
-        columns << quote(f.name) + u' ' + pgType(f);
-    QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(def.name), columns.join(QStringLiteral(", ")))};
-    for (const IndexDef &ix : def.indexes) {
-        QStringList cols;
-        for (const QString &f : ix.fields)
-            cols << quote(def.field(f) ? def.field(f)->name : f) + QStringLiteral(" NULLS FIRST");
-        // The row id ends a non-unique index: the cursor's order is then
-        // served by the index alone.
-        if (!ix.unique)
-            cols << rowId;
-        const QString name = def.name + u'_' + (ix.name.isEmpty() ? QStringLiteral("pk") : ix.name);
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quote(name), quote(def.name),
-                        cols.join(QStringLiteral(", ")));
-    }
-    return out;
+    return QStringLiteral("bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+}
+
+QString PostgresStore::columnType(const FieldDef &field) const { return pgType(field); }
+
+QStringList PostgresStore::indexTerms(QStringList quotedColumns, bool unique) const
+{
+    for (QString &c : quotedColumns)
+        c += QStringLiteral(" NULLS FIRST");
+    // The row id ends a non-unique index: the cursor's order is then
+    // served by the index alone.
+    if (!unique)
+        quotedColumns << quote(QLatin1String(kRowIdColumn));
+    return quotedColumns;
 }
 
 QStringList PostgresStore::bookkeepingStatements() const

@@ -166,17 +166,7 @@ void SqliteStore::create(const AliasSettings &settings, const QList<TableDef> &t
         if (!store.existingTables().isEmpty())
             throw EngineError(EngineErrorCode::Other,
                               QStringLiteral("The data folder %1 already holds a data store.").arg(settings.path));
-        store.write([&] {
-            for (const QString &sql : store.bookkeepingStatements())
-                store.execute(sql, {});
-            for (const TableDef &def : tables) {
-                for (const QString &sql : store.createStatements(def))
-                    store.execute(sql, {});
-                if (!Schema::find(def.name))
-                    store.execute(QStringLiteral("INSERT INTO dv_tables (name, definition) VALUES (?, ?)"),
-                                  {def.name, tableDefToText(def)});
-            }
-        });
+        store.createSchema(tables);
     } catch (...) {
         if (!existed) {
             QFile::remove(file);
@@ -434,23 +424,14 @@ QStringList SqliteStore::existingTables()
     return names;
 }
 
-QStringList SqliteStore::createStatements(const TableDef &def) const
+QString SqliteStore::rowIdColumnType() const { return QStringLiteral("INTEGER PRIMARY KEY"); }
+
+QString SqliteStore::columnType(const FieldDef &field) const { return QLatin1String(sqliteType(field.type)); }
+
+QStringList SqliteStore::indexTerms(QStringList quotedColumns, bool) const
 {
-    QStringList columns{quote(QLatin1String(kRowIdColumn)) + QStringLiteral(" INTEGER PRIMARY KEY")};
-    for (const FieldDef &f : def.fields)
-        columns << quote(f.name) + u' ' + QLatin1String(sqliteType(f.type));
-    QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(def.name), columns.join(QStringLiteral(", ")))};
-    for (const IndexDef &ix : def.indexes) {
-        QStringList cols;
-        for (const QString &f : ix.fields)
-            cols << quote(def.field(f) ? def.field(f)->name : f);
-        // Every index ends with the row id implicitly: the cursor's order is total.
-        const QString name = def.name + u'_' + (ix.name.isEmpty() ? QStringLiteral("pk") : ix.name);
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quote(name), quote(def.name),
-                        cols.join(QStringLiteral(", ")));
-    }
-    return out;
+    // Every index ends with the row id implicitly: the cursor's order is total.
+    return quotedColumns;
 }
 
 QStringList SqliteStore::bookkeepingStatements() const

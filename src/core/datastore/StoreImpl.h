@@ -78,7 +78,9 @@ public:
     // --- schema
     const TableDef *tableDef(const QString &tableName); // shared, contact or created here
     virtual QStringList existingTables() = 0;           // every table, the engine's own included; lower case
-    virtual QStringList createStatements(const TableDef &def) const = 0;
+    // CREATE TABLE with the row id column first, then one CREATE INDEX per
+    // index (the primary index named <table>_pk).
+    QStringList createStatements(const TableDef &def) const;
     virtual QStringList bookkeepingStatements() const = 0;
     // Remembered tables answer without asking the engine (opening a table);
     // fresh asks it (another workstation may have dropped one).
@@ -124,6 +126,12 @@ protected:
     virtual void commitWrite() = 0;
     virtual void rollbackWrite() noexcept = 0;
     virtual void beforeCommit() {}
+    // The engine's part of createStatements: the row id column's type and
+    // key, a field's column type, and the terms of an index on these
+    // (quoted) columns.
+    virtual QString rowIdColumnType() const = 0;
+    virtual QString columnType(const FieldDef &field) const = 0;
+    virtual QStringList indexTerms(QStringList quotedColumns, bool unique) const = 0;
     virtual void acquireLock(const QString &table, qint64 rowId, const QString &keyText) = 0;
     virtual void releaseLock(const QString &table, qint64 rowId, bool releasedInWrite) = 0;
     int heldLockCount() const { return int(m_held.size()); }
@@ -132,6 +140,11 @@ protected:
     void forgetAllLocks() { m_held.clear(); }
     void runAfterTransaction(bool committed);
     void loadCustomTables();
+    // A new store: the bookkeeping tables and these tables, in one write.
+    void createSchema(const QList<TableDef> &tables);
+    // Inside a write: the table with its indexes and, unless it is one of
+    // the program's own, its definition in dv_tables.
+    void addTable(const TableDef &def);
 
 private:
     Store::Kind m_kind;

@@ -171,8 +171,9 @@ void PostgresStore::fail(const QSqlError &error, const QString &sql)
     // connection class, the connection itself failed.
     if (state.isEmpty() || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P0"))) {
         m_broken = true;
-        throw ConnectionLost{QStringLiteral("The database server cannot be reached (%1): %2")
-                                 .arg(settings().postgresUrl(), text.trimmed())};
+        throw RetryableConflict{QStringLiteral("The database server cannot be reached (%1): %2")
+                                    .arg(settings().postgresUrl(), text.trimmed()),
+                                true};
     }
     throw EngineError(EngineErrorCode::Other, QStringLiteral("%1 [%2]").arg(text.trimmed(), sql));
 }
@@ -194,18 +195,18 @@ QSqlQuery &PostgresStore::prepared(const QString &sql)
 
 QSqlQuery &PostgresStore::run(const QString &sql, const QVariantList &params)
 {
-    // A statement outside a transaction is tried once more on a fresh
-    // connection; inside one, the whole transaction is (Store::write).
-    for (int attempt = 0;; ++attempt) {
-        try {
-            return runOnce(sql, params);
-        } catch (const ConnectionLost &lost) {
-            if (inTransaction())
-                throw RetryableConflict{lost.message, true};
-            if (attempt > 0)
-                throw EngineError(EngineErrorCode::IO, lost.message);
-        }
-    }
+    return runStatement([&]() -> QSqlQuery & { return runOnce(sql, params); });
+}
+
+bool PostgresStore::retryStatement(const RetryableConflict &conflict, int attempt)
+{
+    // A statement that lost the connection outside a transaction is tried
+    // once more on a fresh connection.
+    if (!conflict.connectionLost)
+        return false;
+    if (attempt > 0)
+        throw EngineError(EngineErrorCode::IO, conflict.message);
+    return true;
 }
 
 QSqlQuery &PostgresStore::runOnce(const QString &sql, const QVariantList &params)
@@ -286,24 +287,23 @@ QString PostgresStore::orderTerm(const QString &quotedColumn, bool descending) c
 
 void PostgresStore::beginWrite()
 {
-    try {
-        runOnce(QStringLiteral("BEGIN"), {});
-    } catch (const ConnectionLost &lost) {
-        throw RetryableConflict{lost.message, true};
-    }
+    // A lost connection ends as a RetryableConflict: Store::write reconnects.
+    runOnce(QStringLiteral("BEGIN"), {});
 }
 
 void PostgresStore::commitWrite()
 {
     try {
         runOnce(QStringLiteral("COMMIT"), {});
-    } catch (const ConnectionLost &lost) {
+    } catch (const RetryableConflict &conflict) {
+        if (!conflict.connectionLost)
+            throw;
         // Whether the server committed before the connection broke is
         // unknown: do not run the transaction a second time.
         throw EngineError(EngineErrorCode::IO,
                           QStringLiteral("The connection to the server broke while saving; the change may not have "
                                          "been saved. (%1)")
-                              .arg(lost.message));
+                              .arg(conflict.message));
     }
 }
 

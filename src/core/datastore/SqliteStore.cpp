@@ -300,28 +300,21 @@ void SqliteStore::fail(int rc, const QString &what) const
     }
 }
 
-// A read outside a write transaction that finds the file locked waits for
-// the busy timeout and then tries again a few times.
-template <typename Fn> auto SqliteStore::withReadRetry(Fn fn) -> decltype(fn())
+bool SqliteStore::retryStatement(const RetryableConflict &conflict, int attempt)
 {
-    for (int attempt = 0;; ++attempt) {
-        try {
-            return fn();
-        } catch (const RetryableConflict &c) {
-            if (inTransaction())
-                throw;
-            if (attempt >= 4)
-                throw EngineError(EngineErrorCode::IO, QStringLiteral("The data store stayed busy: %1").arg(c.message));
-            QThread::msleep(50);
-        }
-    }
+    // A read outside a write transaction that finds the file locked waits
+    // for the busy timeout and then tries again a few times.
+    if (attempt >= 4)
+        throw EngineError(EngineErrorCode::IO, QStringLiteral("The data store stayed busy: %1").arg(conflict.message));
+    QThread::msleep(50);
+    return true;
 }
 
 void SqliteStore::selectRows(const QString &sql, const QVariantList &params, const TableDef &def,
                              std::vector<StoredRow> &out)
 {
     const int n = int(def.fields.size());
-    withReadRetry([&] {
+    runStatement([&] {
         const auto before = out.size();
         sqlite3_stmt *stmt = prepare(sql);
         ResetGuard guard{stmt};
@@ -344,7 +337,7 @@ void SqliteStore::selectRows(const QString &sql, const QVariantList &params, con
 
 QList<QVariantList> SqliteStore::selectValues(const QString &sql, const QVariantList &params)
 {
-    return withReadRetry([&] {
+    return runStatement([&] {
         QList<QVariantList> rows;
         sqlite3_stmt *stmt = prepare(sql);
         ResetGuard guard{stmt};
@@ -363,7 +356,7 @@ QList<QVariantList> SqliteStore::selectValues(const QString &sql, const QVariant
 
 qint64 SqliteStore::execute(const QString &sql, const QVariantList &params)
 {
-    return withReadRetry([&] {
+    return runStatement([&] {
         sqlite3_stmt *stmt = prepare(sql);
         ResetGuard guard{stmt};
         bind(stmt, params);

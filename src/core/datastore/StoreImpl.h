@@ -28,9 +28,10 @@ struct StoredRow {
 
 // Thrown by a back end when a statement hit a transient conflict (SQLite busy,
 // PostgreSQL serialization failure or deadlock), or when the connection to
-// the server was lost in the middle of a transaction (the server rolled it
+// the server was lost (in the middle of a transaction the server rolled it
 // back): Store::write retries the whole transaction, after a lost connection
-// once only.
+// once only; a statement outside a transaction is retried as the engine's
+// retryStatement decides.
 struct RetryableConflict {
     QString message;
     bool connectionLost = false;
@@ -134,6 +135,15 @@ protected:
     virtual QStringList indexTerms(QStringList quotedColumns, bool unique) const = 0;
     virtual void acquireLock(const QString &table, qint64 rowId, const QString &keyText) = 0;
     virtual void releaseLock(const QString &table, qint64 rowId, bool releasedInWrite) = 0;
+    // Runs one statement. A conflict inside a write transaction passes on
+    // (Store::write retries the whole transaction); outside one, the engine's
+    // retryStatement decides whether the statement runs again.
+    template <typename Fn> auto runStatement(Fn fn) -> decltype(fn());
+    // A statement outside a write transaction ended in conflict on its
+    // attempt-th try (from 0): returns whether to run it again (after any
+    // pause the engine wants), false to pass the conflict on; throws the
+    // error to give up with.
+    virtual bool retryStatement(const RetryableConflict &conflict, int attempt) = 0;
     int heldLockCount() const { return int(m_held.size()); }
     int holdCount(const QString &table, qint64 rowId) const { return m_held.value(lockId(table, rowId)); }
     static QString lockId(const QString &table, qint64 rowId);
@@ -161,6 +171,18 @@ private:
     QSet<QString> m_knownTables;
     std::shared_ptr<void> m_alive = std::make_shared<int>(0);
 };
+
+template <typename Fn> auto Store::Impl::runStatement(Fn fn) -> decltype(fn())
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return fn();
+        } catch (const RetryableConflict &conflict) {
+            if (inTransaction() || !retryStatement(conflict, attempt))
+                throw;
+        }
+    }
+}
 
 // Serialises a table definition for the engine's table of created tables.
 QString tableDefToText(const TableDef &def);

@@ -2,6 +2,7 @@
 
 #include "core/common/DayCount.h"
 #include "core/datastore/ChangeWatchers.h"
+#include "core/datastore/FieldValues.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -230,6 +231,8 @@ void SqliteStore::bind(sqlite3_stmt *stmt, const QVariantList &params)
         int rc = SQLITE_OK;
         if (v.isNull()) {
             rc = sqlite3_bind_null(stmt, n);
+        } else if (FieldValues::isWholeNumber(v)) {
+            rc = sqlite3_bind_int64(stmt, n, v.toLongLong());
         } else {
             switch (v.typeId()) {
             case QMetaType::QDate:
@@ -240,14 +243,6 @@ void SqliteStore::bind(sqlite3_stmt *stmt, const QVariantList &params)
                 break;
             case QMetaType::Bool:
                 rc = sqlite3_bind_int(stmt, n, v.toBool() ? 1 : 0);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-                rc = sqlite3_bind_int64(stmt, n, v.toLongLong());
                 break;
             case QMetaType::Double:
                 rc = sqlite3_bind_double(stmt, n, v.toDouble());

@@ -1,15 +1,13 @@
 #include "support/OfficeFixture.h"
 
-#include "core/common/Clock.h"
-#include "core/common/Session.h"
 #include "core/filters/FilterAccepts.h"
-#include "core/options/Options.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/RecordGridModel.h"
 #include "gui/mainwindow/RecordGridView.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TodoPanel.h"
+#include "support/TestRows.h"
 
 #include <QAction>
 #include <QtTest>
@@ -17,11 +15,8 @@
 namespace dv {
 
 OfficeFixture::OfficeFixture(const QDate &today, const QTime &now, const QString &engine)
-    : m_store(engine)
+    : m_world(QDateTime(today, now), QStringLiteral("ABC")), m_store(engine)
 {
-    Clock::setFixed(QDateTime(today, now));
-    Session::current().currentUserId = QStringLiteral("ABC");
-    Options::current() = Options();
     FilterSettings::setInstance(&m_filter);
     m_data = std::make_unique<DataModule>(m_store.store());
     m_data->setViewFilter(FilterCallback(m_filter));
@@ -36,58 +31,45 @@ OfficeFixture::~OfficeFixture()
     m_window.reset();
     m_data.reset();
     FilterSettings::setInstance(nullptr);
-    Clock::reset();
 }
 
 QString OfficeFixture::addTask(const QDate &date, const QTime &time, const QString &subject, bool done,
                                const QString &extraField, const QVariant &extraValue)
 {
-    Table t(m_store.store(), QStringLiteral("dayvault"));
-    t.open();
-    t.append();
     const QString recno = QStringLiteral("task%1").arg(++m_next, 4, 10, QLatin1Char('0'));
-    t.setValue("Recno", recno);
-    t.setValue("Date", date);
-    t.setValue("Time", time);
-    t.setValue("Subject", subject);
-    t.setValue("Who", QStringLiteral("ABC;"));
-    t.setValue("Done", done);
-    t.setValue("Category", QStringLiteral("Office"));
+    test::Fields row{{"Recno", recno},
+                     {"Date", date},
+                     {"Time", time},
+                     {"Subject", subject},
+                     {"Who", QStringLiteral("ABC;")},
+                     {"Done", done},
+                     {"Category", QStringLiteral("Office")}};
     if (!extraField.isEmpty())
-        t.setValue(extraField, extraValue);
-    t.post();
+        row.append({extraField, extraValue});
+    test::insertRow(m_store.store(), QStringLiteral("dayvault"), row);
     return recno;
 }
 
 QString OfficeFixture::addTodo(const QString &subject, const QString &who)
 {
-    Table t(m_store.store(), QStringLiteral("tasknone"));
-    t.open();
-    t.append();
     const QString recno = QStringLiteral("todo%1").arg(++m_next, 4, 10, QLatin1Char('0'));
-    t.setValue("Recno", recno);
-    t.setValue("Subject", subject);
-    t.setValue("Who", who);
-    t.setValue("Category", QStringLiteral("Office"));
-    t.post();
+    test::insertRow(m_store.store(), QStringLiteral("tasknone"),
+                    {{"Recno", recno}, {"Subject", subject}, {"Who", who}, {"Category", QStringLiteral("Office")}});
     return recno;
 }
 
 void OfficeFixture::addHoliday(const QString &name, const QDate &date)
 {
-    Table t(m_store.store(), QStringLiteral("taskhol"));
-    t.open();
-    t.append();
-    t.setValue("Recno", QStringLiteral("hol%1").arg(++m_next));
-    t.setValue("Holiday", name);
-    t.setValue("Global", true);
-    t.setValue("Who", QStringLiteral("Everybody"));
-    t.setValue("Fixed", true);
-    t.setValue("FixStart", date);
-    t.setValue("FixEnd", date);
-    t.setValue("Imonth", date.month());
-    t.setValue("MonthDay", date.day());
-    t.post();
+    test::insertRow(m_store.store(), QStringLiteral("taskhol"),
+                    {{"Recno", QStringLiteral("hol%1").arg(++m_next)},
+                     {"Holiday", name},
+                     {"Global", true},
+                     {"Who", QStringLiteral("Everybody")},
+                     {"Fixed", true},
+                     {"FixStart", date},
+                     {"FixEnd", date},
+                     {"Imonth", date.month()},
+                     {"MonthDay", date.day()}});
     m_data->tblHoliday.refresh();
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/datastore/DataModule.h"
 #include "core/filters/FilterSettings.h"
+#include "support/FixedWorld.h"
 #include "support/TempSettings.h"
 #include "support/TestStores.h"
 
@@ -53,6 +54,7 @@ public:
     QStringList daySubjects();
 
 private:
+    test::FixedWorld m_world;
     TempSettings m_settings;
     QTemporaryDir m_folder;
     test::TestStore m_store;

@@ -6,7 +6,7 @@ namespace {
 
 class SilentPrompter : public Prompter {
 public:
-    void showError(const QString &) override {}
+    void showError(const QString &, bool) override {}
     void showWarning(const QString &, bool) override {}
     void showInfo(const QString &) override {}
     bool askYesNo(const QString &, const QString &) override { return false; }
@@ -46,7 +46,10 @@ QStringList ScriptedPrompter::texts(Kind kind) const
     return out;
 }
 
-void ScriptedPrompter::showError(const QString &text) { m_shown.push_back({Kind::Error, text, true}); }
+void ScriptedPrompter::showError(const QString &text, bool withSound)
+{
+    m_shown.push_back({Kind::Error, text, withSound});
+}
 void ScriptedPrompter::showWarning(const QString &text, bool withSound)
 {
     m_shown.push_back({Kind::Warning, text, withSound});

@@ -15,8 +15,9 @@ public:
 
     virtual ~Prompter() = default;
 
-    // Exclamation sound, then an error box with OK.
-    virtual void showError(const QString &text) = 0;
+    // Exclamation sound, then an error box with OK. withSound=false for the
+    // login's own errors, which stay silent.
+    virtual void showError(const QString &text, bool withSound = true) = 0;
     // Critical-stop sound, then a warning box with OK. withSound=false for the
     // few warnings that must stay silent (the duplicate-category message).
     virtual void showWarning(const QString &text, bool withSound = true) = 0;
@@ -58,7 +59,7 @@ public:
     QStringList texts(Kind kind) const;
     void clear() { m_shown.clear(); m_answers.clear(); }
 
-    void showError(const QString &text) override;
+    void showError(const QString &text, bool withSound = true) override;
     void showWarning(const QString &text, bool withSound = true) override;
     void showInfo(const QString &text) override;
     bool askYesNo(const QString &text, const QString &title = QString()) override;

@@ -24,6 +24,9 @@ bool same(const QVariant &a, const QVariant &b);
 // A record key as text for lock lists and the change log: "A|B".
 QString keyText(const QVariantList &values);
 
+// Whether the value is held as one of Qt's integer types (int, qint64, ...).
+bool isWholeNumber(const QVariant &value);
+
 } // namespace FieldValues
 
 // Finds a field by name without regard to case, without allocating: the

@@ -94,17 +94,7 @@ void PostgresStore::create(const AliasSettings &settings, const QList<TableDef> 
         throw EngineError(EngineErrorCode::Other,
                           QStringLiteral("The database %1 already holds tables.").arg(settings.database));
     // PostgreSQL DDL is transactional: all or nothing.
-    store.write([&] {
-        for (const QString &sql : store.bookkeepingStatements())
-            store.execute(sql, {});
-        for (const TableDef &def : tables) {
-            for (const QString &sql : store.createStatements(def))
-                store.execute(sql, {});
-            if (!Schema::find(def.name))
-                store.execute(QStringLiteral("INSERT INTO dv_tables (name, definition) VALUES (?, ?)"),
-                              {def.name, tableDefToText(def)});
-        }
-    });
+    store.createSchema(tables);
 }
 
 QSqlDatabase PostgresStore::openConnection(const QString &purpose)
@@ -181,8 +171,9 @@ void PostgresStore::fail(const QSqlError &error, const QString &sql)
     // connection class, the connection itself failed.
     if (state.isEmpty() || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P0"))) {
         m_broken = true;
-        throw ConnectionLost{QStringLiteral("The database server cannot be reached (%1): %2")
-                                 .arg(settings().postgresUrl(), text.trimmed())};
+        throw RetryableConflict{QStringLiteral("The database server cannot be reached (%1): %2")
+                                    .arg(settings().postgresUrl(), text.trimmed()),
+                                true};
     }
     throw EngineError(EngineErrorCode::Other, QStringLiteral("%1 [%2]").arg(text.trimmed(), sql));
 }
@@ -204,18 +195,18 @@ QSqlQuery &PostgresStore::prepared(const QString &sql)
 
 QSqlQuery &PostgresStore::run(const QString &sql, const QVariantList &params)
 {
-    // A statement outside a transaction is tried once more on a fresh
-    // connection; inside one, the whole transaction is (Store::write).
-    for (int attempt = 0;; ++attempt) {
-        try {
-            return runOnce(sql, params);
-        } catch (const ConnectionLost &lost) {
-            if (inTransaction())
-                throw RetryableConflict{lost.message, true};
-            if (attempt > 0)
-                throw EngineError(EngineErrorCode::IO, lost.message);
-        }
-    }
+    return runStatement([&]() -> QSqlQuery & { return runOnce(sql, params); });
+}
+
+bool PostgresStore::retryStatement(const RetryableConflict &conflict, int attempt)
+{
+    // A statement that lost the connection outside a transaction is tried
+    // once more on a fresh connection.
+    if (!conflict.connectionLost)
+        return false;
+    if (attempt > 0)
+        throw EngineError(EngineErrorCode::IO, conflict.message);
+    return true;
 }
 
 QSqlQuery &PostgresStore::runOnce(const QString &sql, const QVariantList &params)
@@ -296,24 +287,23 @@ QString PostgresStore::orderTerm(const QString &quotedColumn, bool descending) c
 
 void PostgresStore::beginWrite()
 {
-    try {
-        runOnce(QStringLiteral("BEGIN"), {});
-    } catch (const ConnectionLost &lost) {
-        throw RetryableConflict{lost.message, true};
-    }
+    // A lost connection ends as a RetryableConflict: Store::write reconnects.
+    runOnce(QStringLiteral("BEGIN"), {});
 }
 
 void PostgresStore::commitWrite()
 {
     try {
         runOnce(QStringLiteral("COMMIT"), {});
-    } catch (const ConnectionLost &lost) {
+    } catch (const RetryableConflict &conflict) {
+        if (!conflict.connectionLost)
+            throw;
         // Whether the server committed before the connection broke is
         // unknown: do not run the transaction a second time.
         throw EngineError(EngineErrorCode::IO,
                           QStringLiteral("The connection to the server broke while saving; the change may not have "
                                          "been saved. (%1)")
-                              .arg(lost.message));
+                              .arg(conflict.message));
     }
 }
 
@@ -335,27 +325,22 @@ QStringList PostgresStore::existingTables()
     return names;
 }
 
-QStringList PostgresStore::createStatements(const TableDef &def) const
+QString PostgresStore::rowIdColumnType() const
 {
-    const QString rowId = quote(QLatin1String(kRowIdColumn));
-    QStringList columns{rowId + QStringLiteral(" bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY")};
-    for (const FieldDef &f : def.fields)
-        columns << quote(f.name) + u' ' + pgType(f);
-    QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(def.name), columns.join(QStringLiteral(", ")))};
-    for (const IndexDef &ix : def.indexes) {
-        QStringList cols;
-        for (const QString &f : ix.fields)
-            cols << quote(def.field(f) ? def.field(f)->name : f) + QStringLiteral(" NULLS FIRST");
-        // The row id ends a non-unique index: the cursor's order is then
-        // served by the index alone.
-        if (!ix.unique)
-            cols << rowId;
-        const QString name = def.name + u'_' + (ix.name.isEmpty() ? QStringLiteral("pk") : ix.name);
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quote(name), quote(def.name),
-                        cols.join(QStringLiteral(", ")));
-    }
-    return out;
+    return QStringLiteral("bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+}
+
+QString PostgresStore::columnType(const FieldDef &field) const { return pgType(field); }
+
+QStringList PostgresStore::indexTerms(QStringList quotedColumns, bool unique) const
+{
+    for (QString &c : quotedColumns)
+        c += QStringLiteral(" NULLS FIRST");
+    // The row id ends a non-unique index: the cursor's order is then
+    // served by the index alone.
+    if (!unique)
+        quotedColumns << quote(QLatin1String(kRowIdColumn));
+    return quotedColumns;
 }
 
 QStringList PostgresStore::bookkeepingStatements() const

@@ -39,7 +39,6 @@ public:
     QString orderTerm(const QString &quotedColumn, bool descending) const override;
 
     QStringList existingTables() override;
-    QStringList createStatements(const TableDef &def) const override;
     QStringList bookkeepingStatements() const override;
 
     void verifyLockInWrite(const QString &table, qint64 rowId) override;
@@ -59,19 +58,22 @@ protected:
     void beginWrite() override;
     void commitWrite() override;
     void rollbackWrite() noexcept override;
+    QString rowIdColumnType() const override;
+    QString columnType(const FieldDef &field) const override;
+    QStringList indexTerms(QStringList quotedColumns, bool unique) const override;
+    bool retryStatement(const RetryableConflict &conflict, int attempt) override;
     void acquireLock(const QString &table, qint64 rowId, const QString &keyText) override;
     void releaseLock(const QString &table, qint64 rowId, bool releasedInWrite) override;
 
 private:
     explicit PostgresStore(const AliasSettings &settings);
 
-    struct ConnectionLost {
-        QString message;
-    };
     QSqlQuery &prepared(const QString &sql);
     QSqlQuery &runOnce(const QString &sql, const QVariantList &params);
     // Runs a statement (prepared when it has parameters); maps errors.
     QSqlQuery &run(const QString &sql, const QVariantList &params);
+    // Throws EngineError, or RetryableConflict for a conflict or a lost
+    // connection.
     [[noreturn]] void fail(const QSqlError &error, const QString &sql);
     void ensureConnected();
     void applyApplicationName(QSqlDatabase &db);

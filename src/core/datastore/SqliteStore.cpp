@@ -2,6 +2,7 @@
 
 #include "core/common/DayCount.h"
 #include "core/datastore/ChangeWatchers.h"
+#include "core/datastore/FieldValues.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -166,17 +167,7 @@ void SqliteStore::create(const AliasSettings &settings, const QList<TableDef> &t
         if (!store.existingTables().isEmpty())
             throw EngineError(EngineErrorCode::Other,
                               QStringLiteral("The data folder %1 already holds a data store.").arg(settings.path));
-        store.write([&] {
-            for (const QString &sql : store.bookkeepingStatements())
-                store.execute(sql, {});
-            for (const TableDef &def : tables) {
-                for (const QString &sql : store.createStatements(def))
-                    store.execute(sql, {});
-                if (!Schema::find(def.name))
-                    store.execute(QStringLiteral("INSERT INTO dv_tables (name, definition) VALUES (?, ?)"),
-                                  {def.name, tableDefToText(def)});
-            }
-        });
+        store.createSchema(tables);
     } catch (...) {
         if (!existed) {
             QFile::remove(file);
@@ -240,6 +231,8 @@ void SqliteStore::bind(sqlite3_stmt *stmt, const QVariantList &params)
         int rc = SQLITE_OK;
         if (v.isNull()) {
             rc = sqlite3_bind_null(stmt, n);
+        } else if (FieldValues::isWholeNumber(v)) {
+            rc = sqlite3_bind_int64(stmt, n, v.toLongLong());
         } else {
             switch (v.typeId()) {
             case QMetaType::QDate:
@@ -250,14 +243,6 @@ void SqliteStore::bind(sqlite3_stmt *stmt, const QVariantList &params)
                 break;
             case QMetaType::Bool:
                 rc = sqlite3_bind_int(stmt, n, v.toBool() ? 1 : 0);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-                rc = sqlite3_bind_int64(stmt, n, v.toLongLong());
                 break;
             case QMetaType::Double:
                 rc = sqlite3_bind_double(stmt, n, v.toDouble());
@@ -310,28 +295,21 @@ void SqliteStore::fail(int rc, const QString &what) const
     }
 }
 
-// A read outside a write transaction that finds the file locked waits for
-// the busy timeout and then tries again a few times.
-template <typename Fn> auto SqliteStore::withReadRetry(Fn fn) -> decltype(fn())
+bool SqliteStore::retryStatement(const RetryableConflict &conflict, int attempt)
 {
-    for (int attempt = 0;; ++attempt) {
-        try {
-            return fn();
-        } catch (const RetryableConflict &c) {
-            if (inTransaction())
-                throw;
-            if (attempt >= 4)
-                throw EngineError(EngineErrorCode::IO, QStringLiteral("The data store stayed busy: %1").arg(c.message));
-            QThread::msleep(50);
-        }
-    }
+    // A read outside a write transaction that finds the file locked waits
+    // for the busy timeout and then tries again a few times.
+    if (attempt >= 4)
+        throw EngineError(EngineErrorCode::IO, QStringLiteral("The data store stayed busy: %1").arg(conflict.message));
+    QThread::msleep(50);
+    return true;
 }
 
 void SqliteStore::selectRows(const QString &sql, const QVariantList &params, const TableDef &def,
                              std::vector<StoredRow> &out)
 {
     const int n = int(def.fields.size());
-    withReadRetry([&] {
+    runStatement([&] {
         const auto before = out.size();
         sqlite3_stmt *stmt = prepare(sql);
         ResetGuard guard{stmt};
@@ -354,7 +332,7 @@ void SqliteStore::selectRows(const QString &sql, const QVariantList &params, con
 
 QList<QVariantList> SqliteStore::selectValues(const QString &sql, const QVariantList &params)
 {
-    return withReadRetry([&] {
+    return runStatement([&] {
         QList<QVariantList> rows;
         sqlite3_stmt *stmt = prepare(sql);
         ResetGuard guard{stmt};
@@ -373,7 +351,7 @@ QList<QVariantList> SqliteStore::selectValues(const QString &sql, const QVariant
 
 qint64 SqliteStore::execute(const QString &sql, const QVariantList &params)
 {
-    return withReadRetry([&] {
+    return runStatement([&] {
         sqlite3_stmt *stmt = prepare(sql);
         ResetGuard guard{stmt};
         bind(stmt, params);
@@ -434,23 +412,14 @@ QStringList SqliteStore::existingTables()
     return names;
 }
 
-QStringList SqliteStore::createStatements(const TableDef &def) const
+QString SqliteStore::rowIdColumnType() const { return QStringLiteral("INTEGER PRIMARY KEY"); }
+
+QString SqliteStore::columnType(const FieldDef &field) const { return QLatin1String(sqliteType(field.type)); }
+
+QStringList SqliteStore::indexTerms(QStringList quotedColumns, bool) const
 {
-    QStringList columns{quote(QLatin1String(kRowIdColumn)) + QStringLiteral(" INTEGER PRIMARY KEY")};
-    for (const FieldDef &f : def.fields)
-        columns << quote(f.name) + u' ' + QLatin1String(sqliteType(f.type));
-    QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(def.name), columns.join(QStringLiteral(", ")))};
-    for (const IndexDef &ix : def.indexes) {
-        QStringList cols;
-        for (const QString &f : ix.fields)
-            cols << quote(def.field(f) ? def.field(f)->name : f);
-        // Every index ends with the row id implicitly: the cursor's order is total.
-        const QString name = def.name + u'_' + (ix.name.isEmpty() ? QStringLiteral("pk") : ix.name);
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quote(name), quote(def.name),
-                        cols.join(QStringLiteral(", ")));
-    }
-    return out;
+    // Every index ends with the row id implicitly: the cursor's order is total.
+    return quotedColumns;
 }
 
 QStringList SqliteStore::bookkeepingStatements() const

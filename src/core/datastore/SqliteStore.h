@@ -53,7 +53,6 @@ public:
     QString orderTerm(const QString &quotedColumn, bool descending) const override;
 
     QStringList existingTables() override;
-    QStringList createStatements(const TableDef &def) const override;
     QStringList bookkeepingStatements() const override;
 
     void verifyLockInWrite(const QString &table, qint64 rowId) override;
@@ -73,6 +72,10 @@ protected:
     void beginWrite() override;
     void commitWrite() override;
     void rollbackWrite() noexcept override;
+    QString rowIdColumnType() const override;
+    QString columnType(const FieldDef &field) const override;
+    QStringList indexTerms(QStringList quotedColumns, bool unique) const override;
+    bool retryStatement(const RetryableConflict &conflict, int attempt) override;
     void beforeCommit() override;
     void acquireLock(const QString &table, qint64 rowId, const QString &keyText) override;
     void releaseLock(const QString &table, qint64 rowId, bool releasedInWrite) override;
@@ -85,7 +88,6 @@ private:
     // Steps once; maps errors to EngineError / RetryableConflict.
     bool step(sqlite3_stmt *stmt);
     [[noreturn]] void fail(int rc, const QString &what) const;
-    template <typename Fn> auto withReadRetry(Fn fn) -> decltype(fn());
     void exec(const char *sql); // no parameters, no result
 
     // Locks (SqliteLocks.cpp)

@@ -183,15 +183,46 @@ void Store::Impl::createTable(const TableDef &def)
         throw EngineError(EngineErrorCode::Other, QStringLiteral("Table %1 already exists.").arg(name));
     TableDef copy = def;
     copy.name = name;
-    write([&] {
-        for (const QString &sql : createStatements(copy))
-            execute(sql, {});
-        if (!Schema::find(name))
-            execute(QStringLiteral("INSERT INTO dv_tables (name, definition) VALUES (?, ?)"),
-                    {name, tableDefToText(copy)});
-    });
+    write([&] { addTable(copy); });
     if (!Schema::find(name))
         m_customTables.insert(name, std::make_shared<TableDef>(copy));
+}
+
+QStringList Store::Impl::createStatements(const TableDef &def) const
+{
+    QStringList columns{quote(QLatin1String(kRowIdColumn)) + u' ' + rowIdColumnType()};
+    for (const FieldDef &f : def.fields)
+        columns << quote(f.name) + u' ' + columnType(f);
+    QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(def.name), columns.join(QStringLiteral(", ")))};
+    for (const IndexDef &ix : def.indexes) {
+        QStringList cols;
+        for (const QString &f : ix.fields)
+            cols << quote(def.field(f) ? def.field(f)->name : f);
+        const QString name = def.name + u'_' + (ix.name.isEmpty() ? QStringLiteral("pk") : ix.name);
+        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quote(name), quote(def.name),
+                        indexTerms(cols, ix.unique).join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+void Store::Impl::createSchema(const QList<TableDef> &tables)
+{
+    write([&] {
+        for (const QString &sql : bookkeepingStatements())
+            execute(sql, {});
+        for (const TableDef &def : tables)
+            addTable(def);
+    });
+}
+
+void Store::Impl::addTable(const TableDef &def)
+{
+    for (const QString &sql : createStatements(def))
+        execute(sql, {});
+    if (!Schema::find(def.name))
+        execute(QStringLiteral("INSERT INTO dv_tables (name, definition) VALUES (?, ?)"),
+                {def.name, tableDefToText(def)});
 }
 
 void Store::Impl::dropTable(const QString &tableName)

@@ -28,9 +28,10 @@ struct StoredRow {
 
 // Thrown by a back end when a statement hit a transient conflict (SQLite busy,
 // PostgreSQL serialization failure or deadlock), or when the connection to
-// the server was lost in the middle of a transaction (the server rolled it
+// the server was lost (in the middle of a transaction the server rolled it
 // back): Store::write retries the whole transaction, after a lost connection
-// once only.
+// once only; a statement outside a transaction is retried as the engine's
+// retryStatement decides.
 struct RetryableConflict {
     QString message;
     bool connectionLost = false;
@@ -78,7 +79,9 @@ public:
     // --- schema
     const TableDef *tableDef(const QString &tableName); // shared, contact or created here
     virtual QStringList existingTables() = 0;           // every table, the engine's own included; lower case
-    virtual QStringList createStatements(const TableDef &def) const = 0;
+    // CREATE TABLE with the row id column first, then one CREATE INDEX per
+    // index (the primary index named <table>_pk).
+    QStringList createStatements(const TableDef &def) const;
     virtual QStringList bookkeepingStatements() const = 0;
     // Remembered tables answer without asking the engine (opening a table);
     // fresh asks it (another workstation may have dropped one).
@@ -124,14 +127,34 @@ protected:
     virtual void commitWrite() = 0;
     virtual void rollbackWrite() noexcept = 0;
     virtual void beforeCommit() {}
+    // The engine's part of createStatements: the row id column's type and
+    // key, a field's column type, and the terms of an index on these
+    // (quoted) columns.
+    virtual QString rowIdColumnType() const = 0;
+    virtual QString columnType(const FieldDef &field) const = 0;
+    virtual QStringList indexTerms(QStringList quotedColumns, bool unique) const = 0;
     virtual void acquireLock(const QString &table, qint64 rowId, const QString &keyText) = 0;
     virtual void releaseLock(const QString &table, qint64 rowId, bool releasedInWrite) = 0;
+    // Runs one statement. A conflict inside a write transaction passes on
+    // (Store::write retries the whole transaction); outside one, the engine's
+    // retryStatement decides whether the statement runs again.
+    template <typename Fn> auto runStatement(Fn fn) -> decltype(fn());
+    // A statement outside a write transaction ended in conflict on its
+    // attempt-th try (from 0): returns whether to run it again (after any
+    // pause the engine wants), false to pass the conflict on; throws the
+    // error to give up with.
+    virtual bool retryStatement(const RetryableConflict &conflict, int attempt) = 0;
     int heldLockCount() const { return int(m_held.size()); }
     int holdCount(const QString &table, qint64 rowId) const { return m_held.value(lockId(table, rowId)); }
     static QString lockId(const QString &table, qint64 rowId);
     void forgetAllLocks() { m_held.clear(); }
     void runAfterTransaction(bool committed);
     void loadCustomTables();
+    // A new store: the bookkeeping tables and these tables, in one write.
+    void createSchema(const QList<TableDef> &tables);
+    // Inside a write: the table with its indexes and, unless it is one of
+    // the program's own, its definition in dv_tables.
+    void addTable(const TableDef &def);
 
 private:
     Store::Kind m_kind;
@@ -148,6 +171,18 @@ private:
     QSet<QString> m_knownTables;
     std::shared_ptr<void> m_alive = std::make_shared<int>(0);
 };
+
+template <typename Fn> auto Store::Impl::runStatement(Fn fn) -> decltype(fn())
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return fn();
+        } catch (const RetryableConflict &conflict) {
+            if (inTransaction() || !retryStatement(conflict, attempt))
+                throw;
+        }
+    }
+}
 
 // Serialises a table definition for the engine's table of created tables.
 QString tableDefToText(const TableDef &def);

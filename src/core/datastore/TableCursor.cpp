@@ -153,36 +153,32 @@ TableCursor::Chunk TableCursor::read(Direction dir, Key from, int keyLength, boo
     return c;
 }
 
-void TableCursor::adopt(Chunk &&chunk, bool atLast)
+void TableCursor::adopt(Chunk &&chunk, Direction dir, bool nothingBehind)
 {
+    const bool backward = dir == Direction::Backward;
+    // Read backwards, the chunk ends at the start point and the current row is its last.
+    (backward ? m_noMoreBefore : m_noMoreAfter) = chunk.exhausted;
+    (backward ? m_noMoreAfter : m_noMoreBefore) = nothingBehind;
     m_rows = std::move(chunk.rows);
     m_head = std::move(chunk.head);
     m_tail = std::move(chunk.tail);
-    m_cur = atLast && !m_rows.empty() ? int(m_rows.size()) - 1 : 0;
+    m_cur = backward && !m_rows.empty() ? int(m_rows.size()) - 1 : 0;
     m_positioned = true;
 }
 
 void TableCursor::first()
 {
-    Chunk c = read(Direction::Forward, {}, 0, false, kFirstChunkRows);
+    adopt(read(Direction::Forward, {}, 0, false, kFirstChunkRows), Direction::Forward, true);
     m_nextForwardRows = nextChunkRows(kFirstChunkRows);
-    const bool exhausted = c.exhausted;
-    adopt(std::move(c), false);
     m_bof = true;
     m_eof = m_rows.empty();
-    m_noMoreBefore = true;
-    m_noMoreAfter = exhausted;
 }
 
 void TableCursor::last()
 {
-    Chunk c = read(Direction::Backward, {}, 0, false, kChunkRows);
-    const bool exhausted = c.exhausted;
-    adopt(std::move(c), true);
+    adopt(read(Direction::Backward, {}, 0, false, kChunkRows), Direction::Backward, true);
     m_eof = true;
     m_bof = m_rows.empty();
-    m_noMoreAfter = true;
-    m_noMoreBefore = exhausted;
 }
 
 void TableCursor::next()
@@ -212,10 +208,7 @@ void TableCursor::next()
         m_eof = true;
         return;
     }
-    const bool exhausted = c.exhausted;
-    adopt(std::move(c), false);
-    m_noMoreBefore = false;
-    m_noMoreAfter = exhausted;
+    adopt(std::move(c), Direction::Forward, false);
 }
 
 void TableCursor::prior()
@@ -244,10 +237,7 @@ void TableCursor::prior()
         m_bof = true;
         return;
     }
-    const bool exhausted = c.exhausted;
-    adopt(std::move(c), true);
-    m_noMoreAfter = false;
-    m_noMoreBefore = exhausted;
+    adopt(std::move(c), Direction::Backward, false);
 }
 
 bool TableCursor::seek(const Key &key, int keyLength)
@@ -256,11 +246,8 @@ bool TableCursor::seek(const Key &key, int keyLength)
     if (c.rows.empty())
         return false;
     m_nextForwardRows = nextChunkRows(kFirstChunkRows);
-    const bool exhausted = c.exhausted;
-    adopt(std::move(c), false);
+    adopt(std::move(c), Direction::Forward, false);
     m_bof = m_eof = false;
-    m_noMoreBefore = false;
-    m_noMoreAfter = exhausted;
     return true;
 }
 

@@ -80,7 +80,9 @@ private:
     // inclusive apply to forward reads only.
     Chunk read(Direction dir, Key from, int keyLength, bool inclusive, int limit);
     void run(const KeysetQuery::Statement &st, std::vector<StoredRow> &out);
-    void adopt(Chunk &&chunk, bool atLast);
+    // Makes the chunk the window, on its row nearest the start point;
+    // nothingBehind: no visible row lies before that point.
+    void adopt(Chunk &&chunk, Direction dir, bool nothingBehind);
 
     Store::Impl &m_store;
     const TableDef &m_def;

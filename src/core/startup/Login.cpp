@@ -46,17 +46,17 @@ QString alreadyOnQuestion(const QString &userId, const Table &user)
 Result verifyUser(Table &users, const QString &userId, const QString &typedPassword, const QString &machine)
 {
     if (userId.isEmpty()) {
-        ShowError(QStringLiteral("The user ID is blank"));
+        Prompter::instance().showError(QStringLiteral("The user ID is blank"), false);
         return Result::BlankId;
     }
     if (!users.findKey({userId})) {
-        ShowError(QStringLiteral("User ") + userId + QStringLiteral(" is unknown."));
+        Prompter::instance().showError(QStringLiteral("User ") + userId + QStringLiteral(" is unknown."), false);
         return Result::UnknownUser;
     }
     const QString stored = users.asString(QStringLiteral("password"));
     if (!verifyPassword(typedPassword, stored)) {
         if (!typedPassword.isEmpty())
-            ShowError(QStringLiteral("Invalid password"));
+            Prompter::instance().showError(QStringLiteral("Invalid password"), false);
         return Result::WrongPassword;
     }
     if (users.asBoolean(QStringLiteral("IsOn")) && !AskYesNo(alreadyOnQuestion(userId, users)))

@@ -23,9 +23,10 @@ MessageBoxPrompter::MessageBoxPrompter(SoundPlayer player) : m_play(std::move(pl
         m_play = [](Sound) { QApplication::beep(); };
 }
 
-void MessageBoxPrompter::showError(const QString &text)
+void MessageBoxPrompter::showError(const QString &text, bool withSound)
 {
-    m_play(Sound::Exclamation);
+    if (withSound)
+        m_play(Sound::Exclamation);
     showBox(QMessageBox::Critical, QObject::tr("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 

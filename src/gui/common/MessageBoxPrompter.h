@@ -17,7 +17,7 @@ public:
     // Without a player, both sounds are QApplication::beep().
     explicit MessageBoxPrompter(SoundPlayer player = {});
 
-    void showError(const QString &text) override;
+    void showError(const QString &text, bool withSound = true) override;
     void showWarning(const QString &text, bool withSound = true) override;
     void showInfo(const QString &text) override;
     bool askYesNo(const QString &text, const QString &title = QString()) override;

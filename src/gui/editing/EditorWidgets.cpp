@@ -1,7 +1,9 @@
 #include "gui/editing/EditorWidgets.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
 
@@ -41,6 +43,23 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &hint)
 }
 
 } // namespace
+
+QLineEdit *readOnlyBox(QWidget *parent, const char *name)
+{
+    auto *box = named(new QLineEdit(parent), name);
+    box->setReadOnly(true);
+    return box;
+}
+
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int stretchIndex)
+{
+    auto *l = new QHBoxLayout;
+    l->setSpacing(2);
+    int i = 0;
+    for (QWidget *w : widgets)
+        l->addWidget(w, i++ == stretchIndex ? 1 : 0);
+    return l;
+}
 
 QString styleSheet()
 {

@@ -2,13 +2,30 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
 class QWidget;
 
 namespace dv::EditorWidgets {
+
+// The widget, given the object name the editors' controls are known by.
+template <typename W>
+W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// A box the user fills only through its dialog.
+QLineEdit *readOnlyBox(QWidget *parent, const char *name);
+
+// A box with its buttons on one row; the widget at stretchIndex takes the
+// spare width (none with -1).
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int stretchIndex = 0);
 
 // The editors' look: edit boxes in button-face colour that turn window
 // colour while they have the focus.

@@ -1,24 +1,18 @@
 #include "gui/editing/TfrmEditTask.h"
 
 #include "core/common/Prompter.h"
-#include "core/common/Session.h"
 #include "core/datastore/DataModule.h"
 #include "core/datastore/EngineError.h"
-#include "core/datastore/RecordRules.h"
-#include "core/editing/RecordClone.h"
 #include "core/editing/TaskTexts.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/options/Options.h"
 #include "core/startup/SettingsStore.h"
 #include "gui/common/HelpTopic.h"
 #include "gui/common/TitleLabel.h"
-#include "gui/editing/AssigneeChoice.h"
 #include "gui/editing/ContactLinkPanel.h"
 #include "gui/editing/DateTimeBoxes.h"
 #include "gui/editing/EditorActions.h"
-#include "gui/editing/EditorWidgets.h"
 #include "gui/editing/FilePick.h"
-#include "gui/editing/HintFilter.h"
 #include "gui/editing/RecordBinder.h"
 #include "gui/editing/RichNotesEdit.h"
 #include "gui/editing/SpinButtons.h"
@@ -26,7 +20,6 @@
 #include "gui/repeat/RepeatCommand.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,24 +39,10 @@ const QString kSection = QStringLiteral("Task");
 const QString kSplit = QStringLiteral("Split");
 constexpr int kDefaultSplit = 49;
 
-QStringList categoryNames(Table &categories)
-{
-    QStringList names;
-    try {
-        for (categories.first(); !categories.eof(); categories.next())
-            names << categories.asString(QStringLiteral("Category"));
-    } catch (const EngineError &) {
-        // The list only offers choices; the box still takes typed text.
-    }
-    return names;
-}
-
 } // namespace
 
 TfrmEditTask::TfrmEditTask(DataModule &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_pickerHolidays(dm)
+    : RecordEditorBase(dm, dm.tblEvents, parent)
 {
     buildUi();
     m_binder = new RecordBinder(dm.tblEvents, this);
@@ -73,32 +52,12 @@ TfrmEditTask::TfrmEditTask(DataModule &dm, QWidget *parent)
     connectHandlers();
 
     // FormCreate
-    m_completionMode = false;
-    PageControl1->setCurrentWidget(tabTask);
     PageControl2->setCurrentWidget(TabSheet4);
-    cbPriority->addItems(Options::current().priorities);
-    cbCategory->addItems(categoryNames(dm.tblCat));
     m_contactDb = dm.tblContact() && dm.tblContact()->isOpen();
-    Print1->setEnabled(false); // the detail report comes with the printed reports
-    HintFilter::install(this);
+    finishCreate();
 }
 
 TfrmEditTask::~TfrmEditTask() = default;
-
-Table &TfrmEditTask::task() const
-{
-    return m_dm.tblEvents;
-}
-
-bool TfrmEditTask::editing() const
-{
-    return task().state() == Table::State::Edit;
-}
-
-bool TfrmEditTask::inserting() const
-{
-    return task().state() == Table::State::Insert;
-}
 
 void TfrmEditTask::bindFields()
 {
@@ -126,17 +85,11 @@ void TfrmEditTask::bindFields()
 
 void TfrmEditTask::connectHandlers()
 {
-    using namespace EditorWidgets;
-    connect(m_binder, &RecordBinder::dataChanged, this, &TfrmEditTask::recordChanged);
+    connectSharedHandlers();
     // A time chosen in the dialog puts the record into edit mode even when
     // it is the time it had.
     for (TimeBox *box : {cdTime, cbDoneTime})
         connect(box, &PickerBox::valueChosen, m_binder, &RecordBinder::ensureEditing);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TfrmEditTask::SpeedButton3Click);
-    onDoubleClick(edWho, [this] { edWhoCustomDlg(false); });
-    onDoubleClick(cbDoneWho, [this] { edWhoCustomDlg(true); });
-    onDoubleClick(edSubject, [this] { edSubjectCustomDlg(); });
-    onDoubleClick(edAttach, [this] { btLaunchClick(); });
     connect(spnDurTodo, &SpinButtons::upClicked, this, [this] { spnDurTodoClick(true); });
     connect(spnDurTodo, &SpinButtons::downClicked, this, [this] { spnDurTodoClick(false); });
     connect(OvcSpinner1, &SpinButtons::upClicked, this, [this] { OvcSpinner1Click(true); });
@@ -145,12 +98,8 @@ void TfrmEditTask::connectHandlers()
     connect(sbAlarm, &QToolButton::clicked, this, &TfrmEditTask::sbAlarmClick);
     connect(Clone1, &QAction::triggered, this, &TfrmEditTask::Clone1Click);
     connect(Sendtasktoclipboard1, &QAction::triggered, this, &TfrmEditTask::Sendtasktoclipboard1Click);
-    connect(SpellCheck1, &QAction::triggered, this, [this] { SpellCheck1Click(false); });
-    connect(SpellCheck2, &QAction::triggered, this, [this] { SpellCheck1Click(true); });
     connect(Repeat1, &QAction::triggered, this, &TfrmEditTask::btRepeatClick);
     connect(btRepeat, &QPushButton::clicked, this, &TfrmEditTask::btRepeatClick);
-    connect(btOK, &QPushButton::clicked, this, &TfrmEditTask::btOKClick);
-    connect(btCancel, &QPushButton::clicked, this, &TfrmEditTask::btCancelClick);
     connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Edit_Task_Screen")); });
     connect(btEmail, &QPushButton::clicked, this, &TfrmEditTask::btEmailClick);
     connect(btClipContact, &QPushButton::clicked, this, &TfrmEditTask::btClipContactClick);
@@ -164,17 +113,8 @@ void TfrmEditTask::connectHandlers()
 
 void TfrmEditTask::recordChanged()
 {
-    pnlComplete->setVisible(task().asBoolean(QStringLiteral("Done")));
+    RecordEditorBase::recordChanged();
     pnlAlarm->setVisible(task().asBoolean(QStringLiteral("Alarm")));
-}
-
-void TfrmEditTask::showEvent(QShowEvent *event)
-{
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-    QDialog::showEvent(event);
 }
 
 void TfrmEditTask::FormShow()
@@ -189,34 +129,8 @@ void TfrmEditTask::FormShow()
     lblFrom->setText(TaskTexts::fromLine(t));
     setSplitterPercent(SettingsStore::instance().readInteger(kSection, kSplit, kDefaultSplit));
 
-    if (m_completionMode) {
-        PageControl1->setCurrentWidget(tabComplete);
-        if (!t.asBoolean(QStringLiteral("Done")) && m_binder->ensureEditing()) {
-            RecordRules::stampDone(t);
-            save();
-        }
-    }
-    m_binder->load();
-    if (m_completionMode) {
-        pnlComplete->show();
-        edComplete->setFocus();
-    }
+    loadRecord();
     m_contact->show(m_contactDb);
-}
-
-bool TfrmEditTask::save()
-{
-    try {
-        if (!task().post())
-            return false;
-        task().flush();
-        return true;
-    } catch (const EngineError &e) {
-        // The dialog stays open with the record still in edit; saying why
-        // spares the user guessing.
-        ShowError(e.message());
-        return false;
-    }
 }
 
 bool TfrmEditTask::saveIfEditing()
@@ -241,12 +155,7 @@ void TfrmEditTask::btOKClick()
                 return;
             }
         }
-        if (t.asString(QStringLiteral("Subject")).isEmpty())
-            t.setValue(QStringLiteral("Subject"),
-                       TaskTexts::subjectFromNotes(t.asString(QStringLiteral("Description"))));
-        if (TaskTexts::asksPrivateQuestion(t.asBoolean(QStringLiteral("Private")), t.asString(QStringLiteral("Who")),
-                                           CurrentUserId()) &&
-            !AskYesNo(TaskTexts::privateQuestion()))
+        if (!confirmBeforeSave())
             return;
         bool propagate = false;
         const QString recno = t.asString(QStringLiteral("Recno"));
@@ -266,21 +175,9 @@ void TfrmEditTask::btOKClick()
     accept();
 }
 
-void TfrmEditTask::btCancelClick()
-{
-    reject();
-}
-
-void TfrmEditTask::reject()
-{
-    if (editing() || inserting())
-        task().cancel();
-    QDialog::reject();
-}
-
 void TfrmEditTask::done(int result)
 {
-    if (m_shown)
+    if (shown())
         SettingsStore::instance().writeInteger(kSection, kSplit, splitterPercent());
     m_sound->stop();
     QDialog::done(result);
@@ -297,32 +194,6 @@ void TfrmEditTask::setSplitterPercent(int percent)
 {
     percent = qBound(5, percent, 95);
     RzSplitter1->setSizes({percent * 100, (100 - percent) * 100});
-}
-
-void TfrmEditTask::edWhoCustomDlg(bool completedBy)
-{
-    const QString chosen = ChooseAssignees(this, m_dm.tblUsers, task().asString(QStringLiteral("Who")));
-    m_binder->write(completedBy ? QStringLiteral("DoneWho") : QStringLiteral("Who"), chosen);
-}
-
-void TfrmEditTask::SpeedButton3Click()
-{
-    const QString entry = EditorActions::chooseListEntry(this, m_dm.tblCat, false);
-    const QString current = cbCategory->currentText();
-    cbCategory->blockSignals(true);
-    cbCategory->clear();
-    cbCategory->addItems(categoryNames(m_dm.tblCat));
-    cbCategory->setEditText(current);
-    cbCategory->blockSignals(false);
-    if (!entry.isEmpty())
-        m_binder->write(QStringLiteral("Category"), entry);
-}
-
-void TfrmEditTask::edSubjectCustomDlg()
-{
-    const QString entry = EditorActions::chooseListEntry(this, m_dm.tblSubject, true);
-    if (!entry.isEmpty())
-        m_binder->write(QStringLiteral("Subject"), entry);
 }
 
 void TfrmEditTask::stepMinutes(const QString &field, int delta)
@@ -359,20 +230,9 @@ void TfrmEditTask::sbAlarmClick()
         m_binder->write(QStringLiteral("AlarmLeadMin"), picker.value());
 }
 
-void TfrmEditTask::btAttachClick()
+QString TfrmEditTask::attachmentDialogTitle() const
 {
-    FilePickRequest request;
-    request.title = QStringLiteral("Task Attachment");
-    request.filters = EditorActions::attachmentFilters();
-    request.selectedFilter = QStringLiteral("Any file");
-    const QString path = PickOpenFile(this, request);
-    if (!path.isEmpty())
-        m_binder->write(QStringLiteral("Attachment"), path);
-}
-
-void TfrmEditTask::btLaunchClick()
-{
-    EditorActions::launchAttachment(edAttach->text());
+    return QStringLiteral("Task Attachment");
 }
 
 void TfrmEditTask::btSoundClick()
@@ -399,12 +259,6 @@ void TfrmEditTask::btTestSoundClick()
     m_soundTest = !m_soundTest;
 }
 
-void TfrmEditTask::SpellCheck1Click(bool completionNotes)
-{
-    PageControl1->setCurrentWidget(completionNotes ? tabComplete : tabTask);
-    EditorActions::spellCheck(this, completionNotes ? edComplete : richEd);
-}
-
 void TfrmEditTask::btRepeatClick()
 {
     try {
@@ -417,15 +271,8 @@ void TfrmEditTask::btRepeatClick()
 
 void TfrmEditTask::Clone1Click()
 {
-    if (!saveIfEditing())
-        return;
-    try {
-        CloneRecord(m_dm.store(), task().def().name, task());
-    } catch (const EngineError &e) {
-        ShowError(e.message());
-        return;
-    }
-    ShowInfo(QStringLiteral("Task was cloned"));
+    if (saveIfEditing())
+        cloneRecord();
 }
 
 void TfrmEditTask::Sendtasktoclipboard1Click()

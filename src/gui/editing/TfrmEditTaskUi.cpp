@@ -9,13 +9,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -27,79 +24,17 @@ namespace dv {
 
 using namespace EditorWidgets;
 
-namespace {
-
-template <typename W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QLineEdit *readOnlyBox(QWidget *parent, const char *name)
-{
-    auto *box = named(new QLineEdit(parent), name);
-    box->setReadOnly(true);
-    return box;
-}
-
-// A box with its buttons on one row.
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int stretchIndex = 0)
-{
-    auto *l = new QHBoxLayout;
-    l->setSpacing(2);
-    int i = 0;
-    for (QWidget *w : widgets)
-        l->addWidget(w, i++ == stretchIndex ? 1 : 0);
-    return l;
-}
-
-} // namespace
-
 void TfrmEditTask::buildUi()
 {
-    setObjectName(QStringLiteral("frmEditTask"));
-    setWindowTitle(QStringLiteral("Edit Task"));
-    setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint);
-    resize(589, 432);
-    setStyleSheet(styleSheet());
-
-    lblTitle = named(new TitleLabel(QString(), this), "lblTitle");
-    QFont titleFont(QStringLiteral("Times New Roman"));
-    titleFont.setStyleHint(QFont::Serif);
-    titleFont.setPixelSize(27);
-    lblTitle->setFont(titleFont);
-    // A long subject is cut by the dialog's edge rather than widening it.
-    lblTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-
-    PageControl1 = named(new QTabWidget(this), "PageControl1");
-    tabTask = named(new QWidget, "tabTask");
-    tabComplete = named(new QWidget, "tabComplete");
+    buildFrame("frmEditTask", QStringLiteral("Edit Task"), QSize(589, 432));
     TabSheet1 = named(new QWidget, "TabSheet1");
-    PageControl1->addTab(tabTask, QStringLiteral("Task"));
-    PageControl1->addTab(tabComplete, QStringLiteral("Completed"));
     PageControl1->addTab(TabSheet1, QStringLiteral("Contact link"));
 
     buildTaskPage();
     buildCompletePage();
     buildContactPage();
     buildButtons();
-
-    Memo1 = named(new QPlainTextEdit(this), "Memo1");
-    Memo1->hide();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 6);
-    layout->addWidget(lblTitle);
-    layout->addWidget(PageControl1, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(btOptions);
-    bottom->addWidget(btRepeat);
-    bottom->addStretch();
-    bottom->addWidget(btOK);
-    bottom->addWidget(btCancel);
-    bottom->addWidget(btHelp);
-    layout->addLayout(bottom);
+    finishLayout({btOptions, btRepeat}, {btOK, btCancel, btHelp});
 }
 
 void TfrmEditTask::buildTaskPage()
@@ -109,23 +44,14 @@ void TfrmEditTask::buildTaskPage()
     cdTime = named(new TimeBox(p), "cdTime");
     edDate->setMinimumWidth(edDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40);
     cdTime->setMinimumWidth(cdTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00 AM")) + 40);
-    cbCategory = named(new QComboBox(p), "cbCategory");
-    cbCategory->setEditable(true);
-    cbCategory->setInsertPolicy(QComboBox::NoInsert);
-    cbCategory->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    SpeedButton3 = ellipsisButton(p, "SpeedButton3", QStringLiteral("Edit categories"));
-    edWho = readOnlyBox(p, "edWho");
-    auto *whoButton = ellipsisButton(p, "btWho", QString());
-    connect(whoButton, &QToolButton::clicked, this, [this] { edWhoCustomDlg(false); });
-    cbPriority = named(new QComboBox(p), "cbPriority");
-    cbPrivate = named(new QCheckBox(QStringLiteral("Pri&vate"), p), "cbPrivate");
-    cbPrivate->setToolTip(QStringLiteral("Is this task private?"));
-    edSubject = named(new QLineEdit(p), "edSubject");
-    auto *subjectButton = ellipsisButton(p, "btSubject", QString());
-    connect(subjectButton, &QToolButton::clicked, this, &TfrmEditTask::edSubjectCustomDlg);
+    buildCategoryBox(p);
+    QToolButton *whoButton = buildWhoBox(p);
+    buildPriorityBoxes(p, QStringLiteral("Is this task private?"));
+    QToolButton *subjectButton = buildSubjectBox(p);
     lblFrom = named(new QLabel(p), "lblFrom");
 
     richEd = named(new RichNotesEdit(p), "richEd");
+    setNotesEdit(richEd);
     PageControl2 = named(new QTabWidget(p), "PageControl2");
     TabSheet4 = named(new QWidget, "TabSheet4");
     TabSheet5 = named(new QWidget, "TabSheet5");
@@ -201,11 +127,7 @@ void TfrmEditTask::buildDurationPage()
     spnDurTodo = named(new SpinButtons(p), "spnDurTodo");
     spnDurTodo->setFixedHeight(edDuration->sizeHint().height());
     sbDuration = ellipsisButton(p, "sbDuration", QStringLiteral("Popup for duration"));
-    edAttach = named(new QLineEdit(p), "edAttach");
-    auto *find = folderButton(p, "btAttach", QStringLiteral("Select an attachment file"));
-    auto *launch = launchButton(p, "btLaunch", QStringLiteral("Launch application associated with attachment"));
-    connect(find, &QToolButton::clicked, this, &TfrmEditTask::btAttachClick);
-    connect(launch, &QToolButton::clicked, this, &TfrmEditTask::btLaunchClick);
+    QLayout *attachmentRow = buildAttachmentRow(p);
     lblAdded = named(new QLabel(p), "lblAdded");
     lblEdited = named(new QLabel(p), "lblEdited");
 
@@ -214,7 +136,7 @@ void TfrmEditTask::buildDurationPage()
     g->addWidget(caption(p, QStringLiteral("&Duration:"), edDuration), 0, 0);
     g->addLayout(row({edDuration, spnDurTodo, sbDuration}), 0, 1);
     g->addWidget(caption(p, QStringLiteral("Attac&hment:"), edAttach), 1, 0);
-    g->addLayout(row({edAttach, find, launch}), 1, 1);
+    g->addLayout(attachmentRow, 1, 1);
     g->addWidget(lblAdded, 2, 0, 1, 2);
     g->addWidget(lblEdited, 3, 0, 1, 2);
     g->setRowStretch(4, 1);
@@ -223,32 +145,13 @@ void TfrmEditTask::buildDurationPage()
 
 void TfrmEditTask::buildCompletePage()
 {
-    QWidget *p = tabComplete;
-    cbComplete = named(new QCheckBox(QStringLiteral("&Task has been completed"), p), "cbComplete");
+    const CompletionBoxes boxes = buildCompletionPage(QStringLiteral("&Task has been completed"), "cbDoneDate",
+                                                      "cbDoneTime", "edComplete");
     cbComplete->setToolTip(QStringLiteral("Has the task been completed?"));
-    pnlComplete = named(new QWidget(p), "pnlComplete");
-    cbDoneWho = readOnlyBox(pnlComplete, "cbDoneWho");
-    auto *whoButton = ellipsisButton(pnlComplete, "btDoneWho", QString());
-    connect(whoButton, &QToolButton::clicked, this, [this] { edWhoCustomDlg(true); });
-    cbDoneDate = named(new DateBox(pnlComplete), "cbDoneDate");
-    cbDoneTime = named(new TimeBox(pnlComplete), "cbDoneTime");
-    edComplete = named(new RichNotesEdit(pnlComplete), "edComplete");
-
-    auto *g = new QGridLayout(pnlComplete);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(caption(pnlComplete, QStringLiteral("&Completed by:"), cbDoneWho), 0, 0);
-    g->addLayout(row({cbDoneWho, whoButton}), 0, 1);
-    g->addWidget(caption(pnlComplete, QStringLiteral("Co&mpleted on:"), cbDoneDate), 1, 0);
-    g->addLayout(row({cbDoneDate, cbDoneTime}), 1, 1);
-    g->addWidget(caption(pnlComplete, QStringLiteral("Completion &notes:"), edComplete), 2, 0, 1, 2);
-    g->addWidget(edComplete, 3, 0, 1, 2);
-    g->setRowStretch(3, 1);
-    g->setColumnStretch(1, 1);
-
-    auto *v = new QVBoxLayout(p);
-    v->addWidget(cbComplete);
-    v->addWidget(pnlComplete, 1);
-    v->addStretch(0);
+    cbDoneDate = boxes.date;
+    cbDoneTime = boxes.time;
+    edComplete = boxes.notes;
+    boxes.layout->addStretch(0);
 }
 
 void TfrmEditTask::buildContactPage()
@@ -303,33 +206,14 @@ void TfrmEditTask::buildContactPage()
 
 void TfrmEditTask::buildButtons()
 {
-    btOptions = named(new QPushButton(QStringLiteral("Options"), this), "btOptions");
-    auto *menu = new QMenu(btOptions);
-    Print1 = menu->addAction(QStringLiteral("Print"));
-    Print1->setObjectName(QStringLiteral("Print1"));
-    Clone1 = menu->addAction(QStringLiteral("Clone this task"));
-    Clone1->setObjectName(QStringLiteral("Clone1"));
-    Repeat1 = menu->addAction(QStringLiteral("Repeat"));
-    Repeat1->setObjectName(QStringLiteral("Repeat1"));
-    Sendtasktoclipboard1 = menu->addAction(QStringLiteral("Send task to clipboard"));
-    Sendtasktoclipboard1->setObjectName(QStringLiteral("Sendtasktoclipboard1"));
-    menu->addSeparator();
-    SpellCheck1 = menu->addAction(QStringLiteral("Spell check notes"));
-    SpellCheck1->setObjectName(QStringLiteral("SpellCheck1"));
-    SpellCheck2 = menu->addAction(QStringLiteral("Spell check completion notes"));
-    SpellCheck2->setObjectName(QStringLiteral("SpellCheck2"));
-    // The menu opens to the right of its button.
-    connect(btOptions, &QPushButton::clicked, this, [this, menu] {
-        menu->exec(btOptions->mapToGlobal(QPoint(btOptions->width(), 0)));
-    });
-
+    buildOptionsButton(QStringLiteral("Clone this task"),
+                       {{&Repeat1, "Repeat1", QStringLiteral("Repeat")},
+                        {&Sendtasktoclipboard1, "Sendtasktoclipboard1", QStringLiteral("Send task to clipboard")}});
     btRepeat = named(new QPushButton(QStringLiteral("Repeat"), this), "btRepeat");
-    btOK = named(new QPushButton(QStringLiteral("&OK"), this), "btOK");
-    btOK->setDefault(true);
-    btCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "btCancel");
+    btRepeat->setAutoDefault(false);
+    buildOkCancel();
     btHelp = named(new QPushButton(QStringLiteral("&Help"), this), "btHelp");
-    for (QPushButton *b : {btOptions, btRepeat, btCancel, btHelp})
-        b->setAutoDefault(false);
+    btHelp->setAutoDefault(false);
 }
 
 } // namespace dv

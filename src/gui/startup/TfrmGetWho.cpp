@@ -92,7 +92,7 @@ TfrmGetWho::TfrmGetWho(Store &store, const QStringList &arguments, SettingsStore
         users.open();
         users.close();
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        Prompter::instance().showError(e.message(), false);
         m_failed = true;
     }
 }

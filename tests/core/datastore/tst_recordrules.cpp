@@ -4,9 +4,12 @@
 #include "core/datastore/DataModule.h"
 #include "core/datastore/RecordRules.h"
 #include "core/options/Options.h"
+#include "support/FixedWorld.h"
+#include "support/TestRows.h"
 #include "support/TestStores.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace dv;
 
@@ -14,38 +17,24 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 10), QTime(14, 25, 30));
 
-// Appends a task through the events handle, so the rules run.
-QString addTask(DataModule &dm, const QDate &date, const QTime &time, const QString &subject,
-                const QString &master = QString())
-{
-    Table &t = dm.tblEvents;
-    t.append();
-    t.setValue("Date", date);
-    t.setValue("Time", time);
-    t.setValue("Subject", subject);
-    t.setValue("MasterRecno", master);
-    const QString recno = t.asString("Recno");
-    t.post();
-    return recno;
-}
-
 } // namespace
 
 class TestRecordRules : public QObject {
     Q_OBJECT
+    std::optional<test::FixedWorld> m_world;
+
 private Q_SLOTS:
     void init()
     {
-        Clock::setFixed(kNow);
-        Session::current().currentUserId = QStringLiteral("AB");
-        Options &o = Options::current();
+        m_world.emplace(kNow, QStringLiteral("AB"));
+        Options &o = m_world->options();
         o.defaultCategory = QStringLiteral("Office");
         o.defaultPriority = QStringLiteral("3 - Normal");
         o.newTasksPrivate = true;
         o.defaultSoundFile = QStringLiteral("/usr/share/sounds/bell.wav");
         o.defaultLeadTimeMinutes = 15;
     }
-    void cleanup() { Clock::reset(); }
+    void cleanup() { m_world.reset(); }
 
     void alarmMoment_data()
     {
@@ -175,14 +164,14 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
 
         // A series of three weekly tasks and one unrelated task.
-        const QString master = addTask(dm, QDate(2026, 4, 1), QTime(9, 0), "Team meeting");
+        const QString master = test::addTaskWithRules(dm, QDate(2026, 4, 1), QTime(9, 0), "Team meeting");
         QVERIFY(dm.tblEvents.gotoKey({master}));
         dm.tblEvents.edit();
         dm.tblEvents.setValue("MasterRecno", master);
         dm.tblEvents.post();
-        const QString second = addTask(dm, QDate(2026, 4, 8), QTime(9, 0), "Team meeting", master);
-        const QString third = addTask(dm, QDate(2026, 4, 15), QTime(9, 0), "Team meeting", master);
-        const QString other = addTask(dm, QDate(2026, 4, 8), QTime(9, 0), "Dentist");
+        const QString second = test::addTaskWithRules(dm, QDate(2026, 4, 8), QTime(9, 0), "Team meeting", master);
+        const QString third = test::addTaskWithRules(dm, QDate(2026, 4, 15), QTime(9, 0), "Team meeting", master);
+        const QString other = test::addTaskWithRules(dm, QDate(2026, 4, 8), QTime(9, 0), "Dentist");
 
         // Change the second one the way the main window does.
         QVERIFY(dm.tblEvents.gotoKey({second}));
@@ -227,7 +216,7 @@ private Q_SLOTS:
         test::TestStore ts(engine);
         DataModule dm(ts.store());
         dm.openAll();
-        const QString a = addTask(dm, QDate(2026, 4, 1), QTime(9, 0), "A", "M1");
+        const QString a = test::addTaskWithRules(dm, QDate(2026, 4, 1), QTime(9, 0), "A", "M1");
         dm.PropogateChanges("no such key", "M1");
         QVERIFY(dm.tblEvents.gotoKey({a}));
         QCOMPARE(dm.tblEvents.asString("Subject"), QString("A"));
@@ -241,7 +230,7 @@ private Q_SLOTS:
         test::TestStore ts(engine);
         DataModule dm(ts.store());
         dm.openAll();
-        const QString recno = addTask(dm, QDate(2026, 4, 1), QTime(9, 0), "Call the bank");
+        const QString recno = test::addTaskWithRules(dm, QDate(2026, 4, 1), QTime(9, 0), "Call the bank");
         QVERIFY(dm.tblEvents.gotoKey({recno}));
 
         Clock::setFixed(kNow.addSecs(3600));

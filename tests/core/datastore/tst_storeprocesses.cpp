@@ -66,6 +66,20 @@ public:
             m_changes << line.mid(8);
         }
     }
+    // Asks again every stepMs until the answer is the awaited one or
+    // timeoutMs have passed; returns the last answer.
+    template<typename Awaited>
+    QString askUntil(const QString &command, Awaited awaited, int stepMs, qint64 timeoutMs)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QString answer;
+        do {
+            QTest::qWait(stepMs);
+            answer = ask(command);
+        } while (!awaited(answer) && waited.elapsed() < timeoutMs);
+        return answer;
+    }
     // Waits for a "changed" line.
     QString waitForChange(int timeoutMs)
     {
@@ -107,6 +121,21 @@ void addTask(Store &store, const QString &recno)
     QVERIFY(t.post());
 }
 
+// Task "R1" in the store, then two workstations on it: AB on WORKSTATION1
+// and CD on WORKSTATION2.
+struct TwoWorkstations {
+    Workstation first;
+    Workstation second;
+};
+TwoWorkstations twoWorkstationsOnR1(test::TestStore &ts)
+{
+    addTask(ts.store(), QStringLiteral("R1"));
+    return {Workstation(ts.settings(), QStringLiteral("AB"), QStringLiteral("WORKSTATION1")),
+            Workstation(ts.settings(), QStringLiteral("CD"), QStringLiteral("WORKSTATION2"))};
+}
+
+bool isOk(const QString &answer) { return answer == QLatin1String("ok"); }
+
 } // namespace
 
 class TestStoreProcesses : public QObject {
@@ -124,9 +153,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
-        addTask(ts.store(), QStringLiteral("R1"));
-        Workstation first(ts.settings(), QStringLiteral("AB"), QStringLiteral("WORKSTATION1"));
-        Workstation second(ts.settings(), QStringLiteral("CD"), QStringLiteral("WORKSTATION2"));
+        auto [first, second] = twoWorkstationsOnR1(ts);
         QVERIFY(first.started() && second.started());
         const QString locked = QStringLiteral("error Locked Record locked by AB on WORKSTATION1.");
 
@@ -157,9 +184,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
-        addTask(ts.store(), QStringLiteral("R1"));
-        Workstation first(ts.settings(), QStringLiteral("AB"), QStringLiteral("WORKSTATION1"));
-        Workstation second(ts.settings(), QStringLiteral("CD"), QStringLiteral("WORKSTATION2"));
+        auto [first, second] = twoWorkstationsOnR1(ts);
         QVERIFY(first.started() && second.started());
         QCOMPARE(first.ask(QStringLiteral("edit dayvault R1")), QStringLiteral("ok"));
         QVERIFY(second.ask(QStringLiteral("edit dayvault R1")).startsWith(QLatin1String("error Locked")));
@@ -167,23 +192,14 @@ private Q_SLOTS:
         first.waitForEnd();
 
         // taskutil locks shows it as stale, and can clear it.
-        QElapsedTimer waited;
-        waited.start();
-        QString answer;
-        do {
-            QTest::qWait(200);
-            answer = second.ask(QStringLiteral("locks"));
-        } while (!answer.endsWith(QLatin1String(":stale")) && waited.elapsed() < 10000);
-        QCOMPARE(answer, QStringLiteral("ok dayvault:R1:AB:WORKSTATION1:stale"));
+        const auto isStale = [](const QString &answer) { return answer.endsWith(QLatin1String(":stale")); };
+        QCOMPARE(second.askUntil(QStringLiteral("locks"), isStale, 200, 10000),
+                 QStringLiteral("ok dayvault:R1:AB:WORKSTATION1:stale"));
         QCOMPARE(second.ask(QStringLiteral("clearstale")), QStringLiteral("ok 1"));
         QCOMPARE(second.ask(QStringLiteral("locks")), QStringLiteral("ok"));
 
-        waited.restart();
-        do {
-            QTest::qWait(200);
-            answer = second.ask(QStringLiteral("edit dayvault R1"));
-        } while (answer != QLatin1String("ok") && waited.elapsed() < SqliteStore::kLockTakeOverMs + 5000);
-        QCOMPARE(answer, QStringLiteral("ok"));
+        QCOMPARE(second.askUntil(QStringLiteral("edit dayvault R1"), isOk, 200, SqliteStore::kLockTakeOverMs + 5000),
+                 QStringLiteral("ok"));
         QCOMPARE(second.ask(QStringLiteral("set Subject after")), QStringLiteral("ok"));
         QCOMPARE(second.ask(QStringLiteral("post")), QStringLiteral("ok"));
         QCOMPARE(second.ask(QStringLiteral("locks")), QStringLiteral("ok"));
@@ -194,9 +210,7 @@ private Q_SLOTS:
     void hungHolderLosesLock()
     {
         test::TestStore ts(QStringLiteral("sqlite"));
-        addTask(ts.store(), QStringLiteral("R1"));
-        Workstation first(ts.settings(), QStringLiteral("AB"), QStringLiteral("WORKSTATION1"));
-        Workstation second(ts.settings(), QStringLiteral("CD"), QStringLiteral("WORKSTATION2"));
+        auto [first, second] = twoWorkstationsOnR1(ts);
         QVERIFY(first.started() && second.started());
         QCOMPARE(first.ask(QStringLiteral("edit dayvault R1")), QStringLiteral("ok"));
         QCOMPARE(first.ask(QStringLiteral("set Subject first")), QStringLiteral("ok"));
@@ -204,12 +218,8 @@ private Q_SLOTS:
 
         QElapsedTimer waited;
         waited.start();
-        QString answer;
-        do {
-            QTest::qWait(500);
-            answer = second.ask(QStringLiteral("edit dayvault R1"));
-        } while (answer != QLatin1String("ok") && waited.elapsed() < SqliteStore::kLockTakeOverMs + 5000);
-        QCOMPARE(answer, QStringLiteral("ok"));
+        QCOMPARE(second.askUntil(QStringLiteral("edit dayvault R1"), isOk, 500, SqliteStore::kLockTakeOverMs + 5000),
+                 QStringLiteral("ok"));
         QVERIFY(waited.elapsed() >= SqliteStore::kLockTakeOverMs); // not before the bound
         QCOMPARE(second.ask(QStringLiteral("set Subject second")), QStringLiteral("ok"));
 

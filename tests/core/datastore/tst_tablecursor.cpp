@@ -69,6 +69,16 @@ QList<Task> manyTasks(int n)
     return out;
 }
 
+// The tasks that pass keep(), in their order.
+template <typename Keep> QList<Task> only(const QList<Task> &tasks, Keep keep)
+{
+    QList<Task> out;
+    for (const Task &task : tasks)
+        if (keep(task))
+            out << task;
+    return out;
+}
+
 // Empty values first, then by value, then insertion order: the engine's order.
 template <typename T> int cmpOpt(const std::optional<T> &a, const std::optional<T> &b)
 {
@@ -258,10 +268,8 @@ private Q_SLOTS:
         t.open();
         const QDate from = kBase.addDays(10), to = kBase.addDays(12);
         t.setRange(from, to);
-        QList<Task> inRange;
-        for (const Task &task : tasks)
-            if (task.date && *task.date >= from && *task.date <= to)
-                inRange << task;
+        const QList<Task> inRange =
+            only(tasks, [&](const Task &task) { return task.date && *task.date >= from && *task.date <= to; });
         QVERIFY(!inRange.isEmpty());
         QCOMPARE(t.recordCount(), inRange.size());
         QCOMPARE(readForward(t), byDateTime(inRange)); // both ends included
@@ -271,10 +279,7 @@ private Q_SLOTS:
 
         // A one-day range, as the day grid sets it.
         t.setRange(kBase.addDays(11), kBase.addDays(11));
-        QList<Task> oneDay;
-        for (const Task &task : tasks)
-            if (task.date == kBase.addDays(11))
-                oneDay << task;
+        const QList<Task> oneDay = only(tasks, [](const Task &task) { return task.date == kBase.addDays(11); });
         QCOMPARE(readForward(t), byDateTime(oneDay));
 
         t.next();
@@ -302,10 +307,7 @@ private Q_SLOTS:
         t.setFilter([&](const RecordView &r) { return accept(r.asString(QStringLiteral("RECNO"))); });
         QCOMPARE(t.recordCount(), tasks.size()); // not switched on yet
         t.setFiltered(true);
-        QList<Task> accepted;
-        for (const Task &task : tasks)
-            if (accept(task.recno))
-                accepted << task;
+        const QList<Task> accepted = only(tasks, [&](const Task &task) { return accept(task.recno); });
         QCOMPARE(t.recordCount(), accepted.size());
         QCOMPARE(readForward(t), byDateTime(accepted));
         QCOMPARE(readBackward(t), byDateTime(accepted));
@@ -314,10 +316,8 @@ private Q_SLOTS:
 
         // Filter and range together.
         t.setRange(kBase, kBase.addDays(25));
-        QList<Task> both;
-        for (const Task &task : accepted)
-            if (task.date && *task.date <= kBase.addDays(25))
-                both << task;
+        const QList<Task> both =
+            only(accepted, [](const Task &task) { return task.date && *task.date <= kBase.addDays(25); });
         QCOMPARE(t.recordCount(), both.size());
         QCOMPARE(readForward(t), byDateTime(both));
 

@@ -5,6 +5,19 @@
 using namespace dv;
 using TextSpans::Span;
 
+namespace {
+
+// The text of each span, in order.
+QStringList spanTexts(const QString &line, const QList<Span> &spans)
+{
+    QStringList texts;
+    for (const Span &s : spans)
+        texts << line.mid(s.start, s.length);
+    return texts;
+}
+
+} // namespace
+
 class TestTextSpans : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -22,10 +35,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, line);
         QFETCH(QStringList, found);
-        QStringList texts;
-        for (const Span &s : TextSpans::links(line))
-            texts << line.mid(s.start, s.length);
-        QCOMPARE(texts, found);
+        QCOMPARE(spanTexts(line, TextSpans::links(line)), found);
     }
 
     void linkTargets()
@@ -48,10 +58,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, line);
         QFETCH(QStringList, found);
-        QStringList texts;
-        for (const Span &s : TextSpans::words(line))
-            texts << line.mid(s.start, s.length);
-        QCOMPARE(texts, found);
+        QCOMPARE(spanTexts(line, TextSpans::words(line)), found);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/datastore/Table.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
+#include "support/TestRows.h"
 #include "support/TestStores.h"
 
 #include <QtTest>
@@ -14,18 +15,6 @@
 using namespace dv;
 
 namespace {
-
-void addRows(Store &store, const QString &table, const QList<QVariantMap> &rows)
-{
-    Table t(store, table);
-    t.open();
-    for (const QVariantMap &row : rows) {
-        t.append();
-        for (auto it = row.cbegin(); it != row.cend(); ++it)
-            t.setValue(it.key(), it.value());
-        QVERIFY(t.post());
-    }
-}
 
 QStringList visibleKeys(Table &t)
 {
@@ -53,10 +42,12 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
-        addRows(ts.store(), "taskctgy", {{{"Category", "Work"}}, {{"Category", "Home"}}, {{"Category", "Travel"}}});
-        addRows(ts.store(), "taskuser", {{{"who", "MK"}, {"fullname", "Mary Kent"}},
-                                         {{"who", "AB "}, {"fullname", "Ann Baker"}},
-                                         {{"who", "JD"}, {"fullname", "John Doe"}}});
+        test::insertRows(ts.store(), "taskctgy",
+                         {{{"Category", "Work"}}, {{"Category", "Home"}}, {{"Category", "Travel"}}});
+        test::insertRows(ts.store(), "taskuser",
+                         {{{"who", "MK"}, {"fullname", "Mary Kent"}},
+                          {{"who", "AB "}, {"fullname", "Ann Baker"}},
+                          {{"who", "JD"}, {"fullname", "John Doe"}}});
         Table cats(ts.store(), "taskctgy");
         Table users(ts.store(), "taskuser");
         cats.open();
@@ -72,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(s.whoFrom.selectedCount(), 3);
 
         // Filled anew after a category was added: the selections are lost.
-        addRows(ts.store(), "taskctgy", {{{"Category", "Calls"}}});
+        test::insertRows(ts.store(), "taskctgy", {{{"Category", "Calls"}}});
         s.fillLists(cats, users, FilterSettings::Selection::None);
         QCOMPARE(s.categories.entries(), (QStringList{"Calls", "Home", "Travel", "Work"}));
         QCOMPARE(s.categories.selectedCount(), 0);
@@ -86,15 +77,15 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
-        addRows(ts.store(), "dayvault",
-                {{{"Recno", "T1"}, {"Date", QDate(2024, 3, 4)}, {"Who", "JD;"}, {"Subject", "Plan B"}},
-                 {{"Recno", "T2"}, {"Date", QDate(2024, 3, 5)}, {"Who", "AB;"}, {"Private", true}},
-                 {{"Recno", "T3"}, {"Date", QDate(2024, 4, 1)}, {"Who", "Everybody"}, {"Private", true}},
-                 {{"Recno", "T4"}, {"Date", QDate(2024, 3, 6)}, {"Who", "AB;JD;"}, {"Done", true}}});
-        addRows(ts.store(), "tasknone",
-                {{{"Recno", "N1"}, {"Who", "JD;"}, {"AddDate", QDate(2024, 3, 1)}},
-                 {{"Recno", "N2"}, {"Who", "MK;"}, {"Private", true}},
-                 {{"Recno", "N3"}, {"Who", "JD;"}, {"AddDate", QDate(2023, 1, 1)}}});
+        test::insertRows(ts.store(), "dayvault",
+                         {{{"Recno", "T1"}, {"Date", QDate(2024, 3, 4)}, {"Who", "JD;"}, {"Subject", "Plan B"}},
+                          {{"Recno", "T2"}, {"Date", QDate(2024, 3, 5)}, {"Who", "AB;"}, {"Private", true}},
+                          {{"Recno", "T3"}, {"Date", QDate(2024, 4, 1)}, {"Who", "Everybody"}, {"Private", true}},
+                          {{"Recno", "T4"}, {"Date", QDate(2024, 3, 6)}, {"Who", "AB;JD;"}, {"Done", true}}});
+        test::insertRows(ts.store(), "tasknone",
+                         {{{"Recno", "N1"}, {"Who", "JD;"}, {"AddDate", QDate(2024, 3, 1)}},
+                          {{"Recno", "N2"}, {"Who", "MK;"}, {"Private", true}},
+                          {{"Recno", "N3"}, {"Who", "JD;"}, {"AddDate", QDate(2023, 1, 1)}}});
         FilterSettings s;
         Table events(ts.store(), "dayvault");
         Table todos(ts.store(), "tasknone");
@@ -142,11 +133,11 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
-        addRows(ts.store(), "dayvault",
-                {{{"Recno", "T1"}, {"Date", QDate(2024, 3, 4)}, {"Who", "JD;"}},
-                 {{"Recno", "T2"}, {"Date", QDate(2024, 3, 5)}, {"Who", "AB;"}, {"Private", true}}});
-        addRows(ts.store(), "tasknone",
-                {{{"Recno", "N1"}, {"Who", "JD;"}}, {{"Recno", "N2"}, {"Who", "MK;"}, {"Private", true}}});
+        test::insertRows(ts.store(), "dayvault",
+                         {{{"Recno", "T1"}, {"Date", QDate(2024, 3, 4)}, {"Who", "JD;"}},
+                          {{"Recno", "T2"}, {"Date", QDate(2024, 3, 5)}, {"Who", "AB;"}, {"Private", true}}});
+        test::insertRows(ts.store(), "tasknone",
+                         {{{"Recno", "N1"}, {"Who", "JD;"}}, {{"Recno", "N2"}, {"Who", "MK;"}, {"Private", true}}});
         FilterSettings s;
         DataModule dm(ts.store());
         InstallFilter(dm, s);
@@ -165,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
-        addRows(ts.store(), "dayvault", {{{"Recno", "T1"}, {"Date", QDate(2024, 3, 4)}, {"Who", "JD;"}}});
+        test::insertRows(ts.store(), "dayvault", {{{"Recno", "T1"}, {"Date", QDate(2024, 3, 4)}, {"Who", "JD;"}}});
         Table events(ts.store(), "dayvault");
 
         FilterSettings::setInstance(nullptr);

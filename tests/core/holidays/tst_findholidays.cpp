@@ -17,46 +17,34 @@ using namespace dv;
 namespace {
 
 struct Holiday {
-    QString recno;
-    QString name;
+    QString recno{};
+    QString name{};
     // One of: a span, a specific day, a floating day.
-    QDate fixStart, fixEnd;
+    QDate fixStart{}, fixEnd{};
     int month = 0, monthDay = 0, nth = 0, weekday = 0;
     bool floating = false;
-    QDate until; // valid: QUntil on
-    QString who; // empty: global
+    QDate until{}; // valid: QUntil on
+    QString who{}; // empty: global
 };
 
 Holiday span(const char *recno, const char *name, QDate start, QDate end)
 {
-    Holiday h;
-    h.recno = QLatin1String(recno);
-    h.name = QLatin1String(name);
-    h.fixStart = start;
-    h.fixEnd = end;
-    return h;
+    return {.recno = QLatin1String(recno), .name = QLatin1String(name), .fixStart = start, .fixEnd = end};
 }
 
 Holiday specific(const char *recno, const char *name, int month, int day)
 {
-    Holiday h;
-    h.recno = QLatin1String(recno);
-    h.name = QLatin1String(name);
-    h.month = month;
-    h.monthDay = day;
-    return h;
+    return {.recno = QLatin1String(recno), .name = QLatin1String(name), .month = month, .monthDay = day};
 }
 
 Holiday floating(const char *recno, const char *name, int month, int nth, int weekday)
 {
-    Holiday h;
-    h.recno = QLatin1String(recno);
-    h.name = QLatin1String(name);
-    h.month = month;
-    h.nth = nth;
-    h.weekday = weekday;
-    h.floating = true;
-    return h;
+    return {.recno = QLatin1String(recno),
+            .name = QLatin1String(name),
+            .month = month,
+            .nth = nth,
+            .weekday = weekday,
+            .floating = true};
 }
 
 // Saves the holidays as the holiday editor does: through a handle with the

@@ -3,6 +3,7 @@
 #include "core/filters/FilterSettings.h"
 #include "core/mainwindow/DayMarking.h"
 #include "core/options/Options.h"
+#include "support/TestRows.h"
 #include "support/TestStores.h"
 
 #include <QtTest>
@@ -15,16 +16,13 @@ const QDate kDay(2001, 3, 14);
 void addTask(Store &store, const QString &recno, const QDate &date, const QTime &time, bool done,
              const QString &category = QStringLiteral("Office"))
 {
-    Table t(store, QStringLiteral("dayvault"));
-    t.open();
-    t.append();
-    t.setValue("Recno", recno);
-    t.setValue("Date", date);
-    t.setValue("Time", time);
-    t.setValue("Who", QStringLiteral("ABC;"));
-    t.setValue("Done", done);
-    t.setValue("Category", category);
-    t.post();
+    test::insertRow(store, QStringLiteral("dayvault"),
+                    {{"Recno", recno},
+                     {"Date", date},
+                     {"Time", time},
+                     {"Who", QStringLiteral("ABC;")},
+                     {"Done", done},
+                     {"Category", category}});
 }
 } // namespace
 

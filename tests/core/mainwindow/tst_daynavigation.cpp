@@ -5,6 +5,7 @@
 #include "core/mainwindow/DayNavigation.h"
 #include "core/mainwindow/DayPreviewLines.h"
 #include "core/startup/DisplayFormats.h"
+#include "support/TestRows.h"
 #include "support/TestStores.h"
 
 #include <QtTest>
@@ -16,17 +17,14 @@ void addTask(Store &store, const QDate &date, const QTime &time, const QString &
              const QString &category = QStringLiteral("Office"))
 {
     static int n = 0;
-    Table t(store, QStringLiteral("dayvault"));
-    t.open();
-    t.append();
-    t.setValue("Recno", QStringLiteral("r%1").arg(++n));
-    t.setValue("Date", date);
-    t.setValue("Time", time);
-    t.setValue("Subject", subject);
-    t.setValue("Who", QStringLiteral("ABC;"));
-    t.setValue("Done", done);
-    t.setValue("Category", category);
-    t.post();
+    test::insertRow(store, QStringLiteral("dayvault"),
+                    {{"Recno", QStringLiteral("r%1").arg(++n)},
+                     {"Date", date},
+                     {"Time", time},
+                     {"Subject", subject},
+                     {"Who", QStringLiteral("ABC;")},
+                     {"Done", done},
+                     {"Category", category}});
 }
 } // namespace
 

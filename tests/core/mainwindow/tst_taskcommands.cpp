@@ -4,29 +4,18 @@
 #include "core/datastore/DataModule.h"
 #include "core/mainwindow/TaskCommands.h"
 #include "core/options/Options.h"
+#include "support/FixedWorld.h"
+#include "support/TestRows.h"
 #include "support/TestStores.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace dv;
 
 namespace {
 const QDate kDay(2001, 3, 14);
 const QDateTime kNow(QDate(2001, 3, 10), QTime(15, 45, 0));
-
-QString addTask(DataModule &dm, const QDate &date, const QTime &time, const QString &subject,
-                const QString &master = QString())
-{
-    Table &t = dm.tblEvents;
-    t.append();
-    t.setValue("Date", date);
-    t.setValue("Time", time);
-    t.setValue("Subject", subject);
-    const QString recno = t.asString("Recno");
-    t.setValue("MasterRecno", master == QLatin1String("self") ? recno : master);
-    t.post();
-    return recno;
-}
 
 int count(Store &store, const QString &table, const QString &field = QString(), const QString &value = QString())
 {
@@ -53,16 +42,17 @@ void select(DataModule &dm, const QString &subject)
 
 class TestTaskCommands : public QObject {
     Q_OBJECT
+    std::optional<test::FixedWorld> m_world;
+
 private Q_SLOTS:
     void init()
     {
-        Clock::setFixed(kNow);
-        Session::current().currentUserId = QStringLiteral("ABC");
-        Options &o = Options::current();
+        m_world.emplace(kNow, QStringLiteral("ABC"));
+        Options &o = m_world->options();
         o.defaultLeadTimeMinutes = 5;
         o.defaultSoundFile = QStringLiteral("/snd/default.wav");
     }
-    void cleanup() { Clock::reset(); }
+    void cleanup() { m_world.reset(); }
 
     void questionTexts()
     {
@@ -99,10 +89,11 @@ private Q_SLOTS:
         test::TestStore ts(engine);
         DataModule dm(ts.store());
         dm.openAll();
-        const QString master = addTask(dm, kDay.addDays(-7), QTime(9, 0), QStringLiteral("Team meeting"), "self");
-        addTask(dm, kDay, QTime(9, 0), QStringLiteral("Team meeting"), master);
-        addTask(dm, kDay.addDays(7), QTime(9, 0), QStringLiteral("Team meeting"), master);
-        addTask(dm, kDay, QTime(11, 0), QStringLiteral("Unrelated"));
+        const QString master =
+            test::addTaskWithRules(dm, kDay.addDays(-7), QTime(9, 0), QStringLiteral("Team meeting"), "self");
+        test::addTaskWithRules(dm, kDay, QTime(9, 0), QStringLiteral("Team meeting"), master);
+        test::addTaskWithRules(dm, kDay.addDays(7), QTime(9, 0), QStringLiteral("Team meeting"), master);
+        test::addTaskWithRules(dm, kDay, QTime(11, 0), QStringLiteral("Unrelated"));
         select(dm, QStringLiteral("Team meeting"));
 
         ScriptedPrompter prompter;
@@ -127,7 +118,7 @@ private Q_SLOTS:
         test::TestStore ts(engine);
         DataModule dm(ts.store());
         dm.openAll();
-        addTask(dm, kDay, QTime(9, 0), QStringLiteral("Lunch"));
+        test::addTaskWithRules(dm, kDay, QTime(9, 0), QStringLiteral("Lunch"));
         select(dm, QStringLiteral("Lunch"));
         ScriptedPrompter prompter;
         QCOMPARE(TaskCommands::deleteTask(dm, QStringLiteral("9:00"), false), TaskCommands::DeleteResult::Single);
@@ -201,7 +192,7 @@ private Q_SLOTS:
         test::TestStore ts(engine);
         DataModule dm(ts.store());
         dm.openAll();
-        addTask(dm, kDay, QTime(9, 0), QStringLiteral("Report"));
+        test::addTaskWithRules(dm, kDay, QTime(9, 0), QStringLiteral("Report"));
         select(dm, QStringLiteral("Report"));
         Clock::setFixed(kNow.addSecs(3600));
         TaskCommands::moveTaskToDate(dm, kDay);

@@ -59,6 +59,8 @@ private Q_SLOTS:
         using S = MessageBoxPrompter::Sound;
         QTest::newRow("error") << int(Prompter::Kind::Error) << true << int(QMessageBox::Critical) << "Error"
                                << QList<S>{S::Exclamation};
+        QTest::newRow("silent error") << int(Prompter::Kind::Error) << false << int(QMessageBox::Critical) << "Error"
+                                      << QList<S>{};
         QTest::newRow("warning") << int(Prompter::Kind::Warning) << true << int(QMessageBox::Warning) << "Warning"
                                  << QList<S>{S::CriticalStop};
         QTest::newRow("silent warning") << int(Prompter::Kind::Warning) << false << int(QMessageBox::Warning)
@@ -79,7 +81,7 @@ private Q_SLOTS:
         const QString text = QStringLiteral("Screen has not yet been memorized");
         switch (Prompter::Kind(kind)) {
         case Prompter::Kind::Error:
-            prompter.showError(text);
+            prompter.showError(text, withSound);
             break;
         case Prompter::Kind::Warning:
             prompter.showWarning(text, withSound);

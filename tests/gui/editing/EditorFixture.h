@@ -55,17 +55,9 @@ public:
         QVERIFY(h.post());
     }
 
-    // A saved task made through the shared handle (so with the rules).
-    QString addTask(const QList<QPair<QString, QVariant>> &values)
-    {
-        Table &t = dm.tblEvents;
-        t.append();
-        for (const auto &[field, value] : values)
-            t.setValue(field, value);
-        const QString recno = t.asString("Recno");
-        t.post();
-        return recno;
-    }
+    // A saved task or to-do made through the shared handle (so with the rules).
+    QString addTask(const QList<QPair<QString, QVariant>> &values) { return addRecord(dm.tblEvents, values); }
+    QString addTodo(const QList<QPair<QString, QVariant>> &values) { return addRecord(dm.tblTodo, values); }
 
     // Puts the shared handle on a task in edit mode, as the main window does.
     void editTask(const QString &recno)
@@ -75,6 +67,13 @@ public:
         QVERIFY(t.findKey({recno}));
         t.setIndexName("iDateTime");
         t.edit();
+    }
+
+    // The same for a to-do on the shared to-do handle.
+    void editTodo(const QString &recno)
+    {
+        QVERIFY(dm.tblTodo.findKey({recno}));
+        dm.tblTodo.edit();
     }
 
     // The stored record, read through a handle of its own.
@@ -99,6 +98,17 @@ public:
     TestStore ts;
     std::unique_ptr<TestStore> contacts;
     DataModule dm;
+
+private:
+    static QString addRecord(Table &t, const QList<QPair<QString, QVariant>> &values)
+    {
+        t.append();
+        for (const auto &[field, value] : values)
+            t.setValue(field, value);
+        const QString recno = t.asString("Recno");
+        t.post();
+        return recno;
+    }
 };
 
 } // namespace dv::test

@@ -18,21 +18,14 @@ using namespace dv::test;
 
 namespace {
 
-QString addTodo(EditorFixture &f, const QList<QPair<QString, QVariant>> &values)
+// The editor shown on the to-do the shared handle stands on, as the main
+// window opens it.
+std::unique_ptr<TfrmEditNonTask> showEditor(EditorFixture &f, bool completionMode = false)
 {
-    Table &t = f.dm.tblTodo;
-    t.append();
-    for (const auto &[field, value] : values)
-        t.setValue(field, value);
-    const QString recno = t.asString("Recno");
-    t.post();
-    return recno;
-}
-
-void editTodo(EditorFixture &f, const QString &recno)
-{
-    QVERIFY(f.dm.tblTodo.findKey({recno}));
-    f.dm.tblTodo.edit();
+    auto dialog = std::make_unique<TfrmEditNonTask>(f.dm);
+    dialog->setCompletionMode(completionMode);
+    dialog->show();
+    return dialog;
 }
 
 } // namespace
@@ -48,23 +41,21 @@ private Q_SLOTS:
         EditorFixture f(engine);
         f.dm.tblTodo.append();
         {
-            TfrmEditNonTask dialog(f.dm);
-            dialog.show();
-            QCOMPARE(dialog.windowTitle(), QString("Edit To-Do"));
-            QCOMPARE(dialog.lblTitle->text(), QString("Adding new to-do"));
-            QCOMPARE(dialog.lblFrom->text(), QString("From : AB"));
-            QCOMPARE(dialog.edWho->text(), QString("AB;"));
-            dialog.btCancelClick();
+            const auto dialog = showEditor(f);
+            QCOMPARE(dialog->windowTitle(), QString("Edit To-Do"));
+            QCOMPARE(dialog->lblTitle->text(), QString("Adding new to-do"));
+            QCOMPARE(dialog->lblFrom->text(), QString("From : AB"));
+            QCOMPARE(dialog->edWho->text(), QString("AB;"));
+            dialog->btCancelClick();
         }
         QCOMPARE(f.count("tasknone"), 0);
-        const QString recno = addTodo(f, {{"Subject", "Tidy up"}, {"Done", true}});
-        editTodo(f, recno);
-        TfrmEditNonTask dialog(f.dm);
-        dialog.show();
-        QCOMPARE(dialog.lblTitle->text(), QString("Completed to-do"));
-        QCOMPARE(dialog.lblAdded->text(), TaskTexts::todoAddedLine(f.dm.tblTodo));
-        QVERIFY(dialog.lblAdded->text().contains("   Edited on "));
-        QVERIFY(!dialog.pnlComplete->isHidden());
+        const QString recno = f.addTodo({{"Subject", "Tidy up"}, {"Done", true}});
+        f.editTodo(recno);
+        const auto dialog = showEditor(f);
+        QCOMPARE(dialog->lblTitle->text(), QString("Completed to-do"));
+        QCOMPARE(dialog->lblAdded->text(), TaskTexts::todoAddedLine(f.dm.tblTodo));
+        QVERIFY(dialog->lblAdded->text().contains("   Edited on "));
+        QVERIFY(!dialog->pnlComplete->isHidden());
     }
 
     void printSavesOnlyPendingChanges_data() { addEngineRows(); }
@@ -73,18 +64,17 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         EditorFixture f(engine);
-        const QString recno = addTodo(f, {{"Subject", "Order paper"}});
-        editTodo(f, recno);
-        TfrmEditNonTask dialog(f.dm);
-        dialog.show();
+        const QString recno = f.addTodo({{"Subject", "Order paper"}});
+        f.editTodo(recno);
+        const auto dialog = showEditor(f);
         Clock::setFixed(kNow.addSecs(600));
-        dialog.Print1Click();
+        dialog->Print1Click();
         QCOMPARE(f.dm.tblTodo.state(), Table::State::Browse);
         QCOMPARE(f.stored("tasknone", recno)->asTime("EditTime"), QTime(14, 30, 33));
         Clock::setFixed(kNow.addSecs(1200));
-        dialog.Print1Click();
+        dialog->Print1Click();
         QCOMPARE(f.stored("tasknone", recno)->asTime("EditTime"), QTime(14, 30, 33));
-        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog->isVisible());
     }
 
     void cloneClosesWithOk_data() { addEngineRows(); }
@@ -93,15 +83,14 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         EditorFixture f(engine);
-        const QString recno = addTodo(f, {{"Subject", "Call printer"}});
-        editTodo(f, recno);
-        TfrmEditNonTask dialog(f.dm);
-        dialog.show();
-        dialog.Clone1Click();
+        const QString recno = f.addTodo({{"Subject", "Call printer"}});
+        f.editTodo(recno);
+        const auto dialog = showEditor(f);
+        dialog->Clone1Click();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Info), QStringList{"Task was cloned"});
         QCOMPARE(f.count("tasknone"), 2);
-        QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
     }
 
     void refusedPrivateQuestionStopsCommands_data() { addEngineRows(); }
@@ -110,22 +99,21 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         EditorFixture f(engine);
-        const QString recno = addTodo(f, {{"Subject", "Secret"}, {"Who", "CD;"}, {"Private", true}});
-        editTodo(f, recno);
-        TfrmEditNonTask dialog(f.dm);
-        dialog.show();
+        const QString recno = f.addTodo({{"Subject", "Secret"}, {"Who", "CD;"}, {"Private", true}});
+        f.editTodo(recno);
+        const auto dialog = showEditor(f);
         QGuiApplication::clipboard()->setText("untouched");
         f.prompter.answer(false);
-        dialog.Clone1Click();
+        dialog->Clone1Click();
         f.prompter.answer(false);
-        dialog.Sendtodotoclipboard1Click();
+        dialog->Sendtodotoclipboard1Click();
         f.prompter.answer(false);
-        dialog.btOKClick();
+        dialog->btOKClick();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Question),
                  QStringList(3, TaskTexts::privateQuestion()));
         QCOMPARE(f.count("tasknone"), 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
-        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog->isVisible());
         QCOMPARE(f.dm.tblTodo.state(), Table::State::Edit);
     }
 
@@ -136,12 +124,11 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         EditorFixture f(engine);
         f.dm.tblTodo.append();
-        TfrmEditNonTask dialog(f.dm);
-        dialog.show();
-        QTest::keyClicks(dialog.edSubject, "Buy stamps");
-        dialog.edMemo->setPlainText("Ten of them");
-        dialog.Sendtodotoclipboard1Click();
-        QVERIFY(dialog.isVisible());
+        const auto dialog = showEditor(f);
+        QTest::keyClicks(dialog->edSubject, "Buy stamps");
+        dialog->edMemo->setPlainText("Ten of them");
+        dialog->Sendtodotoclipboard1Click();
+        QVERIFY(dialog->isVisible());
         QCOMPARE(TaskTexts::todoClipboardLines(f.dm.tblTodo).join('\n'), QGuiApplication::clipboard()->text());
         const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
         QCOMPARE(lines.first(), QString("To-do"));
@@ -154,15 +141,13 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         EditorFixture f(engine);
-        const QString recno = addTodo(f, {{"Subject", "File taxes"}});
-        editTodo(f, recno);
-        TfrmEditNonTask dialog(f.dm);
-        dialog.setCompletionMode(true);
-        dialog.show();
-        QCOMPARE(dialog.PageControl1->currentWidget(), dialog.tabComplete);
+        const QString recno = f.addTodo({{"Subject", "File taxes"}});
+        f.editTodo(recno);
+        const auto dialog = showEditor(f, true);
+        QCOMPARE(dialog->PageControl1->currentWidget(), dialog->tabComplete);
         QVERIFY(f.stored("tasknone", recno)->asBoolean("Done"));
-        QCOMPARE(dialog.cbDoneWho->text(), QString("AB;"));
-        dialog.btCancelClick();
+        QCOMPARE(dialog->cbDoneWho->text(), QString("AB;"));
+        dialog->btCancelClick();
         QVERIFY(f.stored("tasknone", recno)->asBoolean("Done"));
     }
 };

@@ -93,6 +93,8 @@ private Q_SLOTS:
         type(*dlg, who, password);
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("btOK")), Qt::LeftButton);
         QCOMPARE(m_prompter->texts(Prompter::Kind::Error), errors);
+        for (const auto &shown : m_prompter->shown())
+            QVERIFY2(!shown.sound, "the login's own errors are silent");
         QVERIFY(dlg->isVisible());
         QCOMPARE(dlg->tries(), 2);
         QCOMPARE(dlg->acceptedUserId(), QString());
@@ -180,6 +182,7 @@ private Q_SLOTS:
         QCOMPARE(m_prompter->texts(Prompter::Kind::Error).last(),
                  QStringLiteral("Too many tries.  See the system administrator.  Goodbye."));
         QCOMPARE(m_prompter->texts(Prompter::Kind::Error).size(), 6);
+        QVERIFY(m_prompter->shown().back().sound); // the farewell is a normal error
         QVERIFY(!dlg->isVisible());
         QCOMPARE(dlg->acceptedUserId(), QString());
         QVERIFY(!isOn(QStringLiteral("AB")));
@@ -251,6 +254,7 @@ private Q_SLOTS:
         QVERIFY(dlg.failed());
         QCOMPARE(m_prompter->texts(Prompter::Kind::Error).size(), 1);
         QVERIFY(!m_prompter->texts(Prompter::Kind::Error).first().isEmpty());
+        QVERIFY(!m_prompter->shown().front().sound);
     }
 
     void logoutStampsAndSwallowsErrors()

@@ -105,19 +105,22 @@ SqliteStore::SqliteStore(const AliasSettings &settings, const QString &file, boo
         throw EngineError(EngineErrorCode::Other, QStringLiteral("The SQLite driver gave no connection handle."));
     sqlite3_extended_result_codes(m_handle, 1);
     sqlite3_busy_timeout(m_handle, kBusyTimeoutMs);
+    // Each of these reads the file and can find it locked by another
+    // workstation's write: they wait and try again like any other read.
+    const auto run = [this](const char *sql) { runStatement([&] { exec(sql); }); };
     // Settings that hold on every file system; see the class comment.
-    exec("PRAGMA journal_mode=DELETE");
-    exec("PRAGMA synchronous=FULL");
-    exec("PRAGMA mmap_size=0");
+    run("PRAGMA journal_mode=DELETE");
+    run("PRAGMA synchronous=FULL");
+    run("PRAGMA mmap_size=0");
     // The page cache outlives each read while no other workstation writes
     // (the file's change counter is checked at every read), so the pages the
     // calendars and grids show come from memory on the next repaint. The
     // default 2 MB holds too few pages of a large store for four months.
-    exec("PRAGMA cache_size=-32768");
+    run("PRAGMA cache_size=-32768");
     if (!create) {
         // A file that is not a database, or a damaged one, fails here rather
         // than on the first read of a table.
-        exec("SELECT count(*) FROM sqlite_master");
+        run("SELECT count(*) FROM sqlite_master");
     }
 }
 

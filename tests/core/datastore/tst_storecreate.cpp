@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using namespace dv;
 
 class TestStoreCreate : public QObject {
@@ -131,6 +135,43 @@ private Q_SLOTS:
         junk.close();
         a.path = dir.filePath(QStringLiteral("other"));
         QVERIFY_THROWS_EXCEPTION(EngineError, Store::open(a));
+    }
+
+    // A workstation opening the store while another one holds the file
+    // locked past the busy timeout waits and then opens it.
+    void openWaitsOutAnotherWrite()
+    {
+        QTemporaryDir dir;
+        AliasSettings a;
+        a.name = QStringLiteral("PLANDEX");
+        a.path = dir.path();
+        Store::create(a);
+        std::promise<void> locked;
+        std::thread holder([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+                db.setDatabaseName(Store::sqliteFileName(dir.path()));
+                db.open();
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                locked.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5600)); // past the 5 s busy timeout
+                q.exec(QStringLiteral("COMMIT"));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        });
+        locked.get_future().wait();
+        std::unique_ptr<Store> store;
+        try {
+            store = Store::open(a);
+        } catch (...) {
+            holder.join();
+            QFAIL("the store did not open after the other write ended");
+        }
+        holder.join();
+        Table users(*store, QStringLiteral("taskuser"));
+        users.open();
+        QCOMPARE(users.recordCount(), 0);
     }
 
     void openAlias()

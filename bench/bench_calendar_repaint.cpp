@@ -5,7 +5,10 @@
 // SQLite statements through the C API.
 //
 // The store is generated once into $DV_BENCH_DATA (default
-// /tmp/dayvault-bench-calendar) and reused by later runs.
+// /tmp/dayvault-bench-calendar) and reused by later runs. With
+// $DV_BENCH_ALIAS set, the calendars read that alias of the engine
+// configuration instead (a PostgreSQL database filled with the same kind of
+// data beforehand); the SQLite floor is then not measured.
 #include "core/common/DayCount.h"
 #include "core/common/Session.h"
 #include "core/datastore/DataModule.h"
@@ -191,8 +194,11 @@ void ensureStore()
 // The program's own pieces: the calendars, the day marker on the colour
 // handle and the shared holiday handle, the filter with nothing switched on
 // (the private rule still runs for every record).
+QString benchAlias() { return qEnvironmentVariable("DV_BENCH_ALIAS"); }
+
 struct Calendars {
-    std::unique_ptr<Store> store = Store::open(aliasSettings());
+    std::unique_ptr<Store> store = benchAlias().isEmpty() ? Store::open(aliasSettings())
+                                                          : Store::openAlias(benchAlias());
     DataModule data{*store};
     FilterSettings filter;
     CalendarPanel panel;
@@ -305,6 +311,10 @@ private:
 
 void BM_RepaintFloorSqlite(benchmark::State &state)
 {
+    if (!benchAlias().isEmpty()) {
+        state.SkipWithError("the floor reads the generated SQLite store");
+        return;
+    }
     Floor floor;
     const QList<QDate> days = calendars().visibleDays();
     const QByteArray user = userId(7).toUtf8();
@@ -326,6 +336,9 @@ void BM_RepaintFourCalendars(benchmark::State &state)
     for (auto _ : state)
         c.repaint();
     const double ours = double(timer.nsecsElapsed()) / double(state.iterations());
+    state.SetLabel(state.range(0) == 0 ? "all marking" : state.range(0) == 1 ? "tasks only" : "holidays only");
+    if (!benchAlias().isEmpty())
+        return;
     // The floor for the same cells, measured in the same run, and the ratio.
     Floor floor;
     const QList<QDate> days = c.visibleDays();
@@ -338,7 +351,6 @@ void BM_RepaintFourCalendars(benchmark::State &state)
     state.counters["cells"] = double(days.size());
     state.counters["floor_ms"] = floorNs / 1e6;
     state.counters["x_floor"] = ours / floorNs;
-    state.SetLabel(state.range(0) == 0 ? "all marking" : state.range(0) == 1 ? "tasks only" : "holidays only");
 }
 BENCHMARK(BM_RepaintFourCalendars)
     ->Arg(0)
@@ -355,7 +367,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ensureStore();
+    if (benchAlias().isEmpty())
+        ensureStore();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

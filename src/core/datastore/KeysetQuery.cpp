@@ -11,7 +11,9 @@ KeysetQuery::KeysetQuery(Store::Impl &store, const TableDef &def, QList<int> ord
         m_fieldColumns << store.quote(f.name);
         selectList << m_fieldColumns.last();
     }
-    m_select = QStringLiteral("SELECT %1 FROM %2").arg(selectList.join(QStringLiteral(", ")), store.quote(def.name));
+    m_selectColumns = selectList.join(QStringLiteral(", "));
+    m_from = QStringLiteral(" FROM ") + store.quote(def.name);
+    m_select = QStringLiteral("SELECT ") + m_selectColumns + m_from;
     for (int f : std::as_const(m_orderFields))
         m_columns << m_fieldColumns[f];
     m_columns << store.quote(QLatin1String(kRowIdColumn));
@@ -89,8 +91,7 @@ KeysetQuery::Statement KeysetQuery::count(const Range &range) const
     Statement st;
     QStringList conds;
     addRange(range, conds, st.params);
-    const int from = m_select.indexOf(QLatin1String(" FROM "));
-    st.sql = QStringLiteral("SELECT count(*)") + m_select.mid(from);
+    st.sql = QStringLiteral("SELECT count(*)") + m_from;
     if (!conds.isEmpty())
         st.sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
     return st;
@@ -126,6 +127,27 @@ KeysetQuery::Statement KeysetQuery::byFields(const QList<int> &fields, const QVa
         st.sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
     st.sql += QStringLiteral(" ORDER BY ") + m_columns.last() + QStringLiteral(" LIMIT ?");
     st.params << limit;
+    return st;
+}
+
+KeysetQuery::Statement KeysetQuery::heads(const QVariantList &keys, int perKey, const Range &range) const
+{
+    // A union of small index range scans, each limited on its own; the part
+    // number keeps the values in the order given. Subqueries carry their own
+    // ORDER BY and LIMIT, which both engines allow only inside FROM.
+    Statement st;
+    QStringList parts;
+    for (int i = 0; i < keys.size(); ++i) {
+        QStringList conds{m_columns.front() + QStringLiteral(" = ?")};
+        st.params << keys[i];
+        addRange(range, conds, st.params);
+        st.params << perKey;
+        parts << QStringLiteral("SELECT * FROM (SELECT %1, %2 AS dv_part%3 WHERE %4 ORDER BY %5 LIMIT ?) AS dv_p%2")
+                     .arg(m_selectColumns)
+                     .arg(i)
+                     .arg(m_from, conds.join(QStringLiteral(" AND ")), m_orderAsc);
+    }
+    st.sql = parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY dv_part, ") + m_orderAsc;
     return st;
 }
 

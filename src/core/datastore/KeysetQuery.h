@@ -46,6 +46,10 @@ public:
     Statement byRowId(qint64 rowId, const Range &range) const;
     // Rows whose given fields equal the values, in row id order.
     Statement byFields(const QList<int> &fields, const QVariantList &values, const Range &range, int limit) const;
+    // For each of the values (none empty) of the leading order field, its
+    // first perKey rows within the range: one statement, the values' rows
+    // one after the other, each in order.
+    Statement heads(const QVariantList &keys, int perKey, const Range &range) const;
 
 private:
     void addRange(const Range &range, QStringList &conds, QVariantList &params) const;
@@ -53,6 +57,8 @@ private:
     Store::Impl &m_store;
     QList<int> m_orderFields;
     QStringList m_columns; // quoted
+    QString m_selectColumns; // the row id and every field, quoted
+    QString m_from;          // " FROM table"
     QString m_select;
     QString m_orderAsc, m_orderDesc;
     QStringList m_fieldColumns; // quoted, by field index

@@ -570,6 +570,38 @@ bool Table::gotoKey(const QVariantList &primaryKey)
     return d->cursor.seek(d->cursor.keyOf(*row), d->cursor.orderFields().size() + 1);
 }
 
+QList<bool> Table::visitLeadingHeads(const QVariantList &keys, int perKey,
+                                     const std::function<void(int, const RecordView &)> &visit)
+{
+    d->checkActive();
+    const QList<int> &order = d->cursor.orderFields();
+    if (order.isEmpty())
+        throw EngineError(EngineErrorCode::Other, QStringLiteral("%1 has no index to read by.").arg(d->def.name));
+    const FieldDef &lead = d->def.fields[order.front()];
+    QVariantList stored;
+    stored.reserve(keys.size());
+    for (const QVariant &k : keys)
+        stored << FieldValues::normalize(lead, k);
+    QList<bool> full(keys.size(), false);
+    const std::vector<StoredRow> rows = d->cursor.heads(stored, perKey);
+    int keyIndex = 0;
+    int inKey = 0;
+    for (const StoredRow &row : rows) {
+        // The rows come value after value, each value's in index order.
+        while (keyIndex < stored.size() && row.values.at(order.front()) != stored.at(keyIndex)) {
+            ++keyIndex;
+            inKey = 0;
+        }
+        if (keyIndex == stored.size())
+            break;
+        if (++inKey == perKey)
+            full[keyIndex] = true;
+        if (d->cursor.accepts(row.values))
+            visit(keyIndex, RowView(d->lookup, row.values));
+    }
+    return full;
+}
+
 void Table::refresh()
 {
     d->checkActive();

@@ -73,6 +73,16 @@ public:
     void setFiltered(bool on);     // switch it on and off
     bool filtered() const;
 
+    // The first perKey records of each of the given values of the current
+    // index's leading field (distinct, none empty), in index order, read in a
+    // single statement: for asking about many days at once without a round
+    // trip per day. A range does not apply (the values are the range).
+    // visit sees the records the filter accepts, with the value's place in
+    // keys; the result says for each value whether perKey records were read
+    // (so more may follow). The position is not moved.
+    QList<bool> visitLeadingHeads(const QVariantList &keys, int perKey,
+                                  const std::function<void(int keyIndex, const RecordView &record)> &visit);
+
     void first();
     void next();
     void prior();

@@ -310,4 +310,12 @@ std::optional<StoredRow> TableCursor::findByFields(const QList<int> &fields, con
     return std::nullopt;
 }
 
+std::vector<StoredRow> TableCursor::heads(const QVariantList &keys, int perKey)
+{
+    std::vector<StoredRow> rows;
+    if (!keys.isEmpty() && !m_query->orderFields().isEmpty())
+        run(m_query->heads(keys, perKey, KeysetQuery::Range()), rows);
+    return rows;
+}
+
 } // namespace dv

@@ -62,6 +62,10 @@ public:
     int count();
     // First visible row whose given fields equal values (in row id order).
     std::optional<StoredRow> findByFields(const QList<int> &fields, const QVariantList &values);
+    // The first perKey raw rows (neither filter nor range applied) of each
+    // leading-field value, in one read; the window and position are left as
+    // they are.
+    std::vector<StoredRow> heads(const QVariantList &keys, int perKey);
 
 private:
     struct Chunk {

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QDate>
+#include <QHash>
+#include <QList>
 
 namespace dv {
 
@@ -22,6 +24,12 @@ enum DayStatus : int {
 // "Not-done items" on in options, nothing is read. Leaves the handle limited
 // to the date (a range on its leading index field) where the scan ended.
 int DayTaskStatus(Table &handle, const QDate &date, const Options &options, const Table::Filter &accepts);
+
+// The same for many dates at once (distinct ones): the first few tasks of
+// every date in one read, and a day-by-day read as above only for the dates
+// those do not settle.
+QHash<QDate, int> DayTaskStatuses(Table &handle, const QList<QDate> &dates, const Options &options,
+                                  const Table::Filter &accepts);
 
 // The colours of an in-month day cell: button face and window text, the
 // holiday colours on a holiday (when holidays are coloured), and the task

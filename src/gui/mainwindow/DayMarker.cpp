@@ -22,17 +22,38 @@ bool DayMarker::holidaysWanted() const
         && m_holidays->isOpen();
 }
 
-void DayMarker::beginPaint(MonthCalendar &)
+bool DayMarker::tasksReadable() const
+{
+    return m_optionsReady && m_panel.drawingEnabled() && m_handle && m_handle->isOpen();
+}
+
+void DayMarker::beginPaint(MonthCalendar &calendar)
 {
     if (holidaysWanted())
         m_batch = std::make_unique<HolidayLookupBatch>(*m_holidays);
+    m_statuses.clear();
+    const QDate shown = calendar.date();
+    if (!tasksReadable() || !shown.isValid())
+        return;
+    QList<QDate> days;
+    for (int day = 1; day <= shown.daysInMonth(); ++day)
+        days << QDate(shown.year(), shown.month(), day);
+    try {
+        m_statuses = DayTaskStatuses(*m_handle, days, Options::current(), m_accepts);
+    } catch (const EngineError &) {
+        // Each cell asks on its own (and stays unmarked if that fails too).
+    }
 }
 
-void DayMarker::endPaint(MonthCalendar &) { m_batch.reset(); }
+void DayMarker::endPaint(MonthCalendar &)
+{
+    m_batch.reset();
+    m_statuses.clear();
+}
 
 void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
 {
-    if (!m_optionsReady || !m_panel.drawingEnabled() || !m_handle || !m_handle->isOpen())
+    if (!tasksReadable())
         return; // the calendar's own colours until the store and options are there
     if (!cell.inMonth || !cell.date.isValid())
         return;
@@ -43,11 +64,13 @@ void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
     } catch (const EngineError &) {
         // Unreadable holidays leave the day unmarked.
     }
-    int status = NoMarking;
-    try {
-        status = DayTaskStatus(*m_handle, cell.date, o, m_accepts);
-    } catch (const EngineError &) {
-        // A store that cannot be read while painting leaves the day unmarked.
+    int status = m_statuses.value(cell.date, NoMarking);
+    if (!m_statuses.contains(cell.date)) {
+        try {
+            status = DayTaskStatus(*m_handle, cell.date, o, m_accepts);
+        } catch (const EngineError &) {
+            // A store that cannot be read while painting leaves the day unmarked.
+        }
     }
     const CellColours c = DayCellColours(o, holiday, status, calendar.palette().color(QPalette::Button),
                                          calendar.palette().color(QPalette::WindowText));

@@ -32,19 +32,23 @@ public:
     void setOptionsReady(bool ready) { m_optionsReady = ready; }
 
     // A repaint asks about many days: the holiday rules are checked against
-    // the store once per repaint (a lookup batch), the tasks for every day.
+    // the store once per repaint (a lookup batch), and the tasks of all the
+    // month's days are read together (one statement rather than one per
+    // day, which matters on a database server).
     void beginPaint(MonthCalendar &calendar) override;
     void drawCell(MonthCalendar &calendar, CalendarCell &cell) override;
     void endPaint(MonthCalendar &calendar) override;
 
 private:
     bool holidaysWanted() const;
+    bool tasksReadable() const;
 
     CalendarPanel &m_panel;
     Table *m_handle = nullptr;
     Table::Filter m_accepts;
     Table *m_holidays = nullptr;
     std::unique_ptr<HolidayLookupBatch> m_batch; // while a calendar paints
+    QHash<QDate, int> m_statuses;                // while a calendar paints
     bool m_optionsReady = false;
 };
 

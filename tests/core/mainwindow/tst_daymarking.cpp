@@ -57,6 +57,11 @@ private Q_SLOTS:
             {"no tasks", "", true, true, NoMarking},
             {"pending hidden by the filter", "hD", true, true, DoneOnly},
             {"only hidden", "h", true, true, NoMarking},
+            // More tasks than the many-day read takes per day at first.
+            {"pending after four done", "DDDDDP", true, true, Pending},
+            {"done after four hidden", "hhhhD", true, true, DoneOnly},
+            {"five done, pending only", "DDDDD", false, true, NoMarking},
+            {"four done exactly", "DDDD", true, true, DoneOnly},
         };
         for (const QString &engine : test::engines()) {
             for (const auto &r : rows)
@@ -91,6 +96,14 @@ private Q_SLOTS:
         colour.setIndexName(QStringLiteral("iDateTime"));
         colour.open();
         QTEST(DayTaskStatus(colour, kDay, o, FilterCallback(m_filter)), "expected");
+
+        // Many days at once give the same answers, the neighbours included.
+        const QList<QDate> days{kDay.addDays(-1), kDay, kDay.addDays(1), kDay.addDays(2)};
+        const QHash<QDate, int> all = DayTaskStatuses(colour, days, o, FilterCallback(m_filter));
+        QCOMPARE(all.size(), days.size());
+        QTEST(all.value(kDay), "expected");
+        for (const QDate &d : days)
+            QCOMPARE(all.value(d), DayTaskStatus(colour, d, o, FilterCallback(m_filter)));
     }
 
     void colours_data()

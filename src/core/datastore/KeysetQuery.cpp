@@ -18,10 +18,16 @@ KeysetQuery::KeysetQuery(Store::Impl &store, const TableDef &def, QList<int> ord
         m_columns << m_fieldColumns[f];
     m_columns << store.quote(QLatin1String(kRowIdColumn));
     QStringList asc, desc;
-    for (const QString &c : std::as_const(m_columns)) {
-        asc << store.orderTerm(c, false);
-        desc << store.orderTerm(c, true);
+    for (int i = 0; i < m_columns.size() - 1; ++i) {
+        asc << store.orderTerm(m_columns[i], false);
+        desc << store.orderTerm(m_columns[i], true);
     }
+    // The row id is never empty: its plain order is the one every index
+    // ends with, so the engine reads the order straight from the index.
+    asc << m_columns.last();
+    desc << m_columns.last() + QStringLiteral(" DESC");
+    if (!m_orderFields.isEmpty())
+        m_leadType = def.fields[m_orderFields.front()].type;
     m_orderAsc = asc.join(QStringLiteral(", "));
     m_orderDesc = desc.join(QStringLiteral(", "));
 }
@@ -132,6 +138,9 @@ KeysetQuery::Statement KeysetQuery::byFields(const QList<int> &fields, const QVa
 
 KeysetQuery::Statement KeysetQuery::heads(const QVariantList &keys, int perKey, const Range &range) const
 {
+    if (m_store.kind() == Store::Kind::PostgreSQL && !range.active
+        && (m_leadType == FieldType::Date || m_leadType == FieldType::Integer))
+        return headsByArray(keys, perKey);
     // A union of small index range scans, each limited on its own; the part
     // number keeps the values in the order given. Subqueries carry their own
     // ORDER BY and LIMIT, which both engines allow only inside FROM.
@@ -148,6 +157,23 @@ KeysetQuery::Statement KeysetQuery::heads(const QVariantList &keys, int perKey, 
                      .arg(m_from, conds.join(QStringLiteral(" AND ")), m_orderAsc);
     }
     st.sql = parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY dv_part, ") + m_orderAsc;
+    return st;
+}
+
+KeysetQuery::Statement KeysetQuery::headsByArray(const QVariantList &keys, int perKey) const
+{
+    // PostgreSQL: the values as one array parameter, each joined to a small
+    // index scan of its own; planned once whatever the number of values.
+    QStringList items;
+    for (const QVariant &k : keys)
+        items << (m_leadType == FieldType::Date ? k.toDate().toString(Qt::ISODate) : QString::number(k.toInt()));
+    Statement st;
+    st.params << QString(QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}')) << perKey;
+    st.sql = QStringLiteral("SELECT dv_t.* FROM unnest(CAST(? AS %1[])) WITH ORDINALITY AS dv_k(v, n) "
+                            "CROSS JOIN LATERAL (SELECT %2%3 WHERE %4 = dv_k.v ORDER BY %5 LIMIT ?) AS dv_t "
+                            "ORDER BY dv_k.n, %5")
+                 .arg(m_leadType == FieldType::Date ? QStringLiteral("date") : QStringLiteral("integer"),
+                      m_selectColumns, m_from, m_columns.front(), m_orderAsc);
     return st;
 }
 

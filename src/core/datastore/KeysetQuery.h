@@ -53,10 +53,12 @@ public:
 
 private:
     void addRange(const Range &range, QStringList &conds, QVariantList &params) const;
+    Statement headsByArray(const QVariantList &keys, int perKey) const;
 
     Store::Impl &m_store;
     QList<int> m_orderFields;
     QStringList m_columns; // quoted
+    FieldType m_leadType = FieldType::Text;
     QString m_selectColumns; // the row id and every field, quoted
     QString m_from;          // " FROM table"
     QString m_select;

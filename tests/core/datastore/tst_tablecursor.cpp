@@ -326,6 +326,51 @@ private Q_SLOTS:
         QCOMPARE(t.recordCount(), tasks.size());
     }
 
+    // The first records of many dates in one read: each date's in index
+    // order, the filter applied, a date without tasks skipped, a range and
+    // the position left alone.
+    void leadingHeads_data() { test::addEngineRows(); }
+    void leadingHeads()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        const QList<Task> tasks = manyTasks(700);
+        addTasks(ts.store(), tasks);
+        Table t(ts.store(), QStringLiteral("dayvault"));
+        t.setIndexName(QStringLiteral("iDateTime"));
+        t.open();
+        t.setRange(kBase.addDays(40), kBase.addDays(49));
+        t.first();
+        const QString before = t.asString(QStringLiteral("Recno"));
+        auto accept = [](const QString &recno) { return !recno.endsWith(QLatin1Char('3')); };
+        t.setFilter([&](const RecordView &r) { return accept(r.asString(QStringLiteral("Recno"))); });
+        t.setFiltered(true);
+
+        constexpr int perKey = 3;
+        // Dates given out of order; kBase + 60 has no tasks.
+        const QList<QDate> dates{kBase.addDays(7), kBase.addDays(60), kBase, kBase.addDays(49)};
+        QVariantList keys;
+        for (const QDate &d : dates)
+            keys << d;
+        QList<QStringList> seen(dates.size());
+        const QList<bool> full = t.visitLeadingHeads(keys, perKey, [&](int i, const RecordView &r) {
+            QCOMPARE(r.asDate(QStringLiteral("Date")), dates[i]);
+            seen[i] << r.asString(QStringLiteral("Recno"));
+        });
+        for (int i = 0; i < dates.size(); ++i) {
+            const QStringList all = byDateTime(only(tasks, [&](const Task &task) { return task.date == dates[i]; }));
+            QStringList expected;
+            for (const QString &recno : all.mid(0, perKey))
+                if (accept(recno))
+                    expected << recno;
+            QCOMPARE(seen[i], expected);
+            QCOMPARE(full[i], all.size() >= perKey);
+        }
+        QVERIFY(!seen[0].isEmpty());
+        QCOMPARE(t.asString(QStringLiteral("Recno")), before);
+    }
+
     void orderBy_data() { test::addEngineRows(); }
     void orderBy()
     {

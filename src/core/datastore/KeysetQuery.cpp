@@ -136,31 +136,13 @@ KeysetQuery::Statement KeysetQuery::byFields(const QList<int> &fields, const QVa
     return st;
 }
 
-KeysetQuery::Statement KeysetQuery::heads(const QVariantList &keys, int perKey, const Range &range) const
+bool KeysetQuery::headsInOneStatement() const
 {
-    if (m_store.kind() == Store::Kind::PostgreSQL && !range.active
-        && (m_leadType == FieldType::Date || m_leadType == FieldType::Integer))
-        return headsByArray(keys, perKey);
-    // A union of small index range scans, each limited on its own; the part
-    // number keeps the values in the order given. Subqueries carry their own
-    // ORDER BY and LIMIT, which both engines allow only inside FROM.
-    Statement st;
-    QStringList parts;
-    for (int i = 0; i < keys.size(); ++i) {
-        QStringList conds{m_columns.front() + QStringLiteral(" = ?")};
-        st.params << keys[i];
-        addRange(range, conds, st.params);
-        st.params << perKey;
-        parts << QStringLiteral("SELECT * FROM (SELECT %1, %2 AS dv_part%3 WHERE %4 ORDER BY %5 LIMIT ?) AS dv_p%2")
-                     .arg(m_selectColumns)
-                     .arg(i)
-                     .arg(m_from, conds.join(QStringLiteral(" AND ")), m_orderAsc);
-    }
-    st.sql = parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY dv_part, ") + m_orderAsc;
-    return st;
+    return m_store.kind() == Store::Kind::PostgreSQL
+        && (m_leadType == FieldType::Date || m_leadType == FieldType::Integer);
 }
 
-KeysetQuery::Statement KeysetQuery::headsByArray(const QVariantList &keys, int perKey) const
+KeysetQuery::Statement KeysetQuery::heads(const QVariantList &keys, int perKey) const
 {
     // PostgreSQL: the values as one array parameter, each joined to a small
     // index scan of its own; planned once whatever the number of values.

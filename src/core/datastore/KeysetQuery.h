@@ -46,14 +46,16 @@ public:
     Statement byRowId(qint64 rowId, const Range &range) const;
     // Rows whose given fields equal the values, in row id order.
     Statement byFields(const QList<int> &fields, const QVariantList &values, const Range &range, int limit) const;
+    // Whether heads() can be used: the first rows of many values of the
+    // leading order field in one statement (a server engine, where each
+    // statement costs a round trip, and a date or whole-number field).
+    bool headsInOneStatement() const;
     // For each of the values (none empty) of the leading order field, its
-    // first perKey rows within the range: one statement, the values' rows
-    // one after the other, each in order.
-    Statement heads(const QVariantList &keys, int perKey, const Range &range) const;
+    // first perKey rows: the values' rows one after the other, each in order.
+    Statement heads(const QVariantList &keys, int perKey) const;
 
 private:
     void addRange(const Range &range, QStringList &conds, QVariantList &params) const;
-    Statement headsByArray(const QVariantList &keys, int perKey) const;
 
     Store::Impl &m_store;
     QList<int> m_orderFields;

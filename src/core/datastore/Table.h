@@ -74,9 +74,10 @@ public:
     bool filtered() const;
 
     // The first perKey records of each of the given values of the current
-    // index's leading field (distinct, none empty), in index order, read in a
-    // single statement: for asking about many days at once without a round
-    // trip per day. A range does not apply (the values are the range).
+    // index's leading field (distinct, none empty), in index order; on a
+    // database server in a single statement, so that asking about many days
+    // costs one round trip, not one per day. A range does not apply (the
+    // values are the range).
     // visit sees the records the filter accepts, with the value's place in
     // keys; the result says for each value whether perKey records were read
     // (so more may follow). The position is not moved.

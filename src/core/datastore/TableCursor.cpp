@@ -313,8 +313,16 @@ std::optional<StoredRow> TableCursor::findByFields(const QList<int> &fields, con
 std::vector<StoredRow> TableCursor::heads(const QVariantList &keys, int perKey)
 {
     std::vector<StoredRow> rows;
-    if (!keys.isEmpty() && !m_query->orderFields().isEmpty())
-        run(m_query->heads(keys, perKey, KeysetQuery::Range()), rows);
+    if (keys.isEmpty() || m_query->orderFields().isEmpty())
+        return rows;
+    if (m_query->headsInOneStatement()) {
+        run(m_query->heads(keys, perKey), rows);
+        return rows;
+    }
+    // An embedded engine has no round trip to save: a short index range
+    // per value reads least.
+    for (const QVariant &key : keys)
+        run(m_query->piece({key}, 1, KeysetQuery::Cond::None, false, KeysetQuery::Range(), perKey), rows);
     return rows;
 }
 

@@ -1,6 +1,5 @@
 #include "core/mainwindow/DayMarking.h"
 
-#include "core/datastore/Store.h"
 #include "core/options/Options.h"
 
 namespace dv {
@@ -74,12 +73,6 @@ QHash<QDate, int> DayTaskStatuses(Table &handle, const QList<QDate> &dates, cons
     if (dates.isEmpty() || !scans.front().wanted()) {
         for (const QDate &d : dates)
             result.insert(d, NoMarking);
-        return result;
-    }
-    if (handle.store().kind() == Store::Kind::SQLite) {
-        // In-process reads cost no round trip: day by day reads least.
-        for (const QDate &d : dates)
-            result.insert(d, DayTaskStatus(handle, d, options, accepts));
         return result;
     }
     QVariantList keys;

@@ -26,8 +26,8 @@ enum DayStatus : int {
 int DayTaskStatus(Table &handle, const QDate &date, const Options &options, const Table::Filter &accepts);
 
 // The same for many dates at once (distinct ones): the first few tasks of
-// every date in one read, and a day-by-day read as above only for the dates
-// those do not settle.
+// every date read together (one statement on a database server), and a
+// day-by-day read as above only for the dates those do not settle.
 QHash<QDate, int> DayTaskStatuses(Table &handle, const QList<QDate> &dates, const Options &options,
                                   const Table::Filter &accepts);
 

@@ -49,6 +49,22 @@ void addTasks(Store &store, const QList<Task> &tasks)
     });
 }
 
+// A store holding the given tasks and a table open on them by date and time.
+struct DateTimeTasks {
+    DateTimeTasks(const QString &engine, QList<Task> all)
+        : ts(engine)
+        , tasks(std::move(all))
+        , t(ts.store(), QStringLiteral("dayvault"))
+    {
+        addTasks(ts.store(), tasks);
+        t.setIndexName(QStringLiteral("iDateTime"));
+        t.open();
+    }
+    test::TestStore ts;
+    const QList<Task> tasks;
+    Table t;
+};
+
 // Tasks in insertion (row id) order, with repeated dates and times and some
 // empty ones, keys not in insertion order.
 QList<Task> manyTasks(int n)
@@ -222,15 +238,12 @@ private Q_SLOTS:
         QFETCH(QVariantList, key);
         QFETCH(QString, found);
         DV_REQUIRE_ENGINE(engine);
-        test::TestStore ts(engine);
-        addTasks(ts.store(), {{"E", kBase.addDays(1), QTime(8, 0)},
-                              {"D", kBase, QTime(12, 0)},
-                              {"C", std::nullopt, QTime(7, 0)},
-                              {"B", kBase, std::nullopt},
-                              {"A", kBase, QTime(12, 0)}});
-        Table t(ts.store(), QStringLiteral("dayvault"));
-        t.setIndexName(QStringLiteral("iDateTime"));
-        t.open();
+        DateTimeTasks f(engine, {{"E", kBase.addDays(1), QTime(8, 0)},
+                                 {"D", kBase, QTime(12, 0)},
+                                 {"C", std::nullopt, QTime(7, 0)},
+                                 {"B", kBase, std::nullopt},
+                                 {"A", kBase, QTime(12, 0)}});
+        Table &t = f.t;
         t.last();
         t.prior(); // somewhere in the middle: "D"
         const QString before = t.asString(QStringLiteral("Recno"));
@@ -260,12 +273,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
-        test::TestStore ts(engine);
-        const QList<Task> tasks = manyTasks(300);
-        addTasks(ts.store(), tasks);
-        Table t(ts.store(), QStringLiteral("dayvault"));
-        t.setIndexName(QStringLiteral("iDateTime"));
-        t.open();
+        DateTimeTasks f(engine, manyTasks(300));
+        const QList<Task> &tasks = f.tasks;
+        Table &t = f.t;
         const QDate from = kBase.addDays(10), to = kBase.addDays(12);
         t.setRange(from, to);
         const QList<Task> inRange =
@@ -296,12 +306,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
-        test::TestStore ts(engine);
-        const QList<Task> tasks = manyTasks(700);
-        addTasks(ts.store(), tasks);
-        Table t(ts.store(), QStringLiteral("dayvault"));
-        t.setIndexName(QStringLiteral("iDateTime"));
-        t.open();
+        DateTimeTasks f(engine, manyTasks(700));
+        const QList<Task> &tasks = f.tasks;
+        Table &t = f.t;
         // Accepts rarely, so that whole chunks are filtered out.
         auto accept = [](const QString &recno) { return recno.endsWith(QLatin1String("17")); };
         t.setFilter([&](const RecordView &r) { return accept(r.asString(QStringLiteral("RECNO"))); });
@@ -334,12 +341,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
-        test::TestStore ts(engine);
-        const QList<Task> tasks = manyTasks(700);
-        addTasks(ts.store(), tasks);
-        Table t(ts.store(), QStringLiteral("dayvault"));
-        t.setIndexName(QStringLiteral("iDateTime"));
-        t.open();
+        DateTimeTasks f(engine, manyTasks(700));
+        const QList<Task> &tasks = f.tasks;
+        Table &t = f.t;
         t.setRange(kBase.addDays(40), kBase.addDays(49));
         t.first();
         const QString before = t.asString(QStringLiteral("Recno"));
@@ -403,13 +407,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
-        test::TestStore ts(engine);
-        const QList<Task> tasks = manyTasks(1000);
-        addTasks(ts.store(), tasks);
+        DateTimeTasks f(engine, manyTasks(1000));
+        const QList<Task> &tasks = f.tasks;
+        Table &t = f.t;
         const QStringList expected = byDateTime(tasks);
-        Table t(ts.store(), QStringLiteral("dayvault"));
-        t.setIndexName(QStringLiteral("iDateTime"));
-        t.open();
         QCOMPARE(t.recordCount(), 1000);
         QCOMPARE(readForward(t), expected);
         QCOMPARE(readBackward(t), expected);

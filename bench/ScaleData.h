@@ -6,6 +6,7 @@
 // in one transaction each (Store::insertRows).
 
 #include "core/datastore/Store.h"
+#include "core/records/Tables.h"
 
 #include <QDate>
 #include <QDir>
@@ -28,16 +29,11 @@ inline QString userId(int i)
     return QString(QChar(u'A' + i / 26 % 26)) + QChar(u'A' + i % 26);
 }
 
-// Creates the store in folder (an SQLite data folder) and fills it.
-inline void generateScaleStore(const QString &folder, const ScaleSpec &spec = {})
+// Fills an already created office store (its shared tables present and
+// empty): an SQLite data folder or a PostgreSQL database alike.
+inline void generateScaleStore(Store &store, const ScaleSpec &spec = {})
 {
-    AliasSettings a;
-    a.name = QStringLiteral("SCALE");
-    a.path = folder;
-    QDir().mkpath(folder);
-    Store::create(a);
-    auto store = Store::open(a);
-    const TableDef &events = *store->tableDef(QStringLiteral("dayvault"));
+    const TableDef &events = *store.tableDef(QStringLiteral("dayvault"));
     auto col = [&](const char *name) { return events.fieldIndex(QLatin1String(name)); };
     const int cRecno = col("Recno"), cDate = col("Date"), cTime = col("Time"), cWho = col("Who"),
               cSubject = col("Subject"), cDone = col("Done"), cPrivate = col("Private"), cPriority = col("Priority"),
@@ -53,7 +49,7 @@ inline void generateScaleStore(const QString &folder, const ScaleSpec &spec = {}
                                  QStringLiteral("4 - Low")};
     int n = 0;
     QString master;
-    store->insertRows(QStringLiteral("dayvault"), [&](QVariantList &row) {
+    store.insertRows(QStringLiteral("dayvault"), [&](QVariantList &row) {
         if (n >= spec.tasks)
             return false;
         row.resize(events.fields.size());
@@ -96,16 +92,16 @@ inline void generateScaleStore(const QString &folder, const ScaleSpec &spec = {}
     });
 
     int u = 0;
-    store->insertRows(QStringLiteral("taskuser"), [&](QVariantList &row) {
+    store.insertRows(QStringLiteral("taskuser"), [&](QVariantList &row) {
         if (u >= spec.users)
             return false;
         row = {userId(u), QStringLiteral("User %1").arg(u)};
         ++u;
         return true;
     });
-    const TableDef &hol = *store->tableDef(QStringLiteral("taskhol"));
+    const TableDef &hol = *store.tableDef(QStringLiteral("taskhol"));
     int h = 0;
-    store->insertRows(QStringLiteral("taskhol"), [&](QVariantList &row) {
+    store.insertRows(QStringLiteral("taskhol"), [&](QVariantList &row) {
         if (h >= spec.holidays)
             return false;
         row.resize(hol.fields.size());
@@ -121,6 +117,25 @@ inline void generateScaleStore(const QString &folder, const ScaleSpec &spec = {}
         ++h;
         return true;
     });
+}
+
+// Creates every shared table in the store an alias names (an empty SQLite
+// data folder or an empty PostgreSQL database) and fills it.
+inline void generateScaleStore(const AliasSettings &alias, const ScaleSpec &spec = {})
+{
+    createOfficeStore(alias);
+    auto store = openOfficeStore(alias);
+    generateScaleStore(*store, spec);
+}
+
+// Creates the store in folder (an SQLite data folder) and fills it.
+inline void generateScaleStore(const QString &folder, const ScaleSpec &spec = {})
+{
+    AliasSettings a;
+    a.name = QStringLiteral("SCALE");
+    a.path = folder;
+    QDir().mkpath(folder);
+    generateScaleStore(a, spec);
 }
 
 } // namespace dv::bench

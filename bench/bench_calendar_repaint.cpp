@@ -9,9 +9,9 @@
 // $DV_BENCH_ALIAS set, the calendars read that alias of the engine
 // configuration instead (a PostgreSQL database filled with the same kind of
 // data beforehand); the SQLite floor is then not measured.
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/Store.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
@@ -19,7 +19,8 @@
 #include "core/options/Options.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayMarker.h"
-#include "gui/mainwindow/MonthCalendar.h"
+#include "gui/common/MonthCalendar.h"
+#include "core/records/Tables.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -180,7 +181,7 @@ void ensureStore()
         QDir(folder).removeRecursively();
     }
     QDir().mkpath(folder);
-    Store::create(aliasSettings());
+    createOfficeStore(aliasSettings());
     sqlite3 *db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
     exec(db, "BEGIN IMMEDIATE");
@@ -197,8 +198,8 @@ void ensureStore()
 QString benchAlias() { return qEnvironmentVariable("DV_BENCH_ALIAS"); }
 
 struct Calendars {
-    std::unique_ptr<Store> store = benchAlias().isEmpty() ? Store::open(aliasSettings())
-                                                          : Store::openAlias(benchAlias());
+    std::unique_ptr<Store> store = benchAlias().isEmpty() ? openOfficeStore(aliasSettings())
+                                                          : openOfficeStore(benchAlias());
     DataModule data{*store};
     FilterSettings filter;
     CalendarPanel panel;

@@ -9,6 +9,7 @@
 #include "core/datastore/Table.h"
 #include "core/filters/FilterSettings.h"
 #include "core/holidays/HolidayFinder.h"
+#include "core/records/Tables.h"
 
 #include <sqlite3.h>
 
@@ -157,7 +158,7 @@ void BM_FilterAccepts_EverySettingOn_TableRows(benchmark::State &state)
 {
     Session::current().currentUserId = QStringLiteral("U03");
     const FilterSettings s = everySettingOn();
-    const TableDef &def = *Schema::find(QStringLiteral("dayvault"));
+    const TableDef &def = *Tables::find(QStringLiteral("dayvault"));
     const FieldLookup lookup(def);
     std::vector<QVariantList> rows;
     for (const MapRecord &r : makeRecords(10000)) {
@@ -217,8 +218,8 @@ struct HolidayStore {
         } else {
             a.path = dir.path();
         }
-        Store::create(a);
-        store = Store::open(a);
+        createOfficeStore(a);
+        store = openOfficeStore(a);
         const TableDef &def = *store->tableDef(QStringLiteral("taskhol"));
         const auto col = [&](const char *name) { return def.fieldIndex(QLatin1String(name)); };
         QRandomGenerator rng(7);

@@ -9,8 +9,9 @@
 
 #include "ScaleData.h"
 
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,7 +59,7 @@ private:
         AliasSettings a;
         a.name = QStringLiteral("SCALE");
         a.path = folder;
-        store = Store::open(a);
+        store = openOfficeStore(a);
         QRandomGenerator rng(42);
         for (int i = 0; i < 256; ++i)
             days << spec.firstDay.addDays(rng.bounded(spec.days()));

@@ -3,8 +3,8 @@
 #include "core/filters/FilterAccepts.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/MainMenus.h"
-#include "gui/mainwindow/RecordGridModel.h"
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/TestRows.h"
@@ -82,7 +82,7 @@ void OfficeFixture::show()
 
 void OfficeFixture::trigger(const QString &actionName)
 {
-    QAction *a = m_window->menus()->action(actionName);
+    auto *a = m_window->findChild<QAction *>(actionName);
     QVERIFY2(a, qPrintable(actionName));
     QVERIFY2(a->isEnabled(), qPrintable(actionName + QStringLiteral(" is disabled")));
     a->trigger();

@@ -9,7 +9,7 @@
 //   office.show();                 // the first showing: calendars on today
 //   office.trigger("NextMonth1");
 
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/filters/FilterSettings.h"
 #include "support/FixedWorld.h"
 #include "support/TempSettings.h"

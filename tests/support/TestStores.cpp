@@ -1,6 +1,7 @@
 #include "support/TestStores.h"
 
 #include "core/datastore/EngineError.h"
+#include "core/records/Tables.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -83,7 +84,7 @@ TestStore::TestStore(const QString &engine, const QList<TableDef> &tables)
         m_settings.path = m_dir->path();
     }
     Store::create(m_settings, tables);
-    m_store = Store::open(m_settings);
+    m_store = openOfficeStore(m_settings);
 }
 
 TestStore::~TestStore()

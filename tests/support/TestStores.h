@@ -18,6 +18,7 @@
 
 #include "core/datastore/Schema.h"
 #include "core/datastore/Store.h"
+#include "core/records/Tables.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,7 @@ class TestStore {
 public:
     // Creates the tables (by default every shared table) in a fresh store and
     // opens it. Throws EngineError when that fails.
-    explicit TestStore(const QString &engine, const QList<TableDef> &tables = Schema::sharedTables());
+    explicit TestStore(const QString &engine, const QList<TableDef> &tables = Tables::shared());
     ~TestStore();
     TestStore(const TestStore &) = delete;
     TestStore &operator=(const TestStore &) = delete;
@@ -49,7 +50,7 @@ public:
     // The settings that open this store, e.g. for another Store (another
     // workstation) or a helper process.
     const AliasSettings &settings() const { return m_settings; }
-    std::unique_ptr<Store> openAnother() const { return Store::open(m_settings); }
+    std::unique_ptr<Store> openAnother() const { return openOfficeStore(m_settings); }
     bool isPostgres() const { return m_settings.isPostgres(); }
 
 private:

@@ -8,6 +8,7 @@
 #include "core/datastore/Store.h"
 #include "core/startup/DemoOffice.h"
 #include "core/startup/SettingsStore.h"
+#include "core/records/Tables.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -25,7 +26,7 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        auto store = dv::Store::openAlias(alias);
+        auto store = dv::openOfficeStore(alias);
         dv::DemoOffice::fill(*store, QDate::currentDate());
     } catch (const dv::EngineError &e) {
         QTextStream(stderr) << "dvdemo: " << e.message() << '\n';

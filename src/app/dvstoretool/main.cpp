@@ -23,6 +23,7 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -236,16 +237,16 @@ int serve(QCoreApplication &app, Store &store)
 // Appends tasks and edits random ones, the way a busy office writes.
 int stress(Store &store, int count, const QString &prefix)
 {
-    Table t(store, QStringLiteral("dayvault"));
+    Table t(store, TableNames::Events);
     t.open();
     auto *rng = QRandomGenerator::global();
     int appended = 0, edited = 0, locked = 0;
     for (int i = 1; i <= count; ++i) {
         t.append();
-        t.setValue(QStringLiteral("Recno"), QStringLiteral("%1-%2").arg(prefix).arg(i, 4, 10, QLatin1Char('0')));
-        t.setValue(QStringLiteral("Date"), QDate(2026, 1, 1).addDays(rng->bounded(365)));
-        t.setValue(QStringLiteral("Time"), QTime(rng->bounded(24), rng->bounded(60)));
-        t.setValue(QStringLiteral("Subject"), QStringLiteral("Task %1 of %2").arg(i).arg(prefix));
+        t.setValue(Fields::Events::Recno, QStringLiteral("%1-%2").arg(prefix).arg(i, 4, 10, QLatin1Char('0')));
+        t.setValue(Fields::Events::Date, QDate(2026, 1, 1).addDays(rng->bounded(365)));
+        t.setValue(Fields::Events::Time, QTime(rng->bounded(24), rng->bounded(60)));
+        t.setValue(Fields::Events::Subject, QStringLiteral("Task %1 of %2").arg(i).arg(prefix));
         t.post();
         ++appended;
 
@@ -254,8 +255,8 @@ int stress(Store &store, int count, const QString &prefix)
         t.findNearest({QStringLiteral("%1").arg(QChar(u'A' + rng->bounded(26)))});
         try {
             t.edit();
-            t.setValue(QStringLiteral("Duration"), t.asInteger(QStringLiteral("Duration")) + 1);
-            t.setValue(QStringLiteral("EditWho"), store.userId());
+            t.setValue(Fields::Events::Duration, t.asInteger(Fields::Events::Duration) + 1);
+            t.setValue(Fields::Events::EditWho, store.userId());
             t.post();
             ++edited;
         } catch (const EngineError &e) {
@@ -308,7 +309,7 @@ int main(int argc, char **argv)
     if (args.isEmpty() || (alias.isEmpty() && settings.path.isEmpty() && !settings.isPostgres()))
         return usage();
     try {
-        auto store = alias.isEmpty() ? Store::open(settings) : Store::openAlias(alias);
+        auto store = alias.isEmpty() ? openOfficeStore(settings) : openOfficeStore(alias);
         if (!user.isEmpty() || !machine.isEmpty())
             store->setIdentity(user.isEmpty() ? store->userId() : user,
                                machine.isEmpty() ? store->machine() : machine);

@@ -9,6 +9,7 @@
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/startup/PasswordHash.h"
+#include "core/records/Tables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,9 +83,9 @@ std::unique_ptr<Store> openAlias(const QString &alias)
 {
     if (!AliasConfig::aliasExists(alias))
         throw Failure{QStringLiteral("Alias %1 is not defined in %2").arg(alias, AliasConfig::configFilePath())};
-    auto store = Store::openAlias(alias);
+    auto store = openOfficeStore(alias);
     store->setIdentity(QStringLiteral("SYS"), QStringLiteral("taskutil"));
-    if (!store->hasSharedTables())
+    if (!Tables::presentIn(*store))
         throw Failure{QStringLiteral("Alias %1 holds no store yet: run taskutil init first").arg(alias)};
     return store;
 }
@@ -113,7 +114,7 @@ int cmdInit(const QStringList &args)
         const auto a = AliasConfig::alias(args[1]);
         if (!a)
             throw Failure{QStringLiteral("Alias %1 is not defined in %2").arg(args[1], AliasConfig::configFilePath())};
-        Store::create(*a);
+        createOfficeStore(*a);
         out() << "Created every table in " << (a->isPostgres() ? a->postgresUrl() : a->path) << Qt::endl;
         return 0;
     }
@@ -131,7 +132,7 @@ int cmdInit(const QStringList &args)
     a.driver = AliasSettings::Driver::SQLite;
     a.path = folder;
     try {
-        Store::create(a);
+        createOfficeStore(a);
     } catch (...) {
         QFile::remove(Store::sqliteFileName(folder));
         if (!existed)
@@ -193,15 +194,15 @@ int cmdUser(const QString &alias, const QStringList &args)
 {
     const QString sub = args.value(0);
     auto store = openAlias(alias);
-    Table users(*store, QStringLiteral("taskuser"));
+    Table users(*store, TableNames::Users);
     users.open();
 
     if (sub == QLatin1String("list") && args.size() == 1) {
         for (users.first(); !users.eof(); users.next()) {
-            out() << users.asString(QStringLiteral("who")) << '\t' << users.asString(QStringLiteral("fullname"))
-                  << '\t' << (users.asString(QStringLiteral("password")).isEmpty() ? "no password" : "password")
-                  << '\t' << (users.asBoolean(QStringLiteral("IsOn")) ? "on-line" : "off-line")
-                  << (users.asBoolean(QStringLiteral("supervisor")) ? "\tsupervisor" : "") << Qt::endl;
+            out() << users.asString(Fields::Users::Who) << '\t' << users.asString(Fields::Users::FullName)
+                  << '\t' << (users.asString(Fields::Users::Password).isEmpty() ? "no password" : "password")
+                  << '\t' << (users.asBoolean(Fields::Users::IsOn) ? "on-line" : "off-line")
+                  << (users.asBoolean(Fields::Users::Supervisor) ? "\tsupervisor" : "") << Qt::endl;
         }
         return 0;
     }
@@ -223,11 +224,11 @@ int cmdUser(const QString &alias, const QStringList &args)
             throw Failure{QStringLiteral("User %1 exists already").arg(id)};
         const QString hash = withPassword ? hashPassword(askNewPassword()) : QString();
         users.append();
-        users.setValue(QStringLiteral("who"), id);
-        users.setValue(QStringLiteral("fullname"), name);
-        users.setValue(QStringLiteral("password"), hash);
-        users.setValue(QStringLiteral("IsOn"), false);
-        users.setValue(QStringLiteral("supervisor"), supervisor);
+        users.setValue(Fields::Users::Who, id);
+        users.setValue(Fields::Users::FullName, name);
+        users.setValue(Fields::Users::Password, hash);
+        users.setValue(Fields::Users::IsOn, false);
+        users.setValue(Fields::Users::Supervisor, supervisor);
         users.post();
         out() << "Added user " << id << Qt::endl;
         return 0;
@@ -242,7 +243,7 @@ int cmdUser(const QString &alias, const QStringList &args)
         if (args[2].trimmed().isEmpty())
             throw UsageError{QStringLiteral("The full name is empty")};
         users.edit();
-        users.setValue(QStringLiteral("fullname"), args[2].trimmed());
+        users.setValue(Fields::Users::FullName, args[2].trimmed());
         users.post();
     } else if (sub == QLatin1String("remove") && args.size() == 2) {
         users.remove();
@@ -252,12 +253,12 @@ int cmdUser(const QString &alias, const QStringList &args)
             throw UsageError{QStringLiteral("Unknown option %1").arg(args[2])};
         const QString pw = clear ? QString() : askNewPassword();
         users.edit();
-        users.setValue(QStringLiteral("password"), pw.isEmpty() ? QString() : hashPassword(pw));
+        users.setValue(Fields::Users::Password, pw.isEmpty() ? QString() : hashPassword(pw));
         users.post();
     } else if (sub == QLatin1String("supervisor") && args.size() == 3
                && (args[2] == QLatin1String("on") || args[2] == QLatin1String("off"))) {
         users.edit();
-        users.setValue(QStringLiteral("supervisor"), args[2] == QLatin1String("on"));
+        users.setValue(Fields::Users::Supervisor, args[2] == QLatin1String("on"));
         users.post();
     } else {
         throw UsageError{QStringLiteral("Unknown user command")};

@@ -1,11 +1,13 @@
 #include "core/alarms/AlxFile.h"
 
+#include "core/alarms/AlarmsLog.h"
 #include "core/common/Clock.h"
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/common/PathHelpers.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
 #include "core/datastore/Table.h"
-#include "core/startup/WhoList.h"
+#include "core/records/WhoList.h"
 
 #include <QLocale>
 #include <QSaveFile>
@@ -22,6 +24,8 @@ struct Closer {
             if (t.isOpen())
                 t.close();
         } catch (...) {
+            // A destructor must not throw: the rebuild's outcome stands.
+            qCWarning(lcAlarms) << "Closing a handle after the alarm file rebuild failed";
         }
     }
 };
@@ -54,18 +58,18 @@ QStringList lines(Table &dump, Table &users, const QDate &today)
         Closer closer{dump};
         if (dump.isOpen())
             dump.close();
-        dump.setIndexName(QStringLiteral("iAlarmDateTime"));
+        dump.setIndexName(IndexNames::AlarmDateTime);
         dump.open();
         dump.setRange(today, today.addDays(3));
         for (dump.first(); !dump.eof(); dump.next()) {
-            if (!dump.asBoolean(QStringLiteral("Alarm")) || dump.asBoolean(QStringLiteral("Done")))
+            if (!dump.asBoolean(Fields::Events::Alarm) || dump.asBoolean(Fields::Events::Done))
                 continue;
-            const double moment = toDayCount(dump.asDate(QStringLiteral("AlarmDate")),
-                                             dump.asTime(QStringLiteral("AlarmTime")));
-            const QString recno = dump.asString(QStringLiteral("Recno"));
-            const QString sound = dump.asString(QStringLiteral("AlarmFile"));
-            const QString subject = dump.asString(QStringLiteral("Subject"));
-            const QString who = dump.asString(QStringLiteral("Who"));
+            const double moment = toDayCount(dump.asDate(Fields::Events::AlarmDate),
+                                             dump.asTime(Fields::Events::AlarmTime));
+            const QString recno = dump.asString(Fields::Events::Recno);
+            const QString sound = dump.asString(Fields::Events::AlarmFile);
+            const QString subject = dump.asString(Fields::Events::Subject);
+            const QString who = dump.asString(Fields::Events::Who);
             const QStringList targets = who == EverybodyText() ? QStringList{who} : ParseWhoList(who);
             for (const QString &user : targets)
                 out << line(user, moment, recno, sound, subject);
@@ -77,11 +81,11 @@ QStringList lines(Table &dump, Table &users, const QDate &today)
         if (!users.isOpen())
             users.open();
         for (users.first(); !users.eof(); users.next()) {
-            if (users.asDate(QStringLiteral("PendingIOMailDate")) != today)
+            if (users.asDate(Fields::Users::PendingIOMailDate) != today)
                 continue;
-            const double moment = toDayCount(users.asDate(QStringLiteral("PendingIOMailDate")),
-                                             users.asTime(QStringLiteral("PendingIOMailTime")));
-            out << line(users.asString(QStringLiteral("who")), moment, QStringLiteral("0"), QString(),
+            const double moment = toDayCount(users.asDate(Fields::Users::PendingIOMailDate),
+                                             users.asTime(Fields::Users::PendingIOMailTime));
+            out << line(users.asString(Fields::Users::Who), moment, QStringLiteral("0"), QString(),
                         QStringLiteral("Dayvault Pro Mail"));
         }
     }

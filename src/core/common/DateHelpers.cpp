@@ -1,7 +1,7 @@
 #include "core/common/DateHelpers.h"
 
 #include "core/common/Clock.h"
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 
 #include <QTimeZone>
 

@@ -1,7 +1,5 @@
 #include "core/common/PathHelpers.h"
 
-#include "core/datastore/AliasConfig.h"
-
 #include <QSysInfo>
 
 namespace dv {
@@ -11,15 +9,6 @@ QString JoinPath(const QString &folder, const QString &name)
     if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
         return folder + name;
     return folder + u'/' + name;
-}
-
-QString AliasPath(const QString &alias)
-{
-    QString path;
-    for (const QString &line : AliasConfig::parameterList(alias))
-        if (line.contains(QLatin1String("PATH=")))
-            path = line.mid(5);
-    return path;
 }
 
 QString MachineNameFrom(const QString &hostName)

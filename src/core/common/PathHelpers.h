@@ -8,11 +8,6 @@ namespace dv {
 // with ("/", or "\" in a folder written the Windows way).
 QString JoinPath(const QString &folder, const QString &name);
 
-// The data folder of an alias of the engine configuration: the last line of
-// its parameter list that contains "PATH=", without its first five
-// characters; empty when there is none (a PostgreSQL alias, an unknown alias).
-QString AliasPath(const QString &alias);
-
 // This workstation's name as the system reports it, cut to 15 characters and
 // reduced to the letters A-Z, a-z and the digits; empty when unreadable.
 QString MachineName();

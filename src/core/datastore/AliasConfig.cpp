@@ -214,4 +214,13 @@ std::optional<AliasSettings> parsePostgresUrl(const QString &name, const QString
 }
 
 } // namespace AliasConfig
+QString AliasPath(const QString &alias)
+{
+    QString path;
+    for (const QString &line : AliasConfig::parameterList(alias))
+        if (line.contains(QLatin1String("PATH=")))
+            path = line.mid(5);
+    return path;
+}
+
 } // namespace dv

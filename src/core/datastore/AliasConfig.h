@@ -55,4 +55,9 @@ QStringList parameterList(const QString &name);
 std::optional<AliasSettings> parsePostgresUrl(const QString &name, const QString &url);
 } // namespace AliasConfig
 
+// The data folder of an alias of the engine configuration: the last line of
+// its parameter list that contains "PATH=", without its first five
+// characters; empty when there is none (a PostgreSQL alias, an unknown alias).
+QString AliasPath(const QString &alias);
+
 } // namespace dv

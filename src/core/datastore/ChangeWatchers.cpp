@@ -1,5 +1,6 @@
 #include "core/datastore/ChangeWatchers.h"
 
+#include "core/datastore/EngineLog.h"
 #include "core/datastore/PostgresStore.h"
 #include "core/datastore/SqliteStore.h"
 
@@ -12,13 +13,6 @@ constexpr int kSqlitePollMs = 1000;
 constexpr int kPingMs = 5000;
 constexpr int kFlushMs = 50;
 
-QStringList allSharedTables()
-{
-    QStringList names;
-    for (const TableDef &t : Schema::sharedTables())
-        names << t.name;
-    return names;
-}
 } // namespace
 
 SqliteChangeWatcher::SqliteChangeWatcher(SqliteStore &store)
@@ -65,13 +59,14 @@ void SqliteChangeWatcher::poll()
             if (r[2].toLongLong() != m_store.sessionId())
                 tables.insert(r[1].toString());
         }
-        QStringList names = gap ? allSharedTables() : QStringList(tables.begin(), tables.end());
+        QStringList names = gap ? m_store.knownTableNames() : QStringList(tables.begin(), tables.end());
         if (names.isEmpty())
             return;
         names.sort();
         Q_EMIT tablesChanged(names);
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         // The next poll tries again.
+        qCWarning(lcEngine) << "Polling the change log failed:" << e.message();
     }
 }
 
@@ -96,8 +91,9 @@ void PostgresChangeWatcher::start()
         const auto rows = m_store.selectValues(QStringLiteral("SELECT coalesce(max(id), 0) FROM dv_changes"), {});
         m_lastChangeId = rows.isEmpty() ? 0 : rows.front().value(0).toLongLong();
         connectListener();
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         // The ping reconnects and catches up.
+        qCWarning(lcEngine) << "Starting the change listener failed:" << e.message();
     }
     m_pingTimer.start();
 }
@@ -170,8 +166,9 @@ void PostgresChangeWatcher::ping()
     try {
         connectListener();
         resync();
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         // Still unreachable: the next ping tries again.
+        qCWarning(lcEngine) << "Reconnecting the change listener failed:" << e.message();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "core/datastore/FieldValues.h"
 
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/EngineError.h"
 
 #include <QDateTime>

@@ -15,6 +15,7 @@
 // post checks inside its own transaction (pg_locks) that the lock connection
 // still holds the record's lock, so a holder that lost it cannot write.
 
+#include "core/datastore/EngineLog.h"
 #include "core/datastore/PostgresStore.h"
 
 #include <QSet>
@@ -120,8 +121,9 @@ void PostgresStore::releaseLock(const QString &table, qint64 rowId, bool)
     try {
         execute(QStringLiteral("DELETE FROM dv_lock_holders WHERE tbl = ? AND rowkey = ? AND session = ?"),
                 {table, rowId, sessionId()});
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         // A leftover row only names a holder; without its lock it is stale.
+        qCWarning(lcEngine) << "Removing a lock holder row failed:" << e.message();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/datastore/PostgresStore.h"
 
 #include "core/datastore/ChangeWatchers.h"
+#include "core/datastore/EngineLog.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -72,6 +73,8 @@ PostgresStore::~PostgresStore()
         try {
             execute(QStringLiteral("DELETE FROM dv_lock_holders WHERE session = ?"), {sessionId()});
         } catch (...) {
+            // Rows left behind only name holders whose locks end with the connection.
+            qCWarning(lcEngine) << "Removing this session's lock holder rows failed";
         }
         m_lockDb.close();
         m_lockDb = QSqlDatabase();
@@ -377,6 +380,16 @@ ChangeWatcher *PostgresStore::watcher()
     if (!m_watcher)
         m_watcher = std::make_unique<PostgresChangeWatcher>(*this);
     return m_watcher.get();
+}
+
+qint64 PostgresStore::changeStamp()
+{
+    // The server hands out log ids when rows are written, not when they
+    // commit: a transaction may commit ids below the highest one seen. Its
+    // last id is taken just before its commit, so it lands near the top: the
+    // number of ids there is part of the stamp too.
+    return stampFrom(QStringLiteral("SELECT max(id) * 100000 + count(*) FROM dv_changes "
+                                    "WHERE id > (SELECT coalesce(max(id), 0) FROM dv_changes) - 200"));
 }
 
 } // namespace dv

@@ -49,6 +49,7 @@ public:
 
     void logChange(const QString &table, const QString &keyText, char kind) override;
     ChangeWatcher *watcher() override;
+    qint64 changeStamp() override;
 
     // A new connection with this store's settings (the watcher listens on one).
     QSqlDatabase openConnection(const QString &purpose);

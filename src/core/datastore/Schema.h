@@ -32,12 +32,9 @@ struct TableDef {
     const IndexDef &primaryKey() const { return indexes.front(); }
 };
 
-// The one definition of every shared table; both engines' DDL is made from it.
+// Table names as the engine compares them.
 namespace Schema {
-const QList<TableDef> &sharedTables(); // every table of the PLANDEX store
-const TableDef *find(const QString &tableName); // "dayvault.DB", "DAYVAULT", ... (extension and case ignored)
-const TableDef &contactTable();        // "contact" of the MORAV alias (read only)
-QString baseName(const QString &tableName); // "tasknone.db" -> "tasknone"
+QString baseName(const QString &tableName); // "C:\\data\\TaskNone.db" -> "tasknone"
 } // namespace Schema
 
 } // namespace dv

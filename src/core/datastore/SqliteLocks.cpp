@@ -18,6 +18,7 @@
 // carries this Store's session and token: a holder that was taken over (it
 // hung for longer than the bound) cannot write over the new holder's change.
 
+#include "core/datastore/EngineLog.h"
 #include "core/datastore/SqliteStore.h"
 
 #include <QCoreApplication>
@@ -153,9 +154,10 @@ void SqliteStore::releaseLock(const QString &table, qint64 rowId, bool releasedI
                                        "AND token = ?"),
                         {table, rowId, sessionId(), token});
             });
-        } catch (const EngineError &) {
+        } catch (const EngineError &e) {
             // The row stays behind; with our heartbeat stopped it goes stale
             // and is taken over after the bound.
+            qCWarning(lcEngine) << "Releasing a record lock failed:" << e.message();
         }
     }
     updateHeartbeatTimer();
@@ -263,9 +265,10 @@ void SqliteStore::beat()
         return;
     try {
         execute(QStringLiteral("UPDATE dv_sessions SET heartbeat = heartbeat + 1 WHERE id = ?"), {sessionId()});
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         // The next beat will do; a store busy for the whole bound is rare,
         // and a take-over is caught by the post's token check.
+        qCWarning(lcEngine) << "Writing the session heartbeat failed:" << e.message();
     }
 }
 

@@ -1,7 +1,8 @@
 #include "core/datastore/SqliteStore.h"
 
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/ChangeWatchers.h"
+#include "core/datastore/EngineLog.h"
 #include "core/datastore/FieldValues.h"
 
 #include <QDir>
@@ -136,6 +137,7 @@ SqliteStore::~SqliteStore()
             });
         } catch (...) {
             // Our rows become stale and are taken over like those of a crashed program.
+            qCWarning(lcEngine) << "Removing this session's lock and session rows failed";
         }
     }
     for (sqlite3_stmt *s : std::as_const(m_statements))
@@ -457,6 +459,13 @@ ChangeWatcher *SqliteStore::watcher()
     if (!m_watcher)
         m_watcher = std::make_unique<SqliteChangeWatcher>(*this);
     return m_watcher.get();
+}
+
+qint64 SqliteStore::changeStamp()
+{
+    // One writer at a time: the change log's highest id tells whether
+    // anything was posted or deleted.
+    return stampFrom(QStringLiteral("SELECT coalesce(max(id), 0) FROM dv_changes"));
 }
 
 } // namespace dv

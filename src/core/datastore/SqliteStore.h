@@ -63,6 +63,7 @@ public:
 
     void logChange(const QString &table, const QString &keyText, char kind) override;
     ChangeWatcher *watcher() override;
+    qint64 changeStamp() override;
 
     // PRAGMA data_version of this connection: changes when another
     // connection committed.

@@ -16,22 +16,24 @@ Store::Store(std::unique_ptr<Impl> impl)
 
 Store::~Store() = default;
 
-std::unique_ptr<Store> Store::openAlias(const QString &aliasName)
+std::unique_ptr<Store> Store::openAlias(const QString &aliasName, const QList<TableDef> &knownTables)
 {
     const auto settings = AliasConfig::alias(aliasName);
     if (!settings)
         throw EngineError(EngineErrorCode::NotFound, QStringLiteral("Alias %1 does not exist.").arg(aliasName));
-    return open(*settings);
+    return open(*settings, knownTables);
 }
 
-std::unique_ptr<Store> Store::open(const AliasSettings &settings)
+std::unique_ptr<Store> Store::open(const AliasSettings &settings, const QList<TableDef> &knownTables)
 {
+    std::unique_ptr<Impl> impl;
     if (settings.isPostgres())
-        return std::unique_ptr<Store>(new Store(PostgresStore::open(settings)));
-    return std::unique_ptr<Store>(new Store(SqliteStore::open(settings)));
+        impl = PostgresStore::open(settings);
+    else
+        impl = SqliteStore::open(settings);
+    impl->setKnownTables(knownTables);
+    return std::unique_ptr<Store>(new Store(std::move(impl)));
 }
-
-void Store::create(const AliasSettings &settings) { create(settings, Schema::sharedTables()); }
 
 void Store::create(const AliasSettings &settings, const QList<TableDef> &tables)
 {
@@ -50,15 +52,6 @@ Store::Kind Store::kind() const { return d->kind(); }
 const AliasSettings &Store::settings() const { return d->settings(); }
 QSqlDatabase Store::database() const { return d->database(); }
 
-bool Store::hasSharedTables() const
-{
-    const QStringList existing = d->existingTables();
-    for (const TableDef &t : Schema::sharedTables())
-        if (!existing.contains(t.name))
-            return false;
-    return true;
-}
-
 void Store::setIdentity(const QString &userId, const QString &machine) { d->setIdentity(userId, machine); }
 QString Store::userId() const { return d->userId(); }
 QString Store::machine() const { return d->machine(); }
@@ -67,6 +60,9 @@ void Store::write(const std::function<void()> &fn) { d->write(fn); }
 bool Store::inTransaction() const { return d->inTransaction(); }
 
 ChangeWatcher *Store::watcher() { return d->watcher(); }
+
+qint64 Store::changeStamp() { return d->changeStamp(); }
+qint64 Store::rowsRead() const { return d->rowsRead(); }
 
 void Store::createTable(const TableDef &def) { d->createTable(def); }
 

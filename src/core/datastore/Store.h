@@ -21,18 +21,18 @@ class Store {
 public:
     enum class Kind { SQLite, PostgreSQL };
 
-    // Opens the store an alias names. Throws EngineError (NotFound for a
-    // missing alias or data folder, IO for an unreachable server).
-    static std::unique_ptr<Store> openAlias(const QString &aliasName);
-    static std::unique_ptr<Store> open(const AliasSettings &settings);
+    // Opens the store an alias names. knownTables are the definitions of the
+    // tables the caller works with (tables created later through
+    // createTable are found in the store itself). Throws EngineError
+    // (NotFound for a missing alias or data folder, IO for an unreachable
+    // server).
+    static std::unique_ptr<Store> openAlias(const QString &aliasName, const QList<TableDef> &knownTables);
+    static std::unique_ptr<Store> open(const AliasSettings &settings, const QList<TableDef> &knownTables);
 
-    // Creates every shared table (and the engine's own bookkeeping tables) in
-    // an empty store, in one transaction: nothing is left half-created.
-    // Throws EngineError when the store already holds tables (SQLite: when the
-    // data folder is missing, NotFound).
-    static void create(const AliasSettings &settings);
-    // The same with other tables, e.g. {Schema::contactTable()} for a
-    // contact store.
+    // Creates these tables (and the engine's own bookkeeping tables) in an
+    // empty store, in one transaction: nothing is left half-created. Throws
+    // EngineError when the store already holds tables (SQLite: when the data
+    // folder is missing, NotFound).
     static void create(const AliasSettings &settings, const QList<TableDef> &tables);
     // The SQLite database file inside a data folder.
     static QString sqliteFileName(const QString &dataFolder);
@@ -42,11 +42,10 @@ public:
     Kind kind() const;
     const AliasSettings &settings() const;
     QSqlDatabase database() const; // the main connection
-    bool hasSharedTables() const;
 
     // Who holds locks taken through this store: shown in lock messages and
-    // as the server's application_name. Until it is called: the user and
-    // machine of Session::current() (else the account and host name).
+    // as the server's application_name. Until it is called: the account
+    // name and the host name.
     void setIdentity(const QString &userId, const QString &machine);
     QString userId() const;
     QString machine() const;
@@ -60,6 +59,16 @@ public:
 
     // Tells when other workstations changed tables (tablesChanged signal).
     ChangeWatcher *watcher();
+
+    // A number that moves whenever any workstation posts or deletes a record
+    // anywhere in the store: caches of table contents compare it before use.
+    // -1 when it cannot be read (a cache then keeps nothing).
+    qint64 changeStamp();
+
+    // How many rows the table handles of this store have read from it so far:
+    // what a screen costs, for diagnostics and for tests that hold screens to
+    // reading only what they show.
+    qint64 rowsRead() const;
 
     // Creates a table from field definitions (transfer tables); throws when
     // it exists.

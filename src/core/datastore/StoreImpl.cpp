@@ -1,6 +1,6 @@
 #include "core/datastore/StoreImpl.h"
 
-#include "core/common/Session.h"
+#include "core/datastore/EngineLog.h"
 
 #include <QElapsedTimer>
 #include <QSysInfo>
@@ -13,18 +13,11 @@ namespace {
 
 QString defaultUser()
 {
-    const QString id = Session::current().currentUserId;
-    if (!id.isEmpty())
-        return id;
     const QString login = qEnvironmentVariable("USER");
     return login.isEmpty() ? QStringLiteral("?") : login;
 }
 
-QString defaultMachine()
-{
-    const QString m = Session::current().machineName;
-    return m.isEmpty() ? QSysInfo::machineHostName() : m;
-}
+QString defaultMachine() { return QSysInfo::machineHostName(); }
 
 // How long a write waits in all for a busy store before it gives up.
 constexpr qint64 kMaxBusyWaitMs = 60000;
@@ -50,6 +43,17 @@ void Store::Impl::setIdentity(const QString &userId, const QString &machine)
 QString Store::Impl::userId() const { return m_identitySet ? m_userId : defaultUser(); }
 
 QString Store::Impl::machine() const { return m_identitySet ? m_machine : defaultMachine(); }
+
+qint64 Store::Impl::stampFrom(const QString &sql)
+{
+    try {
+        const auto rows = selectValues(sql, {});
+        return rows.isEmpty() ? -1 : rows.front().value(0).toLongLong();
+    } catch (const EngineError &e) {
+        qCWarning(lcEngine) << "change stamp unreadable:" << e.message();
+        return -1;
+    }
+}
 
 QString Store::Impl::quote(const QString &identifier) const
 {
@@ -123,6 +127,7 @@ void Store::Impl::runAfterTransaction(bool committed)
             action(committed);
         } catch (...) {
             // Releasing a lock is best effort: a lock left behind goes stale.
+            qCWarning(lcEngine) << "An action after a transaction failed";
         }
     }
 }
@@ -139,11 +144,27 @@ void Store::Impl::unlockAfterTransaction(const QString &table, qint64 rowId, boo
     });
 }
 
+const TableDef *Store::Impl::knownTable(const QString &baseName) const
+{
+    for (const TableDef &t : m_known)
+        if (t.name == baseName)
+            return &t;
+    return nullptr;
+}
+
+QStringList Store::Impl::knownTableNames() const
+{
+    QStringList names;
+    for (const TableDef &t : m_known)
+        names << t.name;
+    return names;
+}
+
 const TableDef *Store::Impl::tableDef(const QString &tableName)
 {
-    if (const TableDef *def = Schema::find(tableName))
-        return def;
     const QString base = Schema::baseName(tableName);
+    if (const TableDef *def = knownTable(base))
+        return def;
     if (!m_customLoaded || !m_customTables.contains(base))
         loadCustomTables();
     const auto it = m_customTables.constFind(base);
@@ -184,7 +205,7 @@ void Store::Impl::createTable(const TableDef &def)
     TableDef copy = def;
     copy.name = name;
     write([&] { addTable(copy); });
-    if (!Schema::find(name))
+    if (!knownTable(name))
         m_customTables.insert(name, std::make_shared<TableDef>(copy));
 }
 
@@ -208,6 +229,7 @@ QStringList Store::Impl::createStatements(const TableDef &def) const
 
 void Store::Impl::createSchema(const QList<TableDef> &tables)
 {
+    m_known = tables;
     write([&] {
         for (const QString &sql : bookkeepingStatements())
             execute(sql, {});
@@ -220,7 +242,7 @@ void Store::Impl::addTable(const TableDef &def)
 {
     for (const QString &sql : createStatements(def))
         execute(sql, {});
-    if (!Schema::find(def.name))
+    if (!knownTable(def.name))
         execute(QStringLiteral("INSERT INTO dv_tables (name, definition) VALUES (?, ?)"),
                 {def.name, tableDefToText(def)});
 }

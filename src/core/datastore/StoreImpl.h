@@ -51,8 +51,7 @@ public:
     const AliasSettings &settings() const { return m_settings; }
     // Random per Store: marks this Store's rows in the change log and lock tables.
     qint64 sessionId() const { return m_sessionId; }
-    // Until setIdentity is called: the logged-in user of Session::current(),
-    // read when needed (a store is opened before the login).
+    // Until setIdentity is called: the account name and the host name.
     QString userId() const;
     QString machine() const;
     virtual void setIdentity(const QString &userId, const QString &machine);
@@ -72,12 +71,20 @@ public:
     // "ASC NULLS FIRST"-style ordering terms: empty fields sort first.
     virtual QString orderTerm(const QString &quotedColumn, bool descending) const = 0;
 
+    // Rows handed to cursors since the store was opened (Store::rowsRead).
+    void noteRowsRead(qint64 rows) { m_rowsRead += rows; }
+    qint64 rowsRead() const { return m_rowsRead; }
+
     // --- write transactions
     void write(const std::function<void()> &fn);
     bool inTransaction() const { return m_txDepth > 0; }
 
     // --- schema
-    const TableDef *tableDef(const QString &tableName); // shared, contact or created here
+    // The definitions the opener knows (Store::open) and those created here.
+    void setKnownTables(const QList<TableDef> &tables) { m_known = tables; }
+    const TableDef *knownTable(const QString &baseName) const;
+    QStringList knownTableNames() const;
+    const TableDef *tableDef(const QString &tableName);
     virtual QStringList existingTables() = 0;           // every table, the engine's own included; lower case
     // CREATE TABLE with the row id column first, then one CREATE INDEX per
     // index (the primary index named <table>_pk).
@@ -114,6 +121,10 @@ public:
     // --- change log, inside a write transaction
     virtual void logChange(const QString &table, const QString &keyText, char kind) = 0;
     virtual ChangeWatcher *watcher() = 0;
+    // See Store::changeStamp.
+    virtual qint64 changeStamp() = 0;
+    // The first value of a one-value bookkeeping query; -1 when unreadable.
+    qint64 stampFrom(const QString &sql);
 
     // Expires when the Store closes: a Table that outlives its Store then
     // leaves the engine alone.
@@ -166,6 +177,8 @@ private:
     int m_txDepth = 0;
     std::vector<std::function<void(bool committed)>> m_afterTransaction;
     QHash<QString, int> m_held; // lockId -> holds
+    QList<TableDef> m_known;
+    qint64 m_rowsRead = 0;
     QHash<QString, std::shared_ptr<TableDef>> m_customTables;
     bool m_customLoaded = false;
     QSet<QString> m_knownTables;

@@ -1,5 +1,6 @@
 #include "core/datastore/Table.h"
 
+#include "core/datastore/EngineLog.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/StoreImpl.h"
 #include "core/datastore/TableCursor.h"
@@ -121,6 +122,7 @@ Table::~Table()
         close();
     } catch (...) {
         // A lock that cannot be given back goes stale with its session.
+        qCWarning(lcEngine) << "Closing a table handle failed";
     }
 }
 

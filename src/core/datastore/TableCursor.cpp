@@ -64,7 +64,9 @@ bool TableCursor::accepts(const QVariantList &values) const
 
 void TableCursor::run(const KeysetQuery::Statement &st, std::vector<StoredRow> &out)
 {
+    const size_t before = out.size();
     m_store.selectRows(st.sql, st.params, m_def, out);
+    m_store.noteRowsRead(qint64(out.size() - before));
 }
 
 bool TableCursor::fetchForward(const Key &key, int keyLength, bool inclusive, int limit, std::vector<StoredRow> &out)

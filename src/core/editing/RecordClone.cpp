@@ -2,6 +2,7 @@
 
 #include "core/common/Recno.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 
 
 namespace dv {
@@ -15,9 +16,9 @@ QString CloneRecord(Store &store, const QString &tableName, const RecordView &so
         if (source.hasField(f.name))
             copy.setValue(f.name, source.value(f.name));
     const QString recno = MakeRecno();
-    copy.setValue(QStringLiteral("Recno"), recno);
-    if (copy.def().field(QStringLiteral("MasterRecno")))
-        copy.setValue(QStringLiteral("MasterRecno"), QVariant());
+    copy.setValue(Fields::Events::Recno, recno);
+    if (copy.def().field(Fields::Events::MasterRecno))
+        copy.setValue(Fields::Events::MasterRecno, QVariant());
     copy.post();
     copy.flush();
     copy.close();

@@ -3,7 +3,8 @@
 #include "core/common/TextHelpers.h"
 #include "core/datastore/RecordView.h"
 #include "core/editing/EditTexts.h"
-#include "core/startup/WhoList.h"
+#include "core/records/Tables.h"
+#include "core/records/WhoList.h"
 
 #include <QTextDocument>
 
@@ -11,21 +12,23 @@ namespace dv::TaskTexts {
 
 namespace {
 
+// Tasks and to-dos share these field names.
+namespace F = Fields::Events;
+
 QString boolText(bool b)
 {
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-QString stamp(const RecordView &r, const char *date, const char *time, const char *who)
+QString stamp(const RecordView &r, const QString &date, const QString &time, const QString &who)
 {
-    return EditTexts::dateText(r.asDate(QLatin1String(date))) + u' ' +
-           EditTexts::timeText(r.asTime(QLatin1String(time))) + QStringLiteral(" by ") +
-           r.asString(QLatin1String(who));
+    return EditTexts::dateText(r.asDate(date)) + u' ' + EditTexts::timeText(r.asTime(time)) + QStringLiteral(" by ") +
+           r.asString(who);
 }
 
 bool edited(const RecordView &r)
 {
-    return !r.isNull(QStringLiteral("EditDate"));
+    return !r.isNull(F::EditDate);
 }
 
 void addNotes(QStringList &lines, const QString &stored)
@@ -40,35 +43,35 @@ void addNotes(QStringList &lines, const QString &stored)
 // The completion block shared by tasks and to-dos.
 void addCompletion(QStringList &lines, const RecordView &r)
 {
-    if (!r.asBoolean(QStringLiteral("Done")))
+    if (!r.asBoolean(F::Done))
         return;
     lines << QStringLiteral(" ");
-    lines << QStringLiteral("Completed by:  ") + r.asString(QStringLiteral("DoneWho"));
-    lines << QStringLiteral("Completed on:  ") + EditTexts::dateText(r.asDate(QStringLiteral("DoneDate"))) + u' ' +
-                 EditTexts::timeText(r.asTime(QStringLiteral("DoneTime")));
+    lines << QStringLiteral("Completed by:  ") + r.asString(F::DoneWho);
+    lines << QStringLiteral("Completed on:  ") + EditTexts::dateText(r.asDate(F::DoneDate)) + u' ' +
+                 EditTexts::timeText(r.asTime(F::DoneTime));
     lines << QStringLiteral("Completion notes:");
-    addNotes(lines, r.asString(QStringLiteral("DoneNotes")));
+    addNotes(lines, r.asString(F::DoneNotes));
 }
 
 // The lines from "Subject:" to "Who from:", common to tasks and to-dos.
 void addHead(QStringList &lines, const RecordView &r)
 {
-    lines << QStringLiteral("Subject:  ") + r.asString(QStringLiteral("subject"));
-    lines << QStringLiteral("Category: ") + r.asString(QStringLiteral("category"));
-    lines << QStringLiteral("Priority: ") + r.asString(QStringLiteral("priority"));
-    lines << QStringLiteral("Private:  ") + boolText(r.asBoolean(QStringLiteral("private")));
-    lines << QStringLiteral("Who:      ") + r.asString(QStringLiteral("who"));
-    lines << QStringLiteral("Who from: ") + r.asString(QStringLiteral("from"));
+    lines << QStringLiteral("Subject:  ") + r.asString(F::Subject);
+    lines << QStringLiteral("Category: ") + r.asString(F::Category);
+    lines << QStringLiteral("Priority: ") + r.asString(F::Priority);
+    lines << QStringLiteral("Private:  ") + boolText(r.asBoolean(F::Private));
+    lines << QStringLiteral("Who:      ") + r.asString(F::Who);
+    lines << QStringLiteral("Who from: ") + r.asString(F::From);
 }
 
 void addStamps(QStringList &lines, const RecordView &r)
 {
     lines << QStringLiteral(" ");
-    lines << QStringLiteral("Added:    ") + stamp(r, "addDate", "addTime", "from");
+    lines << QStringLiteral("Added:    ") + stamp(r, F::AddDate, F::AddTime, F::From);
     if (edited(r))
-        lines << QStringLiteral("Edited:   ") + stamp(r, "editDate", "editTime", "editWho");
+        lines << QStringLiteral("Edited:   ") + stamp(r, F::EditDate, F::EditTime, F::EditWho);
     lines << QStringLiteral("Notes:");
-    addNotes(lines, r.asString(QStringLiteral("Description")));
+    addNotes(lines, r.asString(F::Description));
 }
 
 } // namespace
@@ -101,11 +104,6 @@ QString privateQuestion()
                           "disappear from your view.  Really continue?");
 }
 
-QString seriesQuestion()
-{
-    return QStringLiteral("Apply changes to this task to ALL of the similar repeating tasks?");
-}
-
 bool asksPrivateQuestion(bool isPrivate, const QString &who, const QString &userId)
 {
     return isPrivate && who != EverybodyText() && !WhoTextContains(who, userId);
@@ -127,12 +125,12 @@ QString todoTitle(bool inserting, bool done)
 
 QString addedLine(const RecordView &r)
 {
-    return QStringLiteral("Added on ") + stamp(r, "AddDate", "AddTime", "From");
+    return QStringLiteral("Added on ") + stamp(r, F::AddDate, F::AddTime, F::From);
 }
 
 QString editedLine(const RecordView &r)
 {
-    return edited(r) ? QStringLiteral("Edited on ") + stamp(r, "EditDate", "EditTime", "EditWho") : QString();
+    return edited(r) ? QStringLiteral("Edited on ") + stamp(r, F::EditDate, F::EditTime, F::EditWho) : QString();
 }
 
 QString todoAddedLine(const RecordView &r)
@@ -145,22 +143,22 @@ QString todoAddedLine(const RecordView &r)
 
 QString fromLine(const RecordView &r)
 {
-    return QStringLiteral("From : ") + r.asString(QStringLiteral("From"));
+    return QStringLiteral("From : ") + r.asString(F::From);
 }
 
 QStringList contactBlock(const RecordView &c, const QString &prefix)
 {
     QStringList parts{
-        c.asString(QStringLiteral("firstname")) + u' ' + c.asString(QStringLiteral("lastname")),
-        c.asString(QStringLiteral("company")),
-        c.asString(QStringLiteral("addr1")),
-        c.asString(QStringLiteral("city")) + u' ' + c.asString(QStringLiteral("state")) + u' ' +
-            c.asString(QStringLiteral("zip")),
-        c.asString(QStringLiteral("country")),
+        c.asString(Fields::Contacts::FirstName) + u' ' + c.asString(Fields::Contacts::LastName),
+        c.asString(Fields::Contacts::Company),
+        c.asString(Fields::Contacts::Addr1),
+        c.asString(Fields::Contacts::City) + u' ' + c.asString(Fields::Contacts::State) + u' ' +
+            c.asString(Fields::Contacts::Zip),
+        c.asString(Fields::Contacts::Country),
     };
     if (!prefix.isEmpty())
-        parts << c.asString(QStringLiteral("phone1")) << c.asString(QStringLiteral("email1"))
-              << c.asString(QStringLiteral("category")) << c.asString(QStringLiteral("db"));
+        parts << c.asString(Fields::Contacts::Phone1) << c.asString(Fields::Contacts::Email1)
+              << c.asString(Fields::Contacts::Category) << c.asString(Fields::Contacts::DB);
     QStringList lines;
     for (const QString &p : parts)
         if (!IsBlank(p))
@@ -171,18 +169,18 @@ QStringList contactBlock(const RecordView &c, const QString &prefix)
 QStringList taskClipboardLines(const RecordView &t, bool contactLinked, const RecordView *contact)
 {
     QStringList lines;
-    lines << QStringLiteral("Task scheduled for ") + EditTexts::dateText(t.asDate(QStringLiteral("date"))) + u' ' +
-                 EditTexts::timeText(t.asTime(QStringLiteral("time")));
+    lines << QStringLiteral("Task scheduled for ") + EditTexts::dateText(t.asDate(F::Date)) + u' ' +
+                 EditTexts::timeText(t.asTime(F::Time));
     addHead(lines, t);
-    if (t.asInteger(QStringLiteral("duration")) != 0)
-        lines << QStringLiteral("Duration: ") + QString::number(t.asInteger(QStringLiteral("duration")));
-    if (!t.asString(QStringLiteral("attachment")).isEmpty())
-        lines << QStringLiteral("Attach:   ") + t.asString(QStringLiteral("attachment"));
+    if (t.asInteger(F::Duration) != 0)
+        lines << QStringLiteral("Duration: ") + QString::number(t.asInteger(F::Duration));
+    if (!t.asString(F::Attachment).isEmpty())
+        lines << QStringLiteral("Attach:   ") + t.asString(F::Attachment);
     addStamps(lines, t);
-    if (t.asBoolean(QStringLiteral("alarm"))) {
-        lines << QStringLiteral("Alarm lead days:     ") + QString::number(t.asInteger(QStringLiteral("alarmleadday")));
-        lines << QStringLiteral("Alarm lead minutes:  ") + QString::number(t.asInteger(QStringLiteral("alarmleadMin")));
-        lines << QStringLiteral("Alarm sound file:    ") + t.asString(QStringLiteral("alarmFile"));
+    if (t.asBoolean(F::Alarm)) {
+        lines << QStringLiteral("Alarm lead days:     ") + QString::number(t.asInteger(F::AlarmLeadDay));
+        lines << QStringLiteral("Alarm lead minutes:  ") + QString::number(t.asInteger(F::AlarmLeadMin));
+        lines << QStringLiteral("Alarm sound file:    ") + t.asString(F::AlarmFile);
     }
     addCompletion(lines, t);
     if (contactLinked) {
@@ -197,8 +195,8 @@ QStringList todoClipboardLines(const RecordView &t)
 {
     QStringList lines{QStringLiteral("To-do")};
     addHead(lines, t);
-    if (!t.asString(QStringLiteral("attachment")).isEmpty())
-        lines << QStringLiteral("Attach:   ") + t.asString(QStringLiteral("attachment"));
+    if (!t.asString(Fields::Todos::Attachment).isEmpty())
+        lines << QStringLiteral("Attach:   ") + t.asString(Fields::Todos::Attachment);
     addStamps(lines, t);
     addCompletion(lines, t);
     return lines;

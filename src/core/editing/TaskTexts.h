@@ -18,7 +18,6 @@ QString subjectFromNotes(const QString &stored);
 
 QString holidayQuestion(const QString &userId, const QString &holiday);
 QString privateQuestion();
-QString seriesQuestion();
 // A private record whose Who list is not "Everybody" and does not contain
 // the user (a plain substring test) would vanish from the user's view.
 bool asksPrivateQuestion(bool isPrivate, const QString &who, const QString &userId);

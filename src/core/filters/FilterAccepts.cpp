@@ -1,11 +1,12 @@
 #include "core/filters/FilterAccepts.h"
 
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/common/Session.h"
 #include "core/common/TextHelpers.h"
 #include "core/datastore/RecordView.h"
 #include "core/filters/FilterSettings.h"
-#include "core/startup/WhoList.h"
+#include "core/records/Tables.h"
+#include "core/records/WhoList.h"
 
 #include <algorithm>
 #include <array>
@@ -14,25 +15,14 @@ namespace dv {
 
 namespace {
 
-// Field names, built once: every evaluation reads them for every record.
-struct Fields {
-    const QString done = QStringLiteral("Done");
-    const QString isPrivate = QStringLiteral("Private");
-    const QString who = QStringLiteral("Who");
-    const QString priority = QStringLiteral("Priority");
-    const QString category = QStringLiteral("Category");
-    const QString from = QStringLiteral("From");
-    const QString date = QStringLiteral("date");
-    const QString subject = QStringLiteral("Subject");
-    const std::array<QString, 4> whichDate = {QStringLiteral("date"), QStringLiteral("adddate"),
-                                              QStringLiteral("editdate"),
-                                              QStringLiteral("donedate")};
-};
+// To-dos share the events' field names, save the dates they do not have.
+namespace F = Fields::Events;
 
-const Fields &fields()
+// The four dates a date range can apply to, in the order of the setting.
+const std::array<QString, 4> &whichDateFields()
 {
-    static const Fields f;
-    return f;
+    static const std::array<QString, 4> names = {F::Date, F::AddDate, F::EditDate, F::DoneDate};
+    return names;
 }
 
 // True when some selected who entry's user ID occurs in the text.
@@ -70,7 +60,7 @@ bool categoryAccepted(const FilterSettings &s, const QString &category)
 bool dateRangeAccepted(const FilterSettings &s, const RecordView &record)
 {
     const int which = std::clamp(s.whichDate, 0, 3);
-    const QString &field = fields().whichDate[size_t(which)];
+    const QString &field = whichDateFields()[size_t(which)];
     if (!record.hasField(field))
         return true; // to-dos have no schedule date: that range never limits them
     const QVariant v = record.value(field);
@@ -84,7 +74,7 @@ bool dateRangeAccepted(const FilterSettings &s, const RecordView &record)
 
 bool weekdayAccepted(const FilterSettings &s, const RecordView &record)
 {
-    const QString &field = fields().date;
+    const QString &field = F::Date;
     if (!record.hasField(field))
         return true;
     const QDate d = record.asDate(field);
@@ -111,9 +101,9 @@ public:
     {
         if (!m_read) {
             m_read = true;
-            m_present = m_record.hasField(fields().who);
+            m_present = m_record.hasField(F::Who);
             if (m_present)
-                m_text = m_record.asString(fields().who);
+                m_text = m_record.asString(F::Who);
         }
         return m_present ? &m_text : nullptr;
     }
@@ -129,12 +119,11 @@ private:
 
 bool FilterAccepts(const FilterSettings &s, const RecordView &record)
 {
-    const Fields &f = fields();
     WhoField who(record);
 
     // 1, 2: done state.
-    if ((s.excludeDone || s.excludeNotDone) && record.hasField(f.done)) {
-        const bool done = record.asBoolean(f.done);
+    if ((s.excludeDone || s.excludeNotDone) && record.hasField(F::Done)) {
+        const bool done = record.asBoolean(F::Done);
         if (s.excludeDone && done)
             return false;
         if (s.excludeNotDone && !done)
@@ -142,8 +131,8 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     }
 
     // 3: private visibility, always.
-    const bool hasPrivate = record.hasField(f.isPrivate);
-    const bool isPrivate = hasPrivate && record.asBoolean(f.isPrivate);
+    const bool hasPrivate = record.hasField(F::Private);
+    const bool isPrivate = hasPrivate && record.asBoolean(F::Private);
     if (isPrivate) {
         const Session &session = Session::current();
         const QString *w = who.text();
@@ -152,8 +141,8 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     }
 
     // 4: priority.
-    if (s.priorityFilter && record.hasField(f.priority)
-        && !priorityAccepted(s, record.asString(f.priority)))
+    if (s.priorityFilter && record.hasField(F::Priority)
+        && !priorityAccepted(s, record.asString(F::Priority)))
         return false;
 
     // 5: private or non-private only.
@@ -161,8 +150,8 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
         return false;
 
     // 6: category.
-    if (s.categoryFilter && record.hasField(f.category)
-        && !categoryAccepted(s, record.asString(f.category)))
+    if (s.categoryFilter && record.hasField(F::Category)
+        && !categoryAccepted(s, record.asString(F::Category)))
         return false;
 
     // 7: who to; tasks for everybody and for nobody in particular stay.
@@ -173,8 +162,8 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     }
 
     // 8: who from.
-    if (s.whoFromFilter && record.hasField(f.from)) {
-        const QString from = record.asString(f.from);
+    if (s.whoFromFilter && record.hasField(F::From)) {
+        const QString from = record.asString(F::From);
         if (!from.isEmpty() && !anySelectedUserIn(s.whoFrom, from))
             return false;
     }
@@ -195,8 +184,8 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
         return false;
 
     // 12: subject text.
-    if (s.subjectFilter && record.hasField(f.subject)
-        && !subjectAccepted(s, record.asString(f.subject)))
+    if (s.subjectFilter && record.hasField(F::Subject)
+        && !subjectAccepted(s, record.asString(F::Subject)))
         return false;
 
     return true;

@@ -1,4 +1,4 @@
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/Table.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"

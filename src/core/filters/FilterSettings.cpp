@@ -1,7 +1,7 @@
 #include "core/filters/FilterSettings.h"
 
 #include "core/common/Clock.h"
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/startup/SettingsStore.h"
 
 namespace dv {

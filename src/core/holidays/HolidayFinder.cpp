@@ -1,11 +1,12 @@
 #include "core/holidays/HolidayFinder.h"
 
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/common/Session.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/HolidayRule.h"
 #include "core/holidays/HolidayRuleCache.h"
-#include "core/startup/WhoList.h"
+#include "core/records/Tables.h"
+#include "core/records/WhoList.h"
 
 #include <algorithm>
 #include <array>
@@ -52,10 +53,9 @@ struct Search {
     // Reads the records of months from..to straight from the handle.
     bool scanTable(Table &holidays, int from, int to)
     {
-        static const QString imonth = QStringLiteral("Imonth");
         holidays.findNearest({from});
         for (; !holidays.eof(); holidays.next()) {
-            if (holidays.asInteger(imonth) > to)
+            if (holidays.asInteger(Fields::Holidays::Imonth) > to)
                 break;
             if (examine(HolidayRule::fromRecord(holidays)))
                 return true;

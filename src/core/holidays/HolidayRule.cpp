@@ -2,9 +2,10 @@
 
 #include "core/common/DateFormats.h"
 #include "core/common/DateHelpers.h"
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/RecordView.h"
-#include "core/startup/WhoList.h"
+#include "core/records/Tables.h"
+#include "core/records/WhoList.h"
 
 #include <QLocale>
 
@@ -28,51 +29,26 @@ int NthWeekdayOfMonth(int year, int month, int nth, int weekday)
     return day <= length ? day : 0;
 }
 
-namespace {
-
-struct HolidayFields {
-    const QString holiday = QStringLiteral("Holiday");
-    const QString who = QStringLiteral("Who");
-    const QString fixed = QStringLiteral("Fixed");
-    const QString fixStart = QStringLiteral("FixStart");
-    const QString fixEnd = QStringLiteral("FixEnd");
-    const QString floating = QStringLiteral("Floating");
-    const QString imonth = QStringLiteral("Imonth");
-    const QString monthDay = QStringLiteral("MonthDay");
-    const QString nth = QStringLiteral("Nth");
-    const QString dayOfWeek = QStringLiteral("DayOfWeek");
-    const QString qUntil = QStringLiteral("QUntil");
-    const QString until = QStringLiteral("Until");
-    const QString global = QStringLiteral("Global");
-};
-
-const HolidayFields &fields()
-{
-    static const HolidayFields f;
-    return f;
-}
-
-} // namespace
+namespace F = Fields::Holidays;
 
 HolidayRule HolidayRule::fromRecord(const RecordView &r)
 {
-    const HolidayFields &f = fields();
     HolidayRule rule;
-    rule.name = r.asString(f.holiday);
-    rule.who = r.asString(f.who);
-    rule.fixed = r.asBoolean(f.fixed);
-    rule.fixStart = dayNumber(r.asDate(f.fixStart));
-    rule.fixEnd = dayNumber(r.asDate(f.fixEnd));
-    rule.floating = r.asBoolean(f.floating);
-    rule.month = r.asInteger(f.imonth);
-    rule.monthDay = r.asInteger(f.monthDay);
-    rule.nth = r.asInteger(f.nth);
-    rule.dayOfWeek = r.asInteger(f.dayOfWeek);
-    rule.hasUntil = r.asBoolean(f.qUntil);
-    const QDate until = r.asDate(f.until);
+    rule.name = r.asString(F::Holiday);
+    rule.who = r.asString(F::Who);
+    rule.fixed = r.asBoolean(F::Fixed);
+    rule.fixStart = dayNumber(r.asDate(F::FixStart));
+    rule.fixEnd = dayNumber(r.asDate(F::FixEnd));
+    rule.floating = r.asBoolean(F::Floating);
+    rule.month = r.asInteger(F::Imonth);
+    rule.monthDay = r.asInteger(F::MonthDay);
+    rule.nth = r.asInteger(F::Nth);
+    rule.dayOfWeek = r.asInteger(F::DayOfWeek);
+    rule.hasUntil = r.asBoolean(F::QUntil);
+    const QDate until = r.asDate(F::Until);
     rule.untilEmpty = !until.isValid();
     rule.until = dayNumber(until);
-    rule.global = r.asBoolean(f.global);
+    rule.global = r.asBoolean(F::Global);
     return rule;
 }
 
@@ -101,26 +77,25 @@ bool HolidayApplies(const RecordView &holiday, const QString &userId, const QDat
 
 QString HolidayWhenText(const RecordView &holiday)
 {
-    const HolidayFields &f = fields();
     const QLocale locale;
     const auto dateText = [&](const QString &field) {
         return ShortDateText(holiday.asDate(field));
     };
-    if (holiday.asBoolean(f.fixed)) {
-        const QDate start = holiday.asDate(f.fixStart);
-        if (start == holiday.asDate(f.fixEnd))
-            return QStringLiteral("On ") + dateText(f.fixStart) + QStringLiteral(" (1 day only)");
-        return QStringLiteral("From ") + dateText(f.fixStart) + QStringLiteral(" thru ")
-            + dateText(f.fixEnd);
+    if (holiday.asBoolean(F::Fixed)) {
+        const QDate start = holiday.asDate(F::FixStart);
+        if (start == holiday.asDate(F::FixEnd))
+            return QStringLiteral("On ") + dateText(F::FixStart) + QStringLiteral(" (1 day only)");
+        return QStringLiteral("From ") + dateText(F::FixStart) + QStringLiteral(" thru ")
+            + dateText(F::FixEnd);
     }
-    const int month = holiday.asInteger(f.imonth);
+    const int month = holiday.asInteger(F::Imonth);
     if (month < 1 || month > 12)
         return QString();
     const QString monthName = locale.standaloneMonthName(month, QLocale::LongFormat);
-    const bool hasUntil = holiday.asBoolean(f.qUntil);
-    if (holiday.asBoolean(f.floating)) {
-        const int nth = holiday.asInteger(f.nth);
-        const int weekday = holiday.asInteger(f.dayOfWeek);
+    const bool hasUntil = holiday.asBoolean(F::QUntil);
+    if (holiday.asBoolean(F::Floating)) {
+        const int nth = holiday.asInteger(F::Nth);
+        const int weekday = holiday.asInteger(F::DayOfWeek);
         if (nth < 1 || weekday < 1 || weekday > 7)
             return QString();
         static const char *const words[] = {"First", "Second", "Third", "Fourth", "Last"};
@@ -128,14 +103,14 @@ QString HolidayWhenText(const RecordView &holiday)
         return QStringLiteral("Every ") + QLatin1String(words[std::min(nth, 5) - 1])
             + QLatin1Char(' ') + locale.standaloneDayName(qtWeekday, QLocale::LongFormat)
             + QStringLiteral(" in ") + monthName
-            + (hasUntil ? QStringLiteral(" until ") + dateText(f.until)
+            + (hasUntil ? QStringLiteral(" until ") + dateText(F::Until)
                         : QStringLiteral(" perpetually"));
     }
-    const int day = holiday.asInteger(f.monthDay);
+    const int day = holiday.asInteger(F::MonthDay);
     if (day < 1)
         return QString();
     if (hasUntil)
-        return QStringLiteral("Every %1 %2 until %3").arg(monthName).arg(day).arg(dateText(f.until));
+        return QStringLiteral("Every %1 %2 until %3").arg(monthName).arg(day).arg(dateText(F::Until));
     return QStringLiteral("Every %1 %2 perpetually").arg(monthName).arg(day);
 }
 

@@ -2,37 +2,14 @@
 
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 
 namespace dv {
-
-namespace {
-const QString &imonthField()
-{
-    static const QString name = QStringLiteral("Imonth");
-    return name;
-}
-} // namespace
 
 HolidayRuleCache::HolidayRuleCache(Store &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
-    , m_stampQuery(store.database())
 {
-    // Every post and delete of any workstation adds a row to the change log
-    // in its own transaction. SQLite runs one writer at a time, so the log's
-    // highest id tells whether anything changed. PostgreSQL hands out ids
-    // when rows are written, not when they commit: a transaction may commit
-    // ids below the highest one seen. Its last id is taken just before its
-    // commit, so it lands near the top: the number of ids there is part of
-    // the stamp too.
-    m_stampQuery.setForwardOnly(true);
-    if (store.kind() == Store::Kind::PostgreSQL) {
-        m_stampQuery.prepare(QStringLiteral(
-            "SELECT max(id) * 100000 + count(*) FROM dv_changes "
-            "WHERE id > (SELECT coalesce(max(id), 0) FROM dv_changes) - 200"));
-    } else {
-        m_stampQuery.prepare(QStringLiteral("SELECT coalesce(max(id), 0) FROM dv_changes"));
-    }
 }
 
 HolidayRuleCache *HolidayRuleCache::forHandle(Table &holidays)
@@ -53,10 +30,7 @@ void HolidayRuleCache::validate()
 {
     if (m_batchDepth > 0 && m_validInBatch)
         return;
-    qint64 stamp = -1;
-    if (m_stampQuery.exec() && m_stampQuery.next())
-        stamp = m_stampQuery.value(0).toLongLong();
-    m_stampQuery.finish();
+    const qint64 stamp = m_store.changeStamp();
     // An unreadable stamp keeps nothing: every call then reads the table.
     if (stamp < 0 || stamp != m_stamp) {
         m_loaded.fill(false);
@@ -71,7 +45,7 @@ void HolidayRuleCache::load(Table &holidays, int from, int to)
         m_rules[size_t(m - 1)].clear();
     holidays.findNearest({from});
     for (; !holidays.eof(); holidays.next()) {
-        const int month = holidays.asInteger(imonthField());
+        const int month = holidays.asInteger(Fields::Holidays::Imonth);
         if (month > to)
             break;
         if (month >= from)

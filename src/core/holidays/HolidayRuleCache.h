@@ -4,7 +4,6 @@
 #include "core/holidays/HolidayRule.h"
 
 #include <QObject>
-#include <QSqlQuery>
 
 #include <array>
 #include <vector>
@@ -46,7 +45,6 @@ private:
     void load(Table &holidays, int from, int to);
 
     Store &m_store;
-    QSqlQuery m_stampQuery;
     std::array<Rules, 12> m_rules;
     std::array<bool, 12> m_loaded{};
     qint64 m_stamp = -1;

@@ -1,25 +1,28 @@
 #include "core/datastore/Table.h"
 #include "core/holidays/HolidayRule.h"
-#include "core/startup/WhoList.h"
+#include "core/records/Tables.h"
+#include "core/records/WhoList.h"
 
 namespace dv {
+
+namespace F = Fields::Holidays;
 
 void ApplyHolidaySaveRules(Table &holiday)
 {
     // FindHolidays seeks one-time holidays by the month of their start.
-    if (holiday.asBoolean(QStringLiteral("Fixed"))) {
-        const QDate start = holiday.asDate(QStringLiteral("FixStart"));
+    if (holiday.asBoolean(F::Fixed)) {
+        const QDate start = holiday.asDate(F::FixStart);
         if (start.isValid()) {
-            holiday.setValue(QStringLiteral("Imonth"), start.month());
-            holiday.setValue(QStringLiteral("MonthDay"), start.day());
+            holiday.setValue(F::Imonth, start.month());
+            holiday.setValue(F::MonthDay, start.day());
         }
-    } else if (holiday.asBoolean(QStringLiteral("Floating"))) {
-        const int nth = holiday.asInteger(QStringLiteral("Nth"));
-        const int weekday = holiday.asInteger(QStringLiteral("DayOfWeek"));
-        holiday.setValue(QStringLiteral("MonthDay"), (nth - 1) * 7 + weekday);
+    } else if (holiday.asBoolean(F::Floating)) {
+        const int nth = holiday.asInteger(F::Nth);
+        const int weekday = holiday.asInteger(F::DayOfWeek);
+        holiday.setValue(F::MonthDay, (nth - 1) * 7 + weekday);
     }
-    if (holiday.asBoolean(QStringLiteral("Global")))
-        holiday.setValue(QStringLiteral("Who"), EverybodyText());
+    if (holiday.asBoolean(F::Global))
+        holiday.setValue(F::Who, EverybodyText());
 }
 
 } // namespace dv

@@ -1,6 +1,7 @@
 #include "core/mainwindow/DayMarking.h"
 
 #include "core/options/Options.h"
+#include "core/records/Tables.h"
 
 namespace dv {
 
@@ -39,9 +40,6 @@ private:
     int m_status = NoMarking;
 };
 
-const QString kDateField = QStringLiteral("Date");
-const QString kDoneField = QStringLiteral("Done");
-
 // Tasks read per date by the batch: the first visible task usually settles
 // the day.
 constexpr int kHeadsPerDay = 4;
@@ -57,8 +55,8 @@ int DayTaskStatus(Table &handle, const QDate &date, const Options &options, cons
     // search would read ahead past the day.
     handle.setRange(date, date);
     handle.first();
-    while (!handle.eof() && handle.asDate(kDateField) == date) {
-        if ((!accepts || accepts(handle)) && scan.add(handle.asBoolean(kDoneField)))
+    while (!handle.eof() && handle.asDate(Fields::Events::Date) == date) {
+        if ((!accepts || accepts(handle)) && scan.add(handle.asBoolean(Fields::Events::Done)))
             break;
         handle.next();
     }
@@ -82,7 +80,7 @@ QHash<QDate, int> DayTaskStatuses(Table &handle, const QList<QDate> &dates, cons
     const QList<bool> full = handle.visitLeadingHeads(keys, kHeadsPerDay, [&](int i, const RecordView &task) {
         DayStatusScan &scan = scans[size_t(i)];
         if (!scan.settled() && (!accepts || accepts(task)))
-            scan.add(task.asBoolean(kDoneField));
+            scan.add(task.asBoolean(Fields::Events::Done));
     });
     for (int i = 0; i < dates.size(); ++i) {
         const DayStatusScan &scan = scans[size_t(i)];

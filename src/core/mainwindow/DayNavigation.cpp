@@ -1,10 +1,10 @@
 #include "core/mainwindow/DayNavigation.h"
 
+#include "core/records/Tables.h"
+
 namespace dv {
 
 namespace {
-const QString kDate = QStringLiteral("Date");
-
 bool visible(Table &t, const Table::Filter &accepts) { return !accepts || accepts(t); }
 } // namespace
 
@@ -15,7 +15,7 @@ QDate goForward(Table &search, const QDate &from, const Table::Filter &accepts)
         search.next();
     if (search.eof())
         return from; // no later task
-    const QDate found = search.asDate(kDate);
+    const QDate found = search.asDate(Fields::Events::Date);
     return from < found ? found : from;
 }
 
@@ -29,12 +29,12 @@ QDate goBack(Table &search, const QDate &from, const Table::Filter &accepts)
         if (search.isEmpty())
             return from;
     }
-    while (!(search.asDate(kDate) < from) || !visible(search, accepts)) {
+    while (!(search.asDate(Fields::Events::Date) < from) || !visible(search, accepts)) {
         search.prior();
         if (search.bof())
             return from; // ran past the first record
     }
-    return search.asDate(kDate);
+    return search.asDate(Fields::Events::Date);
 }
 
 } // namespace dv

@@ -1,5 +1,6 @@
 #include "core/mainwindow/DayPreviewLines.h"
 
+#include "core/records/Tables.h"
 #include "core/startup/DisplayFormats.h"
 
 namespace dv::DayPreviewLines {
@@ -19,15 +20,15 @@ QStringList taskLines(Table &handle, const QDate &date, const Table::Filter &acc
 {
     if (!handle.findKey({date}))
         return {};
-    const QString dateField = QStringLiteral("Date");
-    const QString doneField = QStringLiteral("Done");
+    const QString &dateField = Fields::Events::Date;
+    const QString &doneField = Fields::Events::Done;
     QStringList pending, done;
     // One pass over the day's records gives both groups in index order.
     for (; !handle.eof() && handle.asDate(dateField) <= date; handle.next()) {
         if (accepts && !accepts(handle))
             continue;
-        const QString line = DisplayFormats::timeText(handle.asTime(QStringLiteral("Time")))
-            + QLatin1Char('\t') + handle.asString(QStringLiteral("Subject"));
+        const QString line = DisplayFormats::timeText(handle.asTime(Fields::Events::Time))
+            + QLatin1Char('\t') + handle.asString(Fields::Events::Subject);
         (handle.asBoolean(doneField) ? done : pending) << line;
     }
     QStringList lines;

@@ -1,6 +1,7 @@
 #include "core/mainwindow/GridColumns.h"
 
 #include "core/datastore/Schema.h"
+#include "core/records/Tables.h"
 
 namespace dv {
 
@@ -44,21 +45,23 @@ QStringList gridColumnTexts(const QList<GridColumn> &columns)
 
 QStringList designDayColumns()
 {
-    return gridColumnTexts({{QStringLiteral("Time"), 8, QStringLiteral("Time"), false},
-                            {QStringLiteral("Who"), 5, QStringLiteral("Who"), false},
-                            {QStringLiteral("Priority"), 8, QStringLiteral("Priority"), false},
-                            {QStringLiteral("Category"), 11, QStringLiteral("Category"), false},
-                            {QStringLiteral("Subject"), 40, QStringLiteral("Subject"), false}});
+    return gridColumnTexts({{Fields::Events::Time, 8, QStringLiteral("Time"), false},
+                            {Fields::Events::Who, 5, QStringLiteral("Who"), false},
+                            {Fields::Events::Priority, 8, QStringLiteral("Priority"), false},
+                            {Fields::Events::Category, 11, QStringLiteral("Category"), false},
+                            {Fields::Events::Subject, 40, QStringLiteral("Subject"), false}});
 }
 
 QStringList designTodoColumns()
 {
-    return gridColumnTexts({{QStringLiteral("who"), 20, QStringLiteral("Who"), false},
-                            {QStringLiteral("priority"), 10, QStringLiteral("Priority"), false},
-                            {QStringLiteral("category"), 18, QStringLiteral("Category"), false},
-                            {QStringLiteral("subject"), 38, QStringLiteral("Subject"), false},
-                            {QStringLiteral("private"), 6, QStringLiteral("Private?"), false},
-                            {QStringLiteral("done"), 5, QStringLiteral("Done?"), false}});
+    // The to-do grid's design layout names its fields in lower case.
+    namespace F = Fields::Todos;
+    return gridColumnTexts({{F::Who.toLower(), 20, QStringLiteral("Who"), false},
+                            {F::Priority.toLower(), 10, QStringLiteral("Priority"), false},
+                            {F::Category.toLower(), 18, QStringLiteral("Category"), false},
+                            {F::Subject.toLower(), 38, QStringLiteral("Subject"), false},
+                            {F::Private.toLower(), 6, QStringLiteral("Private?"), false},
+                            {F::Done.toLower(), 5, QStringLiteral("Done?"), false}});
 }
 
 QString addedColumnText(const QString &field)

@@ -3,16 +3,17 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/Recno.h"
-#include "core/datastore/DataModule.h"
+#include "core/mainwindow/MainWindowCoreLog.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/Schema.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
+#include "core/repeat/SeriesUpdate.h"
 
 namespace dv::TaskCommands {
 
 namespace {
-const QString kRecno = QStringLiteral("Recno");
-
 // Copies every field of `from` that `to` also has (names compared without
 // regard to case, which the tables do anyway). A value the target cannot
 // take is skipped, as a missing field is.
@@ -23,7 +24,9 @@ void copyFields(const TableDef &fromDef, const RecordView &from, Table &to)
             continue;
         try {
             to.setValue(f.name, from.value(f.name));
-        } catch (const EngineError &) {
+        } catch (const EngineError &e) {
+            // The target keeps its default for this field.
+            qCWarning(lcMainWindowCore) << "Copying field" << f.name << "failed:" << e.message();
         }
     }
 }
@@ -37,6 +40,8 @@ struct CancelOnFailure {
             try {
                 t.cancel();
             } catch (...) {
+                // A destructor must not throw: the command's own failure is the one reported.
+                qCWarning(lcMainWindowCore) << "Cancelling after a failed command failed";
             }
         }
     }
@@ -54,18 +59,13 @@ QString deleteTodoQuestion(const QString &subject)
     return QStringLiteral("Really delete to-do \"") + subject + QStringLiteral("\" task?");
 }
 
-QString seriesQuestion()
-{
-    return QStringLiteral("This is a repeating event.  Delete ALL associated repeating events?");
-}
-
 DeleteResult deleteTask(DataModule &data, const QString &timeText, bool confirm)
 {
     Table &events = data.tblEvents;
-    const QString master = events.asString(QStringLiteral("MasterRecno"));
-    const bool series = !master.isEmpty() && AskYesNo(seriesQuestion());
+    const QString master = events.asString(Fields::Events::MasterRecno);
+    const bool series = !master.isEmpty() && AskYesNo(SeriesUpdate::deleteQuestion());
     if (!series && confirm
-        && !AskYesNo(deleteTaskQuestion(timeText, events.asString(QStringLiteral("Subject")))))
+        && !AskYesNo(deleteTaskQuestion(timeText, events.asString(Fields::Events::Subject))))
         return DeleteResult::Cancelled;
 
     data.CopyToTrash(events, false);
@@ -74,7 +74,7 @@ DeleteResult deleteTask(DataModule &data, const QString &timeText, bool confirm)
         return DeleteResult::Single;
 
     Table members(data.store(), events.def().name);
-    members.setIndexName(QStringLiteral("iMasterRecno"));
+    members.setIndexName(IndexNames::MasterRecno);
     members.open();
     while (members.findKey({master})) {
         data.CopyToTrash(members, false);
@@ -106,7 +106,7 @@ void copyTaskToTodo(DataModule &data, bool move)
         CancelOnFailure guard{todo};
         todo.append();
         copyFields(events.def(), events, todo);
-        todo.setValue(kRecno, MakeRecno());
+        todo.setValue(Fields::Todos::Recno, MakeRecno());
         todo.post();
         todo.flush();
     }
@@ -119,17 +119,17 @@ void copyTaskToTodo(DataModule &data, bool move)
 QString copyTodoToTask(DataModule &data, const RecordView &todoRow, const QDate &day, bool move)
 {
     Table &events = data.tblEvents;
-    const QString todoKey = todoRow.asString(kRecno);
+    const QString todoKey = todoRow.asString(Fields::Todos::Recno);
     QString key;
     {
         CancelOnFailure guard{events};
         events.append();
         copyFields(data.tblTodo.def(), todoRow, events);
         key = MakeRecno();
-        events.setValue(kRecno, key);
-        events.setValue(QStringLiteral("Date"), day);
+        events.setValue(Fields::Events::Recno, key);
+        events.setValue(Fields::Events::Date, day);
         const QTime now = Clock::now().time();
-        events.setValue(QStringLiteral("Time"), QTime(now.hour(), now.minute(), now.second()));
+        events.setValue(Fields::Events::Time, QTime(now.hour(), now.minute(), now.second()));
         events.post();
         events.flush();
     }
@@ -150,7 +150,7 @@ void moveTaskToDate(DataModule &data, const QDate &date)
     Table &events = data.tblEvents;
     CancelOnFailure guard{events};
     events.edit();
-    events.setValue(QStringLiteral("Date"), date);
+    events.setValue(Fields::Events::Date, date);
     events.post();
     events.flush();
 }
@@ -160,22 +160,24 @@ void toggleAlarm(DataModule &data)
     Table &events = data.tblEvents;
     CancelOnFailure guard{events};
     events.edit();
-    events.setValue(QStringLiteral("Alarm"), !events.asBoolean(QStringLiteral("Alarm")));
+    events.setValue(Fields::Events::Alarm, !events.asBoolean(Fields::Events::Alarm));
     events.post();
     events.flush();
 }
 
 QStringList todoOrderFor(const QString &fieldName)
 {
+    namespace F = Fields::Todos;
     const QString name = fieldName.trimmed().toLower();
-    if (name == QLatin1String("description"))
+    const auto is = [&name](const QString &field) { return name.compare(field, Qt::CaseInsensitive) == 0; };
+    if (is(F::Description))
         return {};
-    if (name == QLatin1String("category"))
-        return {QStringLiteral("category"), QStringLiteral("priority")};
-    if (name == QLatin1String("priority"))
-        return {QStringLiteral("priority"), QStringLiteral("category")};
+    if (is(F::Category))
+        return {F::Category.toLower(), F::Priority.toLower()};
+    if (is(F::Priority))
+        return {F::Priority.toLower(), F::Category.toLower()};
     // Only the to-do table's own columns: a title is never put into a query.
-    const TableDef *todo = Schema::find(QStringLiteral("tasknone"));
+    const TableDef *todo = Tables::find(TableNames::Todos);
     if (!todo || !todo->field(name))
         return {};
     return {todo->field(name)->name};

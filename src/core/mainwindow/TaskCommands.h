@@ -18,7 +18,6 @@ namespace TaskCommands {
 QString deleteTaskQuestion(const QString &timeText, const QString &subject);
 // "Really delete to-do "<subject>" task?"
 QString deleteTodoQuestion(const QString &subject);
-QString seriesQuestion();
 
 enum class DeleteResult {
     Cancelled, // a question was answered No

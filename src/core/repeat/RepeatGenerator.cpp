@@ -1,6 +1,6 @@
 #include "core/repeat/RepeatGenerator.h"
 
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/holidays/HolidayRule.h"
 
 namespace dv {

@@ -3,6 +3,7 @@
 #include "core/common/Recno.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 
 namespace dv {
 
@@ -20,9 +21,9 @@ int RepeatSeriesWriter::insert(const RepeatMaster &master, const QList<QDate> &d
                 m_events.append();
                 for (const auto &[field, value] : master.values)
                     m_events.setValue(field, value);
-                m_events.setValue(QStringLiteral("Date"), date);
-                m_events.setValue(QStringLiteral("Recno"), MakeRecno());
-                m_events.setValue(QStringLiteral("MasterRecno"), master.recno);
+                m_events.setValue(Fields::Events::Date, date);
+                m_events.setValue(Fields::Events::Recno, MakeRecno());
+                m_events.setValue(Fields::Events::MasterRecno, master.recno);
                 // A post-error hook that handles the failure leaves the copy
                 // unsaved: that too must undo the series.
                 if (!m_events.post())

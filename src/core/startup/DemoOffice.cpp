@@ -1,14 +1,15 @@
 #include "core/startup/DemoOffice.h"
 
 #include "core/common/Clock.h"
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/common/Recno.h"
 #include "core/common/Session.h"
 #include "core/datastore/EngineError.h"
-#include "core/datastore/RecordRules.h"
+#include "core/records/RecordRules.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/startup/PasswordHash.h"
+#include "core/records/Tables.h"
 
 #include <QRandomGenerator>
 
@@ -64,26 +65,27 @@ private:
 
 void addUsers(Store &store)
 {
-    Table users(store, QStringLiteral("taskuser"));
+    Table users(store, TableNames::Users);
     users.open();
     if (!users.isEmpty())
         throw EngineError(EngineErrorCode::Other, QStringLiteral("The store already has users: no demo data written."));
     for (const DemoUser &u : Users) {
         users.append();
-        users.setValue(QStringLiteral("who"), QString::fromLatin1(u.who));
-        users.setValue(QStringLiteral("fullname"), QString::fromLatin1(u.fullName));
-        users.setValue(QStringLiteral("password"), hashPassword(QString::fromLatin1(u.password)));
-        users.setValue(QStringLiteral("IsOn"), false);
-        users.setValue(QStringLiteral("supervisor"), u.supervisor);
+        users.setValue(Fields::Users::Who, QString::fromLatin1(u.who));
+        users.setValue(Fields::Users::FullName, QString::fromLatin1(u.fullName));
+        users.setValue(Fields::Users::Password, hashPassword(QString::fromLatin1(u.password)));
+        users.setValue(Fields::Users::IsOn, false);
+        users.setValue(Fields::Users::Supervisor, u.supervisor);
         users.post();
     }
 }
 
 void addNamed(Store &store, const QString &table, const QString &field, const QStringList &names)
 {
+    const RecordRules rules;
     Table t(store, table);
     t.open();
-    t.onNewRecord = RecordRules::newCatOrSubject;
+    t.onNewRecord = [&rules](Table &r) { rules.newCatOrSubject(r); };
     for (const QString &name : names) {
         AsUser as(QStringLiteral("ANN"), Clock::now());
         t.append();
@@ -94,10 +96,10 @@ void addNamed(Store &store, const QString &table, const QString &field, const QS
 
 void addTasks(Store &store, const QDate &today, QRandomGenerator &rnd)
 {
-    Table t(store, QStringLiteral("dayvault"));
+    const RecordRules rules;
+    Table t(store, TableNames::Events);
     t.open();
-    t.onNewRecord = RecordRules::newTask;
-    t.beforePost = RecordRules::taskBeforePost;
+    rules.hookTask(t);
     const QStringList users = userIds();
     const QDate from = today.addMonths(-1);
     const QDate to = today.addMonths(2);
@@ -110,31 +112,31 @@ void addTasks(Store &store, const QDate &today, QRandomGenerator &rnd)
             AsUser as(creator, QDateTime(d.addDays(-int(rnd.bounded(1, 10))), QTime(9, 0)));
             t.append();
             const QTime at(8 + int(rnd.bounded(9)), rnd.bounded(2) ? 30 : 0);
-            t.setValue(QStringLiteral("Date"), d);
-            t.setValue(QStringLiteral("Time"), at);
+            t.setValue(Fields::Events::Date, d);
+            t.setValue(Fields::Events::Time, at);
             const int assignees = int(rnd.bounded(10));
             QString who = creator + u';';
             if (assignees == 0)
                 who = QStringLiteral("Everybody");
             else if (assignees == 1)
                 who = users.at(int(rnd.bounded(3))) + u';';
-            t.setValue(QStringLiteral("Who"), who);
-            t.setValue(QStringLiteral("Subject"), pick(rnd, kSubjects));
-            t.setValue(QStringLiteral("Category"), pick(rnd, kCategories));
-            t.setValue(QStringLiteral("Priority"), pick(rnd, kPriorities));
-            t.setValue(QStringLiteral("Duration"), 30 * int(rnd.bounded(1, 5)));
-            t.setValue(QStringLiteral("Private"), rnd.bounded(12) == 0);
-            t.setValue(QStringLiteral("Description"),
-                       QStringLiteral("<p>Notes for <b>%1</b>.</p>").arg(t.asString(QStringLiteral("Subject")).toHtmlEscaped()));
+            t.setValue(Fields::Events::Who, who);
+            t.setValue(Fields::Events::Subject, pick(rnd, kSubjects));
+            t.setValue(Fields::Events::Category, pick(rnd, kCategories));
+            t.setValue(Fields::Events::Priority, pick(rnd, kPriorities));
+            t.setValue(Fields::Events::Duration, 30 * int(rnd.bounded(1, 5)));
+            t.setValue(Fields::Events::Private, rnd.bounded(12) == 0);
+            t.setValue(Fields::Events::Description,
+                       QStringLiteral("<p>Notes for <b>%1</b>.</p>").arg(t.asString(Fields::Events::Subject).toHtmlEscaped()));
             if (d > today && rnd.bounded(4) == 0) {
-                t.setValue(QStringLiteral("Alarm"), true);
-                t.setValue(QStringLiteral("AlarmLeadMin"), 15);
+                t.setValue(Fields::Events::Alarm, true);
+                t.setValue(Fields::Events::AlarmLeadMin, 15);
             }
             if (d < today && rnd.bounded(3) != 0) {
-                t.setValue(QStringLiteral("Done"), true);
-                t.setValue(QStringLiteral("DoneDate"), d);
-                t.setValue(QStringLiteral("DoneTime"), at.addSecs(3600));
-                t.setValue(QStringLiteral("DoneWho"), creator + u';');
+                t.setValue(Fields::Events::Done, true);
+                t.setValue(Fields::Events::DoneDate, d);
+                t.setValue(Fields::Events::DoneTime, at.addSecs(3600));
+                t.setValue(Fields::Events::DoneWho, creator + u';');
             }
             t.post();
         }
@@ -143,49 +145,49 @@ void addTasks(Store &store, const QDate &today, QRandomGenerator &rnd)
 
 void addTodos(Store &store, const QDate &today, QRandomGenerator &rnd)
 {
-    Table t(store, QStringLiteral("tasknone"));
+    const RecordRules rules;
+    Table t(store, TableNames::Todos);
     t.open();
-    t.onNewRecord = RecordRules::newTodo;
-    t.beforePost = RecordRules::todoBeforePost;
+    rules.hookTodo(t);
     const QStringList users = userIds();
     int n = 0;
     for (const char *subject : kTodos) {
         const QString creator = users.at(n++ % 3);
         AsUser as(creator, QDateTime(today.addDays(-n), QTime(10, 0)));
         t.append();
-        t.setValue(QStringLiteral("Subject"), QString::fromLatin1(subject));
-        t.setValue(QStringLiteral("Who"), creator + u';');
-        t.setValue(QStringLiteral("Category"), pick(rnd, kCategories));
-        t.setValue(QStringLiteral("Priority"), pick(rnd, kPriorities));
+        t.setValue(Fields::Todos::Subject, QString::fromLatin1(subject));
+        t.setValue(Fields::Todos::Who, creator + u';');
+        t.setValue(Fields::Todos::Category, pick(rnd, kCategories));
+        t.setValue(Fields::Todos::Priority, pick(rnd, kPriorities));
         t.post();
     }
 }
 
 void addHolidays(Store &store, const QDate &today)
 {
-    Table t(store, QStringLiteral("taskhol"));
+    Table t(store, TableNames::Holidays);
     t.open();
     t.onNewRecord = [](Table &h) {
         RecordRules::newHoliday(h);
-        h.setValue(QStringLiteral("Recno"), MakeRecno().left(22));
-        h.setValue(QStringLiteral("AddDate"), Clock::today());
-        h.setValue(QStringLiteral("AddTime"), Clock::now().time());
-        h.setValue(QStringLiteral("AddWho"), CurrentUserId());
+        h.setValue(Fields::Holidays::Recno, MakeRecno().left(22));
+        h.setValue(Fields::Holidays::AddDate, Clock::today());
+        h.setValue(Fields::Holidays::AddTime, Clock::now().time());
+        h.setValue(Fields::Holidays::AddWho, CurrentUserId());
     };
     AsUser as(QStringLiteral("ANN"), QDateTime(today.addMonths(-2), QTime(9, 0)));
     // A holiday of everybody's in a month; the caller sets its day and posts.
     auto everybodys = [&](const QString &name, int month, bool floating) {
         t.append();
-        t.setValue(QStringLiteral("Holiday"), name);
-        t.setValue(QStringLiteral("Global"), true);
-        t.setValue(QStringLiteral("Who"), QStringLiteral("Everybody"));
-        t.setValue(QStringLiteral("Fixed"), false);
-        t.setValue(QStringLiteral("Floating"), floating);
-        t.setValue(QStringLiteral("Imonth"), month);
+        t.setValue(Fields::Holidays::Holiday, name);
+        t.setValue(Fields::Holidays::Global, true);
+        t.setValue(Fields::Holidays::Who, QStringLiteral("Everybody"));
+        t.setValue(Fields::Holidays::Fixed, false);
+        t.setValue(Fields::Holidays::Floating, floating);
+        t.setValue(Fields::Holidays::Imonth, month);
     };
     auto annual = [&](const QString &name, int month, int day) {
         everybodys(name, month, false);
-        t.setValue(QStringLiteral("MonthDay"), day);
+        t.setValue(Fields::Holidays::MonthDay, day);
         t.post();
     };
     annual(QStringLiteral("New Year's Day"), 1, 1);
@@ -193,23 +195,23 @@ void addHolidays(Store &store, const QDate &today)
     annual(QStringLiteral("Christmas Day"), 12, 25);
     // Thanksgiving: the fourth Thursday of November.
     everybodys(QStringLiteral("Thanksgiving"), 11, true);
-    t.setValue(QStringLiteral("Nth"), 4);
-    t.setValue(QStringLiteral("DayOfWeek"), 5);
-    t.setValue(QStringLiteral("MonthDay"), 3 * 7 + 5);
+    t.setValue(Fields::Holidays::Nth, 4);
+    t.setValue(Fields::Holidays::DayOfWeek, 5);
+    t.setValue(Fields::Holidays::MonthDay, 3 * 7 + 5);
     t.post();
     // Bob's holiday: a week away two weeks from now.
     QDate start = today.addDays(14);
     while (start.dayOfWeek() != 1)
         start = start.addDays(1);
     t.append();
-    t.setValue(QStringLiteral("Holiday"), QStringLiteral("Bob on holiday"));
-    t.setValue(QStringLiteral("Global"), false);
-    t.setValue(QStringLiteral("Who"), QStringLiteral("BOB;"));
-    t.setValue(QStringLiteral("Fixed"), true);
-    t.setValue(QStringLiteral("FixStart"), start);
-    t.setValue(QStringLiteral("FixEnd"), start.addDays(4));
-    t.setValue(QStringLiteral("Imonth"), start.month());
-    t.setValue(QStringLiteral("MonthDay"), start.day());
+    t.setValue(Fields::Holidays::Holiday, QStringLiteral("Bob on holiday"));
+    t.setValue(Fields::Holidays::Global, false);
+    t.setValue(Fields::Holidays::Who, QStringLiteral("BOB;"));
+    t.setValue(Fields::Holidays::Fixed, true);
+    t.setValue(Fields::Holidays::FixStart, start);
+    t.setValue(Fields::Holidays::FixEnd, start.addDays(4));
+    t.setValue(Fields::Holidays::Imonth, start.month());
+    t.setValue(Fields::Holidays::MonthDay, start.day());
     t.post();
 }
 
@@ -220,9 +222,9 @@ void fill(Store &store, const QDate &today)
     QRandomGenerator rnd(20260309); // the same office every time
     store.write([&] {
         addUsers(store);
-        addNamed(store, QStringLiteral("taskctgy"), QStringLiteral("Category"),
+        addNamed(store, TableNames::Categories, Fields::Categories::Category,
                  {std::begin(kCategories), std::end(kCategories)});
-        addNamed(store, QStringLiteral("tasksubj"), QStringLiteral("Subject"),
+        addNamed(store, TableNames::Subjects, Fields::Subjects::Subject,
                  {std::begin(kSubjects), std::end(kSubjects)});
         addTasks(store, today, rnd);
         addTodos(store, today, rnd);

@@ -4,15 +4,13 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 #include "core/startup/PasswordHash.h"
+#include "core/startup/StartupLog.h"
 
 #include <QLocale>
 
 namespace dv::Login {
-
-namespace {
-const QString kUsers = QStringLiteral("taskuser");
-}
 
 QString proposedUserId(const QStringList &arguments, const QString &lastUser)
 {
@@ -33,12 +31,12 @@ QString alreadyOnQuestion(const QString &userId, const Table &user)
 {
     // The moment of the other login is shown in this workstation's own formats.
     const QLocale locale = QLocale::system();
-    const QDate date = user.asDate(QStringLiteral("LoginDate"));
-    const QTime time = user.asTime(QStringLiteral("LoginTime"));
+    const QDate date = user.asDate(Fields::Users::LoginDate);
+    const QTime time = user.asTime(Fields::Users::LoginTime);
     const QString since = QStringLiteral("%1 at %2 on machine \"%3\"")
                               .arg(date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString(),
                                    time.isValid() ? locale.toString(time, QLocale::LongFormat) : QString(),
-                                   user.asString(QStringLiteral("LoginMachine")));
+                                   user.asString(Fields::Users::LoginMachine));
     return QStringLiteral("It appears that user \"") + userId + QStringLiteral("\" is already on since ") + since
            + QStringLiteral("\n\nLogin anyway?");
 }
@@ -53,22 +51,22 @@ Result verifyUser(Table &users, const QString &userId, const QString &typedPassw
         Prompter::instance().showError(QStringLiteral("User ") + userId + QStringLiteral(" is unknown."), false);
         return Result::UnknownUser;
     }
-    const QString stored = users.asString(QStringLiteral("password"));
+    const QString stored = users.asString(Fields::Users::Password);
     if (!verifyPassword(typedPassword, stored)) {
         if (!typedPassword.isEmpty())
             Prompter::instance().showError(QStringLiteral("Invalid password"), false);
         return Result::WrongPassword;
     }
-    if (users.asBoolean(QStringLiteral("IsOn")) && !AskYesNo(alreadyOnQuestion(userId, users)))
+    if (users.asBoolean(Fields::Users::IsOn) && !AskYesNo(alreadyOnQuestion(userId, users)))
         return Result::Declined;
 
     const QDateTime now = Clock::now();
     users.edit();
     try {
-        users.setValue(QStringLiteral("IsOn"), true);
-        users.setValue(QStringLiteral("LoginDate"), now.date());
-        users.setValue(QStringLiteral("LoginTime"), now.time());
-        users.setValue(QStringLiteral("LoginMachine"), machine);
+        users.setValue(Fields::Users::IsOn, true);
+        users.setValue(Fields::Users::LoginDate, now.date());
+        users.setValue(Fields::Users::LoginTime, now.time());
+        users.setValue(Fields::Users::LoginMachine, machine);
         users.post();
     } catch (...) {
         users.cancel();
@@ -79,8 +77,8 @@ Result verifyUser(Table &users, const QString &userId, const QString &typedPassw
 
 bool hasSupervisorRight(Table &users, const QString &userId)
 {
-    return users.findKey({userId}) && users.hasField(QStringLiteral("supervisor"))
-           && users.asBoolean(QStringLiteral("supervisor"));
+    return users.findKey({userId}) && users.hasField(Fields::Users::Supervisor)
+           && users.asBoolean(Fields::Users::Supervisor);
 }
 
 void stampLogout(Store &store, const QString &userId) noexcept
@@ -88,16 +86,16 @@ void stampLogout(Store &store, const QString &userId) noexcept
     if (userId.isEmpty())
         return;
     try {
-        Table users(store, kUsers);
+        Table users(store, TableNames::Users);
         users.open();
         if (!users.findKey({userId}))
             return;
         users.edit();
         try {
             const QDateTime now = Clock::now();
-            users.setValue(QStringLiteral("IsOn"), false);
-            users.setValue(QStringLiteral("LogoutDate"), now.date());
-            users.setValue(QStringLiteral("LogoutTime"), now.time());
+            users.setValue(Fields::Users::IsOn, false);
+            users.setValue(Fields::Users::LogoutDate, now.date());
+            users.setValue(Fields::Users::LogoutTime, now.time());
             if (!users.post())
                 users.cancel();
         } catch (...) {
@@ -105,6 +103,7 @@ void stampLogout(Store &store, const QString &userId) noexcept
         }
     } catch (...) {
         // A secondary write: the close goes on whatever happened here.
+        qCWarning(lcStartup) << "Stamping the logout failed";
     }
 }
 

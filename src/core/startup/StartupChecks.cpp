@@ -5,6 +5,7 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
 #include "core/startup/NetDirIni.h"
+#include "core/records/Tables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,7 +81,7 @@ bool StartupChecks::run(const QString &programFolder, const QString &machineName
     // cannot be opened gets the busy-folder advice; a server that cannot be
     // reached or refuses the login is reported in the engine's own words.
     try {
-        setup.store = Store::open(setup.alias);
+        setup.store = openOfficeStore(setup.alias);
     } catch (const EngineError &e) {
         if (setup.alias.isPostgres())
             ShowError(e.message());

@@ -3,6 +3,7 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 #include "gui/editing/ContactLookup.h"
 #include "gui/editing/TfrmEditTask.h"
 
@@ -40,7 +41,7 @@ void ContactLinkPanel::show(bool contactDbAvailable)
     m_email.clear();
     if (!contactDbAvailable)
         return;
-    if (const RecordView *contact = find(m_editor.task().asString(QStringLiteral("Crecno")))) {
+    if (const RecordView *contact = find(m_editor.task().asString(Fields::Events::Crecno))) {
         fill(*contact);
         m_editor.pnlNotLinked->hide();
         m_editor.pnlLinked->show();
@@ -55,17 +56,18 @@ void ContactLinkPanel::fill(const RecordView &c)
             edit->setCursorPosition(0);
         }
     };
-    const auto f = [&c](const char *field) { return c.asString(QLatin1String(field)); };
-    set("edContactName", f("FirstName") + u' ' + f("LastName"));
-    set("edContactCompany", f("Company"));
-    set("edContactAddr1", f("addr1"));
-    set("edContactCity", f("city") + u' ' + f("state") + u' ' + f("zip"));
-    set("edContactCountry", f("country"));
-    set("edContactPhone1", f("phone1"));
-    set("edContactEmail1", f("email1"));
-    set("edContactCategory", f("category"));
-    set("edContactDB", f("DB"));
-    m_email = f("email1");
+    namespace F = Fields::Contacts;
+    const auto f = [&c](const QString &field) { return c.asString(field); };
+    set("edContactName", f(F::FirstName) + u' ' + f(F::LastName));
+    set("edContactCompany", f(F::Company));
+    set("edContactAddr1", f(F::Addr1));
+    set("edContactCity", f(F::City) + u' ' + f(F::State) + u' ' + f(F::Zip));
+    set("edContactCountry", f(F::Country));
+    set("edContactPhone1", f(F::Phone1));
+    set("edContactEmail1", f(F::Email1));
+    set("edContactCategory", f(F::Category));
+    set("edContactDB", f(F::DB));
+    m_email = f(F::Email1);
 }
 
 void ContactLinkPanel::sendEmail()
@@ -82,7 +84,7 @@ QString ContactLinkPanel::lookup()
     if (!m_contacts)
         return {};
     try {
-        m_contacts->setIndexName(QStringLiteral("LastFirstname"));
+        m_contacts->setIndexName(IndexNames::LastFirstName);
     } catch (const EngineError &) {
         m_contacts->setIndexName(QString());
     }

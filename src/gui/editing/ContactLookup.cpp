@@ -1,6 +1,7 @@
 #include "gui/editing/ContactLookup.h"
 
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,11 +21,11 @@ constexpr int kChunk = 200;
 
 const QList<ContactListModel::Column> &ContactListModel::columns()
 {
+    namespace F = Fields::Contacts;
     static const QList<Column> list{
-        {QStringLiteral("DB"), 10},      {QStringLiteral("FirstName"), 15}, {QStringLiteral("LastName"), 15},
-        {QStringLiteral("Company"), 20}, {QStringLiteral("Addr1"), 20},     {QStringLiteral("City"), 20},
-        {QStringLiteral("State"), 10},   {QStringLiteral("Zip"), 13},       {QStringLiteral("Phone1"), 10},
-        {QStringLiteral("Email1"), 20},  {QStringLiteral("Category"), 10},
+        {F::DB, 10},    {F::FirstName, 15}, {F::LastName, 15}, {F::Company, 20},
+        {F::Addr1, 20}, {F::City, 20},      {F::State, 10},    {F::Zip, 13},
+        {F::Phone1, 10}, {F::Email1, 20},   {F::Category, 10},
     };
     return list;
 }
@@ -79,7 +80,7 @@ void ContactListModel::fetchMore(const QModelIndex &parent)
         for (const Column &c : columns())
             row << m_table.asString(c.field);
         rows << row;
-        keys << m_table.asString(QStringLiteral("recno"));
+        keys << m_table.asString(Fields::Contacts::Recno);
     }
     m_atEnd = m_table.eof();
     if (rows.isEmpty())
@@ -134,7 +135,7 @@ ContactLookupDialog::ContactLookupDialog(Table &contacts, QWidget *parent)
     m_searchBy->setObjectName(QStringLiteral("cbSearchBy"));
     for (const auto &c : ContactListModel::columns())
         m_searchBy->addItem(c.field);
-    m_searchBy->setCurrentText(QStringLiteral("LastName"));
+    m_searchBy->setCurrentText(Fields::Contacts::LastName);
     m_searchText = new QLineEdit(this);
     m_searchText->setObjectName(QStringLiteral("edSearch"));
 

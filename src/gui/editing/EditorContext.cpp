@@ -1,7 +1,7 @@
 #include "gui/editing/EditorContext.h"
 
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
 #include "core/holidays/HolidayFinder.h"
 

@@ -2,15 +2,17 @@
 
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
-#include "core/datastore/RecordRules.h"
+#include "core/records/RecordRules.h"
 #include "core/editing/RecordClone.h"
 #include "core/editing/TaskTexts.h"
 #include "core/options/Options.h"
+#include "core/records/Tables.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/AssigneeChoice.h"
 #include "gui/editing/DateTimeBoxes.h"
+#include "gui/editing/EditingLog.h"
 #include "gui/editing/EditorActions.h"
 #include "gui/editing/EditorWidgets.h"
 #include "gui/editing/FilePick.h"
@@ -38,14 +40,18 @@ using namespace EditorWidgets;
 
 namespace {
 
+// The record is a task or a to-do: both name these fields alike.
+namespace F = Fields::Events;
+
 QStringList categoryNames(Table &categories)
 {
     QStringList names;
     try {
         for (categories.first(); !categories.eof(); categories.next())
-            names << categories.asString(QStringLiteral("Category"));
-    } catch (const EngineError &) {
+            names << categories.asString(Fields::Categories::Category);
+    } catch (const EngineError &e) {
         // The list only offers choices; the box still takes typed text.
+        qCWarning(lcEditing) << "Reading the category list failed:" << e.message();
     }
     return names;
 }
@@ -248,7 +254,7 @@ bool RecordEditorBase::inserting() const
 
 void RecordEditorBase::recordChanged()
 {
-    pnlComplete->setVisible(m_record.asBoolean(QStringLiteral("Done")));
+    pnlComplete->setVisible(m_record.asBoolean(F::Done));
 }
 
 void RecordEditorBase::showEvent(QShowEvent *event)
@@ -265,8 +271,8 @@ void RecordEditorBase::loadRecord()
     Table &t = m_record;
     if (m_completionMode) {
         PageControl1->setCurrentWidget(tabComplete);
-        if (!t.asBoolean(QStringLiteral("Done")) && m_binder->ensureEditing()) {
-            RecordRules::stampDone(t);
+        if (!t.asBoolean(F::Done) && m_binder->ensureEditing()) {
+            m_dm.rules().stampDone(t);
             save();
         }
     }
@@ -295,9 +301,9 @@ bool RecordEditorBase::save()
 bool RecordEditorBase::confirmBeforeSave()
 {
     Table &t = m_record;
-    if (t.asString(QStringLiteral("Subject")).isEmpty())
-        t.setValue(QStringLiteral("Subject"), TaskTexts::subjectFromNotes(t.asString(QStringLiteral("Description"))));
-    return !(TaskTexts::asksPrivateQuestion(t.asBoolean(QStringLiteral("Private")), t.asString(QStringLiteral("Who")),
+    if (t.asString(F::Subject).isEmpty())
+        t.setValue(F::Subject, TaskTexts::subjectFromNotes(t.asString(F::Description)));
+    return !(TaskTexts::asksPrivateQuestion(t.asBoolean(F::Private), t.asString(F::Who),
                                             CurrentUserId()) &&
              !AskYesNo(TaskTexts::privateQuestion()));
 }
@@ -340,8 +346,8 @@ void RecordEditorBase::reject()
 
 void RecordEditorBase::edWhoCustomDlg(bool completedBy)
 {
-    const QString chosen = ChooseAssignees(this, m_dm.tblUsers, m_record.asString(QStringLiteral("Who")));
-    m_binder->write(completedBy ? QStringLiteral("DoneWho") : QStringLiteral("Who"), chosen);
+    const QString chosen = ChooseAssignees(this, m_dm.tblUsers, m_record.asString(F::Who));
+    m_binder->write(completedBy ? F::DoneWho : F::Who, chosen);
 }
 
 void RecordEditorBase::SpeedButton3Click()
@@ -349,14 +355,14 @@ void RecordEditorBase::SpeedButton3Click()
     const QString entry = EditorActions::chooseListEntry(this, m_dm.tblCat, false);
     categoriesEdited();
     if (!entry.isEmpty())
-        m_binder->write(QStringLiteral("Category"), entry);
+        m_binder->write(F::Category, entry);
 }
 
 void RecordEditorBase::edSubjectCustomDlg()
 {
     const QString entry = EditorActions::chooseListEntry(this, m_dm.tblSubject, true);
     if (!entry.isEmpty())
-        m_binder->write(QStringLiteral("Subject"), entry);
+        m_binder->write(F::Subject, entry);
 }
 
 void RecordEditorBase::btAttachClick()
@@ -367,7 +373,7 @@ void RecordEditorBase::btAttachClick()
     request.selectedFilter = QStringLiteral("Any file");
     const QString path = PickOpenFile(this, request);
     if (!path.isEmpty())
-        m_binder->write(QStringLiteral("Attachment"), path);
+        m_binder->write(F::Attachment, path);
 }
 
 void RecordEditorBase::btLaunchClick()

@@ -5,7 +5,9 @@
 #include "core/datastore/Table.h"
 #include "core/editing/ListJump.h"
 #include "core/filters/FilterAccepts.h"
+#include "core/mainwindow/GridColumns.h"
 #include "core/options/Options.h"
+#include "core/records/Tables.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/HintFilter.h"
 #include "gui/editing/InputQuery.h"
@@ -132,12 +134,14 @@ void TfrmCategory::setCategoriesChangedHandler(std::function<void()> handler)
 
 QString TfrmCategory::field() const
 {
-    return m_subject ? QStringLiteral("subject") : QStringLiteral("category");
+    return m_subject ? Fields::Subjects::Subject : Fields::Categories::Category;
 }
 
 QString TfrmCategory::columnDescriptor() const
 {
-    return m_subject ? QStringLiteral("Subject\t100\tSubject\tF") : QStringLiteral("Category\t64\tCategory\tF");
+    const GridColumn column = m_subject ? GridColumn{Fields::Subjects::Subject, 100, QStringLiteral("Subject"), false}
+                                        : GridColumn{Fields::Categories::Category, 64, QStringLiteral("Category"), false};
+    return column.toText();
 }
 
 QString TfrmCategory::currentText() const

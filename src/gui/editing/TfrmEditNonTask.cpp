@@ -1,11 +1,13 @@
 #include "gui/editing/TfrmEditNonTask.h"
 
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
 #include "core/editing/TaskTexts.h"
 #include "core/options/Options.h"
+#include "core/records/Tables.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/DateTimeBoxes.h"
+#include "gui/editing/EditingLog.h"
 #include "gui/editing/EditorActions.h"
 #include "gui/editing/RecordBinder.h"
 #include "gui/editing/RichNotesEdit.h"
@@ -29,19 +31,20 @@ TfrmEditNonTask::~TfrmEditNonTask() = default;
 
 void TfrmEditNonTask::bindFields()
 {
+    namespace F = Fields::Todos;
     RecordBinder &b = *m_binder;
-    b.bindText(edWho, QStringLiteral("Who"));
-    b.bindCombo(cbCategory, QStringLiteral("Category"));
-    b.bindCombo(cbPriority, QStringLiteral("Priority"));
-    b.bindCheck(cbPrivate, QStringLiteral("Private"));
-    b.bindText(edSubject, QStringLiteral("Subject"));
-    b.bindNotes(edMemo, QStringLiteral("Description"));
-    b.bindText(edAttach, QStringLiteral("Attachment"));
-    b.bindCheck(cbComplete, QStringLiteral("Done"));
-    b.bindText(cbDoneWho, QStringLiteral("DoneWho"));
-    b.bindPicker(cbCompleteDate, QStringLiteral("DoneDate"));
-    b.bindPicker(cbCompleteTime, QStringLiteral("DoneTime"));
-    b.bindNotes(memNotes, QStringLiteral("DoneNotes"));
+    b.bindText(edWho, F::Who);
+    b.bindCombo(cbCategory, F::Category);
+    b.bindCombo(cbPriority, F::Priority);
+    b.bindCheck(cbPrivate, F::Private);
+    b.bindText(edSubject, F::Subject);
+    b.bindNotes(edMemo, F::Description);
+    b.bindText(edAttach, F::Attachment);
+    b.bindCheck(cbComplete, F::Done);
+    b.bindText(cbDoneWho, F::DoneWho);
+    b.bindPicker(cbCompleteDate, F::DoneDate);
+    b.bindPicker(cbCompleteTime, F::DoneTime);
+    b.bindNotes(memNotes, F::DoneNotes);
 }
 
 void TfrmEditNonTask::connectHandlers()
@@ -58,7 +61,7 @@ void TfrmEditNonTask::FormShow()
     Table &t = todo();
     lblAdded->setText(TaskTexts::todoAddedLine(t));
     lblFrom->setText(TaskTexts::fromLine(t));
-    lblTitle->setText(TaskTexts::todoTitle(inserting(), t.asBoolean(QStringLiteral("Done"))));
+    lblTitle->setText(TaskTexts::todoTitle(inserting(), t.asBoolean(Fields::Todos::Done)));
     ApplyTitleShadow(lblTitle, Options::current().shadows);
     loadRecord();
 }
@@ -86,8 +89,9 @@ bool TfrmEditNonTask::saveForCommand()
         return false;
     try {
         m_dm.qryTodo.refresh();
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         // The main window's list catches up at its next refresh.
+        qCWarning(lcEditing) << "Refreshing the to-do list failed:" << e.message();
     }
     m_binder->load();
     return true;

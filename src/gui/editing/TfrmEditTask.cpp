@@ -1,11 +1,12 @@
 #include "gui/editing/TfrmEditTask.h"
 
 #include "core/common/Prompter.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
 #include "core/editing/TaskTexts.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/options/Options.h"
+#include "core/records/Tables.h"
 #include "core/startup/SettingsStore.h"
 #include "gui/common/HelpTopic.h"
 #include "gui/common/TitleLabel.h"
@@ -18,6 +19,7 @@
 #include "gui/editing/SpinButtons.h"
 #include "gui/editing/TfrmGetMinutes.h"
 #include "gui/repeat/RepeatCommand.h"
+#include "core/repeat/SeriesUpdate.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -38,6 +40,8 @@ namespace {
 const QString kSection = QStringLiteral("Task");
 const QString kSplit = QStringLiteral("Split");
 constexpr int kDefaultSplit = 49;
+
+namespace F = Fields::Events;
 
 } // namespace
 
@@ -62,25 +66,25 @@ TfrmEditTask::~TfrmEditTask() = default;
 void TfrmEditTask::bindFields()
 {
     RecordBinder &b = *m_binder;
-    b.bindPicker(edDate, QStringLiteral("Date"));
-    b.bindPicker(cdTime, QStringLiteral("Time"));
-    b.bindCombo(cbCategory, QStringLiteral("Category"));
-    b.bindText(edWho, QStringLiteral("Who"));
-    b.bindCombo(cbPriority, QStringLiteral("Priority"));
-    b.bindCheck(cbPrivate, QStringLiteral("Private"));
-    b.bindText(edSubject, QStringLiteral("Subject"));
-    b.bindNotes(richEd, QStringLiteral("Description"));
-    b.bindCheck(dbAlarm, QStringLiteral("Alarm"));
-    b.bindSpin(edDays, QStringLiteral("AlarmLeadDay"));
-    b.bindDuration(edLead, QStringLiteral("AlarmLeadMin"));
-    b.bindText(edSound, QStringLiteral("AlarmFile"));
-    b.bindDuration(edDuration, QStringLiteral("Duration"));
-    b.bindText(edAttach, QStringLiteral("Attachment"));
-    b.bindCheck(cbComplete, QStringLiteral("Done"));
-    b.bindText(cbDoneWho, QStringLiteral("DoneWho"));
-    b.bindPicker(cbDoneDate, QStringLiteral("DoneDate"));
-    b.bindPicker(cbDoneTime, QStringLiteral("DoneTime"));
-    b.bindNotes(edComplete, QStringLiteral("DoneNotes"));
+    b.bindPicker(edDate, F::Date);
+    b.bindPicker(cdTime, F::Time);
+    b.bindCombo(cbCategory, F::Category);
+    b.bindText(edWho, F::Who);
+    b.bindCombo(cbPriority, F::Priority);
+    b.bindCheck(cbPrivate, F::Private);
+    b.bindText(edSubject, F::Subject);
+    b.bindNotes(richEd, F::Description);
+    b.bindCheck(dbAlarm, F::Alarm);
+    b.bindSpin(edDays, F::AlarmLeadDay);
+    b.bindDuration(edLead, F::AlarmLeadMin);
+    b.bindText(edSound, F::AlarmFile);
+    b.bindDuration(edDuration, F::Duration);
+    b.bindText(edAttach, F::Attachment);
+    b.bindCheck(cbComplete, F::Done);
+    b.bindText(cbDoneWho, F::DoneWho);
+    b.bindPicker(cbDoneDate, F::DoneDate);
+    b.bindPicker(cbDoneTime, F::DoneTime);
+    b.bindNotes(edComplete, F::DoneNotes);
 }
 
 void TfrmEditTask::connectHandlers()
@@ -114,7 +118,7 @@ void TfrmEditTask::connectHandlers()
 void TfrmEditTask::recordChanged()
 {
     RecordEditorBase::recordChanged();
-    pnlAlarm->setVisible(task().asBoolean(QStringLiteral("Alarm")));
+    pnlAlarm->setVisible(task().asBoolean(F::Alarm));
 }
 
 void TfrmEditTask::FormShow()
@@ -123,8 +127,8 @@ void TfrmEditTask::FormShow()
     m_soundTest = false;
     lblAdded->setText(TaskTexts::addedLine(t));
     lblEdited->setText(TaskTexts::editedLine(t));
-    lblTitle->setText(TaskTexts::taskTitle(inserting(), t.asBoolean(QStringLiteral("Done")),
-                                           t.asString(QStringLiteral("Subject"))));
+    lblTitle->setText(TaskTexts::taskTitle(inserting(), t.asBoolean(F::Done),
+                                           t.asString(F::Subject)));
     ApplyTitleShadow(lblTitle, Options::current().shadows);
     lblFrom->setText(TaskTexts::fromLine(t));
     setSplitterPercent(SettingsStore::instance().readInteger(kSection, kSplit, kDefaultSplit));
@@ -148,7 +152,7 @@ void TfrmEditTask::btOKClick()
     if (editing() || inserting()) {
         if (inserting()) {
             const AssigneeHoliday h =
-                FindAssigneeHoliday(m_dm.tblHoliday, t.asString(QStringLiteral("Who")), t.asDate(QStringLiteral("Date")));
+                FindAssigneeHoliday(m_dm.tblHoliday, t.asString(F::Who), t.asDate(F::Date));
             if (!h.userId.isEmpty() && !AskYesNo(TaskTexts::holidayQuestion(h.userId, h.holiday))) {
                 PageControl1->setCurrentWidget(tabTask);
                 edDate->setFocus();
@@ -158,15 +162,15 @@ void TfrmEditTask::btOKClick()
         if (!confirmBeforeSave())
             return;
         bool propagate = false;
-        const QString recno = t.asString(QStringLiteral("Recno"));
-        const QString master = t.asString(QStringLiteral("MasterRecno"));
+        const QString recno = t.asString(F::Recno);
+        const QString master = t.asString(F::MasterRecno);
         if (!master.isEmpty())
-            propagate = AskYesNo(TaskTexts::seriesQuestion());
+            propagate = AskYesNo(SeriesUpdate::updateQuestion());
         if (!save())
             return;
         if (propagate) {
             try {
-                m_dm.PropogateChanges(recno, master);
+                SeriesUpdate::apply(m_dm.tblRepeat, recno, master);
             } catch (const EngineError &e) {
                 ShowError(e.message());
             }
@@ -203,21 +207,21 @@ void TfrmEditTask::stepMinutes(const QString &field, int delta)
 
 void TfrmEditTask::spnDurTodoClick(bool up)
 {
-    stepMinutes(QStringLiteral("Duration"), up ? 5 : -5);
+    stepMinutes(F::Duration, up ? 5 : -5);
 }
 
 void TfrmEditTask::OvcSpinner1Click(bool up)
 {
-    stepMinutes(QStringLiteral("AlarmLeadMin"), up ? 5 : -5);
+    stepMinutes(F::AlarmLeadMin, up ? 5 : -5);
 }
 
 void TfrmEditTask::sbDurationClick()
 {
     edDuration->setFocus();
     TfrmGetMinutes picker(this);
-    picker.setValue(task().asInteger(QStringLiteral("Duration")));
+    picker.setValue(task().asInteger(F::Duration));
     if (picker.exec() == QDialog::Accepted)
-        m_binder->write(QStringLiteral("Duration"), picker.value());
+        m_binder->write(F::Duration, picker.value());
 }
 
 void TfrmEditTask::sbAlarmClick()
@@ -225,9 +229,9 @@ void TfrmEditTask::sbAlarmClick()
     edLead->setFocus();
     TfrmGetMinutes picker(this);
     picker.setWindowTitle(QStringLiteral("Alarm lead time"));
-    picker.setValue(task().asInteger(QStringLiteral("AlarmLeadMin")));
+    picker.setValue(task().asInteger(F::AlarmLeadMin));
     if (picker.exec() == QDialog::Accepted)
-        m_binder->write(QStringLiteral("AlarmLeadMin"), picker.value());
+        m_binder->write(F::AlarmLeadMin, picker.value());
 }
 
 QString TfrmEditTask::attachmentDialogTitle() const
@@ -244,7 +248,7 @@ void TfrmEditTask::btSoundClick()
     request.directory = QFileInfo(Options::current().defaultSoundFile).absolutePath();
     const QString path = PickOpenFile(this, request);
     if (!path.isEmpty())
-        m_binder->write(QStringLiteral("AlarmFile"), path);
+        m_binder->write(F::AlarmFile, path);
 }
 
 void TfrmEditTask::btTestSoundClick()
@@ -279,7 +283,7 @@ void TfrmEditTask::Sendtasktoclipboard1Click()
 {
     if (!saveIfEditing())
         return;
-    const QString crecno = task().asString(QStringLiteral("Crecno"));
+    const QString crecno = task().asString(F::Crecno);
     const bool linked = m_contactDb && !crecno.isEmpty();
     const RecordView *contact = linked ? m_contact->find(crecno) : nullptr;
     EditorActions::copyLines(Memo1, TaskTexts::taskClipboardLines(task(), linked, contact));
@@ -292,7 +296,7 @@ void TfrmEditTask::btEmailClick()
 
 void TfrmEditTask::btClipContactClick()
 {
-    const QString crecno = task().asString(QStringLiteral("Crecno"));
+    const QString crecno = task().asString(F::Crecno);
     QStringList lines;
     if (m_contactDb && !crecno.isEmpty())
         if (const RecordView *contact = m_contact->find(crecno))
@@ -305,7 +309,7 @@ void TfrmEditTask::btLookupClick()
     const QString recno = m_contact->lookup();
     if (recno.isEmpty())
         return;
-    if (m_binder->write(QStringLiteral("Crecno"), recno))
+    if (m_binder->write(F::Crecno, recno))
         save();
     m_binder->load();
     m_contact->show(m_contactDb);
@@ -315,7 +319,7 @@ void TfrmEditTask::btClearClick()
 {
     if (!AskYesNo(QStringLiteral("Clear contact link?")))
         return;
-    if (m_binder->write(QStringLiteral("Crecno"), QVariant()))
+    if (m_binder->write(F::Crecno, QVariant()))
         save();
     m_binder->load();
     m_contact->show(m_contactDb);

@@ -1,8 +1,8 @@
 #include "gui/mainwindow/CalendarPanel.h"
 
 #include "core/mainwindow/CalendarLayout.h"
-#include "gui/mainwindow/MonthCalendar.h"
-#include "gui/mainwindow/MonthNavigator.h"
+#include "gui/common/MonthCalendar.h"
+#include "gui/common/MonthNavigator.h"
 
 #include <QMenu>
 #include <QSignalBlocker>

@@ -5,6 +5,7 @@
 #include "core/holidays/HolidayFinder.h"
 #include "core/options/Options.h"
 #include "gui/mainwindow/CalendarPanel.h"
+#include "gui/mainwindow/MainWindowLog.h"
 
 namespace dv {
 
@@ -40,8 +41,9 @@ void DayMarker::beginPaint(MonthCalendar &calendar)
         days << QDate(shown.year(), shown.month(), day);
     try {
         m_statuses = DayTaskStatuses(*m_handle, days, Options::current(), m_accepts);
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         // Each cell asks on its own (and stays unmarked if that fails too).
+        qCWarning(lcMainWindow) << "month status read failed, days asked one by one:" << e.message();
     }
 }
 
@@ -61,15 +63,17 @@ void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
     bool holiday = false;
     try {
         holiday = holidaysWanted() && !FindHolidays(*m_holidays, CurrentUserId(), true, nullptr, cell.date).isEmpty();
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         // Unreadable holidays leave the day unmarked.
+        qCWarning(lcMainWindow) << "holidays unreadable while painting:" << e.message();
     }
     int status = m_statuses.value(cell.date, NoMarking);
     if (!m_statuses.contains(cell.date)) {
         try {
             status = DayTaskStatus(*m_handle, cell.date, o, m_accepts);
-        } catch (const EngineError &) {
+        } catch (const EngineError &e) {
             // A store that cannot be read while painting leaves the day unmarked.
+            qCWarning(lcMainWindow) << "day status unreadable while painting:" << e.message();
         }
     }
     const CellColours c = DayCellColours(o, holiday, status, calendar.palette().color(QPalette::Button),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/datastore/Table.h"
-#include "gui/mainwindow/MonthCalendar.h"
+#include "gui/common/MonthCalendar.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/MainIcons.h"
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/RecordGridView.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "gui/mainwindow/DayPreview.h"
 
 #include "core/common/DateHelpers.h"
-#include "gui/mainwindow/MonthCalendar.h"
+#include "gui/common/MonthCalendar.h"
 #include "gui/mainwindow/PanelFonts.h"
 
 #include <QEvent>

@@ -2,70 +2,80 @@
 
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/mainwindow/GridColumns.h"
 #include "core/startup/DisplayFormats.h"
 #include "core/mainwindow/TaskCommands.h"
 #include "core/options/Options.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
-#include "gui/mainwindow/MonthCalendar.h"
-#include "gui/mainwindow/RecordGridModel.h"
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/MonthCalendar.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/TfrmAddColumns.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainMenus.h"
+#include "gui/mainwindow/MainWindowLog.h"
+#include "gui/common/Guarded.h"
+#include "core/records/Tables.h"
 #include "gui/mainwindow/TodoPanel.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolButton>
 #include <QLocale>
 
 namespace dv {
 
 namespace {
-// Table-engine errors that no rule handles reach the user as the engine's
-// own message.
-template <typename Fn>
-bool guarded(Fn &&fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const EngineError &e) {
-        ShowError(e.message());
-        return false;
-    }
-}
-
 void cancelPending(Table &t)
 {
     if (t.state() == Table::State::Edit || t.state() == Table::State::Insert) {
         try {
             t.cancel();
-        } catch (const EngineError &) {
+        } catch (const EngineError &e) {
+            qCWarning(lcMainWindow) << "pending edit not cancelled:" << e.message();
         }
     }
 }
 } // namespace
 
-GridCommands::GridCommands(TfrmMain &window)
-    : QObject(&window)
-    , m_window(window)
+GridCommands::GridCommands(GridHost &host, DayPanel &day, TodoPanel &todo, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_day(day)
+    , m_todo(todo)
 {
 }
+
+GridCommands::GridSide GridCommands::daySide()
+{
+    DataModule &data = *m_host.data();
+    return {true, data.tblEvents, m_day.grid(), m_host.editor(true),
+            [this](const QVariantList &key) { m_host.reloadDayGrid(key); }, [this] { return syncDayCursor(); }};
+}
+
+GridCommands::GridSide GridCommands::todoSide()
+{
+    DataModule &data = *m_host.data();
+    return {false, data.tblTodo, m_todo.grid(), m_host.editor(false),
+            [this](const QVariantList &key) { m_host.reloadTodoGrid(key); }, [this] { return syncTodoCursor(); }};
+}
+
+void GridCommands::updateLabels() { m_host.UpdateLabels(m_host.CurrentCalendar()); }
 
 // The day grid's selected row is the events handle's current record.
 bool GridCommands::syncDayCursor()
 {
-    DataModule *data = m_window.data();
-    RecordGridView *grid = m_window.dayPanel()->grid();
+    DataModule *data = m_host.data();
+    RecordGridView *grid = m_day.grid();
     const QVariantList key = grid->currentKey();
     return data && !key.isEmpty() && data->tblEvents.gotoKey(key);
 }
 
 bool GridCommands::syncTodoCursor()
 {
-    DataModule *data = m_window.data();
-    const QVariantList key = m_window.todoPanel()->grid()->currentKey();
+    DataModule *data = m_host.data();
+    const QVariantList key = m_todo.grid()->currentKey();
     if (!data || key.isEmpty())
         return false;
     return data->qryTodo.gotoKey(key) && data->tblTodo.findKey(key);
@@ -73,252 +83,201 @@ bool GridCommands::syncTodoCursor()
 
 void GridCommands::afterTaskChange(bool allCalendars)
 {
-    m_window.ColorAllCalendars(allCalendars);
-    m_window.WriteOutAlxFileIfToday();
+    m_host.ColorAllCalendars(allCalendars);
+    m_host.WriteOutAlxFileIfToday();
 }
 
-void GridCommands::addTask()
+void GridCommands::add(const GridSide &side)
 {
-    DataModule *data = m_window.data();
-    if (!data || !m_window.hooks().editTask)
+    if (!m_host.data() || !side.editor)
         return;
     QVariantList newKey;
     guarded([&] {
-        data->tblEvents.append();
-        data->tblEvents.setValue(QStringLiteral("Date"), m_window.currentDate());
-        const bool ok = m_window.hooks().editTask(&m_window, false);
-        if (ok && data->tblEvents.state() == Table::State::Browse)
-            newKey = data->tblEvents.currentKey();
-        cancelPending(data->tblEvents);
+        side.table.append();
+        if (side.task)
+            side.table.setValue(Fields::Events::Date, m_host.currentDate());
+        const bool ok = side.editor(m_host.hostWidget(), false);
+        if (ok && side.table.state() == Table::State::Browse)
+            newKey = side.table.currentKey();
+        cancelPending(side.table);
     });
-    m_window.WriteOutAlxFileIfToday();
-    m_window.reloadDayGrid(newKey.isEmpty() ? m_window.dayPanel()->grid()->currentKey() : newKey);
-    m_window.ColorAllCalendars(false);
-    m_window.UpdateLabels(m_window.CurrentCalendar());
-    m_window.dayPanel()->grid()->setFocus();
-}
-
-void GridCommands::addTodo()
-{
-    DataModule *data = m_window.data();
-    if (!data || !m_window.hooks().editTodo)
-        return;
-    QVariantList newKey;
-    guarded([&] {
-        data->tblTodo.append();
-        const bool ok = m_window.hooks().editTodo(&m_window, false);
-        if (ok && data->tblTodo.state() == Table::State::Browse)
-            newKey = data->tblTodo.currentKey();
-        cancelPending(data->tblTodo);
-    });
-    m_window.reloadTodoGrid(newKey.isEmpty() ? m_window.todoPanel()->grid()->currentKey() : newKey);
-    m_window.UpdateLabels(m_window.CurrentCalendar());
-    m_window.todoPanel()->grid()->setFocus();
+    if (side.task)
+        m_host.WriteOutAlxFileIfToday();
+    side.reload(newKey.isEmpty() ? side.grid->currentKey() : newKey);
+    if (side.task)
+        m_host.ColorAllCalendars(false);
+    updateLabels();
+    side.grid->setFocus();
 }
 
 void GridCommands::editOrComplete(bool complete)
 {
-    if (QApplication::focusWidget() == m_window.dayPanel()->grid())
-        editTask(complete);
-    else
-        editTodo(complete);
-    m_window.ColorAllCalendars(false);
-}
-
-void GridCommands::editTask(bool complete)
-{
-    DataModule *data = m_window.data();
-    RecordGridView *grid = m_window.dayPanel()->grid();
-    if (grid->gridModel()->rowCount() == 0) {
-        ShowError(QStringLiteral("A task has not been selected."));
-        return;
-    }
-    if (!data || !m_window.hooks().editTask)
-        return;
-    const QVariantList key = grid->currentKey();
-    bool editFailed = false;
-    if (!syncDayCursor()) {
-        editFailed = true; // deleted meanwhile at another workstation
-    } else {
-        try {
-            // Locks the record: a task another workstation is editing fails
-            // here, without a message, and the lists are reread below.
-            data->tblEvents.edit();
-        } catch (const EngineError &) {
-            editFailed = true;
+    if (QApplication::focusWidget() == m_day.grid()) {
+        if (m_day.grid()->gridModel()->rowCount() == 0) {
+            ShowError(QStringLiteral("A task has not been selected."));
+            return;
         }
+        if (m_host.data())
+            edit(daySide(), complete);
+    } else if (m_host.data()) {
+        edit(todoSide(), complete);
     }
-    if (!editFailed) {
-        guarded([&] { m_window.hooks().editTask(&m_window, complete); });
-        cancelPending(data->tblEvents);
-        m_window.WriteOutAlxFileIfToday();
-    }
-    if (editFailed)
-        m_window.RefreshDatabases();
-    m_window.reloadDayGrid(key);
-    m_window.UpdateLabels(m_window.CurrentCalendar());
+    m_host.ColorAllCalendars(false);
 }
 
-void GridCommands::editTodo(bool complete)
+void GridCommands::edit(const GridSide &side, bool complete)
 {
-    DataModule *data = m_window.data();
-    RecordGridView *grid = m_window.todoPanel()->grid();
-    if (grid->gridModel()->rowCount() == 0 || !data || !m_window.hooks().editTodo)
+    if (side.grid->gridModel()->rowCount() == 0 || !side.editor)
         return;
-    const QVariantList key = grid->currentKey();
+    const QVariantList key = side.grid->currentKey();
     bool editFailed = false;
-    // A to-do deleted meanwhile at another workstation is not edited: the
+    // A record deleted meanwhile at another workstation is not edited: the
     // lists are reread instead of opening the editor on another record.
-    if (!syncTodoCursor()) {
+    if (!side.syncCursor()) {
         editFailed = true;
     } else {
         try {
-            data->tblTodo.edit();
-        } catch (const EngineError &) {
+            // Locks the record: one another workstation is editing fails
+            // here, without a message, and the lists are reread below.
+            side.table.edit();
+        } catch (const EngineError &e) {
+            qCInfo(lcMainWindow) << "record not opened for editing:" << e.message();
             editFailed = true;
         }
     }
     if (!editFailed) {
-        guarded([&] { m_window.hooks().editTodo(&m_window, complete); });
-        cancelPending(data->tblTodo);
+        guarded([&] { side.editor(m_host.hostWidget(), complete); });
+        cancelPending(side.table);
+        if (side.task)
+            m_host.WriteOutAlxFileIfToday();
     }
     if (editFailed)
-        m_window.RefreshDatabases();
-    m_window.reloadTodoGrid(key);
-    m_window.UpdateLabels(m_window.CurrentCalendar());
+        m_host.RefreshDatabases();
+    side.reload(key);
+    updateLabels();
 }
 
 void GridCommands::deleteTask()
 {
-    DataModule *data = m_window.data();
-    RecordGridView *grid = m_window.dayPanel()->grid();
+    DataModule *data = m_host.data();
+    RecordGridView *grid = m_day.grid();
     if (grid->gridModel()->rowCount() == 0 || !data) {
         ShowError(QStringLiteral("There is nothing selected to delete"));
         return;
     }
     const int row = grid->currentRowIndex();
     if (!syncDayCursor()) {
-        m_window.RefreshDatabases();
+        m_host.RefreshDatabases();
         return;
     }
     TaskCommands::DeleteResult result = TaskCommands::DeleteResult::Cancelled;
-    const QString time = DisplayFormats::timeText(data->tblEvents.asTime(QStringLiteral("Time")));
+    const QString time = DisplayFormats::timeText(data->tblEvents.asTime(Fields::Events::Time));
     {
         // Deleting a series may take a while.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct RestoreCursor {
             ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
         } restore;
-        guarded([&] { result = TaskCommands::deleteTask(*data, time, m_window.confirmOption()); });
+        guarded([&] { result = TaskCommands::deleteTask(*data, time, m_host.confirmOption()); });
     }
     if (result != TaskCommands::DeleteResult::Cancelled) {
         guarded([&] { data->tblEvents.refresh(); });
-        m_window.reloadDayGrid({});
+        m_host.reloadDayGrid({});
         grid->selectKey({}, row);
         afterTaskChange(result == TaskCommands::DeleteResult::Series);
     }
-    m_window.UpdateLabels(m_window.CurrentCalendar());
+    updateLabels();
 }
 
 void GridCommands::deleteTodo()
 {
-    DataModule *data = m_window.data();
-    RecordGridView *grid = m_window.todoPanel()->grid();
-    RecordGridModel *model = m_window.todoPanel()->model();
+    DataModule *data = m_host.data();
+    RecordGridView *grid = m_todo.grid();
+    RecordGridModel *model = m_todo.model();
     if (model->rowCount() == 0 || !data) {
         ShowError(QStringLiteral("There is nothing selected to delete"));
         return;
     }
     const int row = grid->currentRowIndex();
     const QString recno = grid->currentKey().value(0).toString();
-    const QString subject = model->fieldValue(row, QStringLiteral("Subject")).toString();
+    const QString subject = model->fieldValue(row, Fields::Todos::Subject).toString();
     bool deleted = false;
-    guarded([&] { deleted = TaskCommands::deleteTodo(*data, recno, subject, m_window.confirmOption()); });
+    guarded([&] { deleted = TaskCommands::deleteTodo(*data, recno, subject, m_host.confirmOption()); });
     if (deleted) {
-        m_window.reloadTodoGrid({});
+        m_host.reloadTodoGrid({});
         grid->selectKey({}, row);
     }
-    m_window.UpdateLabels(m_window.CurrentCalendar());
+    updateLabels();
 }
 
 void GridCommands::copyTaskToTodo(bool move)
 {
-    DataModule *data = m_window.data();
-    if (!data || m_window.dayPanel()->model()->rowCount() == 0 || !syncDayCursor())
+    DataModule *data = m_host.data();
+    if (!data || m_day.model()->rowCount() == 0 || !syncDayCursor())
         return;
-    QVariantList keep = m_window.dayPanel()->grid()->currentKey();
+    QVariantList keep = m_day.grid()->currentKey();
     const bool ok = guarded([&] { TaskCommands::copyTaskToTodo(*data, move); });
     if (ok && move) {
         keep.clear();
-        m_window.ColorAllCalendars(false);
-        m_window.WriteOutAlxFileIfToday();
+        m_host.ColorAllCalendars(false);
+        m_host.WriteOutAlxFileIfToday();
     }
-    m_window.reloadDayGrid(keep);
-    m_window.reloadTodoGrid(m_window.todoPanel()->grid()->currentKey());
-    m_window.UpdateLabels(m_window.CurrentCalendar());
+    m_host.reloadDayGrid(keep);
+    m_host.reloadTodoGrid(m_todo.grid()->currentKey());
+    updateLabels();
 }
 
 void GridCommands::copyTodoToTask(bool move)
 {
-    DataModule *data = m_window.data();
-    if (!data || m_window.todoPanel()->model()->rowCount() == 0)
+    DataModule *data = m_host.data();
+    if (!data || m_todo.model()->rowCount() == 0)
         return;
-    const QVariantList todoKey = m_window.todoPanel()->grid()->currentKey();
+    const QVariantList todoKey = m_todo.grid()->currentKey();
     if (!data->qryTodo.gotoKey(todoKey)) {
-        m_window.RefreshDatabases();
+        m_host.RefreshDatabases();
         return;
     }
     QString newKey;
-    guarded([&] { newKey = TaskCommands::copyTodoToTask(*data, data->qryTodo, m_window.currentDate(), move); });
-    m_window.reloadTodoGrid(move ? QVariantList() : todoKey);
-    m_window.reloadDayGrid(newKey.isEmpty() ? QVariantList() : QVariantList{newKey});
-    m_window.ColorAllCalendars(false);
-    m_window.UpdateLabels(m_window.CurrentCalendar());
+    guarded([&] { newKey = TaskCommands::copyTodoToTask(*data, data->qryTodo, m_host.currentDate(), move); });
+    m_host.reloadTodoGrid(move ? QVariantList() : todoKey);
+    m_host.reloadDayGrid(newKey.isEmpty() ? QVariantList() : QVariantList{newKey});
+    m_host.ColorAllCalendars(false);
+    updateLabels();
 }
 
 void GridCommands::sortTodos(const QString &fieldName)
 {
-    DataModule *data = m_window.data();
+    DataModule *data = m_host.data();
     const QStringList order = TaskCommands::todoOrderFor(fieldName);
     if (!data || order.isEmpty())
         return;
     guarded([&] { data->qryTodo.setOrderBy(order); });
-    m_window.reloadTodoGrid(m_window.todoPanel()->grid()->currentKey());
-    m_window.UpdateLabels(m_window.CurrentCalendar());
+    m_host.reloadTodoGrid(m_todo.grid()->currentKey());
+    updateLabels();
 }
 
-void GridCommands::addColumn()
+void GridCommands::editColumns(bool add)
 {
-    RecordGridModel *model = m_window.dayPanel()->model();
+    RecordGridModel *model = m_day.model();
     QStringList columns = model->columnDescriptions();
-    TfrmAddColumns dialog(TfrmAddColumns::Mode::Add, m_availableDayFields, &columns,
+    QStringList offered = m_availableDayFields;
+    if (!add) {
+        offered.clear();
+        for (const GridColumn &c : model->columnList())
+            offered << c.field;
+    }
+    TfrmAddColumns dialog(add ? TfrmAddColumns::Mode::Add : TfrmAddColumns::Mode::Delete, offered, &columns,
                           [&] {
                               model->setColumns(columns);
-                              m_window.reloadDayGrid(m_window.dayPanel()->grid()->currentKey());
+                              m_host.reloadDayGrid(m_day.grid()->currentKey());
                           },
-                          &m_window);
-    dialog.exec();
-}
-
-void GridCommands::deleteColumn()
-{
-    RecordGridModel *model = m_window.dayPanel()->model();
-    QStringList columns = model->columnDescriptions();
-    QStringList fields;
-    for (const GridColumn &c : model->columnList())
-        fields << c.field;
-    TfrmAddColumns dialog(TfrmAddColumns::Mode::Delete, fields, &columns,
-                          [&] {
-                              model->setColumns(columns);
-                              m_window.reloadDayGrid(m_window.dayPanel()->grid()->currentKey());
-                          },
-                          &m_window);
+                          m_host.hostWidget());
     dialog.exec();
 }
 
 void GridCommands::dropOnCalendar(MonthCalendar *calendar, const QPoint &point)
 {
-    DataModule *data = m_window.data();
+    DataModule *data = m_host.data();
     if (!data || !calendar)
         return;
     if (Options::current().confirmDrag && !AskYesNo(QStringLiteral("Really move task?")))
@@ -331,32 +290,104 @@ void GridCommands::dropOnCalendar(MonthCalendar *calendar, const QPoint &point)
     const bool moved = guarded([&] { TaskCommands::moveTaskToDate(*data, target); });
     // The day grid keeps its day, so the moved task leaves it; the target
     // calendar shows the task's new day.
-    m_window.reloadDayGrid({});
-    m_window.calendars()->repaintCalendar(m_window.CurrentCalendar());
-    m_window.calendars()->repaintCalendar(calendar);
+    m_host.reloadDayGrid({});
+    m_host.repaintCalendar(m_host.CurrentCalendar());
+    m_host.repaintCalendar(calendar);
     if (moved && target == Clock::today())
-        m_window.WriteOutAlxFile();
+        m_host.WriteOutAlxFile();
     else if (moved)
-        m_window.WriteOutAlxFileIfToday();
-    m_window.UpdateLabels(m_window.CurrentCalendar());
+        m_host.WriteOutAlxFileIfToday();
+    updateLabels();
 }
 
 void GridCommands::toggleAlarm()
 {
-    DataModule *data = m_window.data();
-    if (!data || m_window.dayPanel()->model()->rowCount() == 0) {
+    DataModule *data = m_host.data();
+    if (!data || m_day.model()->rowCount() == 0) {
         ShowError(QStringLiteral("There is nothing selected to toggle an alarm"));
         return;
     }
     if (m_switchingAlarm)
         return; // a second click while the first is being saved
     m_switchingAlarm = true;
-    const QVariantList key = m_window.dayPanel()->grid()->currentKey();
+    const QVariantList key = m_day.grid()->currentKey();
     if (syncDayCursor())
         guarded([&] { TaskCommands::toggleAlarm(*data); });
     m_switchingAlarm = false;
-    m_window.reloadDayGrid(key);
-    m_window.WriteOutAlxFileIfToday();
+    m_host.reloadDayGrid(key);
+    m_host.WriteOutAlxFileIfToday();
+}
+
+void GridCommands::connectActions(MainMenus &menus)
+{
+    using A = MenuAction;
+    auto on = [this, &menus](A id, auto &&fn) {
+        connect(menus.action(id), &QAction::triggered, this, std::forward<decltype(fn)>(fn));
+    };
+    // The senders of the day commands put the focus on the day grid, those
+    // of the to-do commands on the to-do grid.
+    auto dayFocus = [this] { m_day.grid()->setFocus(); };
+    auto todoFocus = [this] { m_todo.grid()->setFocus(); };
+    on(A::menInsertNewTask, [this] { addTask(); });
+    on(A::menInsertTodo, [this] { addTodo(); });
+    on(A::menEditTask, [this, dayFocus] {
+        dayFocus();
+        editOrComplete(false);
+    });
+    on(A::Editexistingtodo1, [this, todoFocus] {
+        todoFocus();
+        editOrComplete(false);
+    });
+    on(A::menDelTask, [this] { deleteTask(); });
+    on(A::Deletetodo1, [this] { deleteTodo(); });
+    on(A::Markascompleted1, [this, dayFocus] {
+        dayFocus();
+        editOrComplete(true);
+    });
+    on(A::Markascompleted2, [this, todoFocus] {
+        todoFocus();
+        editOrComplete(true);
+    });
+    on(A::MovetoTodo1, [this] { copyTaskToTodo(true); });
+    on(A::CopytoTodo1, [this] { copyTaskToTodo(false); });
+    on(A::Movetodotodailytask1, [this] { copyTodoToTask(true); });
+    on(A::Copytodotodailytask1, [this] { copyTodoToTask(false); });
+    on(A::Addcolumn1, [this] { addColumn(); });
+    on(A::Deletecolumn1, [this] { deleteColumn(); });
+
+    // The grids' small buttons run their menu items and follow their state.
+    auto bindSmall = [this, &menus](QToolButton *button, A id) {
+        QAction *a = menus.action(id);
+        connect(button, &QToolButton::clicked, a, &QAction::trigger);
+        button->setEnabled(a->isEnabled());
+        connect(a, &QAction::enabledChanged, button, &QToolButton::setEnabled);
+    };
+    bindSmall(m_day.button(QStringLiteral("tbAdd1")), A::menInsertNewTask);
+    bindSmall(m_day.button(QStringLiteral("tbEdit1")), A::menEditTask);
+    bindSmall(m_day.button(QStringLiteral("tbDel1")), A::menDelTask);
+    bindSmall(m_day.button(QStringLiteral("tbDone1")), A::Markascompleted1);
+    bindSmall(m_todo.button(QStringLiteral("tbAdd2")), A::menInsertTodo);
+    bindSmall(m_todo.button(QStringLiteral("tbEdit2")), A::Editexistingtodo1);
+    bindSmall(m_todo.button(QStringLiteral("tbDel2")), A::Deletetodo1);
+    bindSmall(m_todo.button(QStringLiteral("tbDone2")), A::Markascompleted2);
+    connect(m_day.button(QStringLiteral("tbAlarm1")), &QToolButton::clicked, this, [this] { toggleAlarm(); });
+
+    connect(m_day.grid(), &QAbstractItemView::doubleClicked, menus.action(A::menEditTask), &QAction::trigger);
+    connect(&m_day, &DayPanel::notesDoubleClicked, menus.action(A::menEditTask), &QAction::trigger);
+    connect(m_todo.grid(), &QAbstractItemView::doubleClicked, menus.action(A::Editexistingtodo1), &QAction::trigger);
+    connect(m_todo.grid(), &RecordGridView::titleClicked, this, &GridCommands::sortTodos);
+    enableEditors(menus);
+}
+
+void GridCommands::enableEditors(MainMenus &menus)
+{
+    using A = MenuAction;
+    const bool tasks = bool(m_host.editor(true));
+    const bool todos = bool(m_host.editor(false));
+    for (A id : {A::menInsertNewTask, A::menEditTask, A::Markascompleted1})
+        menus.action(id)->setEnabled(tasks);
+    for (A id : {A::menInsertTodo, A::Editexistingtodo1, A::Markascompleted2})
+        menus.action(id)->setEnabled(todos);
 }
 
 } // namespace dv

@@ -1,25 +1,69 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+class QWidget;
 
 namespace dv {
 
+class DataModule;
+class DayPanel;
+class MainMenus;
 class MonthCalendar;
-class TfrmMain;
+class RecordGridView;
+class Table;
+class TodoPanel;
+
+// What the grid commands need of the main window, and nothing more.
+class GridHost {
+public:
+    // Opens an editor on the current record of tblEvents (task) or tblTodo,
+    // in edit or insert state; completion mode when complete. True for OK.
+    using Editor = std::function<bool(QWidget *parent, bool complete)>;
+
+    virtual QWidget *hostWidget() = 0; // parent of the dialogs
+    virtual DataModule *data() const = 0;
+    virtual Editor editor(bool task) const = 0; // empty when none is installed
+    virtual QDate currentDate() const = 0;
+    virtual MonthCalendar *CurrentCalendar() const = 0;
+    virtual bool confirmOption() const = 0; // ask before deleting
+    virtual void reloadDayGrid(const QVariantList &keepKey) = 0;
+    virtual void reloadTodoGrid(const QVariantList &keepKey) = 0;
+    // Rereads every list after a record was found changed by another workstation.
+    virtual void RefreshDatabases() = 0;
+    virtual void ColorAllCalendars(bool all) = 0;
+    virtual void repaintCalendar(MonthCalendar *calendar) = 0;
+    virtual void WriteOutAlxFile() = 0;
+    virtual void WriteOutAlxFileIfToday() = 0;
+    virtual void UpdateLabels(MonthCalendar *calendar) = 0;
+
+protected:
+    ~GridHost() = default;
+};
 
 // The commands of the day grid and the to-do grid: add, edit, mark as
 // completed, delete, copy and move between the two lists, sort the to-dos,
 // add and delete day-grid columns, drop a task on a calendar day and switch
 // a task's alarm. The record work is TaskCommands'; this class picks the
-// list, asks the editors and brings the window up to date afterwards.
+// list, asks the editors and brings the window up to date afterwards. It
+// connects its own menu items, pop-up items and grid buttons.
 class GridCommands : public QObject {
     Q_OBJECT
 public:
-    explicit GridCommands(TfrmMain &window);
+    GridCommands(GridHost &host, DayPanel &day, TodoPanel &todo, QObject *parent);
 
-    void addTask();
-    void addTodo();
+    // Connects the Edit menu's items, the grids' buttons and double-clicks,
+    // and the to-do titles' sorting.
+    void connectActions(MainMenus &menus);
+    // Enables the add, edit and complete items of the lists that have an editor.
+    void enableEditors(MainMenus &menus);
+
+    void addTask() { add(daySide()); }
+    void addTodo() { add(todoSide()); }
     // EditOrComplete: the day grid when it has the focus, else the to-do grid.
     void editOrComplete(bool complete);
     void deleteTask();
@@ -27,8 +71,8 @@ public:
     void copyTaskToTodo(bool move);
     void copyTodoToTask(bool move);
     void sortTodos(const QString &fieldName);
-    void addColumn();
-    void deleteColumn();
+    void addColumn() { editColumns(true); }
+    void deleteColumn() { editColumns(false); }
     void dropOnCalendar(MonthCalendar *calendar, const QPoint &point);
     void toggleAlarm();
 
@@ -37,13 +81,28 @@ public:
     QStringList availableDayFields() const { return m_availableDayFields; }
 
 private:
+    // One of the two lists: its handle, grid, editor and reload.
+    struct GridSide {
+        bool task;
+        Table &table; // tblEvents or tblTodo: the editors work on its current record
+        RecordGridView *grid;
+        GridHost::Editor editor;
+        std::function<void(const QVariantList &)> reload;
+        std::function<bool()> syncCursor; // the grid's selected row made the handle's current record
+    };
+    GridSide daySide();
+    GridSide todoSide();
+    void add(const GridSide &side);
+    void edit(const GridSide &side, bool complete);
+    void editColumns(bool add);
     bool syncDayCursor();
     bool syncTodoCursor();
-    void editTask(bool complete);
-    void editTodo(bool complete);
     void afterTaskChange(bool allCalendars);
+    void updateLabels();
 
-    TfrmMain &m_window;
+    GridHost &m_host;
+    DayPanel &m_day;
+    TodoPanel &m_todo;
     QStringList m_availableDayFields;
     bool m_switchingAlarm = false;
 };

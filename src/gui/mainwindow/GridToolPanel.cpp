@@ -3,7 +3,7 @@
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/MainIcons.h"
 #include "gui/mainwindow/PanelFonts.h"
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/RecordGridView.h"
 
 #include <QHBoxLayout>
 #include <QToolBar>

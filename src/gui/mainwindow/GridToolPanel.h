@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/mainwindow/RecordGridModel.h"
+#include "gui/common/RecordGridModel.h"
 
 #include <QWidget>
 

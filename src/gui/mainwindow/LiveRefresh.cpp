@@ -1,6 +1,7 @@
 #include "gui/mainwindow/LiveRefresh.h"
 
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
 #include "core/datastore/Store.h"
 #include "gui/mainwindow/TfrmMain.h"
 
@@ -32,7 +33,7 @@ bool LiveRefresh::concernsWindow(const QStringList &tableNames)
 {
     for (const QString &t : tableNames) {
         const QString name = t.toLower();
-        if (name == QLatin1String("dayvault") || name == QLatin1String("tasknone") || name == QLatin1String("taskhol"))
+        if (name == TableNames::Events || name == TableNames::Todos || name == TableNames::Holidays)
             return true;
     }
     return false;

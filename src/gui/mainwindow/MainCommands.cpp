@@ -4,7 +4,7 @@
 
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/mainwindow/DayNavigation.h"
@@ -22,11 +22,12 @@
 #include "gui/mainwindow/LiveRefresh.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainToolbar.h"
-#include "gui/mainwindow/RecordGridModel.h"
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/options/TfrmOptions.h"
 #include "gui/startup/AppContext.h"
+#include "gui/mainwindow/MainWindowLog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,154 +40,100 @@
 namespace dv {
 
 namespace {
-// The commands whose screens later parts of the program bring: shown with
-// their captions and shortcuts, disabled until those parts connect them.
-const char *const kLaterCommands[] = {
-    "Browse1", "PublishCalendarasWebPage1", "menYear", "Activitygrid1", "Filter1", "FilterInformation1",
-    "Searchdailytasks1", "Searchtodos1", "Movetasksforward1", "Transferout1", "TransferIn1", "Categories1",
-    "Holidays1", "Statistics1", "Changepassword1", "BroadcastMessage1", "menDayvaultEmail", "SystemInfo1",
-    "VersionCheck1", "Print1", "Print2", "vCalendar1",
+// The commands whose screens other subsystems bring: shown with their
+// captions and shortcuts, disabled until a subsystem's commands object
+// enables and connects them (and takes them out of this list).
+constexpr MenuAction kLaterCommands[] = {
+    MenuAction::Browse1, MenuAction::PublishCalendarasWebPage1, MenuAction::menYear, MenuAction::Activitygrid1,
+    MenuAction::Filter1, MenuAction::FilterInformation1, MenuAction::Searchdailytasks1, MenuAction::Searchtodos1,
+    MenuAction::Movetasksforward1, MenuAction::Transferout1, MenuAction::TransferIn1, MenuAction::Categories1,
+    MenuAction::Holidays1, MenuAction::Statistics1, MenuAction::Changepassword1, MenuAction::BroadcastMessage1,
+    MenuAction::menDayvaultEmail, MenuAction::SystemInfo1, MenuAction::VersionCheck1, MenuAction::Print1,
+    MenuAction::Print2, MenuAction::vCalendar1,
 };
 } // namespace
 
 void TfrmMain::connectCommands()
 {
-    auto on = [this](const char *name, auto &&fn) {
-        if (QAction *a = m_menus->action(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, std::forward<decltype(fn)>(fn));
+    using A = MenuAction;
+    auto on = [this](A id, auto &&fn) {
+        connect(m_menus->action(id), &QAction::triggered, this, std::forward<decltype(fn)>(fn));
     };
-    for (const char *name : kLaterCommands) {
-        if (QAction *a = m_menus->action(QLatin1String(name)))
-            a->setEnabled(false);
-    }
+    for (A id : kLaterCommands)
+        m_menus->action(id)->setEnabled(false);
     m_day->button(QStringLiteral("ToolButton9"))->setEnabled(false);
     m_todo->button(QStringLiteral("ToolButton11"))->setEnabled(false);
 
     // File.
-    on("Exit1", [this] { close(); });
-    on("Options1", [this] {
+    on(A::Exit1, [this] { close(); });
+    on(A::Options1, [this] {
         if (!m_options)
             return;
         m_options->exec();
         ReadSettings();
     });
-    on("menAlarmLaunch", [this] { launchSibling(QStringLiteral("taskalrm")); });
-    on("menSysUtil", [this] { launchSibling(QStringLiteral("taskutil")); });
-    m_menus->action(QStringLiteral("Options1"))->setEnabled(false);
+    on(A::menAlarmLaunch, [this] { launchSibling(QStringLiteral("taskalrm")); });
+    on(A::menSysUtil, [this] { launchSibling(QStringLiteral("taskutil")); });
+    m_menus->action(MenuAction::Options1)->setEnabled(false);
 
-    // Edit: the senders of the day commands put the focus on the day grid,
-    // those of the to-do commands on the to-do grid.
-    auto dayFocus = [this] { m_day->grid()->setFocus(); };
-    auto todoFocus = [this] { m_todo->grid()->setFocus(); };
-    on("menInsertNewTask", [this] { m_commands->addTask(); });
-    on("menInsertTodo", [this] { m_commands->addTodo(); });
-    on("menEditTask", [this, dayFocus] {
-        dayFocus();
-        m_commands->editOrComplete(false);
-    });
-    on("Editexistingtodo1", [this, todoFocus] {
-        todoFocus();
-        m_commands->editOrComplete(false);
-    });
-    on("menDelTask", [this] { m_commands->deleteTask(); });
-    on("Deletetodo1", [this] { m_commands->deleteTodo(); });
-    on("Markascompleted1", [this, dayFocus] {
-        dayFocus();
-        m_commands->editOrComplete(true);
-    });
-    on("Markascompleted2", [this, todoFocus] {
-        todoFocus();
-        m_commands->editOrComplete(true);
-    });
-    on("MovetoTodo1", [this] { m_commands->copyTaskToTodo(true); });
-    on("CopytoTodo1", [this] { m_commands->copyTaskToTodo(false); });
-    on("Movetodotodailytask1", [this] { m_commands->copyTodoToTask(true); });
-    on("Copytodotodailytask1", [this] { m_commands->copyTodoToTask(false); });
-    on("Addcolumn1", [this] { m_commands->addColumn(); });
-    on("Deletecolumn1", [this] { m_commands->deleteColumn(); });
+    // Edit: the grids' commands connect their own items.
+    m_commands->connectActions(*m_menus);
 
     // Navigate.
     auto accepts = [](const RecordView &r) { return FilterAccepts(&r); };
-    on("NextTask1", [this, accepts] {
+    on(A::NextTask1, [this, accepts] {
         if (m_data && CurrentCalendar())
             m_calendars->setCurrentDate(goForward(m_data->tblSearch, currentDate(), accepts));
     });
-    on("PriorTask1", [this, accepts] {
+    on(A::PriorTask1, [this, accepts] {
         if (m_data && CurrentCalendar())
             m_calendars->setCurrentDate(goBack(m_data->tblSearch, currentDate(), accepts));
     });
-    on("NextMonth1", [this] { m_calendars->nextMonth(); });
-    on("PriorMonth1", [this] { m_calendars->priorMonth(); });
-    on("NextYear1", [this] { m_calendars->nextYear(); });
-    on("PriorYear1", [this] { m_calendars->priorYear(); });
-    on("Today1", [this] { m_calendars->today(Clock::today()); });
+    on(A::NextMonth1, [this] { m_calendars->nextMonth(); });
+    on(A::PriorMonth1, [this] { m_calendars->priorMonth(); });
+    on(A::NextYear1, [this] { m_calendars->nextYear(); });
+    on(A::PriorYear1, [this] { m_calendars->priorYear(); });
+    on(A::Today1, [this] { m_calendars->today(Clock::today()); });
 
     // Resize.
-    on("N4monthCalendars1", [this] { flashSplitter(m_split1); });
-    on("DaytoTodoEvents1", [this] { flashSplitter(m_split2); });
-    on("DailyEventsNotes1", [this] { flashSplitter(splitDay()); });
-    on("Maximizecalendars1", [this] { maximizeDaily(); });
-    on("Maximizetodos1", [this] { maximizeTodos(); });
-    on("Smalltoolbarbuttons1", [this] { ResizeTaskButtons(true); });
-    on("Largetoolbarbuttons1", [this] { ResizeTaskButtons(false); });
-    on("Memorizescreensizepositions1", [this] { Memorize(); });
-    on("Recovermemorizedscreensizepositions1", [this] { Restore(); });
+    on(A::N4monthCalendars1, [this] { flashSplitter(m_split1); });
+    on(A::DaytoTodoEvents1, [this] { flashSplitter(m_split2); });
+    on(A::DailyEventsNotes1, [this] { flashSplitter(splitDay()); });
+    on(A::Maximizecalendars1, [this] { maximizeDaily(); });
+    on(A::Maximizetodos1, [this] { maximizeTodos(); });
+    on(A::Smalltoolbarbuttons1, [this] { ResizeTaskButtons(true); });
+    on(A::Largetoolbarbuttons1, [this] { ResizeTaskButtons(false); });
+    on(A::Memorizescreensizepositions1, [this] { Memorize(); });
+    on(A::Recovermemorizedscreensizepositions1, [this] { Restore(); });
 
     // Help.
-    on("Help2", [] { HelpWindow::showTopic(QStringLiteral("Welcome")); });
-    on("About1", [this] { showAbout(); });
-    on("BrennickHomePage1", [] {
+    on(A::Help2, [] { HelpWindow::showTopic(QStringLiteral("Welcome")); });
+    on(A::About1, [this] { showAbout(); });
+    on(A::BrennickHomePage1, [] {
         if (!QDesktopServices::openUrl(QUrl(QLatin1String(homePageAddress()))))
             ShowError(QStringLiteral("Couldn't open web browser for home page"));
     });
 
     // Calendar pop-up.
-    on("memPopupEnable", [this] { setPopupSummary(true, true); });
-    on("memPopupDisable", [this] { setPopupSummary(false, true); });
+    on(A::memPopupEnable, [this] { setPopupSummary(true, true); });
+    on(A::memPopupDisable, [this] { setPopupSummary(false, true); });
 
     // Toolbar buttons run the commands of their menu items.
     const struct {
-        const char *button, *action;
+        const char *button;
+        A action;
     } bindings[] = {
-        {"tbToday", "Today1"},      {"tbSearch", "Searchdailytasks1"},    {"tbFilter", "Filter1"},
-        {"tbBrowse", "Browse1"},    {"tbWeb", "PublishCalendarasWebPage1"}, {"tbBroadcast", "BroadcastMessage1"},
-        {"tbMail", "menDayvaultEmail"}, {"tbOpts", "Options1"},          {"tbHoliday", "Holidays1"},
-        {"tbHelp", "Help2"},        {"tbExit", "Exit1"},
+        {"tbToday", A::Today1},      {"tbSearch", A::Searchdailytasks1},    {"tbFilter", A::Filter1},
+        {"tbBrowse", A::Browse1},    {"tbWeb", A::PublishCalendarasWebPage1}, {"tbBroadcast", A::BroadcastMessage1},
+        {"tbMail", A::menDayvaultEmail}, {"tbOpts", A::Options1},          {"tbHoliday", A::Holidays1},
+        {"tbHelp", A::Help2},        {"tbExit", A::Exit1},
     };
     for (const auto &b : bindings)
-        m_toolbar->bind(QLatin1String(b.button), m_menus->action(QLatin1String(b.action)));
-
-    auto bindSmall = [this](QToolButton *button, const char *action) {
-        QAction *a = m_menus->action(QLatin1String(action));
-        connect(button, &QToolButton::clicked, a, &QAction::trigger);
-        button->setEnabled(a->isEnabled());
-        connect(a, &QAction::enabledChanged, button, &QToolButton::setEnabled);
-    };
-    bindSmall(m_day->button(QStringLiteral("tbAdd1")), "menInsertNewTask");
-    bindSmall(m_day->button(QStringLiteral("tbEdit1")), "menEditTask");
-    bindSmall(m_day->button(QStringLiteral("tbDel1")), "menDelTask");
-    bindSmall(m_day->button(QStringLiteral("tbDone1")), "Markascompleted1");
-    bindSmall(m_todo->button(QStringLiteral("tbAdd2")), "menInsertTodo");
-    bindSmall(m_todo->button(QStringLiteral("tbEdit2")), "Editexistingtodo1");
-    bindSmall(m_todo->button(QStringLiteral("tbDel2")), "Deletetodo1");
-    bindSmall(m_todo->button(QStringLiteral("tbDone2")), "Markascompleted2");
-    connect(m_day->button(QStringLiteral("tbAlarm1")), &QToolButton::clicked, this,
-            [this] { m_commands->toggleAlarm(); });
-
-    // The editors come from the editing part of the program.
-    for (const char *name : {"menInsertNewTask", "menEditTask", "Markascompleted1", "menInsertTodo",
-                             "Editexistingtodo1", "Markascompleted2"})
-        m_menus->action(QLatin1String(name))->setEnabled(false);
+        m_toolbar->bind(QLatin1String(b.button), m_menus->action(b.action));
 
     // Grids.
     connect(m_day->grid(), &RecordGridView::currentRowChanged, this, &TfrmMain::dayRowChanged);
-    connect(m_day->grid(), &QAbstractItemView::doubleClicked, m_menus->action(QStringLiteral("menEditTask")),
-            &QAction::trigger);
-    connect(m_day, &DayPanel::notesDoubleClicked, m_menus->action(QStringLiteral("menEditTask")), &QAction::trigger);
-    connect(m_day, &DayPanel::titleDoubleClicked, m_menus->action(QStringLiteral("Today1")), &QAction::trigger);
-    connect(m_todo->grid(), &QAbstractItemView::doubleClicked, m_menus->action(QStringLiteral("Editexistingtodo1")),
-            &QAction::trigger);
-    connect(m_todo->grid(), &RecordGridView::titleClicked, m_commands, &GridCommands::sortTodos);
+    connect(m_day, &DayPanel::titleDoubleClicked, m_menus->action(A::Today1), &QAction::trigger);
 }
 
 void TfrmMain::connectCalendars()
@@ -223,7 +170,8 @@ void TfrmMain::connectCalendars()
         try {
             return DayPreviewLines::taskLines(m_data->tblSearch, date,
                                               [](const RecordView &r) { return FilterAccepts(&r); });
-        } catch (const EngineError &) {
+        } catch (const EngineError &e) {
+            qCWarning(lcMainWindow) << "day preview unreadable:" << e.message();
             return QStringList();
         }
     };
@@ -251,7 +199,7 @@ void TfrmMain::installEditors()
         };
     }
     setHooks(std::move(hooks));
-    QAction *categories = m_menus->action(QStringLiteral("Categories1"));
+    QAction *categories = m_menus->action(MenuAction::Categories1);
     if (!categories->isEnabled()) {
         categories->setEnabled(true);
         connect(categories, &QAction::triggered, this, [this] {

@@ -9,8 +9,8 @@
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/MainToolbar.h"
-#include "gui/mainwindow/RecordGridModel.h"
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/TodoPanel.h"
 
 #include <QMenuBar>
@@ -63,7 +63,7 @@ void TfrmMain::saveWindowValues()
     s.writeProperty(RootProperties::MainSplitDay, position(splitDay()));
     s.SaveGridLayout(kMain, QStringLiteral("GridDay"), m_day->model()->columnDescriptions());
     s.SaveGridLayout(kMain, QStringLiteral("GridNonDay"), m_todo->model()->columnDescriptions());
-    s.writeBool(QStringLiteral("Options"), QStringLiteral("SmallButtons"), m_toolbar->smallButtons());
+    s.writeBool(QStringLiteral("Options"), smallButtonsKey(), m_toolbar->smallButtons());
     s.sync();
 }
 

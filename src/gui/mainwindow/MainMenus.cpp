@@ -8,37 +8,58 @@
 
 namespace dv {
 
+namespace {
+const char *const kNames[] = {
+    "Browse1", "PublishCalendarasWebPage1", "menYear", "Activitygrid1", "Filter1", "FilterInformation1",
+    "Searchdailytasks1", "Searchtodos1", "Movetasksforward1", "Transferout1", "TransferIn1", "Categories1",
+    "Holidays1", "Options1", "Statistics1", "Changepassword1", "menAlarmLaunch", "menSysUtil", "Exit1",
+    "menInsertNewTask", "menInsertTodo", "menEditTask", "Editexistingtodo1", "menDelTask", "Deletetodo1",
+    "NextTask1", "PriorTask1", "NextMonth1", "PriorMonth1", "NextYear1", "PriorYear1", "Today1",
+    "BroadcastMessage1", "menDayvaultEmail", "N4monthCalendars1", "DaytoTodoEvents1", "DailyEventsNotes1",
+    "Maximizecalendars1", "Maximizetodos1", "Smalltoolbarbuttons1", "Largetoolbarbuttons1",
+    "Memorizescreensizepositions1", "Recovermemorizedscreensizepositions1", "Help2", "About1", "SystemInfo1",
+    "BrennickHomePage1", "VersionCheck1", "popDayAdd", "popDayEdit", "popDayDelete", "Addcolumn1",
+    "Deletecolumn1", "Print1", "vCalendar1", "popDaySearch", "Markascompleted1", "MovetoTodo1", "CopytoTodo1",
+    "popDayMaxDaily", "popDayMaxTodo", "popDayRestore", "popTodoAdd", "popTodoEdit", "popTodoDelete",
+    "Print2", "popTodoSearch", "Markascompleted2", "Movetodotodailytask1", "Copytodotodailytask1",
+    "popTodoMaxDaily", "popTodoMaxTodo", "popTodoRestore", "memPopupEnable", "memPopupDisable",
+};
+static_assert(std::size(kNames) == size_t(MenuAction::Count));
+} // namespace
+
+QString MainMenus::name(MenuAction id) { return QLatin1String(kNames[size_t(id)]); }
+
 MainMenus::MainMenus(QMainWindow *window)
     : QObject(window)
 {
     buildMenuBar(window);
     buildPopups(window);
+    for (size_t i = 0; i < m_actions.size(); ++i)
+        Q_ASSERT_X(m_actions[i], "MainMenus", kNames[i]); // every item is made once
 }
 
-QAction *MainMenus::action(const QString &name) const { return m_actions.value(name); }
-
-QAction *MainMenus::add(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
+QAction *MainMenus::add(QMenu *menu, MenuAction id, const QString &caption, const QKeySequence &shortcut)
 {
     auto *a = new QAction(caption, menu);
-    a->setObjectName(name);
+    a->setObjectName(name(id));
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
     // Shortcuts work wherever the focus is in the main window.
     a->setShortcutContext(Qt::WindowShortcut);
     menu->addAction(a);
-    m_actions.insert(name, a);
+    m_actions[size_t(id)] = a;
     return a;
 }
 
 // A pop-up item that runs the same command as a menu item and follows its
 // enabled state.
-QAction *MainMenus::addPopup(QMenu *menu, const QString &name, const QString &caption, const QString &mirrors)
+QAction *MainMenus::addPopup(QMenu *menu, MenuAction id, const QString &caption, MenuAction mirrors)
 {
     auto *a = new QAction(caption, menu);
-    a->setObjectName(name);
+    a->setObjectName(name(id));
     menu->addAction(a);
-    m_actions.insert(name, a);
-    if (QAction *target = m_actions.value(mirrors)) {
+    m_actions[size_t(id)] = a;
+    if (QAction *target = m_actions[size_t(mirrors)]) {
         connect(a, &QAction::triggered, target, &QAction::trigger);
         a->setEnabled(target->isEnabled());
         connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
@@ -53,93 +74,93 @@ void MainMenus::buildMenuBar(QMainWindow *window)
 
     QMenu *file = bar->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("File1"));
-    add(file, QStringLiteral("Browse1"), QStringLiteral("Browse daily events"), K(Qt::CTRL | Qt::Key_B));
-    add(file, QStringLiteral("PublishCalendarasWebPage1"), QStringLiteral("Publish calendar as web page"));
-    add(file, QStringLiteral("menYear"), QStringLiteral("Year calendar"), K(Qt::CTRL | Qt::Key_Y));
-    add(file, QStringLiteral("Activitygrid1"), QStringLiteral("Activity grid"));
+    add(file, MenuAction::Browse1, QStringLiteral("Browse daily events"), K(Qt::CTRL | Qt::Key_B));
+    add(file, MenuAction::PublishCalendarasWebPage1, QStringLiteral("Publish calendar as web page"));
+    add(file, MenuAction::menYear, QStringLiteral("Year calendar"), K(Qt::CTRL | Qt::Key_Y));
+    add(file, MenuAction::Activitygrid1, QStringLiteral("Activity grid"));
     file->addSeparator();
-    add(file, QStringLiteral("Filter1"), QStringLiteral("Activate Filter"), K(Qt::CTRL | Qt::Key_F))->setCheckable(true);
-    add(file, QStringLiteral("FilterInformation1"), QStringLiteral("Filter Information"));
+    add(file, MenuAction::Filter1, QStringLiteral("Activate Filter"), K(Qt::CTRL | Qt::Key_F))->setCheckable(true);
+    add(file, MenuAction::FilterInformation1, QStringLiteral("Filter Information"));
     QMenu *search = file->addMenu(QStringLiteral("Search"));
     search->setObjectName(QStringLiteral("Search1"));
-    add(search, QStringLiteral("Searchdailytasks1"), QStringLiteral("Search daily tasks"),
+    add(search, MenuAction::Searchdailytasks1, QStringLiteral("Search daily tasks"),
         K(Qt::CTRL | Qt::ALT | Qt::Key_S));
-    add(search, QStringLiteral("Searchtodos1"), QStringLiteral("Search to-do's"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    add(search, MenuAction::Searchtodos1, QStringLiteral("Search to-do's"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
-    add(file, QStringLiteral("Movetasksforward1"), QStringLiteral("Move tasks forward"));
+    add(file, MenuAction::Movetasksforward1, QStringLiteral("Move tasks forward"));
     QMenu *transfer = file->addMenu(QStringLiteral("Transfer to/from another computer"));
     transfer->setObjectName(QStringLiteral("Transfer1"));
-    add(transfer, QStringLiteral("Transferout1"), QStringLiteral("Transfer out"));
-    add(transfer, QStringLiteral("TransferIn1"), QStringLiteral("Transfer in"));
+    add(transfer, MenuAction::Transferout1, QStringLiteral("Transfer out"));
+    add(transfer, MenuAction::TransferIn1, QStringLiteral("Transfer in"));
     file->addSeparator();
-    add(file, QStringLiteral("Categories1"), QStringLiteral("Categories"));
-    add(file, QStringLiteral("Holidays1"), QStringLiteral("Holidays"), K(Qt::CTRL | Qt::Key_H));
-    add(file, QStringLiteral("Options1"), QStringLiteral("Options"), K(Qt::CTRL | Qt::Key_O));
-    add(file, QStringLiteral("Statistics1"), QStringLiteral("Statistics"));
-    add(file, QStringLiteral("Changepassword1"), QStringLiteral("Change password"));
+    add(file, MenuAction::Categories1, QStringLiteral("Categories"));
+    add(file, MenuAction::Holidays1, QStringLiteral("Holidays"), K(Qt::CTRL | Qt::Key_H));
+    add(file, MenuAction::Options1, QStringLiteral("Options"), K(Qt::CTRL | Qt::Key_O));
+    add(file, MenuAction::Statistics1, QStringLiteral("Statistics"));
+    add(file, MenuAction::Changepassword1, QStringLiteral("Change password"));
     file->addSeparator();
-    add(file, QStringLiteral("menAlarmLaunch"), QStringLiteral("Launch Alarm Monitor"));
-    add(file, QStringLiteral("menSysUtil"), QStringLiteral("Launch System Utilities"));
+    add(file, MenuAction::menAlarmLaunch, QStringLiteral("Launch Alarm Monitor"));
+    add(file, MenuAction::menSysUtil, QStringLiteral("Launch System Utilities"));
     file->addSeparator();
-    add(file, QStringLiteral("Exit1"), QStringLiteral("Exit"), K(Qt::ALT | Qt::Key_X));
+    add(file, MenuAction::Exit1, QStringLiteral("Exit"), K(Qt::ALT | Qt::Key_X));
 
     QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
-    add(edit, QStringLiteral("menInsertNewTask"), QStringLiteral("Insert new task"), K(Qt::Key_Insert));
-    add(edit, QStringLiteral("menInsertTodo"), QStringLiteral("Insert new todo"), K(Qt::SHIFT | Qt::Key_Insert));
+    add(edit, MenuAction::menInsertNewTask, QStringLiteral("Insert new task"), K(Qt::Key_Insert));
+    add(edit, MenuAction::menInsertTodo, QStringLiteral("Insert new todo"), K(Qt::SHIFT | Qt::Key_Insert));
     edit->addSeparator();
-    QAction *editTask = add(edit, QStringLiteral("menEditTask"), QStringLiteral("Edit existing task"));
+    QAction *editTask = add(edit, MenuAction::menEditTask, QStringLiteral("Edit existing task"));
     editTask->setShortcuts({K(Qt::Key_Return), K(Qt::Key_Enter)});
-    QAction *editTodo = add(edit, QStringLiteral("Editexistingtodo1"), QStringLiteral("Edit existing todo"));
+    QAction *editTodo = add(edit, MenuAction::Editexistingtodo1, QStringLiteral("Edit existing todo"));
     editTodo->setShortcuts({K(Qt::SHIFT | Qt::Key_Return), K(Qt::SHIFT | Qt::Key_Enter)});
     edit->addSeparator();
-    add(edit, QStringLiteral("menDelTask"), QStringLiteral("Delete task"), K(Qt::Key_Delete));
-    add(edit, QStringLiteral("Deletetodo1"), QStringLiteral("Delete todo"), K(Qt::SHIFT | Qt::Key_Delete));
+    add(edit, MenuAction::menDelTask, QStringLiteral("Delete task"), K(Qt::Key_Delete));
+    add(edit, MenuAction::Deletetodo1, QStringLiteral("Delete todo"), K(Qt::SHIFT | Qt::Key_Delete));
 
     QMenu *nav = bar->addMenu(QStringLiteral("Navigate"));
     nav->setObjectName(QStringLiteral("Navigate1"));
-    add(nav, QStringLiteral("NextTask1"), QStringLiteral("Next Highlighted Task"), K(Qt::CTRL | Qt::Key_N));
-    add(nav, QStringLiteral("PriorTask1"), QStringLiteral("Prior Highlighted Task"), K(Qt::CTRL | Qt::Key_P));
+    add(nav, MenuAction::NextTask1, QStringLiteral("Next Highlighted Task"), K(Qt::CTRL | Qt::Key_N));
+    add(nav, MenuAction::PriorTask1, QStringLiteral("Prior Highlighted Task"), K(Qt::CTRL | Qt::Key_P));
     nav->addSeparator();
-    add(nav, QStringLiteral("NextMonth1"), QStringLiteral("Next Month"), K(Qt::Key_PageDown));
-    add(nav, QStringLiteral("PriorMonth1"), QStringLiteral("Prior Month"), K(Qt::Key_PageUp));
-    add(nav, QStringLiteral("NextYear1"), QStringLiteral("Next Year"), K(Qt::CTRL | Qt::Key_PageDown));
-    add(nav, QStringLiteral("PriorYear1"), QStringLiteral("Prior Year"), K(Qt::CTRL | Qt::Key_PageUp));
+    add(nav, MenuAction::NextMonth1, QStringLiteral("Next Month"), K(Qt::Key_PageDown));
+    add(nav, MenuAction::PriorMonth1, QStringLiteral("Prior Month"), K(Qt::Key_PageUp));
+    add(nav, MenuAction::NextYear1, QStringLiteral("Next Year"), K(Qt::CTRL | Qt::Key_PageDown));
+    add(nav, MenuAction::PriorYear1, QStringLiteral("Prior Year"), K(Qt::CTRL | Qt::Key_PageUp));
     nav->addSeparator();
-    add(nav, QStringLiteral("Today1"), QStringLiteral("Today"), K(Qt::CTRL | Qt::Key_Home));
+    add(nav, MenuAction::Today1, QStringLiteral("Today"), K(Qt::CTRL | Qt::Key_Home));
 
     QMenu *messages = bar->addMenu(QStringLiteral("Messages"));
     messages->setObjectName(QStringLiteral("Messages1"));
-    add(messages, QStringLiteral("BroadcastMessage1"), QStringLiteral("Broadcast Message"));
-    add(messages, QStringLiteral("menDayvaultEmail"), QStringLiteral("Dayvault Pro E-mail"));
+    add(messages, MenuAction::BroadcastMessage1, QStringLiteral("Broadcast Message"));
+    add(messages, MenuAction::menDayvaultEmail, QStringLiteral("Dayvault Pro E-mail"));
 
     QMenu *resize = bar->addMenu(QStringLiteral("Resize"));
     resize->setObjectName(QStringLiteral("Resize1"));
-    add(resize, QStringLiteral("N4monthCalendars1"), QStringLiteral("4-month Calendars Width"));
-    add(resize, QStringLiteral("DaytoTodoEvents1"), QStringLiteral("Day to To-do Events"));
-    add(resize, QStringLiteral("DailyEventsNotes1"), QStringLiteral("Daily Events/Notes"));
+    add(resize, MenuAction::N4monthCalendars1, QStringLiteral("4-month Calendars Width"));
+    add(resize, MenuAction::DaytoTodoEvents1, QStringLiteral("Day to To-do Events"));
+    add(resize, MenuAction::DailyEventsNotes1, QStringLiteral("Daily Events/Notes"));
     resize->addSeparator();
-    add(resize, QStringLiteral("Maximizecalendars1"), QStringLiteral("Maximize daily events"), K(Qt::ALT | Qt::Key_D));
-    add(resize, QStringLiteral("Maximizetodos1"), QStringLiteral("Maximize to-dos"), K(Qt::ALT | Qt::Key_T));
+    add(resize, MenuAction::Maximizecalendars1, QStringLiteral("Maximize daily events"), K(Qt::ALT | Qt::Key_D));
+    add(resize, MenuAction::Maximizetodos1, QStringLiteral("Maximize to-dos"), K(Qt::ALT | Qt::Key_T));
     resize->addSeparator();
     auto *sizes = new QActionGroup(resize);
-    for (QAction *a : {add(resize, QStringLiteral("Smalltoolbarbuttons1"), QStringLiteral("Small toolbar buttons")),
-                       add(resize, QStringLiteral("Largetoolbarbuttons1"), QStringLiteral("Large toolbar buttons"))}) {
+    for (QAction *a : {add(resize, MenuAction::Smalltoolbarbuttons1, QStringLiteral("Small toolbar buttons")),
+                       add(resize, MenuAction::Largetoolbarbuttons1, QStringLiteral("Large toolbar buttons"))}) {
         a->setCheckable(true);
         sizes->addAction(a);
     }
     resize->addSeparator();
-    add(resize, QStringLiteral("Memorizescreensizepositions1"), QStringLiteral("Memorize screen size/positions"));
-    add(resize, QStringLiteral("Recovermemorizedscreensizepositions1"),
+    add(resize, MenuAction::Memorizescreensizepositions1, QStringLiteral("Memorize screen size/positions"));
+    add(resize, MenuAction::Recovermemorizedscreensizepositions1,
         QStringLiteral("Restore memorized screen size/positions"), K(Qt::ALT | Qt::Key_R));
 
     QMenu *help = bar->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    add(help, QStringLiteral("Help2"), QStringLiteral("Help"), K(Qt::Key_F1));
-    add(help, QStringLiteral("About1"), QStringLiteral("About"));
-    add(help, QStringLiteral("SystemInfo1"), QStringLiteral("System Info"));
-    add(help, QStringLiteral("BrennickHomePage1"), QStringLiteral("Brennick Home Page"));
-    add(help, QStringLiteral("VersionCheck1"), QStringLiteral("Version Check"));
+    add(help, MenuAction::Help2, QStringLiteral("Help"), K(Qt::Key_F1));
+    add(help, MenuAction::About1, QStringLiteral("About"));
+    add(help, MenuAction::SystemInfo1, QStringLiteral("System Info"));
+    add(help, MenuAction::BrennickHomePage1, QStringLiteral("Brennick Home Page"));
+    add(help, MenuAction::VersionCheck1, QStringLiteral("Version Check"));
 }
 
 void MainMenus::buildPopups(QMainWindow *window)
@@ -147,53 +168,53 @@ void MainMenus::buildPopups(QMainWindow *window)
     m_popupDaily = new QMenu(window);
     m_popupDaily->setObjectName(QStringLiteral("popupDaily"));
     QMenu *d = m_popupDaily;
-    addPopup(d, QStringLiteral("popDayAdd"), QStringLiteral("Add"), QStringLiteral("menInsertNewTask"));
-    addPopup(d, QStringLiteral("popDayEdit"), QStringLiteral("Edit"), QStringLiteral("menEditTask"));
-    addPopup(d, QStringLiteral("popDayDelete"), QStringLiteral("Delete"), QStringLiteral("menDelTask"));
+    addPopup(d, MenuAction::popDayAdd, QStringLiteral("Add"), MenuAction::menInsertNewTask);
+    addPopup(d, MenuAction::popDayEdit, QStringLiteral("Edit"), MenuAction::menEditTask);
+    addPopup(d, MenuAction::popDayDelete, QStringLiteral("Delete"), MenuAction::menDelTask);
     d->addSeparator();
-    add(d, QStringLiteral("Addcolumn1"), QStringLiteral("Add column"));
-    add(d, QStringLiteral("Deletecolumn1"), QStringLiteral("Delete column"));
+    add(d, MenuAction::Addcolumn1, QStringLiteral("Add column"));
+    add(d, MenuAction::Deletecolumn1, QStringLiteral("Delete column"));
     d->addSeparator();
-    add(d, QStringLiteral("Print1"), QStringLiteral("Print"));
+    add(d, MenuAction::Print1, QStringLiteral("Print"));
     d->addSeparator();
     QMenu *exportMenu = d->addMenu(QStringLiteral("Export"));
-    add(exportMenu, QStringLiteral("vCalendar1"), QStringLiteral("vCalendar"));
-    addPopup(d, QStringLiteral("popDaySearch"), QStringLiteral("Search"), QStringLiteral("Searchdailytasks1"));
-    add(d, QStringLiteral("Markascompleted1"), QStringLiteral("Mark as completed"));
+    add(exportMenu, MenuAction::vCalendar1, QStringLiteral("vCalendar"));
+    addPopup(d, MenuAction::popDaySearch, QStringLiteral("Search"), MenuAction::Searchdailytasks1);
+    add(d, MenuAction::Markascompleted1, QStringLiteral("Mark as completed"));
     QMenu *transfer = d->addMenu(QStringLiteral("Transfer"));
-    add(transfer, QStringLiteral("MovetoTodo1"), QStringLiteral("Move daily task to to-do"));
-    add(transfer, QStringLiteral("CopytoTodo1"), QStringLiteral("Copy daily task to to-do"));
+    add(transfer, MenuAction::MovetoTodo1, QStringLiteral("Move daily task to to-do"));
+    add(transfer, MenuAction::CopytoTodo1, QStringLiteral("Copy daily task to to-do"));
     d->addSeparator();
-    addPopup(d, QStringLiteral("popDayMaxDaily"), QStringLiteral("Maximize daily tasks"), QStringLiteral("Maximizecalendars1"));
-    addPopup(d, QStringLiteral("popDayMaxTodo"), QStringLiteral("Maximize to-do's"), QStringLiteral("Maximizetodos1"));
-    addPopup(d, QStringLiteral("popDayRestore"), QStringLiteral("Restore screen positions"),
-             QStringLiteral("Recovermemorizedscreensizepositions1"));
+    addPopup(d, MenuAction::popDayMaxDaily, QStringLiteral("Maximize daily tasks"), MenuAction::Maximizecalendars1);
+    addPopup(d, MenuAction::popDayMaxTodo, QStringLiteral("Maximize to-do's"), MenuAction::Maximizetodos1);
+    addPopup(d, MenuAction::popDayRestore, QStringLiteral("Restore screen positions"),
+             MenuAction::Recovermemorizedscreensizepositions1);
 
     m_popupTodo = new QMenu(window);
     m_popupTodo->setObjectName(QStringLiteral("popupTodo"));
     QMenu *t = m_popupTodo;
-    addPopup(t, QStringLiteral("popTodoAdd"), QStringLiteral("Add"), QStringLiteral("menInsertTodo"));
-    addPopup(t, QStringLiteral("popTodoEdit"), QStringLiteral("Edit"), QStringLiteral("Editexistingtodo1"));
-    addPopup(t, QStringLiteral("popTodoDelete"), QStringLiteral("Delete"), QStringLiteral("Deletetodo1"));
+    addPopup(t, MenuAction::popTodoAdd, QStringLiteral("Add"), MenuAction::menInsertTodo);
+    addPopup(t, MenuAction::popTodoEdit, QStringLiteral("Edit"), MenuAction::Editexistingtodo1);
+    addPopup(t, MenuAction::popTodoDelete, QStringLiteral("Delete"), MenuAction::Deletetodo1);
     t->addSeparator();
-    add(t, QStringLiteral("Print2"), QStringLiteral("Print"));
-    addPopup(t, QStringLiteral("popTodoSearch"), QStringLiteral("Search"), QStringLiteral("Searchtodos1"));
+    add(t, MenuAction::Print2, QStringLiteral("Print"));
+    addPopup(t, MenuAction::popTodoSearch, QStringLiteral("Search"), MenuAction::Searchtodos1);
     t->addSeparator();
-    add(t, QStringLiteral("Markascompleted2"), QStringLiteral("Mark as completed"));
+    add(t, MenuAction::Markascompleted2, QStringLiteral("Mark as completed"));
     QMenu *todoTransfer = t->addMenu(QStringLiteral("Transfer"));
-    add(todoTransfer, QStringLiteral("Movetodotodailytask1"), QStringLiteral("Move to-do to daily task"));
-    add(todoTransfer, QStringLiteral("Copytodotodailytask1"), QStringLiteral("Copy to-do to daily task"));
+    add(todoTransfer, MenuAction::Movetodotodailytask1, QStringLiteral("Move to-do to daily task"));
+    add(todoTransfer, MenuAction::Copytodotodailytask1, QStringLiteral("Copy to-do to daily task"));
     t->addSeparator();
-    addPopup(t, QStringLiteral("popTodoMaxDaily"), QStringLiteral("Maximize daily tasks"), QStringLiteral("Maximizecalendars1"));
-    addPopup(t, QStringLiteral("popTodoMaxTodo"), QStringLiteral("Maximize to-do's"), QStringLiteral("Maximizetodos1"));
-    addPopup(t, QStringLiteral("popTodoRestore"), QStringLiteral("Restore screen positions"),
-             QStringLiteral("Recovermemorizedscreensizepositions1"));
+    addPopup(t, MenuAction::popTodoMaxDaily, QStringLiteral("Maximize daily tasks"), MenuAction::Maximizecalendars1);
+    addPopup(t, MenuAction::popTodoMaxTodo, QStringLiteral("Maximize to-do's"), MenuAction::Maximizetodos1);
+    addPopup(t, MenuAction::popTodoRestore, QStringLiteral("Restore screen positions"),
+             MenuAction::Recovermemorizedscreensizepositions1);
 
     m_popPopup = new QMenu(window);
     m_popPopup->setObjectName(QStringLiteral("popPopup"));
     auto *group = new QActionGroup(m_popPopup);
-    for (QAction *a : {add(m_popPopup, QStringLiteral("memPopupEnable"), QStringLiteral("Enable popup summary")),
-                       add(m_popPopup, QStringLiteral("memPopupDisable"), QStringLiteral("Disable popup summary"))}) {
+    for (QAction *a : {add(m_popPopup, MenuAction::memPopupEnable, QStringLiteral("Enable popup summary")),
+                       add(m_popPopup, MenuAction::memPopupDisable, QStringLiteral("Disable popup summary"))}) {
         a->setCheckable(true);
         group->addAction(a);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <array>
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
@@ -10,6 +10,23 @@ class QMainWindow;
 class QMenu;
 
 namespace dv {
+
+// Every menu and pop-up item, named after its control.
+enum class MenuAction {
+    Browse1, PublishCalendarasWebPage1, menYear, Activitygrid1, Filter1, FilterInformation1,
+    Searchdailytasks1, Searchtodos1, Movetasksforward1, Transferout1, TransferIn1, Categories1, Holidays1,
+    Options1, Statistics1, Changepassword1, menAlarmLaunch, menSysUtil, Exit1, menInsertNewTask,
+    menInsertTodo, menEditTask, Editexistingtodo1, menDelTask, Deletetodo1, NextTask1, PriorTask1, NextMonth1,
+    PriorMonth1, NextYear1, PriorYear1, Today1, BroadcastMessage1, menDayvaultEmail, N4monthCalendars1,
+    DaytoTodoEvents1, DailyEventsNotes1, Maximizecalendars1, Maximizetodos1, Smalltoolbarbuttons1,
+    Largetoolbarbuttons1, Memorizescreensizepositions1, Recovermemorizedscreensizepositions1, Help2, About1,
+    SystemInfo1, BrennickHomePage1, VersionCheck1, popDayAdd, popDayEdit, popDayDelete, Addcolumn1,
+    Deletecolumn1, Print1, vCalendar1, popDaySearch, Markascompleted1, MovetoTodo1, CopytoTodo1,
+    popDayMaxDaily, popDayMaxTodo, popDayRestore, popTodoAdd, popTodoEdit, popTodoDelete, Print2,
+    popTodoSearch, Markascompleted2, Movetodotodailytask1, Copytodotodailytask1, popTodoMaxDaily,
+    popTodoMaxTodo, popTodoRestore, memPopupEnable, memPopupDisable,
+    Count
+};
 
 // The main window's menus, every item with its caption, control name and
 // shortcut, and the three pop-up menus (day grid, to-do grid, calendars).
@@ -21,21 +38,21 @@ class MainMenus : public QObject {
 public:
     explicit MainMenus(QMainWindow *window);
 
-    QAction *action(const QString &name) const; // nullptr when unknown
+    QAction *action(MenuAction id) const { return m_actions[size_t(id)]; }
+    // The control name of an item ("Browse1", "menYear", ...): its QAction's objectName.
+    static QString name(MenuAction id);
     QMenu *popupDaily() const { return m_popupDaily; }
     QMenu *popupTodo() const { return m_popupTodo; }
     QMenu *popPopup() const { return m_popPopup; }
-    // The day grid's and to-do grid's pop-up items (named popDay..., popTodo...).
-    QAction *popupAction(const QString &name) const { return action(name); }
-    QList<QAction *> allActions() const { return m_actions.values(); }
+    QList<QAction *> allActions() const { return {m_actions.begin(), m_actions.end()}; }
 
 private:
-    QAction *add(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut = {});
-    QAction *addPopup(QMenu *menu, const QString &name, const QString &caption, const QString &mirrors);
+    QAction *add(QMenu *menu, MenuAction id, const QString &caption, const QKeySequence &shortcut = {});
+    QAction *addPopup(QMenu *menu, MenuAction id, const QString &caption, MenuAction mirrors);
     void buildMenuBar(QMainWindow *window);
     void buildPopups(QMainWindow *window);
 
-    QHash<QString, QAction *> m_actions;
+    std::array<QAction *, size_t(MenuAction::Count)> m_actions{};
     QMenu *m_popupDaily = nullptr;
     QMenu *m_popupTodo = nullptr;
     QMenu *m_popPopup = nullptr;

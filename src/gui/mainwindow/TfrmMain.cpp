@@ -5,7 +5,8 @@
 #include "core/common/PathHelpers.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
 #include "core/datastore/Store.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/holidays/HolidayFinder.h"
@@ -30,14 +31,15 @@
 #include "gui/mainwindow/LiveRefresh.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainToolbar.h"
-#include "gui/mainwindow/MonthCalendar.h"
-#include "gui/mainwindow/RecordGridModel.h"
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/MonthCalendar.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/TimerPool.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/options/TfrmOptions.h"
 #include "gui/startup/AppContext.h"
 #include "gui/startup/TfrmNewPassword.h"
+#include "gui/mainwindow/MainWindowLog.h"
 
 #include <utility>
 
@@ -174,7 +176,7 @@ void TfrmMain::buildLayout()
     m_day->model()->setColumns(designDayColumns());
     m_todo->model()->setColumns(designTodoColumns());
 
-    m_commands = new GridCommands(*this);
+    m_commands = new GridCommands(*this, *m_day, *m_todo, this);
     m_live = new LiveRefresh(*this);
 
     // Resizing either splitter lays the calendars out again.
@@ -188,7 +190,8 @@ QString TfrmMain::holidayName(const QDate &date, QStringList *all) const
         return QString();
     try {
         return FindHolidays(m_data->tblHoliday, CurrentUserId(), all == nullptr, all, date);
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
+        qCWarning(lcMainWindow) << "holidays unreadable:" << e.message();
         return QString();
     }
 }
@@ -196,12 +199,7 @@ QString TfrmMain::holidayName(const QDate &date, QStringList *all) const
 void TfrmMain::setHooks(Hooks hooks)
 {
     m_hooks = std::move(hooks);
-    const bool tasks = bool(m_hooks.editTask);
-    const bool todos = bool(m_hooks.editTodo);
-    for (const char *name : {"menInsertNewTask", "menEditTask", "Markascompleted1"})
-        m_menus->action(QLatin1String(name))->setEnabled(tasks);
-    for (const char *name : {"menInsertTodo", "Editexistingtodo1", "Markascompleted2"})
-        m_menus->action(QLatin1String(name))->setEnabled(todos);
+    m_commands->enableEditors(*m_menus);
 }
 
 void TfrmMain::attachData(DataModule *data)
@@ -223,10 +221,12 @@ void TfrmMain::attachData(DataModule *data)
 void TfrmMain::setOptionsDialog(TfrmOptions *dialog)
 {
     m_options = dialog;
-    m_menus->action(QStringLiteral("Options1"))->setEnabled(dialog != nullptr);
+    m_menus->action(MenuAction::Options1)->setEnabled(dialog != nullptr);
 }
 
 QSplitter *TfrmMain::splitDay() const { return m_day->splitDay(); }
+void TfrmMain::repaintCalendar(MonthCalendar *calendar) { m_calendars->repaintCalendar(calendar); }
+
 MonthCalendar *TfrmMain::CurrentCalendar() const { return m_calendars->currentCalendar(); }
 QDate TfrmMain::currentDate() const { return m_calendars->currentDate(); }
 
@@ -252,7 +252,7 @@ void TfrmMain::takeContext()
     if (m_context->options)
         setOptionsDialog(m_context->options);
     if (m_context->dataModule) {
-        QAction *password = m_menus->action(QStringLiteral("Changepassword1"));
+        QAction *password = m_menus->action(MenuAction::Changepassword1);
         password->setEnabled(true);
         connect(password, &QAction::triggered, this, [this] {
             TfrmNewPassword dialog(m_context->dataModule->tblUsers, this);
@@ -265,9 +265,9 @@ void TfrmMain::FormShow()
 {
     takeContext();
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
-    m_menus->action(QStringLiteral("menSysUtil"))
+    m_menus->action(MenuAction::menSysUtil)
         ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskutil"))));
-    m_menus->action(QStringLiteral("menAlarmLaunch"))
+    m_menus->action(MenuAction::menAlarmLaunch)
         ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskalrm"))));
 
     SettingsStore &settings = SettingsStore::instance();
@@ -308,15 +308,15 @@ void TfrmMain::FormShow()
 
 void TfrmMain::ReadSettings()
 {
-    SettingsStore &settings = SettingsStore::instance();
-    m_shadows = settings.readBool(kOptions, QStringLiteral("Shadows"), true);
-    m_confirm = settings.readBool(kOptions, QStringLiteral("Confirm"), true);
-    const bool small = settings.readBool(kOptions, QStringLiteral("SmallButtons"), false);
+    const Options &o = Options::current();
+    m_shadows = o.shadows;
+    m_confirm = o.confirmDelete;
+    const bool small = SettingsStore::instance().readBool(kOptions, smallButtonsKey(), false);
     ApplySettings();
     if (small)
         ResizeTaskButtons(true);
-    setPopupSummary(Options::current().popupSummary, false);
-    applyGridFont(Options::current().gridFont);
+    setPopupSummary(o.popupSummary, false);
+    applyGridFont(o.gridFont);
 }
 
 void TfrmMain::ApplySettings()
@@ -348,8 +348,8 @@ void TfrmMain::applyGridFont(const QFont &font)
 void TfrmMain::setPopupSummary(bool on, bool save)
 {
     Options::current().popupSummary = on;
-    m_menus->action(QStringLiteral("memPopupEnable"))->setChecked(on);
-    m_menus->action(QStringLiteral("memPopupDisable"))->setChecked(!on);
+    m_menus->action(MenuAction::memPopupEnable)->setChecked(on);
+    m_menus->action(MenuAction::memPopupDisable)->setChecked(!on);
     m_timers->setActive(m_popupTrigger, on);
     if (!on)
         m_preview->hidePanel();
@@ -364,15 +364,15 @@ void TfrmMain::setPopupSummary(bool on, bool save)
 void TfrmMain::ResizeTaskButtons(bool small)
 {
     m_toolbar->ResizeTaskButtons(small);
-    m_menus->action(QStringLiteral("Smalltoolbarbuttons1"))->setChecked(small);
-    m_menus->action(QStringLiteral("Largetoolbarbuttons1"))->setChecked(!small);
+    m_menus->action(MenuAction::Smalltoolbarbuttons1)->setChecked(small);
+    m_menus->action(MenuAction::Largetoolbarbuttons1)->setChecked(!small);
 }
 
 void TfrmMain::AdjustFilterIcons()
 {
     const bool active = FilterIsActive();
     m_toolbar->setFilterState(active);
-    m_menus->action(QStringLiteral("Filter1"))->setChecked(active);
+    m_menus->action(MenuAction::Filter1)->setChecked(active);
 }
 
 void TfrmMain::AdjustMailboxIcons(bool mailWaiting) { m_toolbar->setMailState(mailWaiting); }
@@ -388,12 +388,15 @@ void TfrmMain::UpdateLabels(MonthCalendar *calendar)
     const QDate date = currentDate();
     if (m_data) {
         try {
+            // Counted on the handles as the grids show them: the to-do list,
+            // and the events of the selected day (never the whole table).
             todos = m_data->tblTodo.isOpen() ? m_data->tblTodo.recordCount() : 0;
-            tasks = m_data->tblEvents.isOpen() ? m_data->tblEvents.recordCount() : 0;
+            tasks = dayGridLimited() ? m_data->tblEvents.recordCount() : 0;
             holiday = holidayName(date);
             if (!holiday.isEmpty())
                 holidays = CountHolidays(m_data->tblHoliday, CurrentUserId(), date);
-        } catch (const EngineError &) {
+        } catch (const EngineError &e) {
+            qCWarning(lcMainWindow) << "to-do count unreadable:" << e.message();
         }
     }
     m_todo->title()->setText(DayTitle::todoTitle(todos));
@@ -419,11 +422,21 @@ void TfrmMain::limitDayGrid(const QDate &date)
     reloadDayGrid({});
 }
 
+bool TfrmMain::dayGridLimited() const
+{
+    return m_data && m_data->tblEvents.isOpen() && m_data->tblEvents.hasRange();
+}
+
 void TfrmMain::reloadDayGrid(const QVariantList &keepKey)
 {
     const int row = m_day->grid()->currentRowIndex();
     try {
-        m_day->model()->reload();
+        // The day grid shows one day: until the events handle is limited to
+        // it (the calendars have a date), there is nothing to show.
+        if (dayGridLimited())
+            m_day->model()->reload();
+        else
+            m_day->model()->clear();
     } catch (const EngineError &e) {
         m_day->model()->clear();
         ShowError(e.message());
@@ -451,7 +464,8 @@ void TfrmMain::RefreshDatabases()
         try {
             m_data->tblEvents.refresh();
             m_data->tblTodo.refresh();
-        } catch (const EngineError &) {
+        } catch (const EngineError &e) {
+            qCWarning(lcMainWindow) << "refresh failed:" << e.message();
         }
     }
     reloadDayGrid(m_day->grid()->currentKey());
@@ -468,7 +482,8 @@ void TfrmMain::reloadAfterOutsideChange()
                 if (t->isOpen())
                     t->refresh();
             }
-        } catch (const EngineError &) {
+        } catch (const EngineError &e) {
+            qCWarning(lcMainWindow) << "refresh failed:" << e.message();
         }
     }
     reloadDayGrid(m_day->grid()->currentKey());
@@ -485,9 +500,10 @@ void TfrmMain::dayRowChanged(int row)
     }
     try {
         if (m_data->tblEvents.state() == Table::State::Browse && m_data->tblEvents.gotoKey(m_day->grid()->currentKey()))
-            m_day->showNotes(m_data->tblEvents.asMemo(QStringLiteral("Description")),
-                             m_data->tblEvents.asBoolean(QStringLiteral("Done")));
-    } catch (const EngineError &) {
+            m_day->showNotes(m_data->tblEvents.asMemo(Fields::Events::Description),
+                             m_data->tblEvents.asBoolean(Fields::Events::Done));
+    } catch (const EngineError &e) {
+        qCWarning(lcMainWindow) << "description unreadable:" << e.message();
         m_day->showNotes(QString(), false);
     }
 }
@@ -702,7 +718,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         if (m_data) {
             try {
                 m_data->closeAll();
-            } catch (const EngineError &) {
+            } catch (const EngineError &e) {
+                qCWarning(lcMainWindow) << "cancelling an open edit at close failed:" << e.message();
             }
         }
         saveWindowValues();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/mainwindow/GridCommands.h"
 #include "gui/options/OptionsEffects.h"
 
 #include <QDate>
@@ -21,7 +22,6 @@ class DataModule;
 class DayMarker;
 class DayPanel;
 class DayPreview;
-class GridCommands;
 class LiveRefresh;
 class MainMenus;
 class MainToolbar;
@@ -37,7 +37,7 @@ class TfrmOptions;
 // It is created before the data module and the options exist: creation
 // touches no table. attachData() hands it the shared handles; the first
 // showing finishes the start-up (settings, calendars on today, layouts).
-class TfrmMain : public QMainWindow, public OptionsEffects {
+class TfrmMain : public QMainWindow, public OptionsEffects, public GridHost {
     Q_OBJECT
 public:
     // What the window calls out to. The editors default to the program's
@@ -70,7 +70,7 @@ public:
     const Hooks &hooks() const { return m_hooks; }
     // The shared handles (after the data module was created); nullptr detaches.
     void attachData(DataModule *data);
-    DataModule *data() const { return m_data; }
+    DataModule *data() const override { return m_data; }
     // The options dialog that lives for the whole run (its Options command).
     void setOptionsDialog(TfrmOptions *dialog);
     // Where the hand-off file goes (the PLANDEX data folder) and where the
@@ -91,15 +91,15 @@ public:
     QSplitter *split1() const { return m_split1; }
     QSplitter *split2() const { return m_split2; }
     QSplitter *splitDay() const;
-    MonthCalendar *CurrentCalendar() const;
-    QDate currentDate() const;
+    MonthCalendar *CurrentCalendar() const override;
+    QDate currentDate() const override;
 
     // Operations other parts of the program call.
-    void UpdateLabels(MonthCalendar *calendar);
-    void ColorAllCalendars(bool all);
-    void RefreshDatabases();
-    void WriteOutAlxFile();
-    void WriteOutAlxFileIfToday();
+    void UpdateLabels(MonthCalendar *calendar) override;
+    void ColorAllCalendars(bool all) override;
+    void RefreshDatabases() override;
+    void WriteOutAlxFile() override;
+    void WriteOutAlxFileIfToday() override;
     void AdjustFilterIcons();
     void AdjustMailboxIcons(bool mailWaiting);
     void ReadSettings();
@@ -110,9 +110,11 @@ public:
     // The day grid follows the current calendar's date; the to-do grid
     // shows all visible to-dos. Both keep the selected record when they can.
     void limitDayGrid(const QDate &date);
-    void reloadDayGrid(const QVariantList &keepKey);
-    void reloadTodoGrid(const QVariantList &keepKey);
+    void reloadDayGrid(const QVariantList &keepKey) override;
+    void reloadTodoGrid(const QVariantList &keepKey) override;
     void reloadAfterOutsideChange();
+    // The events handle is limited to the selected day (the day grid's rows).
+    bool dayGridLimited() const;
 
     // Window state kept between runs.
     void loadWindowValues();
@@ -141,11 +143,19 @@ public:
     void applyCalendarFont(const QFont &font) override;
     void applyGridFont(const QFont &font) override;
 
+    // The settings value (section "Options") that keeps the toolbar button size.
+    static QString smallButtonsKey() { return QStringLiteral("SmallButtons"); }
+
     // The maker's home page (Help menu, About box).
     static const char *homePageAddress();
 
     bool shadowsOption() const { return m_shadows; }
-    bool confirmOption() const { return m_confirm; }
+    bool confirmOption() const override { return m_confirm; }
+
+    // GridHost: the rest of what the grid commands use.
+    QWidget *hostWidget() override { return this; }
+    Editor editor(bool task) const override { return task ? m_hooks.editTask : m_hooks.editTodo; }
+    void repaintCalendar(MonthCalendar *calendar) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,7 +1,7 @@
 #include "gui/mainwindow/TodoPanel.h"
 
 #include "gui/common/TitleLabel.h"
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/RecordGridView.h"
 
 #include <QHeaderView>
 

@@ -1,9 +1,10 @@
 #include "gui/repeat/RepeatCommand.h"
 
 #include "core/common/Prompter.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
 #include "core/holidays/HolidayFinder.h"
+#include "core/records/Tables.h"
 
 namespace dv {
 
@@ -21,14 +22,14 @@ int RepeatTask(DataModule &dm, QWidget *parent)
     Table &events = dm.tblEvents;
     if (events.state() == Table::State::Edit || events.state() == Table::State::Insert)
         events.post();
-    if (events.asBoolean(QStringLiteral("Done")) && !AskYesNo(QStringLiteral("Really repeat a completed task?")))
+    if (events.asBoolean(Fields::Events::Done) && !AskYesNo(QStringLiteral("Really repeat a completed task?")))
         return 0;
 
     const QVariantList bookmark = events.currentKey();
     int inserted = 0;
     bool accepted = false;
     {
-        TfrmRecur dialog(events, repeatServices(dm, events.asString(QStringLiteral("Who"))), parent);
+        TfrmRecur dialog(events, repeatServices(dm, events.asString(Fields::Events::Who)), parent);
         accepted = dialog.exec() == QDialog::Accepted;
         inserted = dialog.insertedCount();
     }
@@ -40,7 +41,7 @@ int RepeatTask(DataModule &dm, QWidget *parent)
     // told about, not undone.
     try {
         events.edit();
-        events.setValue(QStringLiteral("MasterRecno"), events.value(QStringLiteral("Recno")));
+        events.setValue(Fields::Events::MasterRecno, events.value(Fields::Events::Recno));
         events.post();
         events.flush();
     } catch (const EngineError &e) {

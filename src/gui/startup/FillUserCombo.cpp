@@ -2,6 +2,7 @@
 
 #include "core/common/Session.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 
 #include <QComboBox>
 
@@ -13,7 +14,7 @@ void FillUserCombo(QComboBox *combo, Table &users, bool withAllUsers)
     if (withAllUsers)
         combo->addItem(QStringLiteral("All users"));
     for (users.first(); !users.eof(); users.next())
-        combo->addItem(users.asString(QStringLiteral("who")));
+        combo->addItem(users.asString(Fields::Users::Who));
     combo->setCurrentIndex(combo->findText(CurrentUserId(), Qt::MatchExactly));
 }
 

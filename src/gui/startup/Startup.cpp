@@ -1,10 +1,10 @@
 #include "gui/startup/Startup.h"
 
 #include "core/common/Clock.h"
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
 #include "core/datastore/EngineError.h"
@@ -17,6 +17,7 @@
 #include "gui/options/TfrmOptions.h"
 #include "gui/startup/TfrmGetWho.h"
 #include "gui/startup/TfrmSplash.h"
+#include "core/records/Tables.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -85,7 +86,7 @@ bool Startup::login()
     session.supervisor = false;
     if (chiefCopy) {
         try {
-            Table users(*m_engine.store, QStringLiteral("taskuser"));
+            Table users(*m_engine.store, TableNames::Users);
             users.open();
             session.supervisor = Login::hasSupervisorRight(users, session.currentUserId);
         } catch (const EngineError &) {
@@ -133,10 +134,10 @@ void Startup::createWindows()
     ctx.categoryNames = [store] {
         QStringList names;
         try {
-            Table categories(*store, QStringLiteral("taskctgy"));
+            Table categories(*store, TableNames::Categories);
             categories.open();
             for (categories.first(); !categories.eof(); categories.next())
-                names << categories.asString(QStringLiteral("Category"));
+                names << categories.asString(Fields::Categories::Category);
         } catch (const EngineError &e) {
             ShowError(e.message());
         }
@@ -175,7 +176,7 @@ void Startup::openContacts()
             continue;
         // Contacts are optional: any failure just leaves them out, silently.
         try {
-            m_contactStore = Store::openAlias(name);
+            m_contactStore = openOfficeStore(name);
             m_dataModule->attachContactStore(m_contactStore.get());
             m_dataModule->tblContact()->open();
             m_context.contactDbAvailable = true;

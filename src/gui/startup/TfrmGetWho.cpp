@@ -4,6 +4,7 @@
 #include "core/common/Session.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 #include "core/startup/Login.h"
 #include "core/startup/SettingsStore.h"
 #include "gui/common/LetterCase.h"
@@ -19,10 +20,6 @@
 #include <QVBoxLayout>
 
 namespace dv {
-
-namespace {
-const QString kUsers = QStringLiteral("taskuser");
-}
 
 TfrmGetWho::TfrmGetWho(Store &store, const QStringList &arguments, SettingsStore &settings, const QString &machine,
                        QWidget *parent)
@@ -88,7 +85,7 @@ TfrmGetWho::TfrmGetWho(Store &store, const QStringList &arguments, SettingsStore
 
     // The shared tables must be reachable before anyone can log in.
     try {
-        Table users(m_store, kUsers);
+        Table users(m_store, TableNames::Users);
         users.open();
         users.close();
     } catch (const EngineError &e) {
@@ -157,7 +154,7 @@ bool TfrmGetWho::verifyUser()
     m_focusAfterFailure = nullptr;
     bool ok = false;
     try {
-        Table users(m_store, kUsers);
+        Table users(m_store, TableNames::Users);
         users.open();
         switch (Login::verifyUser(users, id, edPassword->text(), m_machine)) {
         case Login::Result::Accepted:

@@ -4,6 +4,7 @@
 #include "core/common/Session.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 #include "core/startup/PasswordHash.h"
 #include "gui/common/LetterCase.h"
 
@@ -80,7 +81,7 @@ void TfrmNewPassword::FormShow()
     m_stored.clear();
     try {
         if (m_users.findKey({id}))
-            m_stored = m_users.asString(QStringLiteral("password"));
+            m_stored = m_users.asString(Fields::Users::Password);
     } catch (const EngineError &e) {
         ShowError(e.message());
     }
@@ -140,7 +141,7 @@ bool TfrmNewPassword::savePassword(const QString &password)
                               QStringLiteral("User ") + CurrentUserId() + QStringLiteral(" is unknown."));
         m_users.edit();
         try {
-            m_users.setValue(QStringLiteral("password"), hashPassword(password));
+            m_users.setValue(Fields::Users::Password, hashPassword(password));
             if (m_users.post())
                 return true;
         } catch (...) {

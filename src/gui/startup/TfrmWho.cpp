@@ -5,7 +5,8 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/options/Options.h"
-#include "core/startup/WhoList.h"
+#include "core/records/Tables.h"
+#include "core/records/WhoList.h"
 #include "gui/common/TitleLabel.h"
 
 #include <QHBoxLayout>
@@ -75,11 +76,11 @@ void TfrmWho::FormShow()
     const QString me = CurrentUserId();
     try {
         for (m_users.first(); !m_users.eof(); m_users.next()) {
-            const QString id = m_users.asString(QStringLiteral("who"));
+            const QString id = m_users.asString(Fields::Users::Who);
             if (m_leaveOut && id == me)
                 continue;
-            const bool on = m_users.asBoolean(QStringLiteral("IsOn"));
-            auto *item = new QListWidgetItem(id + u'\t' + m_users.asString(QStringLiteral("fullname")) + u' '
+            const bool on = m_users.asBoolean(Fields::Users::IsOn);
+            auto *item = new QListWidgetItem(id + u'\t' + m_users.asString(Fields::Users::FullName) + u' '
                                                  + (on ? QStringLiteral("(ON-LINE)") : QStringLiteral("(off-line)")),
                                              m_list);
             item->setData(Qt::UserRole, id);

@@ -1,8 +1,8 @@
 #include "core/alarms/AlxFile.h"
 #include "core/common/Clock.h"
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "support/TestStores.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "core/common/Clock.h"
 #include "core/common/DateHelpers.h"
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 
 #include <QtTest>
 

@@ -1,4 +1,5 @@
 #include "core/common/PathHelpers.h"
+#include "core/datastore/AliasConfig.h"
 
 #include <QtTest>
 

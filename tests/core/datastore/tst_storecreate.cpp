@@ -5,6 +5,7 @@
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "support/TestStores.h"
+#include "core/records/Tables.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(int, fields);
         QFETCH(QStringList, primaryKey);
-        const TableDef *def = Schema::find(table);
+        const TableDef *def = Tables::find(table);
         QVERIFY(def);
         QCOMPARE(def->fields.size(), fields);
         QCOMPARE(def->primaryKey().fields, primaryKey);
@@ -53,19 +54,19 @@ private Q_SLOTS:
 
     void schemaDetails()
     {
-        const TableDef *events = Schema::find(QStringLiteral("dayvault"));
+        const TableDef *events = Tables::find(QStringLiteral("dayvault"));
         QCOMPARE(events->field(QStringLiteral("who"))->size, 100);
         QCOMPARE(events->field(QStringLiteral("Recno"))->size, 48);
         QCOMPARE(events->index(QStringLiteral("IDATETIME"))->fields, QStringList({"Date", "Time"}));
         QCOMPARE(events->index(QStringLiteral("iAlarmDateTime"))->fields, QStringList({"AlarmDate", "AlarmTime"}));
         QCOMPARE(events->index(QStringLiteral("iMasterRecno"))->fields, QStringList({"MasterRecno"}));
-        QCOMPARE(Schema::find(QStringLiteral("taskhol"))->field(QStringLiteral("Recno"))->size, 22);
-        QCOMPARE(Schema::find(QStringLiteral("taskuser"))->field(QStringLiteral("supervisor"))->type, FieldType::Boolean);
-        QVERIFY(Schema::find(QStringLiteral("taskuser"))->field(QStringLiteral("password"))->size >= 97);
-        QVERIFY(Schema::find(QStringLiteral("taskmsgs"))->index(QStringLiteral("iDate")));
-        QVERIFY(Schema::contactTable().index(QStringLiteral("LastFirstname")));
+        QCOMPARE(Tables::find(QStringLiteral("taskhol"))->field(QStringLiteral("Recno"))->size, 22);
+        QCOMPARE(Tables::find(QStringLiteral("taskuser"))->field(QStringLiteral("supervisor"))->type, FieldType::Boolean);
+        QVERIFY(Tables::find(QStringLiteral("taskuser"))->field(QStringLiteral("password"))->size >= 97);
+        QVERIFY(Tables::find(QStringLiteral("taskmsgs"))->index(QStringLiteral("iDate")));
+        QVERIFY(Tables::contact().index(QStringLiteral("LastFirstname")));
         QCOMPARE(Schema::baseName(QStringLiteral("C:\\data\\TaskHol.DB")), QStringLiteral("taskhol"));
-        QVERIFY(!Schema::find(QStringLiteral("xfertask")));
+        QVERIFY(!Tables::find(QStringLiteral("xfertask")));
     }
 
     void createRefusesExistingStore_data() { test::addEngineRows(); }
@@ -74,8 +75,8 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
-        QVERIFY(ts.store().hasSharedTables());
-        for (const TableDef &t : Schema::sharedTables())
+        QVERIFY(Tables::presentIn(ts.store()));
+        for (const TableDef &t : Tables::shared())
             QVERIFY2(ts.store().tableExists(t.name), qPrintable(t.name));
         {
             Table t(ts.store(), QStringLiteral("taskuser"));
@@ -85,7 +86,7 @@ private Q_SLOTS:
             QVERIFY(t.post());
         }
         try {
-            Store::create(ts.settings());
+            createOfficeStore(ts.settings());
             QFAIL("created over an existing store");
         } catch (const EngineError &e) {
             QVERIFY(e.message().contains(QLatin1String("already")));
@@ -102,22 +103,22 @@ private Q_SLOTS:
         a.name = QStringLiteral("PLANDEX");
         a.path = dir.filePath(QStringLiteral("missing"));
         try {
-            Store::create(a);
+            createOfficeStore(a);
             QFAIL("created in a missing folder");
         } catch (const EngineError &e) {
             QCOMPARE(e.code(), EngineErrorCode::NotFound);
         }
         a.path = dir.path();
         try {
-            Store::open(a);
+            openOfficeStore(a);
             QFAIL("opened a folder without a store");
         } catch (const EngineError &e) {
             QCOMPARE(e.code(), EngineErrorCode::NotFound);
         }
         QVERIFY(!QFile::exists(Store::sqliteFileName(dir.path())));
-        Store::create(a);
+        createOfficeStore(a);
         QVERIFY(QFile::exists(Store::sqliteFileName(dir.path())));
-        auto store = Store::open(a);
+        auto store = openOfficeStore(a);
         QCOMPARE(store->kind(), Store::Kind::SQLite);
         QSqlQuery q(store->database());
         QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
@@ -134,7 +135,7 @@ private Q_SLOTS:
         junk.write(QByteArray(4096, 'x'));
         junk.close();
         a.path = dir.filePath(QStringLiteral("other"));
-        QVERIFY_THROWS_EXCEPTION(EngineError, Store::open(a));
+        QVERIFY_THROWS_EXCEPTION(EngineError, openOfficeStore(a));
     }
 
     // A workstation opening the store while another one holds the file
@@ -145,7 +146,7 @@ private Q_SLOTS:
         AliasSettings a;
         a.name = QStringLiteral("PLANDEX");
         a.path = dir.path();
-        Store::create(a);
+        createOfficeStore(a);
         std::promise<void> locked;
         std::thread holder([&] {
             {
@@ -163,7 +164,7 @@ private Q_SLOTS:
         locked.get_future().wait();
         std::unique_ptr<Store> store;
         try {
-            store = Store::open(a);
+            store = openOfficeStore(a);
         } catch (...) {
             holder.join();
             QFAIL("the store did not open after the other write ended");
@@ -182,11 +183,11 @@ private Q_SLOTS:
         a.name = QStringLiteral("PLANDEX");
         a.path = dir.path();
         AliasConfig::setAlias(a);
-        Store::create(a);
-        auto store = Store::openAlias(QStringLiteral("plandex"));
-        QVERIFY(store->hasSharedTables());
+        createOfficeStore(a);
+        auto store = openOfficeStore(QStringLiteral("plandex"));
+        QVERIFY(Tables::presentIn(*store));
         try {
-            Store::openAlias(QStringLiteral("NOPE"));
+            openOfficeStore(QStringLiteral("NOPE"));
             QFAIL("opened a missing alias");
         } catch (const EngineError &e) {
             QCOMPARE(e.code(), EngineErrorCode::NotFound);
@@ -200,7 +201,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
-        TableDef xfer = *Schema::find(QStringLiteral("dayvault"));
+        TableDef xfer = *Tables::find(QStringLiteral("dayvault"));
         xfer.name = QStringLiteral("xfertask");
         xfer.indexes = {xfer.indexes.front()};
         ts.store().createTable(xfer);

@@ -4,6 +4,7 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "support/TestStores.h"
+#include "core/records/Tables.h"
 
 #include <QtTest>
 
@@ -397,7 +398,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
-        test::TestStore ts(engine, {Schema::contactTable()});
+        test::TestStore ts(engine, {Tables::contact()});
         int n = 0;
         ts.store().insertRows(QStringLiteral("contact"), [&](QVariantList &row) {
             if (n >= 3)

@@ -3,7 +3,7 @@
 // tables, and the single-record form.
 
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/Table.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"

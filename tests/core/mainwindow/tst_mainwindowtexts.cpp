@@ -2,6 +2,7 @@
 #include "core/datastore/Schema.h"
 #include "core/mainwindow/DayTitle.h"
 #include "core/mainwindow/GridColumns.h"
+#include "core/records/Tables.h"
 
 #include <QtTest>
 
@@ -53,7 +54,7 @@ private Q_SLOTS:
 
     void availableFields()
     {
-        const TableDef *events = Schema::find(QStringLiteral("dayvault"));
+        const TableDef *events = Tables::find(QStringLiteral("dayvault"));
         QVERIFY(events);
         const QStringList fields = AvailableDayFields(*events, designDayColumns());
         QCOMPARE(fields.size(), events->fields.size() - 5);

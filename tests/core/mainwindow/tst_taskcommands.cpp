@@ -1,12 +1,13 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/mainwindow/TaskCommands.h"
 #include "core/options/Options.h"
 #include "support/FixedWorld.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
+#include "core/repeat/SeriesUpdate.h"
 
 #include <QtTest>
 #include <optional>
@@ -102,7 +103,7 @@ private Q_SLOTS:
         TaskCommands::deleteTask(dm, QStringLiteral("9:00 AM"), confirm);
         const QStringList asked = prompter.texts(Prompter::Kind::Question);
         QTEST(int(asked.size()), "questions");
-        QCOMPARE(asked.value(0), TaskCommands::seriesQuestion());
+        QCOMPARE(asked.value(0), SeriesUpdate::deleteQuestion());
         if (asked.size() > 1)
             QCOMPARE(asked.at(1), QStringLiteral("Really delete \"9:00 AM Team meeting...\"?"));
         QTEST(count(ts.store(), "dayvault", "MasterRecno", master), "seriesLeft");

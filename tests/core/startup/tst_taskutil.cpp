@@ -6,6 +6,7 @@
 #include "core/datastore/Table.h"
 #include "core/startup/PasswordHash.h"
 #include "support/TestStores.h"
+#include "core/records/Tables.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -69,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(run({"user", "add", "CD", "Again"}).exitCode, 1); // exists already
         QCOMPARE(run({"user", "rename", "AB", "Anna Berg-Lund"}).exitCode, 0);
 
-        auto store = Store::openAlias("PLANDEX");
+        auto store = openOfficeStore("PLANDEX");
         Table users(*store, "taskuser");
         users.open();
         QVERIFY(users.findKey({"AB"}));

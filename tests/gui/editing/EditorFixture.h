@@ -5,11 +5,12 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/HolidayRule.h"
 #include "support/TempSettings.h"
 #include "support/TestStores.h"
+#include "core/records/Tables.h"
 
 #include <QtTest>
 #include <memory>
@@ -22,7 +23,7 @@ class EditorFixture {
 public:
     explicit EditorFixture(const QString &engine, bool withContacts = false)
         : ts(engine)
-        , contacts(withContacts ? std::make_unique<TestStore>(engine, QList<TableDef>{Schema::contactTable()})
+        , contacts(withContacts ? std::make_unique<TestStore>(engine, QList<TableDef>{Tables::contact()})
                                 : nullptr)
         , dm(ts.store())
     {

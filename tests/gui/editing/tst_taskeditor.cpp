@@ -8,6 +8,7 @@
 #include "gui/editing/SpinButtons.h"
 #include "gui/editing/FilePick.h"
 #include "gui/editing/TfrmEditTask.h"
+#include "core/repeat/SeriesUpdate.h"
 
 #include <QApplication>
 #include <QAction>
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QTest::keyClicks(dialog.edSubject, "Weekly review");
         f.prompter.answer(yes);
         dialog.btOKClick();
-        QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList{TaskTexts::seriesQuestion()});
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList{SeriesUpdate::updateQuestion()});
         for (int i = 0; i < 3; ++i) {
             const auto stored = f.stored("dayvault", keys.at(i));
             const bool changed = yes || i == 1;

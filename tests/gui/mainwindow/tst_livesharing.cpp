@@ -3,11 +3,12 @@
 #include "core/datastore/Table.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/DayPanel.h"
-#include "gui/mainwindow/RecordGridModel.h"
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/OfficeFixture.h"
+#include "core/records/Tables.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -29,7 +30,7 @@ void runSecondWorkstation()
     if (where.startsWith(QLatin1String("postgresql://")))
         settings = *AliasConfig::parsePostgresUrl(settings.name, where);
     const QString op = qEnvironmentVariable("DV_OPERATION");
-    std::unique_ptr<Store> store = Store::open(settings);
+    std::unique_ptr<Store> store = openOfficeStore(settings);
     store->setIdentity(QStringLiteral("DEF"), QStringLiteral("desk2"));
     Table t(*store, op.contains(QLatin1String("todo")) ? QStringLiteral("tasknone") : QStringLiteral("dayvault"));
     t.open();

@@ -8,9 +8,9 @@
 #include "gui/mainwindow/GridCommands.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainToolbar.h"
-#include "gui/mainwindow/MonthCalendar.h"
-#include "gui/mainwindow/RecordGridModel.h"
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/MonthCalendar.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
 #include "core/mainwindow/GridColumns.h"
 #include "gui/mainwindow/TfrmAddColumns.h"
 #include "gui/mainwindow/TfrmMain.h"
@@ -66,12 +66,12 @@ private Q_SLOTS:
         QVERIFY(today->text().isEmpty());
         QCOMPARE(today->toolTip(), QStringLiteral("Today"));
         QCOMPARE(w.toolbar()->height(), 28);
-        QVERIFY(w.menus()->action(QStringLiteral("Smalltoolbarbuttons1"))->isChecked());
+        QVERIFY(w.menus()->action(MenuAction::Smalltoolbarbuttons1)->isChecked());
         office.trigger(QStringLiteral("Largetoolbarbuttons1"));
         QCOMPARE(today->size(), QSize(55, 40));
         QCOMPARE(w.toolbar()->height(), 41);
         // Commands whose screens come later are there, but disabled.
-        QAction *year = w.menus()->action(QStringLiteral("menYear"));
+        QAction *year = w.menus()->action(MenuAction::menYear);
         QCOMPARE(year->text(), QStringLiteral("Year calendar"));
         QCOMPARE(year->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
         QVERIFY(!year->isEnabled());

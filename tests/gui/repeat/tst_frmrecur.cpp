@@ -2,7 +2,7 @@
 #include "core/common/DateHelpers.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "gui/repeat/RepeatCommand.h"

@@ -8,6 +8,7 @@
 #include "gui/startup/TfrmGetWho.h"
 #include "support/TempSettings.h"
 #include "support/TestStores.h"
+#include "core/records/Tables.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,7 +250,7 @@ private Q_SLOTS:
     void unreadableTablesFailTheDialog()
     {
         // A store without a users table: the test-open fails with the engine's message.
-        test::TestStore bare(QStringLiteral("sqlite"), {*Schema::find(QStringLiteral("dayvault"))});
+        test::TestStore bare(QStringLiteral("sqlite"), {*Tables::find(QStringLiteral("dayvault"))});
         TfrmGetWho dlg(bare.store(), {}, m_settings->store(), kMachine);
         QVERIFY(dlg.failed());
         QCOMPARE(m_prompter->texts(Prompter::Kind::Error).size(), 1);
@@ -274,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(t.asDate(QStringLiteral("LogoutDate")), kNow.date());
         // Unknown user, or a store without the table: nothing happens, nothing thrown.
         Login::stampLogout(m_store->store(), QStringLiteral("ZZ"));
-        test::TestStore bare(QStringLiteral("sqlite"), {*Schema::find(QStringLiteral("dayvault"))});
+        test::TestStore bare(QStringLiteral("sqlite"), {*Tables::find(QStringLiteral("dayvault"))});
         Login::stampLogout(bare.store(), QStringLiteral("CD"));
         QVERIFY(m_prompter->shown().empty());
     }

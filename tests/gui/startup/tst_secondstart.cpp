@@ -5,6 +5,7 @@
 #include "core/datastore/Table.h"
 #include "core/startup/NetDirIni.h"
 #include "core/startup/SettingsStore.h"
+#include "core/records/Tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ class TestSecondStart : public QObject {
 
     bool loggedIn(const QString &who)
     {
-        auto store = Store::openAlias(QStringLiteral("PLANDEX"));
+        auto store = openOfficeStore(QStringLiteral("PLANDEX"));
         Table t(*store, QStringLiteral("taskuser"));
         t.open();
         return t.findKey({who}) && t.asBoolean(QStringLiteral("IsOn"));
@@ -60,8 +61,8 @@ private Q_SLOTS:
         a.name = QStringLiteral("PLANDEX");
         a.path = path(QStringLiteral("data"));
         AliasConfig::setAlias(a);
-        Store::create(a);
-        auto store = Store::open(a);
+        createOfficeStore(a);
+        auto store = openOfficeStore(a);
         addUsers(*store, {{QStringLiteral("CD"), QStringLiteral("Carl Dahl"), QString()}});
 
         SettingsStore settings(path(QStringLiteral("config/Brennick Corporation/Dayvault Pro.ini")));

@@ -1,11 +1,11 @@
 #include "UserFixture.h"
 
 #include "core/common/Clock.h"
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/datastore/AliasConfig.h"
-#include "core/datastore/DataModule.h"
+#include "core/records/DataModule.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/startup/NetDirIni.h"
@@ -13,6 +13,7 @@
 #include "gui/startup/Startup.h"
 #include "gui/startup/TfrmSplash.h"
 #include "support/TempSettings.h"
+#include "core/records/Tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +53,8 @@ class TestStartup : public QObject {
         a.name = QStringLiteral("PLANDEX");
         a.path = data();
         AliasConfig::setAlias(a);
-        Store::create(a);
-        auto store = Store::open(a);
+        createOfficeStore(a);
+        auto store = openOfficeStore(a);
         addUsers(*store, {{QStringLiteral("AB"), QStringLiteral("Anna Berg"), QStringLiteral("tiger"), false, true},
                           {QStringLiteral("CD"), QStringLiteral("Carl Dahl"), QString(), false, true},
                           {QStringLiteral("EF"), QStringLiteral("Eva Fink"), QString()}});
@@ -80,7 +81,7 @@ class TestStartup : public QObject {
 
     bool userIsOn(const QString &who)
     {
-        auto store = Store::openAlias(QStringLiteral("PLANDEX"));
+        auto store = openOfficeStore(QStringLiteral("PLANDEX"));
         Table t(*store, QStringLiteral("taskuser"));
         t.open();
         return t.findKey({who}) && t.asBoolean(QStringLiteral("IsOn"));

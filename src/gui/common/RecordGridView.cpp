@@ -1,6 +1,6 @@
-#include "gui/mainwindow/RecordGridView.h"
+#include "gui/common/RecordGridView.h"
 
-#include "gui/mainwindow/RecordGridModel.h"
+#include "gui/common/RecordGridModel.h"
 
 #include <QHeaderView>
 
@@ -103,7 +103,7 @@ void RecordGridView::selectKey(const QVariantList &key, int fallbackRow)
 {
     if (!m_model)
         return;
-    int row = key.isEmpty() ? -1 : m_model->rowOfKey(key);
+    int row = key.isEmpty() || !m_model->fetchUntilKey(key) ? -1 : m_model->rowOfKey(key);
     if (row < 0 && m_model->rowCount() > 0)
         row = std::clamp(fallbackRow, 0, m_model->rowCount() - 1);
     if (row < 0) {

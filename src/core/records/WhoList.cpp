@@ -1,4 +1,4 @@
-#include "core/startup/WhoList.h"
+#include "core/records/WhoList.h"
 
 namespace dv {
 

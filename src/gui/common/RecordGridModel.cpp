@@ -1,24 +1,32 @@
-#include "gui/mainwindow/RecordGridModel.h"
+#include "gui/common/RecordGridModel.h"
 
 #include "core/common/DateFormats.h"
 #include "core/common/TextHelpers.h"
+#include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 #include "core/startup/DisplayFormats.h"
 #include "core/options/Options.h"
 
+#include <QLoggingCategory>
 #include <QLocale>
 #include <QMimeData>
 #include <QTextDocumentFragment>
 
 namespace dv {
 
+Q_LOGGING_CATEGORY(lcGrid, "dv.grid")
+
 namespace {
-const QString kDone = QStringLiteral("done");
-const QString kAlarm = QStringLiteral("alarm");
+// Rows keep their values under lower-case field names. Tasks and to-dos
+// share the names of the fields the grid styles its rows by.
+const QString kDone = Fields::Events::Done.toLower();
+const QString kAlarm = Fields::Events::Alarm.toLower();
 
 bool isDurationField(const QString &lowerName)
 {
-    return lowerName == QLatin1String("duration") || lowerName == QLatin1String("alarmleadmin");
+    return lowerName.compare(Fields::Events::Duration, Qt::CaseInsensitive) == 0
+        || lowerName.compare(Fields::Events::AlarmLeadMin, Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
@@ -72,36 +80,88 @@ QStringList RecordGridModel::fieldsToRead() const
     return fields;
 }
 
-void RecordGridModel::reload()
+QList<RecordGridModel::Row> RecordGridModel::readRows(const QVariantList &after, int limit)
 {
     QList<Row> rows;
-    if (m_table && m_table->isOpen()) {
-        const QStringList fields = fieldsToRead();
-        const bool hadRecord = !m_table->isEmpty();
-        const QVariantList current = hadRecord ? m_table->currentKey() : QVariantList();
-        for (m_table->first(); !m_table->eof(); m_table->next()) {
-            Row row;
-            row.key = m_table->currentKey();
-            for (const QString &f : fields) {
-                if (m_table->hasField(f))
-                    row.values.insert(f, m_table->value(f));
-            }
-            rows << row;
-        }
-        if (hadRecord && !m_table->gotoKey(current))
-            m_table->first();
-        else if (!hadRecord)
-            m_table->first();
+    m_more = false;
+    if (!m_table || !m_table->isOpen())
+        return rows;
+    const QStringList fields = fieldsToRead();
+    const bool hadRecord = !m_table->isEmpty();
+    const QVariantList current = hadRecord ? m_table->currentKey() : QVariantList();
+    bool positioned = true;
+    if (after.isEmpty()) {
+        m_table->first();
+    } else {
+        // Goes on after the last row shown; a row deleted meanwhile ends the list.
+        positioned = m_table->gotoKey(after);
+        if (positioned)
+            m_table->next();
     }
+    for (; positioned && !m_table->eof(); m_table->next()) {
+        if (rows.size() == limit) {
+            m_more = true;
+            break;
+        }
+        Row row;
+        row.key = m_table->currentKey();
+        for (const QString &f : fields) {
+            if (m_table->hasField(f))
+                row.values.insert(f, m_table->value(f));
+        }
+        rows << row;
+    }
+    if (!hadRecord || !m_table->gotoKey(current))
+        m_table->first();
+    return rows;
+}
+
+void RecordGridModel::reload()
+{
+    QList<Row> rows = readRows({}, kRowsPerFetch);
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
+}
+
+bool RecordGridModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && m_more; }
+
+void RecordGridModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_more || m_rows.isEmpty())
+        return;
+    QList<Row> rows;
+    try {
+        rows = readRows(m_rows.back().key, kRowsPerFetch);
+    } catch (const EngineError &e) {
+        // The rows shown stay; the next reload reads the handle afresh.
+        qCWarning(lcGrid) << "further rows unreadable:" << e.message();
+        m_more = false;
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    m_rows.append(std::move(rows));
+    endInsertRows();
+}
+
+bool RecordGridModel::fetchUntilKey(const QVariantList &key)
+{
+    while (rowOfKey(key) < 0 && m_more) {
+        const qsizetype before = m_rows.size();
+        fetchMore();
+        if (m_rows.size() == before)
+            return false;
+    }
+    return rowOfKey(key) >= 0;
 }
 
 void RecordGridModel::clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_more = false;
     endResetModel();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/datastore/Table.h"
+#include "core/records/RecordRules.h"
 
 #include <QString>
 #include <memory>
@@ -15,12 +16,14 @@ class Store;
 // run; dialogs that need a handle of their own open one themselves.
 class DataModule {
 public:
-    explicit DataModule(Store &store);
+    explicit DataModule(Store &store, RuleContext rules = RuleContext::program());
     ~DataModule();
     DataModule(const DataModule &) = delete;
     DataModule &operator=(const DataModule &) = delete;
 
     Store &store() const { return m_store; }
+    // The rules hung on the handles, for a handle of one's own.
+    const RecordRules &rules() const { return m_rules; }
 
     // Opens every handle (the contact table only when its store is given).
     void openAll();
@@ -36,17 +39,6 @@ public:
     // owns that store. nullptr when contacts are not available.
     void attachContactStore(Store *contactStore);
     Table *tblContact() const { return m_contact.get(); }
-
-    // Called when the controls bound to the current task write their values
-    // just before it is saved: descriptionModified tells whether the main
-    // window's description pane was edited. Asks the series question for a
-    // series member and remembers the pending series update.
-    void eventsUpdateData(bool descriptionModified);
-    bool seriesUpdatePending() const { return m_pendingSeries; }
-
-    // Carries every field of task recno over to every task of its series,
-    // keeping each member's own Recno and Date (and alarm moment).
-    void PropogateChanges(const QString &recno, const QString &masterRecno);
 
     // Copies a task (todo=false) or a to-do into its trash table, stamped with
     // the deleting user and moment. Never throws: a failed copy must not stop
@@ -73,12 +65,8 @@ private:
     void installRules();
 
     Store &m_store;
+    RecordRules m_rules;
     std::unique_ptr<Table> m_contact;
-    bool m_pendingSeries = false;
-    QString m_pendingRecno;
-    QString m_pendingMasterRecno;
 };
-
-using TDataModule1 = DataModule;
 
 } // namespace dv

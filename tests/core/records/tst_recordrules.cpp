@@ -1,12 +1,13 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/datastore/DataModule.h"
-#include "core/datastore/RecordRules.h"
+#include "core/records/DataModule.h"
+#include "core/records/RecordRules.h"
 #include "core/options/Options.h"
 #include "support/FixedWorld.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
+#include "core/repeat/SeriesUpdate.h"
 
 #include <QtTest>
 #include <optional>
@@ -147,21 +148,20 @@ private Q_SLOTS:
     void seriesUpdate_data()
     {
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<bool>("applied");
         for (const QString &e : test::engines()) {
-            QTest::newRow(qPrintable(e + " yes")) << e << true;
-            QTest::newRow(qPrintable(e + " no")) << e << false;
+            QTest::newRow(qPrintable(e + " carried over")) << e << true;
+            QTest::newRow(qPrintable(e + " this task only")) << e << false;
         }
     }
     void seriesUpdate()
     {
         QFETCH(QString, engine);
-        QFETCH(bool, answerYes);
+        QFETCH(bool, applied);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
         DataModule dm(ts.store());
         dm.openAll();
-        ScriptedPrompter prompter;
 
         // A series of three weekly tasks and one unrelated task.
         const QString master = test::addTaskWithRules(dm, QDate(2026, 4, 1), QTime(9, 0), "Team meeting");
@@ -180,11 +180,9 @@ private Q_SLOTS:
         dm.tblEvents.setValue("Time", QTime(10, 30, 45));
         dm.tblEvents.setValue("Alarm", true);
         dm.tblEvents.setValue("AlarmLeadMin", 60);
-        prompter.answer(answerYes);
-        dm.eventsUpdateData(true);
-        QCOMPARE(prompter.texts(), QStringList{"Apply changes made to ALL of the associated repeating tasks?"});
         QVERIFY(dm.tblEvents.post());
-        QVERIFY(!dm.seriesUpdatePending());
+        if (applied)
+            SeriesUpdate::apply(dm.tblRepeat, second, master);
 
         const struct {
             QString recno;
@@ -196,7 +194,7 @@ private Q_SLOTS:
             QVERIFY(check.findKey({m.recno}));
             QCOMPARE(check.asDate("Date"), m.date); // each keeps its own date and key
             QCOMPARE(check.asString("MasterRecno"), master);
-            const bool changed = answerYes || m.recno == second;
+            const bool changed = applied || m.recno == second;
             QCOMPARE(check.asString("Subject"), changed ? QString("Team meeting (room 2)") : QString("Team meeting"));
             if (changed) {
                 QCOMPARE(check.asDate("AlarmDate"), m.date);
@@ -217,7 +215,7 @@ private Q_SLOTS:
         DataModule dm(ts.store());
         dm.openAll();
         const QString a = test::addTaskWithRules(dm, QDate(2026, 4, 1), QTime(9, 0), "A", "M1");
-        dm.PropogateChanges("no such key", "M1");
+        SeriesUpdate::apply(dm.tblRepeat, "no such key", "M1");
         QVERIFY(dm.tblEvents.gotoKey({a}));
         QCOMPARE(dm.tblEvents.asString("Subject"), QString("A"));
     }

@@ -14,7 +14,9 @@ class Table;
 // The rows a table handle shows (its range and filter applied), in its
 // order, with the columns of a grid layout. The model reads the handle on
 // reload() and keeps what it read, so painting never moves the handle; the
-// handle's current record is left where it was.
+// handle's current record is left where it was. It reads a screenful or so at
+// a time: further rows come as the view scrolls to them (fetchMore), so a
+// large handle is never read whole.
 class RecordGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -38,10 +40,18 @@ public:
 
     void setBaseFont(const QFont &font);
 
-    // Rereads the handle. Throws the engine's error when the handle cannot
-    // be read.
+    // Rereads the handle from its first row. Throws the engine's error when
+    // the handle cannot be read.
     void reload();
     void clear();
+    // Reads further rows until key is among them; false when the handle has
+    // no such row.
+    bool fetchUntilKey(const QVariantList &key);
+
+    // Rows read at a time.
+    static constexpr int kRowsPerFetch = 128;
+    bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex &parent = QModelIndex()) override;
 
     int rowOfKey(const QVariantList &key) const; // -1 when absent
     QVariantList keyAt(int row) const;
@@ -64,11 +74,15 @@ private:
     QString displayText(const QString &field, const QVariant &value) const;
     QFont rowFont(const Row &row) const;
     QStringList fieldsToRead() const;
+    // Up to limit rows after the row with key after (from the first row when
+    // empty); sets m_more when the handle holds further rows.
+    QList<Row> readRows(const QVariantList &after, int limit);
 
     RowStyle m_style;
     Table *m_table = nullptr;
     QList<GridColumn> m_columns;
     QList<Row> m_rows;
+    bool m_more = false;
     QFont m_font;
 };
 

@@ -1,4 +1,4 @@
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 
 #include <cmath>
 

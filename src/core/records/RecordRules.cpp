@@ -1,7 +1,9 @@
-#include "core/datastore/RecordRules.h"
+#include "core/records/RecordRules.h"
+
+#include "core/records/Tables.h"
 
 #include "core/common/Clock.h"
-#include "core/common/DayCount.h"
+#include "core/datastore/DayCount.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/datastore/EngineError.h"
@@ -9,7 +11,7 @@
 #include "core/options/Options.h"
 #include "core/common/Recno.h"
 
-namespace dv::RecordRules {
+namespace dv {
 
 namespace {
 
@@ -25,10 +27,39 @@ void stampNow(Table &t, const char *dateField, const char *timeField)
 
 } // namespace
 
-void newTask(Table &t)
+RuleContext RuleContext::program()
 {
-    const Options &o = Options::current();
-    const QString user = CurrentUserId();
+    return {[]() -> const Options & { return Options::current(); }, [] { return CurrentUserId(); },
+            []() -> Prompter & { return Prompter::instance(); }};
+}
+
+RecordRules::RecordRules(RuleContext context)
+    : m_context(std::move(context))
+{
+}
+
+void RecordRules::hookTask(Table &t) const
+{
+    t.onNewRecord = [this](Table &r) { newTask(r); };
+    t.beforePost = [this](Table &r) { taskBeforePost(r); };
+}
+
+void RecordRules::hookTodo(Table &t) const
+{
+    t.onNewRecord = [this](Table &r) { newTodo(r); };
+    t.beforePost = [this](Table &r) { todoBeforePost(r); };
+}
+
+void RecordRules::hookCatOrSubject(Table &t, bool subject) const
+{
+    t.onNewRecord = [this](Table &r) { newCatOrSubject(r); };
+    t.onPostError = [this, subject](Table &, const EngineError &e) { return handleDuplicateKey(e, subject); };
+}
+
+void RecordRules::newTask(Table &t) const
+{
+    const Options &o = m_context.options();
+    const QString user = m_context.userId();
     t.setValue(QStringLiteral("Done"), false);
     t.setValue(QStringLiteral("Private"), o.newTasksPrivate);
     t.setValue(QStringLiteral("Alarm"), false);
@@ -43,10 +74,10 @@ void newTask(Table &t)
     t.setValue(QStringLiteral("Recno"), MakeRecno());
 }
 
-void newTodo(Table &t)
+void RecordRules::newTodo(Table &t) const
 {
-    const Options &o = Options::current();
-    const QString user = CurrentUserId();
+    const Options &o = m_context.options();
+    const QString user = m_context.userId();
     t.setValue(QStringLiteral("Category"), o.defaultCategory);
     t.setValue(QStringLiteral("Private"), o.newTasksPrivate);
     t.setValue(QStringLiteral("Priority"), o.defaultPriority);
@@ -57,13 +88,13 @@ void newTodo(Table &t)
     t.setValue(QStringLiteral("Recno"), MakeRecno());
 }
 
-void newCatOrSubject(Table &t)
+void RecordRules::newCatOrSubject(Table &t) const
 {
     stampNow(t, "AddDate", "AddTime");
-    t.setValue(QStringLiteral("AddWho"), CurrentUserId());
+    t.setValue(QStringLiteral("AddWho"), m_context.userId());
 }
 
-void newHoliday(Table &t)
+void RecordRules::newHoliday(Table &t)
 {
     const QDate today = Clock::today();
     t.setValue(QStringLiteral("Fixed"), true);
@@ -72,7 +103,7 @@ void newHoliday(Table &t)
     t.setValue(QStringLiteral("Floating"), false);
 }
 
-AlarmMoment alarmMoment(const QDate &date, const QTime &time, int leadDays, int leadMinutes)
+RecordRules::AlarmMoment RecordRules::alarmMoment(const QDate &date, const QTime &time, int leadDays, int leadMinutes)
 {
     // Whole-millisecond arithmetic on the day count, so that no rounding of a
     // floating day fraction can move the alarm by a minute.
@@ -87,7 +118,7 @@ AlarmMoment alarmMoment(const QDate &date, const QTime &time, int leadDays, int 
     return {dateFromDayNumber(int(day)), QTime::fromMSecsSinceStartOfDay(int(rest))};
 }
 
-void computeAlarm(Table &t)
+void RecordRules::computeAlarm(Table &t)
 {
     if (!t.asBoolean(QStringLiteral("Alarm")))
         return;
@@ -98,36 +129,36 @@ void computeAlarm(Table &t)
     t.setValue(QStringLiteral("AlarmTime"), m.time);
 }
 
-void taskBeforePost(Table &t)
+void RecordRules::taskBeforePost(Table &t) const
 {
     computeAlarm(t);
     stampNow(t, "EditDate", "EditTime");
-    t.setValue(QStringLiteral("EditWho"), CurrentUserId());
+    t.setValue(QStringLiteral("EditWho"), m_context.userId());
 }
 
-void todoBeforePost(Table &t)
+void RecordRules::todoBeforePost(Table &t) const
 {
     stampNow(t, "EditDate", "EditTime");
-    t.setValue(QStringLiteral("EditWho"), CurrentUserId());
+    t.setValue(QStringLiteral("EditWho"), m_context.userId());
 }
 
-void stampDone(Table &t)
+void RecordRules::stampDone(Table &t) const
 {
     if (t.asBoolean(QStringLiteral("Done")))
         return;
     t.setValue(QStringLiteral("Done"), true);
     stampNow(t, "DoneDate", "DoneTime");
-    t.setValue(QStringLiteral("DoneWho"), CurrentUserId() + u';');
+    t.setValue(QStringLiteral("DoneWho"), m_context.userId() + u';');
 }
 
-bool handleDuplicateKey(const EngineError &error, bool subject)
+bool RecordRules::handleDuplicateKey(const EngineError &error, bool subject) const
 {
     if (error.code() != EngineErrorCode::KeyViolation)
         return false;
-    Prompter::instance().showWarning(subject ? QStringLiteral("Unable to save: There is a duplicate subject.")
+    m_context.prompter().showWarning(subject ? QStringLiteral("Unable to save: There is a duplicate subject.")
                                              : QStringLiteral("Unable to save: There is a duplicate category."),
                                      false);
     return true;
 }
 
-} // namespace dv::RecordRules
+} // namespace dv

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/MonthCalendar.h"
+#include "gui/common/MonthCalendar.h"
 
 #include "core/common/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/MonthNavigator.h"
+#include "gui/common/MonthNavigator.h"
 
 #include "core/common/Clock.h"
 

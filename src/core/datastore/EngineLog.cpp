@@ -1,0 +1,7 @@
+#include "core/datastore/EngineLog.h"
+
+namespace dv {
+
+Q_LOGGING_CATEGORY(lcEngine, "dv.engine")
+
+} // namespace dv

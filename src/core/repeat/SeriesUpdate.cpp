@@ -1,0 +1,65 @@
+#include "core/repeat/SeriesUpdate.h"
+
+#include "core/datastore/Table.h"
+#include "core/records/RecordRules.h"
+#include "core/records/Tables.h"
+
+namespace dv::SeriesUpdate {
+
+QString updateQuestion() { return QStringLiteral("Apply changes to this task to ALL of the similar repeating tasks?"); }
+
+QString deleteQuestion() { return QStringLiteral("This is a repeating event.  Delete ALL associated repeating events?"); }
+
+void apply(Table &t, const QString &recno, const QString &masterRecno)
+{
+    namespace F = Fields::Events;
+    if (t.isOpen())
+        t.close();
+    t.setIndexName(QString());
+    t.open();
+    struct Closer {
+        Table &t;
+        ~Closer()
+        {
+            if (t.state() == Table::State::Edit || t.state() == Table::State::Insert)
+                t.cancel();
+            t.close();
+            t.setIndexName(IndexNames::MasterRecno);
+        }
+    } closer{t};
+
+    if (!t.findKey({recno}))
+        return;
+
+    // The values travel in their text form: times keep the precision of the
+    // time display (hours and minutes).
+    const TableDef &def = t.def();
+    QVariantList values;
+    values.reserve(def.fields.size());
+    for (const FieldDef &f : def.fields) {
+        QVariant v = t.value(f.name);
+        if (f.type == FieldType::Time && v.isValid() && !v.isNull()) {
+            const QTime tm = v.toTime();
+            v = QTime(tm.hour(), tm.minute());
+        }
+        values.append(v);
+    }
+
+    t.setIndexName(IndexNames::MasterRecno);
+    if (!t.findKey({masterRecno}))
+        return;
+    while (!t.eof() && t.asString(F::MasterRecno) == masterRecno) {
+        const QVariant ownRecno = t.value(F::Recno);
+        const QVariant ownDate = t.value(F::Date);
+        t.edit();
+        for (int i = 0; i < def.fields.size(); ++i)
+            t.setValue(def.fields[i].name, values[i]);
+        t.setValue(F::Recno, ownRecno);
+        t.setValue(F::Date, ownDate);
+        RecordRules::computeAlarm(t);
+        t.post();
+        t.next();
+    }
+}
+
+} // namespace dv::SeriesUpdate

@@ -1,0 +1,7 @@
+#include "core/startup/StartupLog.h"
+
+namespace dv {
+
+Q_LOGGING_CATEGORY(lcStartup, "dv.startup")
+
+} // namespace dv

@@ -66,7 +66,7 @@ void SqliteChangeWatcher::poll()
         Q_EMIT tablesChanged(names);
     } catch (const EngineError &e) {
         // The next poll tries again.
-        qCWarning(lcEngine) << "Polling the change log failed:" << e.message();
+        qCDebug(lcEngine) << "Polling the change log failed:" << e.message();
     }
 }
 
@@ -168,7 +168,7 @@ void PostgresChangeWatcher::ping()
         resync();
     } catch (const EngineError &e) {
         // Still unreachable: the next ping tries again.
-        qCWarning(lcEngine) << "Reconnecting the change listener failed:" << e.message();
+        qCDebug(lcEngine) << "Reconnecting the change listener failed:" << e.message();
     }
 }
 

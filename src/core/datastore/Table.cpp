@@ -618,10 +618,4 @@ void Table::refresh()
     d->reposition(id, key);
 }
 
-void Table::flush()
-{
-    // Every post is committed with synchronous=FULL (SQLite) or by the server
-    // before it returns: there is nothing left to write.
-}
-
 } // namespace dv

@@ -129,7 +129,6 @@ public:
     bool gotoKey(const QVariantList &primaryKey);
 
     void refresh(); // rereads: shows records written meanwhile by others
-    void flush();   // posted changes are durable already; kept for callers
 
     class Impl;
 

@@ -20,7 +20,6 @@ QString CloneRecord(Store &store, const QString &tableName, const RecordView &so
     if (copy.def().field(Fields::Events::MasterRecno))
         copy.setValue(Fields::Events::MasterRecno, QVariant());
     copy.post();
-    copy.flush();
     copy.close();
     return recno;
 }

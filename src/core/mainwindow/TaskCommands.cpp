@@ -108,7 +108,6 @@ void copyTaskToTodo(DataModule &data, bool move)
         copyFields(events.def(), events, todo);
         todo.setValue(Fields::Todos::Recno, MakeRecno());
         todo.post();
-        todo.flush();
     }
     if (move) {
         data.CopyToTrash(events, false);
@@ -131,7 +130,6 @@ QString copyTodoToTask(DataModule &data, const RecordView &todoRow, const QDate 
         const QTime now = Clock::now().time();
         events.setValue(Fields::Events::Time, QTime(now.hour(), now.minute(), now.second()));
         events.post();
-        events.flush();
     }
     if (move) {
         Table todo(data.store(), data.tblTodo.def().name);
@@ -152,7 +150,6 @@ void moveTaskToDate(DataModule &data, const QDate &date)
     events.edit();
     events.setValue(Fields::Events::Date, date);
     events.post();
-    events.flush();
 }
 
 void toggleAlarm(DataModule &data)
@@ -162,7 +159,6 @@ void toggleAlarm(DataModule &data)
     events.edit();
     events.setValue(Fields::Events::Alarm, !events.asBoolean(Fields::Events::Alarm));
     events.post();
-    events.flush();
 }
 
 QStringList todoOrderFor(const QString &fieldName)

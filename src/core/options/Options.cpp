@@ -9,6 +9,7 @@ namespace dv {
 namespace {
 
 const QString kSection = QStringLiteral("Options");
+const QString kPopupSummary = QStringLiteral("qPopup");
 
 QFont readFont(const SettingsStore &s, const QString &prefix)
 {
@@ -102,8 +103,10 @@ void Options::readFrom(const SettingsStore &s, const QString &programFolder)
     confirmDelete = s.readBool(kSection, QStringLiteral("Confirm"), true);
     confirmDrag = s.readBool(kSection, QStringLiteral("DragConfirm"), true);
     hints = s.readBool(kSection, QStringLiteral("Hints"), true);
-    popupSummary = s.readBool(kSection, QStringLiteral("qPopup"), true);
+    popupSummary = s.readBool(kSection, kPopupSummary, true);
 }
+
+void Options::writePopupSummaryTo(SettingsStore &s) const { s.writeBool(kSection, kPopupSummary, popupSummary); }
 
 void Options::writeTo(SettingsStore &s) const
 {
@@ -131,7 +134,7 @@ void Options::writeTo(SettingsStore &s) const
     s.writeBool(kSection, QStringLiteral("Confirm"), confirmDelete);
     s.writeBool(kSection, QStringLiteral("DragConfirm"), confirmDrag);
     s.writeBool(kSection, QStringLiteral("Hints"), hints);
-    s.writeBool(kSection, QStringLiteral("qPopup"), popupSummary);
+    s.writeBool(kSection, kPopupSummary, popupSummary);
 }
 
 } // namespace dv

@@ -68,6 +68,9 @@ struct Options {
     void readFrom(const SettingsStore &store, const QString &programFolder);
     // Writes every stored choice to section "Options".
     void writeTo(SettingsStore &store) const;
+    // Writes only the pop-up summary choice (the calendars' pop-up menu
+    // changes it outside the options dialog).
+    void writePopupSummaryTo(SettingsStore &store) const;
 
     static QStringList defaultPriorities();
     static QFont defaultFont(); // "Ms Sans Serif", 8 points, no styles

@@ -37,6 +37,16 @@ struct WindowPlacement {
     friend bool operator==(const WindowPlacement &, const WindowPlacement &) = default;
 };
 
+// One value of a section of the store: where it is and what a missing value
+// reads as. Callers define their values once as constants and read and write
+// them through these, never through key texts of their own.
+template <typename T>
+struct SettingValue {
+    const char *section;
+    const char *name;
+    T defaultValue;
+};
+
 // An integer window property kept directly under the root of the store
 // (no section), e.g. the main window's splitter positions.
 struct PropertyValue {
@@ -108,6 +118,31 @@ public:
     void writeColor(const QString &section, const QString &name, const QColor &value);
     static int colorToInteger(const QColor &color);
     static QColor colorFromInteger(int value);
+
+    bool read(const SettingValue<bool> &v) const
+    {
+        return readBool(QLatin1String(v.section), QLatin1String(v.name), v.defaultValue);
+    }
+    int read(const SettingValue<int> &v) const
+    {
+        return readInteger(QLatin1String(v.section), QLatin1String(v.name), v.defaultValue);
+    }
+    QString read(const SettingValue<const char *> &v) const
+    {
+        return readString(QLatin1String(v.section), QLatin1String(v.name), QLatin1String(v.defaultValue));
+    }
+    void write(const SettingValue<bool> &v, bool value)
+    {
+        writeBool(QLatin1String(v.section), QLatin1String(v.name), value);
+    }
+    void write(const SettingValue<int> &v, int value)
+    {
+        writeInteger(QLatin1String(v.section), QLatin1String(v.name), value);
+    }
+    void write(const SettingValue<const char *> &v, const QString &value)
+    {
+        writeString(QLatin1String(v.section), QLatin1String(v.name), value);
+    }
 
     int readProperty(const PropertyValue &property) const;
     void writeProperty(const PropertyValue &property, int value);

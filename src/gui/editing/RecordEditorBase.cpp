@@ -288,7 +288,6 @@ bool RecordEditorBase::save()
     try {
         if (!m_record.post())
             return false;
-        m_record.flush();
         return true;
     } catch (const EngineError &e) {
         // The dialog stays open with the record still in edit; saying why

@@ -157,15 +157,27 @@ void GridCommands::edit(const GridSide &side, bool complete)
     updateLabels();
 }
 
+bool GridCommands::hasSelection(RecordGridView *grid)
+{
+    if (grid->gridModel()->rowCount() == 0 || !m_host.data()) {
+        ShowError(QStringLiteral("There is nothing selected to delete"));
+        return false;
+    }
+    return true;
+}
+
+void GridCommands::showAfterDelete(const GridSide &side, int row)
+{
+    side.reload({});
+    side.grid->selectKey({}, row);
+}
+
 void GridCommands::deleteTask()
 {
-    DataModule *data = m_host.data();
-    RecordGridView *grid = m_day.grid();
-    if (grid->gridModel()->rowCount() == 0 || !data) {
-        ShowError(QStringLiteral("There is nothing selected to delete"));
+    if (!hasSelection(m_day.grid()))
         return;
-    }
-    const int row = grid->currentRowIndex();
+    DataModule *data = m_host.data();
+    const int row = m_day.grid()->currentRowIndex();
     if (!syncDayCursor()) {
         m_host.RefreshDatabases();
         return;
@@ -182,8 +194,7 @@ void GridCommands::deleteTask()
     }
     if (result != TaskCommands::DeleteResult::Cancelled) {
         guarded([&] { data->tblEvents.refresh(); });
-        m_host.reloadDayGrid({});
-        grid->selectKey({}, row);
+        showAfterDelete(daySide(), row);
         afterTaskChange(result == TaskCommands::DeleteResult::Series);
     }
     updateLabels();
@@ -191,22 +202,18 @@ void GridCommands::deleteTask()
 
 void GridCommands::deleteTodo()
 {
-    DataModule *data = m_host.data();
     RecordGridView *grid = m_todo.grid();
-    RecordGridModel *model = m_todo.model();
-    if (model->rowCount() == 0 || !data) {
-        ShowError(QStringLiteral("There is nothing selected to delete"));
+    if (!hasSelection(grid))
         return;
-    }
+    DataModule *data = m_host.data();
+    RecordGridModel *model = m_todo.model();
     const int row = grid->currentRowIndex();
     const QString recno = grid->currentKey().value(0).toString();
     const QString subject = model->fieldValue(row, Fields::Todos::Subject).toString();
     bool deleted = false;
     guarded([&] { deleted = TaskCommands::deleteTodo(*data, recno, subject, m_host.confirmOption()); });
-    if (deleted) {
-        m_host.reloadTodoGrid({});
-        grid->selectKey({}, row);
-    }
+    if (deleted)
+        showAfterDelete(todoSide(), row);
     updateLabels();
 }
 

@@ -95,6 +95,10 @@ private:
     void add(const GridSide &side);
     void edit(const GridSide &side, bool complete);
     void editColumns(bool add);
+    // The delete commands' shared steps: the "nothing selected" check, and
+    // the list shown again with the row at the deleted one's place selected.
+    bool hasSelection(RecordGridView *grid);
+    void showAfterDelete(const GridSide &side, int row);
     bool syncDayCursor();
     bool syncTodoCursor();
     void afterTaskChange(bool allCalendars);

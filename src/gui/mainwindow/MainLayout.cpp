@@ -12,6 +12,7 @@
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/TodoPanel.h"
+#include "gui/mainwindow/MainSettings.h"
 
 #include <QMenuBar>
 #include <QSplitter>
@@ -20,8 +21,8 @@
 namespace dv {
 
 namespace {
-const QString kMemorize = QStringLiteral("Memorize");
-const QString kMain = QStringLiteral("Main");
+const QString kMemorize = QLatin1String(MainSettings::MemorizeSection);
+const QString kMain = QLatin1String(MainSettings::MainSection);
 
 // A splitter's position is the size of its first section.
 int position(const QSplitter *s) { return s->sizes().value(0); }
@@ -61,9 +62,9 @@ void TfrmMain::saveWindowValues()
     s.writeProperty(RootProperties::MainSplit2, position(m_split2));
     s.writeProperty(RootProperties::MainSplit1, position(m_split1));
     s.writeProperty(RootProperties::MainSplitDay, position(splitDay()));
-    s.SaveGridLayout(kMain, QStringLiteral("GridDay"), m_day->model()->columnDescriptions());
-    s.SaveGridLayout(kMain, QStringLiteral("GridNonDay"), m_todo->model()->columnDescriptions());
-    s.writeBool(QStringLiteral("Options"), smallButtonsKey(), m_toolbar->smallButtons());
+    s.SaveGridLayout(kMain, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
+    s.SaveGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
+    s.write(MainSettings::SmallButtons, m_toolbar->smallButtons());
     s.sync();
 }
 
@@ -73,41 +74,40 @@ void TfrmMain::Memorize()
         return;
     SettingsStore &s = SettingsStore::instance();
     const QRect g = geometry();
-    s.writeBool(kMemorize, QStringLiteral("Done"), true);
-    s.writeInteger(kMemorize, QStringLiteral("Top"), g.top());
-    s.writeInteger(kMemorize, QStringLiteral("Left"), g.left());
-    s.writeInteger(kMemorize, QStringLiteral("Height"), g.height());
-    s.writeInteger(kMemorize, QStringLiteral("Width"), g.width());
-    s.writeInteger(kMemorize, QStringLiteral("Split1Pos"), position(m_split1));
-    s.writeInteger(kMemorize, QStringLiteral("Split2Pos"), position(m_split2));
-    s.writeInteger(kMemorize, QStringLiteral("SplitDay"), position(splitDay()));
-    s.SaveGridLayout(kMemorize, QStringLiteral("GridDay"), m_day->model()->columnDescriptions());
-    s.SaveGridLayout(kMemorize, QStringLiteral("GridNonDay"), m_todo->model()->columnDescriptions());
+    s.write(MainSettings::Memorized, true);
+    s.write(MainSettings::MemorizedTop, g.top());
+    s.write(MainSettings::MemorizedLeft, g.left());
+    s.write(MainSettings::MemorizedHeight, g.height());
+    s.write(MainSettings::MemorizedWidth, g.width());
+    s.write(MainSettings::MemorizedSplit1, position(m_split1));
+    s.write(MainSettings::MemorizedSplit2, position(m_split2));
+    s.write(MainSettings::MemorizedSplitDay, position(splitDay()));
+    s.SaveGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
+    s.SaveGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
     s.sync();
 }
 
 void TfrmMain::Restore()
 {
     const SettingsStore &s = SettingsStore::instance();
-    if (!s.readBool(kMemorize, QStringLiteral("Done"), false)) {
+    if (!s.read(MainSettings::Memorized)) {
         ShowError(QStringLiteral("Screen has not yet been memorized"));
         return;
     }
     if (isMaximized())
         showNormal();
-    setGeometry(s.readInteger(kMemorize, QStringLiteral("Left"), 10), s.readInteger(kMemorize, QStringLiteral("Top"), 10),
-                s.readInteger(kMemorize, QStringLiteral("Width"), 600),
-                s.readInteger(kMemorize, QStringLiteral("Height"), 400));
-    setPosition(m_split1, s.readInteger(kMemorize, QStringLiteral("Split1Pos"), 250));
-    setPosition(m_split2, s.readInteger(kMemorize, QStringLiteral("Split2Pos"), 250));
-    setPosition(splitDay(), s.readInteger(kMemorize, QStringLiteral("SplitDay"), 100));
+    setGeometry(s.read(MainSettings::MemorizedLeft), s.read(MainSettings::MemorizedTop),
+                s.read(MainSettings::MemorizedWidth), s.read(MainSettings::MemorizedHeight));
+    setPosition(m_split1, s.read(MainSettings::MemorizedSplit1));
+    setPosition(m_split2, s.read(MainSettings::MemorizedSplit2));
+    setPosition(splitDay(), s.read(MainSettings::MemorizedSplitDay));
     QStringList day = m_day->model()->columnDescriptions();
-    if (s.RestoreGridLayout(kMemorize, QStringLiteral("GridDay"), day)) {
+    if (s.RestoreGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), day)) {
         m_day->model()->setColumns(day);
         reloadDayGrid(m_day->grid()->currentKey());
     }
     QStringList todo = m_todo->model()->columnDescriptions();
-    if (s.RestoreGridLayout(kMemorize, QStringLiteral("GridNonDay"), todo)) {
+    if (s.RestoreGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), todo)) {
         m_todo->model()->setColumns(todo);
         reloadTodoGrid(m_todo->grid()->currentKey());
     }

@@ -40,6 +40,7 @@
 #include "gui/startup/AppContext.h"
 #include "gui/startup/TfrmNewPassword.h"
 #include "gui/mainwindow/MainWindowLog.h"
+#include "gui/mainwindow/MainSettings.h"
 
 #include <utility>
 
@@ -67,8 +68,7 @@
 namespace dv {
 
 namespace {
-const QString kOptions = QStringLiteral("Options");
-const QString kMain = QStringLiteral("Main");
+const QString kMain = QLatin1String(MainSettings::MainSection);
 } // namespace
 
 // --- creation ---------------------------------------------------------------
@@ -271,8 +271,8 @@ void TfrmMain::FormShow()
         ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskalrm"))));
 
     SettingsStore &settings = SettingsStore::instance();
-    settings.writeString(kOptions, QStringLiteral("ProgramPath"), program);
-    settings.writeString(kOptions, QStringLiteral("DataPath"), m_dataFolder);
+    settings.write(MainSettings::ProgramPath, program);
+    settings.write(MainSettings::DataPath, m_dataFolder);
 
     // Four-digit years and month numbers, times without seconds, for the whole run.
     DisplayFormats::adjustOnce();
@@ -287,12 +287,12 @@ void TfrmMain::FormShow()
     AdjustFilterIcons();
 
     QStringList day = designDayColumns();
-    settings.RestoreGridLayout(kMain, QStringLiteral("GridDay"), day);
+    settings.RestoreGridLayout(kMain, QLatin1String(MainSettings::DayGrid), day);
     m_day->model()->setColumns(day);
     m_commands->setAvailableDayFields(
         m_data ? AvailableDayFields(m_data->tblEvents.def(), day) : QStringList());
     QStringList todo = designTodoColumns();
-    settings.RestoreGridLayout(kMain, QStringLiteral("GridNonDay"), todo);
+    settings.RestoreGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), todo);
     m_todo->model()->setColumns(todo);
 
     UpdateStatusClock();
@@ -311,7 +311,7 @@ void TfrmMain::ReadSettings()
     const Options &o = Options::current();
     m_shadows = o.shadows;
     m_confirm = o.confirmDelete;
-    const bool small = SettingsStore::instance().readBool(kOptions, smallButtonsKey(), false);
+    const bool small = SettingsStore::instance().read(MainSettings::SmallButtons);
     ApplySettings();
     if (small)
         ResizeTaskButtons(true);
@@ -355,7 +355,7 @@ void TfrmMain::setPopupSummary(bool on, bool save)
         m_preview->hidePanel();
     if (save) {
         // The same choice as the options dialog's, kept for the next start.
-        SettingsStore::instance().writeBool(kOptions, QStringLiteral("qPopup"), on);
+        Options::current().writePopupSummaryTo(SettingsStore::instance());
         if (m_options)
             m_options->options().popupSummary = on;
     }

@@ -143,9 +143,6 @@ public:
     void applyCalendarFont(const QFont &font) override;
     void applyGridFont(const QFont &font) override;
 
-    // The settings value (section "Options") that keeps the toolbar button size.
-    static QString smallButtonsKey() { return QStringLiteral("SmallButtons"); }
-
     // The maker's home page (Help menu, About box).
     static const char *homePageAddress();
 

@@ -43,7 +43,6 @@ int RepeatTask(DataModule &dm, QWidget *parent)
         events.edit();
         events.setValue(Fields::Events::MasterRecno, events.value(Fields::Events::Recno));
         events.post();
-        events.flush();
     } catch (const EngineError &e) {
         if (events.state() == Table::State::Edit)
             events.cancel();

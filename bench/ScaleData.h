@@ -24,10 +24,7 @@ struct ScaleSpec {
     int days() const { return int(firstDay.daysTo(firstDay.addYears(years))); }
 };
 
-inline QString userId(int i)
-{
-    return QString(QChar(u'A' + i / 26 % 26)) + QChar(u'A' + i % 26);
-}
+inline QString userId(int i) { return QString(QChar(u'A' + i / 26 % 26)) + QChar(u'A' + i % 26); }
 
 // Fills an already created office store (its shared tables present and
 // empty): an SQLite data folder or a PostgreSQL database alike.
@@ -56,7 +53,8 @@ inline void generateScaleStore(Store &store, const ScaleSpec &spec = {})
         const QDate date = spec.firstDay.addDays(rng.bounded(days));
         const QTime time(rng.bounded(8, 19), rng.bounded(4) * 15);
         const QString who = userId(rng.bounded(spec.users));
-        row[cRecno] = QStringLiteral("%1%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(n, 8, 10, QLatin1Char('0'));
+        row[cRecno] =
+            QStringLiteral("%1%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(n, 8, 10, QLatin1Char('0'));
         row[cDate] = date;
         row[cTime] = time;
         row[cWho] = who + u';';

@@ -9,18 +9,18 @@
 // $DV_BENCH_ALIAS set, the calendars read that alias of the engine
 // configuration instead (a PostgreSQL database filled with the same kind of
 // data beforehand); the SQLite floor is then not measured.
-#include "core/datastore/DayCount.h"
 #include "core/common/Session.h"
-#include "core/records/DataModule.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/Store.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/options/Options.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
+#include "gui/common/MonthCalendar.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayMarker.h"
-#include "gui/common/MonthCalendar.h"
-#include "core/records/Tables.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -87,7 +87,7 @@ void bindText(sqlite3_stmt *st, int column, const QByteArray &text)
 }
 
 // Runs one insert statement `rows` times; bind(st, i) binds row i.
-template <typename Bind>
+template<typename Bind>
 void insertRows(sqlite3 *db, const char *sql, int rows, Bind bind)
 {
     sqlite3_stmt *st = nullptr;
@@ -148,8 +148,9 @@ void generateHolidays(sqlite3 *db)
                    const int month = kind == 0 ? start.month() : int(rng.bounded(12)) + 1;
                    const int nth = int(rng.bounded(5)) + 1;
                    const int weekday = int(rng.bounded(7)) + 1;
-                   const int monthDay =
-                       kind == 0 ? start.day() : kind == 1 ? int(rng.bounded(28)) + 1 : (nth - 1) * 7 + weekday;
+                   const int monthDay = kind == 0   ? start.day()
+                                        : kind == 1 ? int(rng.bounded(28)) + 1
+                                                    : (nth - 1) * 7 + weekday;
                    bindText(st, 1, QStringLiteral("hol%1").arg(i).toUtf8());
                    bindText(st, 2, QStringLiteral("Holiday %1").arg(i).toUtf8());
                    sqlite3_bind_int(st, 3, global ? 1 : 0);
@@ -198,8 +199,8 @@ void ensureStore()
 QString benchAlias() { return qEnvironmentVariable("DV_BENCH_ALIAS"); }
 
 struct Calendars {
-    std::unique_ptr<Store> store = benchAlias().isEmpty() ? openOfficeStore(aliasSettings())
-                                                          : openOfficeStore(benchAlias());
+    std::unique_ptr<Store> store =
+        benchAlias().isEmpty() ? openOfficeStore(aliasSettings()) : openOfficeStore(benchAlias());
     DataModule data{*store};
     FilterSettings filter;
     CalendarPanel panel;
@@ -251,7 +252,6 @@ Calendars &calendars()
     return *c;
 }
 
-
 // The floor: the same reads by prepared statements on one connection: per
 // calendar the holiday rules of its month and the neighbouring ones, per day
 // the day's tasks in time order up to the first visible pending one.
@@ -259,8 +259,7 @@ class Floor {
 public:
     Floor()
     {
-        sqlite3_open_v2(Store::sqliteFileName(dataFolder()).toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY,
-                        nullptr);
+        sqlite3_open_v2(Store::sqliteFileName(dataFolder()).toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_prepare_v2(m_db, "SELECT Done, Private, Who FROM dayvault WHERE Date = ? ORDER BY Date, Time, dv_rowid",
                            -1, &m_tasks, nullptr);
         sqlite3_prepare_v2(m_db,

@@ -1,12 +1,12 @@
 // The two predicates every calendar repaint runs for every cell: FilterAccepts
 // over the records a view reads, and FindHolidays over the holiday table.
 #include "core/common/Session.h"
-#include "core/datastore/RecordView.h"
-#include "core/filters/FilterAccepts.h"
 #include "core/datastore/FieldValues.h"
+#include "core/datastore/RecordView.h"
 #include "core/datastore/Schema.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/records/Tables.h"
@@ -28,12 +28,11 @@ using namespace dv;
 
 namespace {
 
-const QStringList kCategories{"Home", "Work", "Travel", "Sales", "Support", "Admin",
-                              "Meetings", "Calls", "Private", "Projects"};
+const QStringList kCategories{"Home",  "Work",     "Travel", "Sales",   "Support",
+                              "Admin", "Meetings", "Calls",  "Private", "Projects"};
 const QStringList kPriorities = Options::defaultPriorities();
-const QStringList kSubjects{"Plan B for the launch", "Weekly review", "Call the bank",
-                            "plan; review budget", "Planning session", "Lunch with clients",
-                            "Order supplies", "Quarterly PLAN update"};
+const QStringList kSubjects{"Plan B for the launch", "Weekly review",      "Call the bank",  "plan; review budget",
+                            "Planning session",      "Lunch with clients", "Order supplies", "Quarterly PLAN update"};
 
 QStringList users()
 {
@@ -83,22 +82,22 @@ std::vector<MapRecord> makeRecords(int count)
     const QDate base(2018, 1, 1);
     for (int i = 0; i < count; ++i) {
         const int u = int(rng.bounded(50));
-        const QString who = rng.bounded(10) == 0
-            ? QStringLiteral("Everybody")
-            : QStringLiteral("U%1;U%2;").arg(u, 2, 10, QLatin1Char('0')).arg((u + 1) % 50, 2, 10, QLatin1Char('0'));
-        records.push_back(MapRecord{
-            {"Recno", QString::number(i)},
-            {"Date", base.addDays(rng.bounded(365 * 15))},
-            {"Who", who},
-            {"Subject", kSubjects.at(int(rng.bounded(kSubjects.size())))},
-            {"Done", rng.bounded(5) == 0},
-            {"Private", rng.bounded(8) == 0},
-            {"Priority", kPriorities.at(int(rng.bounded(5)))},
-            {"AddDate", base},
-            {"From", QStringLiteral("U%1").arg(u, 2, 10, QLatin1Char('0'))},
-            {"EditDate", base},
-            {"DoneDate", QVariant(QMetaType(QMetaType::QDate))},
-            {"Category", kCategories.at(int(rng.bounded(kCategories.size())))}});
+        const QString who =
+            rng.bounded(10) == 0
+                ? QStringLiteral("Everybody")
+                : QStringLiteral("U%1;U%2;").arg(u, 2, 10, QLatin1Char('0')).arg((u + 1) % 50, 2, 10, QLatin1Char('0'));
+        records.push_back(MapRecord{{"Recno", QString::number(i)},
+                                    {"Date", base.addDays(rng.bounded(365 * 15))},
+                                    {"Who", who},
+                                    {"Subject", kSubjects.at(int(rng.bounded(kSubjects.size())))},
+                                    {"Done", rng.bounded(5) == 0},
+                                    {"Private", rng.bounded(8) == 0},
+                                    {"Priority", kPriorities.at(int(rng.bounded(5)))},
+                                    {"AddDate", base},
+                                    {"From", QStringLiteral("U%1").arg(u, 2, 10, QLatin1Char('0'))},
+                                    {"EditDate", base},
+                                    {"DoneDate", QVariant(QMetaType(QMetaType::QDate))},
+                                    {"Category", kCategories.at(int(rng.bounded(kCategories.size())))}});
     }
     return records;
 }
@@ -114,7 +113,7 @@ constexpr int kEvaluations = 1000000;
 
 // Runs kEvaluations filter evaluations an iteration over the pool, round
 // and round, and reports how many were accepted and the time of one.
-template <typename Pool, typename AsRecord>
+template<typename Pool, typename AsRecord>
 void runFilter(benchmark::State &state, const FilterSettings &s, const Pool &pool, AsRecord asRecord)
 {
     int accepted = 0;
@@ -297,9 +296,7 @@ private:
 
 // The holiday table of a HolidayStore, open as the calendars hold it.
 struct HolidayTable {
-    explicit HolidayTable(bool postgres = false)
-        : hs(postgres)
-        , table(*hs.store, QStringLiteral("taskhol"))
+    explicit HolidayTable(bool postgres = false) : hs(postgres), table(*hs.store, QStringLiteral("taskhol"))
     {
         table.open();
     }
@@ -413,9 +410,8 @@ void BM_FindHolidays_SqliteFloor(benchmark::State &state)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(Store::sqliteFileName(hs.dir.path()).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT * FROM taskhol WHERE Imonth >= ? AND Imonth <= ? ORDER BY Imonth, Recno",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM taskhol WHERE Imonth >= ? AND Imonth <= ? ORDER BY Imonth, Recno", -1, &st,
+                       nullptr);
     const QDate first(2024, 1, 1);
     for (auto _ : state) {
         qint64 rows = 0;

@@ -1,10 +1,10 @@
 #include "support/OfficeFixture.h"
 
 #include "core/filters/FilterAccepts.h"
-#include "gui/mainwindow/DayPanel.h"
-#include "gui/mainwindow/MainMenus.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
+#include "gui/mainwindow/DayPanel.h"
+#include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/TestRows.h"

@@ -9,8 +9,8 @@
 //   office.show();                 // the first showing: calendars on today
 //   office.trigger("NextMonth1");
 
-#include "core/records/DataModule.h"
 #include "core/filters/FilterSettings.h"
+#include "core/records/DataModule.h"
 #include "support/FixedWorld.h"
 #include "support/TempSettings.h"
 #include "support/TestStores.h"

@@ -5,8 +5,8 @@
 //   test::insertRows(store, "taskctgy", {{{"Category", "Work"}}, {{"Category", "Home"}}});
 //   const QString key = test::addTaskWithRules(dm, QDate(2026, 4, 1), QTime(9, 0), "Call the bank");
 
-#include "core/records/DataModule.h"
 #include "core/datastore/Store.h"
+#include "core/records/DataModule.h"
 
 #include <QDate>
 #include <QList>

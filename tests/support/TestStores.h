@@ -61,8 +61,8 @@ private:
 
 } // namespace dv::test
 
-#define DV_REQUIRE_ENGINE(engine)                                                                        \
-    do {                                                                                                 \
-        if (!dv::test::engineAvailable(engine))                                                          \
-            QSKIP("PostgreSQL store tests need a server: set DV_TEST_PG_PORT (scripts/test does)");       \
+#define DV_REQUIRE_ENGINE(engine)                                                                                      \
+    do {                                                                                                               \
+        if (!dv::test::engineAvailable(engine))                                                                        \
+            QSKIP("PostgreSQL store tests need a server: set DV_TEST_PG_PORT (scripts/test does)");                    \
     } while (false)

@@ -6,9 +6,9 @@
 
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
+#include "core/records/Tables.h"
 #include "core/startup/DemoOffice.h"
 #include "core/startup/SettingsStore.h"
-#include "core/records/Tables.h"
 
 #include <QCoreApplication>
 #include <QDate>

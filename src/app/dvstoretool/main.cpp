@@ -53,11 +53,16 @@ void say(const QString &line)
 QString codeName(EngineErrorCode c)
 {
     switch (c) {
-    case EngineErrorCode::KeyViolation: return QStringLiteral("KeyViolation");
-    case EngineErrorCode::Locked: return QStringLiteral("Locked");
-    case EngineErrorCode::NotFound: return QStringLiteral("NotFound");
-    case EngineErrorCode::IO: return QStringLiteral("IO");
-    case EngineErrorCode::Other: return QStringLiteral("Other");
+    case EngineErrorCode::KeyViolation:
+        return QStringLiteral("KeyViolation");
+    case EngineErrorCode::Locked:
+        return QStringLiteral("Locked");
+    case EngineErrorCode::NotFound:
+        return QStringLiteral("NotFound");
+    case EngineErrorCode::IO:
+        return QStringLiteral("IO");
+    case EngineErrorCode::Other:
+        return QStringLiteral("Other");
     }
     return QStringLiteral("Other");
 }
@@ -65,10 +70,7 @@ QString codeName(EngineErrorCode c)
 // One workstation's session: a store and the table of the record in edit.
 class Workstation {
 public:
-    explicit Workstation(Store &store)
-        : m_store(store)
-    {
-    }
+    explicit Workstation(Store &store) : m_store(store) {}
 
     // Returns the answer line.
     QString run(const QStringList &words)
@@ -170,8 +172,9 @@ private:
         if (cmd == QLatin1String("locks")) {
             QStringList parts;
             for (const Store::LockInfo &l : m_store.locks())
-                parts << QStringLiteral("%1:%2:%3:%4:%5").arg(l.table, l.key, l.userId, l.machine,
-                                                             l.stale ? QStringLiteral("stale") : QStringLiteral("live"));
+                parts << QStringLiteral("%1:%2:%3:%4:%5")
+                             .arg(l.table, l.key, l.userId, l.machine,
+                                  l.stale ? QStringLiteral("stale") : QStringLiteral("live"));
             return u' ' + parts.join(u';');
         }
         if (cmd == QLatin1String("clearstale"))
@@ -311,8 +314,7 @@ int main(int argc, char **argv)
     try {
         auto store = alias.isEmpty() ? openOfficeStore(settings) : openOfficeStore(alias);
         if (!user.isEmpty() || !machine.isEmpty())
-            store->setIdentity(user.isEmpty() ? store->userId() : user,
-                               machine.isEmpty() ? store->machine() : machine);
+            store->setIdentity(user.isEmpty() ? store->userId() : user, machine.isEmpty() ? store->machine() : machine);
         const QString cmd = args.takeFirst();
         if (cmd == QLatin1String("serve"))
             return serve(app, *store);

@@ -19,10 +19,10 @@ NetDirDialog::NetDirDialog(const QString &programFolder, QWidget *parent)
     : QDialog(parent), m_programFolder(programFolder)
 {
     setWindowTitle(QStringLiteral("Dayvault Pro network control directory"));
-    auto *intro = new QLabel(QStringLiteral(
-        "Every workstation of the office must name the same shared network control directory.\n"
-        "It is kept in %1.")
-                                 .arg(QDir::toNativeSeparators(NetDirIni::filePath(programFolder))));
+    auto *intro = new QLabel(
+        QStringLiteral("Every workstation of the office must name the same shared network control directory.\n"
+                       "It is kept in %1.")
+            .arg(QDir::toNativeSeparators(NetDirIni::filePath(programFolder))));
     intro->setWordWrap(true);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("edNetDir"));
@@ -51,8 +51,8 @@ NetDirDialog::NetDirDialog(const QString &programFolder, QWidget *parent)
 
 void NetDirDialog::browse()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Network control directory"),
-                                                          m_edit->text());
+    const QString dir =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Network control directory"), m_edit->text());
     if (!dir.isEmpty())
         m_edit->setText(QDir::toNativeSeparators(dir));
 }
@@ -67,8 +67,9 @@ void NetDirDialog::save()
     }
     QString error;
     if (!NetDirIni::writeNetDir(m_programFolder, value, &error)) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Could not write %1: %2").arg(NetDirIni::filePath(m_programFolder), error));
+        QMessageBox::critical(
+            this, windowTitle(),
+            QStringLiteral("Could not write %1: %2").arg(NetDirIni::filePath(m_programFolder), error));
         return;
     }
     accept();

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QTextStream>
 
-
 namespace {
 
 int runCommandLine(int argc, char **argv)

@@ -8,8 +8,8 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
-#include "core/startup/PasswordHash.h"
 #include "core/records/Tables.h"
+#include "core/startup/PasswordHash.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,10 +59,10 @@ struct Failure {
     QString text;
 };
 
-const QString kSharedFolderWarning = QStringLiteral(
-    "warning: %1 is on a network file system. SQLite's file locks are not reliable over\n"
-    "network shares and the store can be corrupted when several machines write to it.\n"
-    "Use a PostgreSQL server for an office of several machines.");
+const QString kSharedFolderWarning =
+    QStringLiteral("warning: %1 is on a network file system. SQLite's file locks are not reliable over\n"
+                   "network shares and the store can be corrupted when several machines write to it.\n"
+                   "Use a PostgreSQL server for an office of several machines.");
 
 void warnIfNetworkFolder(const QString &folder)
 {
@@ -185,10 +185,7 @@ int cmdAlias(const QStringList &args)
     return 0;
 }
 
-bool findUser(Table &users, const QString &id)
-{
-    return users.findKey({id});
-}
+bool findUser(Table &users, const QString &id) { return users.findKey({id}); }
 
 int cmdUser(const QString &alias, const QStringList &args)
 {
@@ -199,9 +196,9 @@ int cmdUser(const QString &alias, const QStringList &args)
 
     if (sub == QLatin1String("list") && args.size() == 1) {
         for (users.first(); !users.eof(); users.next()) {
-            out() << users.asString(Fields::Users::Who) << '\t' << users.asString(Fields::Users::FullName)
-                  << '\t' << (users.asString(Fields::Users::Password).isEmpty() ? "no password" : "password")
-                  << '\t' << (users.asBoolean(Fields::Users::IsOn) ? "on-line" : "off-line")
+            out() << users.asString(Fields::Users::Who) << '\t' << users.asString(Fields::Users::FullName) << '\t'
+                  << (users.asString(Fields::Users::Password).isEmpty() ? "no password" : "password") << '\t'
+                  << (users.asBoolean(Fields::Users::IsOn) ? "on-line" : "off-line")
                   << (users.asBoolean(Fields::Users::Supervisor) ? "\tsupervisor" : "") << Qt::endl;
         }
         return 0;
@@ -255,8 +252,8 @@ int cmdUser(const QString &alias, const QStringList &args)
         users.edit();
         users.setValue(Fields::Users::Password, pw.isEmpty() ? QString() : hashPassword(pw));
         users.post();
-    } else if (sub == QLatin1String("supervisor") && args.size() == 3
-               && (args[2] == QLatin1String("on") || args[2] == QLatin1String("off"))) {
+    } else if (sub == QLatin1String("supervisor") && args.size() == 3 &&
+               (args[2] == QLatin1String("on") || args[2] == QLatin1String("off"))) {
         users.edit();
         users.setValue(Fields::Users::Supervisor, args[2] == QLatin1String("on"));
         users.post();

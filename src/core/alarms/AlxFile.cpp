@@ -2,11 +2,11 @@
 
 #include "core/alarms/AlarmsLog.h"
 #include "core/common/Clock.h"
-#include "core/datastore/DayCount.h"
 #include "core/common/PathHelpers.h"
+#include "core/datastore/DayCount.h"
+#include "core/datastore/Table.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
-#include "core/datastore/Table.h"
 #include "core/records/WhoList.h"
 
 #include <QLocale>
@@ -64,8 +64,8 @@ QStringList lines(Table &dump, Table &users, const QDate &today)
         for (dump.first(); !dump.eof(); dump.next()) {
             if (!dump.asBoolean(Fields::Events::Alarm) || dump.asBoolean(Fields::Events::Done))
                 continue;
-            const double moment = toDayCount(dump.asDate(Fields::Events::AlarmDate),
-                                             dump.asTime(Fields::Events::AlarmTime));
+            const double moment =
+                toDayCount(dump.asDate(Fields::Events::AlarmDate), dump.asTime(Fields::Events::AlarmTime));
             const QString recno = dump.asString(Fields::Events::Recno);
             const QString sound = dump.asString(Fields::Events::AlarmFile);
             const QString subject = dump.asString(Fields::Events::Subject);

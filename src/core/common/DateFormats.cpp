@@ -18,10 +18,7 @@ QString ShortDateFormat()
     return f.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : f;
 }
 
-void SetShortDateFormat(const QString &format)
-{
-    overrideFormat() = format;
-}
+void SetShortDateFormat(const QString &format) { overrideFormat() = format; }
 
 QString ShortDateText(const QDate &date)
 {

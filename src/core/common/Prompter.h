@@ -57,7 +57,11 @@ public:
     const std::deque<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
     QStringList texts(Kind kind) const;
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+    }
 
     void showError(const QString &text, bool withSound = true) override;
     void showWarning(const QString &text, bool withSound = true) override;

@@ -196,8 +196,8 @@ QStringList parameterList(const QString &name)
 
 std::optional<AliasSettings> parsePostgresUrl(const QString &name, const QString &url)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^postgres(?:ql)?://([A-Za-z0-9_.\-]+)@([A-Za-z0-9_.\-]+|\[[0-9a-fA-F:]+\])(?::(\d{1,5}))?/([A-Za-z0-9_\-]+)$)"));
+    static const QRegularExpression re(QStringLiteral(
+        R"(^postgres(?:ql)?://([A-Za-z0-9_.\-]+)@([A-Za-z0-9_.\-]+|\[[0-9a-fA-F:]+\])(?::(\d{1,5}))?/([A-Za-z0-9_\-]+)$)"));
     const auto m = re.match(url);
     if (!m.hasMatch())
         return std::nullopt;

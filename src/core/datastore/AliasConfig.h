@@ -13,12 +13,12 @@ struct AliasSettings {
 
     QString name;
     Driver driver = Driver::SQLite;
-    QString path;         // SQLite: the data folder
-    QString host;         // PostgreSQL
+    QString path; // SQLite: the data folder
+    QString host; // PostgreSQL
     int port = 5432;
     QString database;
     QString user;
-    QString password;     // PostgreSQL: taken from PASSWORD or ~/.pgpass; never written by us
+    QString password;      // PostgreSQL: taken from PASSWORD or ~/.pgpass; never written by us
     QString tablePassword; // the tables' password (TABLEPASSWORD), registered at start
 
     bool isPostgres() const { return driver == Driver::PostgreSQL; }

@@ -15,8 +15,7 @@ constexpr int kFlushMs = 50;
 
 } // namespace
 
-SqliteChangeWatcher::SqliteChangeWatcher(SqliteStore &store)
-    : m_store(store)
+SqliteChangeWatcher::SqliteChangeWatcher(SqliteStore &store) : m_store(store)
 {
     m_timer.setInterval(kSqlitePollMs);
     connect(&m_timer, &QTimer::timeout, this, &SqliteChangeWatcher::poll);
@@ -70,8 +69,7 @@ void SqliteChangeWatcher::poll()
     }
 }
 
-PostgresChangeWatcher::PostgresChangeWatcher(PostgresStore &store)
-    : m_store(store)
+PostgresChangeWatcher::PostgresChangeWatcher(PostgresStore &store) : m_store(store)
 {
     m_pingTimer.setInterval(kPingMs);
     connect(&m_pingTimer, &QTimer::timeout, this, &PostgresChangeWatcher::ping);
@@ -128,8 +126,7 @@ void PostgresChangeWatcher::disconnectListener()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void PostgresChangeWatcher::onNotification(const QString &name, QSqlDriver::NotificationSource,
-                                           const QVariant &payload)
+void PostgresChangeWatcher::onNotification(const QString &name, QSqlDriver::NotificationSource, const QVariant &payload)
 {
     if (name != QLatin1String(PostgresStore::notifyChannel()))
         return;

@@ -13,15 +13,9 @@ QTime timeFromFraction(double fraction)
     return QTime::fromMSecsSinceStartOfDay(int(ms));
 }
 
-double toDayCount(const QDate &d, const QTime &t)
-{
-    return dayNumber(d) + timeFraction(t);
-}
+double toDayCount(const QDate &d, const QTime &t) { return dayNumber(d) + timeFraction(t); }
 
-double toDayCount(const QDateTime &dt)
-{
-    return toDayCount(dt.date(), dt.time());
-}
+double toDayCount(const QDateTime &dt) { return toDayCount(dt.date(), dt.time()); }
 
 QDateTime fromDayCount(double dayCount)
 {

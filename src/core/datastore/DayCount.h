@@ -15,10 +15,7 @@ inline int dayNumber(const QDate &d) { return d.isValid() ? int(d.toJulianDay() 
 inline QDate dateFromDayNumber(int day) { return QDate::fromJulianDay(qint64(day) + kDayZeroJulian); }
 
 // Fraction of a day, 0 <= f < 1; an invalid time gives 0.
-inline double timeFraction(const QTime &t)
-{
-    return t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0;
-}
+inline double timeFraction(const QTime &t) { return t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0; }
 QTime timeFromFraction(double fraction);
 
 double toDayCount(const QDateTime &dt);

@@ -19,8 +19,7 @@ class EngineError : public std::runtime_error {
 public:
     EngineError(EngineErrorCode code, const QString &message)
         : std::runtime_error(message.toStdString()), m_code(code), m_message(message)
-    {
-    }
+    {}
     EngineErrorCode code() const { return m_code; }
     const QString &message() const { return m_message; }
 

@@ -70,11 +70,11 @@ QVariant toBoolean(const FieldDef &field, const QVariant &value)
     const QString s = value.toString().trimmed().toLower();
     if (s.isEmpty())
         return QVariant();
-    if (s == QLatin1String("true") || s == QLatin1String("yes") || s == QLatin1String("t") ||
-        s == QLatin1String("y") || s == QLatin1String("1"))
+    if (s == QLatin1String("true") || s == QLatin1String("yes") || s == QLatin1String("t") || s == QLatin1String("y") ||
+        s == QLatin1String("1"))
         return true;
-    if (s == QLatin1String("false") || s == QLatin1String("no") || s == QLatin1String("f") ||
-        s == QLatin1String("n") || s == QLatin1String("0"))
+    if (s == QLatin1String("false") || s == QLatin1String("no") || s == QLatin1String("f") || s == QLatin1String("n") ||
+        s == QLatin1String("0"))
         return false;
     unfit(field, value);
 }

@@ -46,11 +46,7 @@ private:
 // One row of a table seen through RecordView (the filter callback's argument).
 class RowView final : public RecordView {
 public:
-    RowView(const FieldLookup &lookup, const QVariantList &values)
-        : m_lookup(lookup)
-        , m_values(values)
-    {
-    }
+    RowView(const FieldLookup &lookup, const QVariantList &values) : m_lookup(lookup), m_values(values) {}
     bool hasField(const QString &name) const override { return m_lookup.find(name) >= 0; }
     QVariant value(const QString &name) const override
     {

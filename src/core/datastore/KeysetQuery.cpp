@@ -3,8 +3,7 @@
 namespace dv {
 
 KeysetQuery::KeysetQuery(Store::Impl &store, const TableDef &def, QList<int> orderFields)
-    : m_store(store)
-    , m_orderFields(std::move(orderFields))
+    : m_store(store), m_orderFields(std::move(orderFields))
 {
     QStringList selectList{store.quote(QLatin1String(kRowIdColumn))};
     for (const FieldDef &f : def.fields) {
@@ -113,8 +112,8 @@ KeysetQuery::Statement KeysetQuery::byRowId(qint64 rowId, const Range &range) co
     return st;
 }
 
-KeysetQuery::Statement KeysetQuery::byFields(const QList<int> &fields, const QVariantList &values,
-                                             const Range &range, int limit) const
+KeysetQuery::Statement KeysetQuery::byFields(const QList<int> &fields, const QVariantList &values, const Range &range,
+                                             int limit) const
 {
     Statement st;
     QStringList conds;
@@ -138,8 +137,8 @@ KeysetQuery::Statement KeysetQuery::byFields(const QList<int> &fields, const QVa
 
 bool KeysetQuery::headsInOneStatement() const
 {
-    return m_store.kind() == Store::Kind::PostgreSQL
-        && (m_leadType == FieldType::Date || m_leadType == FieldType::Integer);
+    return m_store.kind() == Store::Kind::PostgreSQL &&
+           (m_leadType == FieldType::Date || m_leadType == FieldType::Integer);
 }
 
 KeysetQuery::Statement KeysetQuery::heads(const QVariantList &keys, int perKey) const

@@ -57,8 +57,8 @@ void PostgresStore::ensureLockConnection()
     QSqlQuery q(m_lockDb);
     if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next()) {
         closeLockConnection();
-        throw EngineError(EngineErrorCode::IO, QStringLiteral("The database server cannot be reached (%1).")
-                                                   .arg(settings().postgresUrl()));
+        throw EngineError(EngineErrorCode::IO,
+                          QStringLiteral("The database server cannot be reached (%1).").arg(settings().postgresUrl()));
     }
     m_lockBackendPid = q.value(0).toLongLong();
 }
@@ -181,9 +181,10 @@ QList<Store::LockInfo> PostgresStore::locks()
     QList<Store::LockInfo> out;
     for (const QVariantList &r : rows) {
         const quint64 key = quint64(advisoryKey(r[0].toString(), r[6].toLongLong()));
-        const QString id = QStringLiteral("%1/%2/%3").arg(r[5].toLongLong()).arg(qint64(key >> 32)).arg(qint64(key & 0xffffffffu));
-        out.append({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(),
-                    !live.contains(id)});
+        const QString id =
+            QStringLiteral("%1/%2/%3").arg(r[5].toLongLong()).arg(qint64(key >> 32)).arg(qint64(key & 0xffffffffu));
+        out.append(
+            {r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(), !live.contains(id)});
     }
     return out;
 }

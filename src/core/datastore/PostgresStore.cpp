@@ -5,8 +5,8 @@
 
 #include <QDate>
 #include <QSqlError>
-#include <QTime>
 #include <QSqlRecord>
+#include <QTime>
 #include <atomic>
 
 namespace dv {
@@ -19,7 +19,8 @@ QString pgType(const FieldDef &f)
 {
     switch (f.type) {
     case FieldType::Text:
-        return f.size > 0 ? QStringLiteral("varchar(%1) COLLATE \"C\"").arg(f.size) : QStringLiteral("text COLLATE \"C\"");
+        return f.size > 0 ? QStringLiteral("varchar(%1) COLLATE \"C\"").arg(f.size)
+                          : QStringLiteral("text COLLATE \"C\"");
     case FieldType::Memo:
         return QStringLiteral("text COLLATE \"C\"");
     case FieldType::Integer:
@@ -56,8 +57,7 @@ QVariant fromServer(const QVariant &v, FieldType type)
 
 } // namespace
 
-PostgresStore::PostgresStore(const AliasSettings &settings)
-    : Store::Impl(Store::Kind::PostgreSQL, settings)
+PostgresStore::PostgresStore(const AliasSettings &settings) : Store::Impl(Store::Kind::PostgreSQL, settings)
 {
     m_db = openConnection(QStringLiteral("main"));
     m_connectionName = m_db.connectionName();
@@ -113,16 +113,17 @@ QSqlDatabase PostgresStore::openConnection(const QString &purpose)
         db.setPassword(a.password); // else libpq reads ~/.pgpass
     // Keepalives let the server notice a vanished workstation and free its
     // locks within about a minute.
-    db.setConnectOptions(QStringLiteral(
-        "connect_timeout=10;keepalives=1;keepalives_idle=30;keepalives_interval=10;keepalives_count=3"));
+    db.setConnectOptions(
+        QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=30;keepalives_interval=10;keepalives_count=3"));
     if (!db.open()) {
         const QString text = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        const EngineErrorCode code = text.contains(QLatin1String("does not exist")) ? EngineErrorCode::NotFound
-                                                                                    : EngineErrorCode::IO;
-        throw EngineError(code, QStringLiteral("The database server cannot be reached (%1): %2")
-                                    .arg(a.postgresUrl(), text.trimmed()));
+        const EngineErrorCode code =
+            text.contains(QLatin1String("does not exist")) ? EngineErrorCode::NotFound : EngineErrorCode::IO;
+        throw EngineError(
+            code,
+            QStringLiteral("The database server cannot be reached (%1): %2").arg(a.postgresUrl(), text.trimmed()));
     }
     applyApplicationName(db);
     return db;

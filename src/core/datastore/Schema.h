@@ -26,9 +26,9 @@ struct TableDef {
     QList<IndexDef> indexes; // the primary key first, with an empty name
     bool readOnly = false;   // the contact table: appending, editing and deleting fail
 
-    int fieldIndex(const QString &fieldName) const;          // -1 when absent; case ignored
-    const FieldDef *field(const QString &fieldName) const;   // nullptr when absent
-    const IndexDef *index(const QString &indexName) const;   // "" = primary key; case ignored
+    int fieldIndex(const QString &fieldName) const;        // -1 when absent; case ignored
+    const FieldDef *field(const QString &fieldName) const; // nullptr when absent
+    const IndexDef *index(const QString &indexName) const; // "" = primary key; case ignored
     const IndexDef &primaryKey() const { return indexes.front(); }
 };
 

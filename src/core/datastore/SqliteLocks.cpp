@@ -24,8 +24,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QSysInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QThread>
 #include <cerrno>
 #include <csignal>
@@ -80,11 +80,11 @@ void SqliteStore::ensureSessionRow()
 
 std::optional<SqliteStore::Holder> SqliteStore::lockHolder(const QString &table, qint64 rowId)
 {
-    const auto rows = selectValues(
-        QStringLiteral("SELECT l.session, l.token, s.user_id, s.machine, s.host, s.pid, s.heartbeat, s.id "
-                       "FROM dv_record_locks l LEFT JOIN dv_sessions s ON s.id = l.session "
-                       "WHERE l.tbl = ? AND l.rowkey = ?"),
-        {table, rowId});
+    const auto rows =
+        selectValues(QStringLiteral("SELECT l.session, l.token, s.user_id, s.machine, s.host, s.pid, s.heartbeat, s.id "
+                                    "FROM dv_record_locks l LEFT JOIN dv_sessions s ON s.id = l.session "
+                                    "WHERE l.tbl = ? AND l.rowkey = ?"),
+                     {table, rowId});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.front();

@@ -1,7 +1,7 @@
 #include "core/datastore/SqliteStore.h"
 
-#include "core/datastore/DayCount.h"
 #include "core/datastore/ChangeWatchers.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/EngineLog.h"
 #include "core/datastore/FieldValues.h"
 
@@ -90,8 +90,8 @@ struct ResetGuard {
 } // namespace
 
 SqliteStore::SqliteStore(const AliasSettings &settings, const QString &file, bool create)
-    : Store::Impl(Store::Kind::SQLite, settings)
-    , m_connectionName(QStringLiteral("dv-sqlite-%1").arg(++g_connectionCounter))
+    : Store::Impl(Store::Kind::SQLite, settings),
+      m_connectionName(QStringLiteral("dv-sqlite-%1").arg(++g_connectionCounter))
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(file);
@@ -218,8 +218,8 @@ sqlite3_stmt *SqliteStore::prepare(const QString &sql)
     }
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
-    const int rc = sqlite3_prepare_v3(m_handle, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &stmt, nullptr);
+    const int rc =
+        sqlite3_prepare_v3(m_handle, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
         fail(rc, QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(m_handle)), sql));
@@ -360,8 +360,7 @@ qint64 SqliteStore::execute(const QString &sql, const QVariantList &params)
         sqlite3_stmt *stmt = prepare(sql);
         ResetGuard guard{stmt};
         bind(stmt, params);
-        while (step(stmt)) {
-        }
+        while (step(stmt)) {}
         return qint64(sqlite3_changes(m_handle));
     });
 }
@@ -410,7 +409,8 @@ QStringList SqliteStore::existingTables()
 {
     QStringList names;
     const auto rows = selectValues(
-        QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+        QStringLiteral(
+            "SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
         {});
     for (const QVariantList &r : rows)
         names << r.value(0).toString();

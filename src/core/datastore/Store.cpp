@@ -9,10 +9,7 @@
 
 namespace dv {
 
-Store::Store(std::unique_ptr<Impl> impl)
-    : d(std::move(impl))
-{
-}
+Store::Store(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
 Store::~Store() = default;
 
@@ -66,10 +63,7 @@ qint64 Store::rowsRead() const { return d->rowsRead(); }
 
 void Store::createTable(const TableDef &def) { d->createTable(def); }
 
-bool Store::tableExists(const QString &tableName) const
-{
-    return d->tableExists(Schema::baseName(tableName), true);
-}
+bool Store::tableExists(const QString &tableName) const { return d->tableExists(Schema::baseName(tableName), true); }
 
 void Store::dropTable(const QString &tableName) { d->dropTable(tableName); }
 
@@ -88,7 +82,8 @@ void Store::insertRows(const QString &tableName, const std::function<bool(QVaria
         columns << d->quote(f.name);
         marks << QStringLiteral("?");
     }
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(d->quote(def->name), columns.join(QStringLiteral(", ")));
+    const QString head =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(d->quote(def->name), columns.join(QStringLiteral(", ")));
     const QString tuple = u'(' + marks.join(QStringLiteral(", ")) + u')';
     auto statement = [&](int rows) {
         QStringList tuples;

@@ -3,8 +3,8 @@
 #include "core/datastore/EngineLog.h"
 
 #include <QElapsedTimer>
-#include <QSysInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QThread>
 
 namespace dv {
@@ -25,11 +25,9 @@ constexpr qint64 kMaxBusyWaitMs = 60000;
 } // namespace
 
 Store::Impl::Impl(Store::Kind kind, AliasSettings settings)
-    : m_kind(kind)
-    , m_settings(std::move(settings))
-    , m_sessionId(qint64(QRandomGenerator::system()->generate64() >> 2) + 1)
-{
-}
+    : m_kind(kind), m_settings(std::move(settings)),
+      m_sessionId(qint64(QRandomGenerator::system()->generate64() >> 2) + 1)
+{}
 
 Store::Impl::~Impl() = default;
 
@@ -102,9 +100,9 @@ void Store::Impl::write(const std::function<void()> &fn)
                 continue; // the next begin reconnects
             }
             if (waited.elapsed() > kMaxBusyWaitMs)
-                throw EngineError(EngineErrorCode::IO,
-                                  QStringLiteral("The data store stayed busy; the change was not saved. (%1)")
-                                      .arg(conflict.message));
+                throw EngineError(
+                    EngineErrorCode::IO,
+                    QStringLiteral("The data store stayed busy; the change was not saved. (%1)").arg(conflict.message));
             // Back off with jitter so that writers that collided do not meet again.
             const int cap = std::min(500, 10 << std::min(attempt, 6));
             QThread::msleep(cap / 2 + QRandomGenerator::global()->bounded(cap / 2 + 1));
@@ -261,10 +259,7 @@ void Store::Impl::dropTable(const QString &tableName)
     // The definition stays in memory: handles opened on it may still refer to it.
 }
 
-QString Store::Impl::lockId(const QString &table, qint64 rowId)
-{
-    return table + u'/' + QString::number(rowId);
-}
+QString Store::Impl::lockId(const QString &table, qint64 rowId) { return table + u'/' + QString::number(rowId); }
 
 void Store::Impl::lockRecord(const QString &table, qint64 rowId, const QString &keyText)
 {
@@ -289,10 +284,7 @@ void Store::Impl::unlockRecord(const QString &table, qint64 rowId, bool released
     releaseLock(table, rowId, releasedInWrite);
 }
 
-bool Store::Impl::holdsLock(const QString &table, qint64 rowId) const
-{
-    return m_held.contains(lockId(table, rowId));
-}
+bool Store::Impl::holdsLock(const QString &table, qint64 rowId) const { return m_held.contains(lockId(table, rowId)); }
 
 QString Store::Impl::lockedMessage(const QString &userId, const QString &machine)
 {
@@ -308,12 +300,18 @@ namespace {
 const char *typeName(FieldType t)
 {
     switch (t) {
-    case FieldType::Text: return "text";
-    case FieldType::Integer: return "integer";
-    case FieldType::Boolean: return "boolean";
-    case FieldType::Date: return "date";
-    case FieldType::Time: return "time";
-    case FieldType::Memo: return "memo";
+    case FieldType::Text:
+        return "text";
+    case FieldType::Integer:
+        return "integer";
+    case FieldType::Boolean:
+        return "boolean";
+    case FieldType::Date:
+        return "date";
+    case FieldType::Time:
+        return "time";
+    case FieldType::Memo:
+        return "memo";
     }
     return "text";
 }
@@ -325,8 +323,8 @@ QString tableDefToText(const TableDef &def)
     for (const FieldDef &f : def.fields)
         lines << QStringLiteral("F|%1|%2|%3").arg(f.name, QLatin1String(typeName(f.type))).arg(f.size);
     for (const IndexDef &ix : def.indexes)
-        lines << QStringLiteral("I|%1|%2|%3").arg(ix.name, ix.unique ? QStringLiteral("1") : QStringLiteral("0"),
-                                                  ix.fields.join(u','));
+        lines << QStringLiteral("I|%1|%2|%3")
+                     .arg(ix.name, ix.unique ? QStringLiteral("1") : QStringLiteral("0"), ix.fields.join(u','));
     if (def.readOnly)
         lines << QStringLiteral("R");
     return lines.join(u'\n');

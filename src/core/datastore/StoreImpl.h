@@ -7,8 +7,8 @@
 #include "core/datastore/Store.h"
 
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -85,7 +85,7 @@ public:
     const TableDef *knownTable(const QString &baseName) const;
     QStringList knownTableNames() const;
     const TableDef *tableDef(const QString &tableName);
-    virtual QStringList existingTables() = 0;           // every table, the engine's own included; lower case
+    virtual QStringList existingTables() = 0; // every table, the engine's own included; lower case
     // CREATE TABLE with the row id column first, then one CREATE INDEX per
     // index (the primary index named <table>_pk).
     QStringList createStatements(const TableDef &def) const;
@@ -149,7 +149,8 @@ protected:
     // Runs one statement. A conflict inside a write transaction passes on
     // (Store::write retries the whole transaction); outside one, the engine's
     // retryStatement decides whether the statement runs again.
-    template <typename Fn> auto runStatement(Fn fn) -> decltype(fn());
+    template<typename Fn>
+    auto runStatement(Fn fn) -> decltype(fn());
     // A statement outside a write transaction ended in conflict on its
     // attempt-th try (from 0): returns whether to run it again (after any
     // pause the engine wants), false to pass the conflict on; throws the
@@ -185,7 +186,8 @@ private:
     std::shared_ptr<void> m_alive = std::make_shared<int>(0);
 };
 
-template <typename Fn> auto Store::Impl::runStatement(Fn fn) -> decltype(fn())
+template<typename Fn>
+auto Store::Impl::runStatement(Fn fn) -> decltype(fn())
 {
     for (int attempt = 0;; ++attempt) {
         try {

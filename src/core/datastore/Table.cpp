@@ -16,12 +16,8 @@ namespace {
 class Table::Impl {
 public:
     Impl(Store &store, const TableDef &def)
-        : store(store)
-        , engine(*store.impl())
-        , def(def)
-        , lookup(def)
-        , cursor(engine, def, lookup)
-        , alive(engine.aliveToken())
+        : store(store), engine(*store.impl()), def(def), lookup(def), cursor(engine, def, lookup),
+          alive(engine.aliveToken())
     {
         for (const QString &f : def.primaryKey().fields)
             pkFields << def.fieldIndex(f);
@@ -42,7 +38,8 @@ public:
         if (!storeOpen())
             fail(EngineErrorCode::Other, QStringLiteral("The store of table %1 was closed.").arg(def.name));
         if (state == State::Inactive)
-            fail(EngineErrorCode::Other, QStringLiteral("Cannot perform this operation on a closed table (%1).").arg(def.name));
+            fail(EngineErrorCode::Other,
+                 QStringLiteral("Cannot perform this operation on a closed table (%1).").arg(def.name));
     }
     void checkWritable() const
     {
@@ -111,10 +108,7 @@ static const TableDef &lookupDef(Store &store, const QString &tableName)
     return *def;
 }
 
-Table::Table(Store &store, const QString &tableName)
-    : d(std::make_unique<Impl>(store, lookupDef(store, tableName)))
-{
-}
+Table::Table(Store &store, const QString &tableName) : d(std::make_unique<Impl>(store, lookupDef(store, tableName))) {}
 
 Table::~Table()
 {
@@ -435,7 +429,8 @@ bool Table::post()
                                                          engine.quote(QLatin1String(kRowIdColumn))),
                                                 params);
                 if (n == 0)
-                    throw EngineError(EngineErrorCode::NotFound, QStringLiteral("The record was deleted by another user."));
+                    throw EngineError(EngineErrorCode::NotFound,
+                                      QStringLiteral("The record was deleted by another user."));
                 engine.logChange(def.name, keyText, 'U');
                 releasedInWrite = engine.releaseLockInWrite(def.name, rowId);
             }
@@ -487,7 +482,7 @@ void Table::remove()
     d->cursor.ensurePositioned();
     const StoredRow *row = d->cursor.current();
     if (!row)
-        fail(EngineErrorCode::NotFound, QStringLiteral("There is no current record to delete in %1."). arg(d->def.name));
+        fail(EngineErrorCode::NotFound, QStringLiteral("There is no current record to delete in %1.").arg(d->def.name));
     const StoredRow target = *row;
     const bool editing = d->state == State::Edit;
     if (beforeDelete)

@@ -102,7 +102,7 @@ public:
     std::function<void(Table &)> afterDelete;
     std::function<bool(Table &, const EngineError &)> onPostError;
 
-    void append();  // new record in the edit buffer; runs onNewRecord
+    void append(); // new record in the edit buffer; runs onNewRecord
     // Locks the current record against other workstations and rereads it;
     // EngineError(Locked, "Record locked by AB on WS1.") when another holds
     // it, NotFound when there is no current record or it was deleted.
@@ -110,7 +110,7 @@ public:
     // before-post, the write, after-post; throws EngineError (the record
     // stays in edit). Browse state: nothing to do, true.
     bool post();
-    void cancel();  // drops the edit buffer and the lock
+    void cancel(); // drops the edit buffer and the lock
     // Deletes the current record (Locked while another workstation edits it)
     // and moves to the next one; after the last one, to the new last with
     // eof() true. In insert state it cancels.

@@ -20,11 +20,8 @@ constexpr int kCountChunkRows = 1024;
 } // namespace
 
 TableCursor::TableCursor(Store::Impl &store, const TableDef &def, const FieldLookup &lookup)
-    : m_store(store)
-    , m_def(def)
-    , m_lookup(lookup)
-{
-}
+    : m_store(store), m_def(def), m_lookup(lookup)
+{}
 
 void TableCursor::setOrder(const QList<int> &orderFields)
 {
@@ -123,8 +120,8 @@ TableCursor::Chunk TableCursor::read(Direction dir, Key from, int keyLength, boo
     raw.reserve(limit);
     for (;;) {
         raw.clear();
-        const bool end = backward ? fetchBackward(from, limit, raw)
-                                  : fetchForward(from, keyLength, inclusive, limit, raw);
+        const bool end =
+            backward ? fetchBackward(from, limit, raw) : fetchForward(from, keyLength, inclusive, limit, raw);
         if (!raw.empty()) {
             // raw is in reading order: its front is nearest the start point.
             Key &nearEnd = backward ? c.tail : c.head;

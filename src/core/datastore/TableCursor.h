@@ -22,9 +22,17 @@ public:
     // Order by these fields (indexes into def.fields) plus the row id.
     void setOrder(const QList<int> &orderFields);
     const QList<int> &orderFields() const { return m_query->orderFields(); }
-    void setRange(const KeysetQuery::Range &range) { m_range = range; invalidate(); }
+    void setRange(const KeysetQuery::Range &range)
+    {
+        m_range = range;
+        invalidate();
+    }
     const KeysetQuery::Range &range() const { return m_range; }
-    void setFilter(Table::Filter filter) { m_filter = std::move(filter); invalidate(); }
+    void setFilter(Table::Filter filter)
+    {
+        m_filter = std::move(filter);
+        invalidate();
+    }
 
     // Forgets the window: the next read starts again from the first row.
     void invalidate();
@@ -72,7 +80,7 @@ private:
         std::vector<StoredRow> rows; // accepted rows, ascending
         Key head, tail;              // first and last row read, accepted or not
         bool hasRaw = false;
-        bool exhausted = false;      // nothing beyond in the reading direction
+        bool exhausted = false; // nothing beyond in the reading direction
     };
     // Raw rows after key (>= on the first keyLength columns when inclusive),
     // or from the start when key is empty; returns whether the end was reached.

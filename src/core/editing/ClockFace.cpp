@@ -6,11 +6,9 @@
 namespace dv {
 
 ClockFace::ClockFace(const QSize &size)
-    : centre(size.width() / 2, size.height() / 2)
-    , radius(std::min(size.width() / 2, size.height() / 2))
-    , markSize(radius < 48 ? 6 : radius / 8)
-{
-}
+    : centre(size.width() / 2, size.height() / 2), radius(std::min(size.width() / 2, size.height() / 2)),
+      markSize(radius < 48 ? 6 : radius / 8)
+{}
 
 QVector<QRect> ClockFace::marks() const
 {

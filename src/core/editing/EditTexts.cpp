@@ -8,15 +8,9 @@
 
 namespace dv::EditTexts {
 
-QString dateText(const QDate &date)
-{
-    return DisplayFormats::dateText(date);
-}
+QString dateText(const QDate &date) { return DisplayFormats::dateText(date); }
 
-QString timeText(const QTime &time)
-{
-    return DisplayFormats::timeText(time);
-}
+QString timeText(const QTime &time) { return DisplayFormats::timeText(time); }
 
 QDate parseDate(const QString &text)
 {
@@ -45,9 +39,9 @@ QTime parseTime(const QString &text)
     if (t.isEmpty())
         return {};
     const QLocale locale = QLocale::system();
-    for (const QString &f : {DisplayFormats::timeFormat(), locale.timeFormat(QLocale::ShortFormat),
-                             QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"), QStringLiteral("h:mm AP"),
-                             QStringLiteral("h:mm ap")}) {
+    for (const QString &f :
+         {DisplayFormats::timeFormat(), locale.timeFormat(QLocale::ShortFormat), QStringLiteral("H:mm"),
+          QStringLiteral("H:mm:ss"), QStringLiteral("h:mm AP"), QStringLiteral("h:mm ap")}) {
         const QTime time = locale.toTime(t, f);
         if (time.isValid())
             return time;

@@ -4,10 +4,7 @@
 
 namespace dv {
 
-QVariant TableFieldLink::read() const
-{
-    return m_table.value(m_field);
-}
+QVariant TableFieldLink::read() const { return m_table.value(m_field); }
 
 void TableFieldLink::write(const QVariant &value)
 {

@@ -20,11 +20,7 @@ public:
 // A field of the current record of a table handle.
 class TableFieldLink : public FieldLink {
 public:
-    TableFieldLink(Table &table, QString field)
-        : m_table(table)
-        , m_field(std::move(field))
-    {
-    }
+    TableFieldLink(Table &table, QString field) : m_table(table), m_field(std::move(field)) {}
     QVariant read() const override;
     void write(const QVariant &value) override;
 

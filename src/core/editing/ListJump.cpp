@@ -7,10 +7,7 @@ namespace dv {
 namespace {
 
 // The first character of an entry of at least two characters, else none.
-QChar firstLetter(const QString &entry)
-{
-    return entry.size() >= 2 ? entry.at(0) : QChar();
-}
+QChar firstLetter(const QString &entry) { return entry.size() >= 2 ? entry.at(0) : QChar(); }
 
 } // namespace
 

@@ -4,7 +4,6 @@
 #include "core/datastore/Table.h"
 #include "core/records/Tables.h"
 
-
 namespace dv {
 
 QString CloneRecord(Store &store, const QString &tableName, const RecordView &source)

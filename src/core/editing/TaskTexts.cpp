@@ -15,10 +15,7 @@ namespace {
 // Tasks and to-dos share these field names.
 namespace F = Fields::Events;
 
-QString boolText(bool b)
-{
-    return b ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString stamp(const RecordView &r, const QString &date, const QString &time, const QString &who)
 {
@@ -26,10 +23,7 @@ QString stamp(const RecordView &r, const QString &date, const QString &time, con
            r.asString(who);
 }
 
-bool edited(const RecordView &r)
-{
-    return !r.isNull(F::EditDate);
-}
+bool edited(const RecordView &r) { return !r.isNull(F::EditDate); }
 
 void addNotes(QStringList &lines, const QString &stored)
 {
@@ -141,10 +135,7 @@ QString todoAddedLine(const RecordView &r)
     return line;
 }
 
-QString fromLine(const RecordView &r)
-{
-    return QStringLiteral("From : ") + r.asString(F::From);
-}
+QString fromLine(const RecordView &r) { return QStringLiteral("From : ") + r.asString(F::From); }
 
 QStringList contactBlock(const RecordView &c, const QString &prefix)
 {

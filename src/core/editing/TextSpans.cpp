@@ -22,10 +22,7 @@ const QRegularExpression &wordPattern()
     return re;
 }
 
-bool isTrailingPunctuation(QChar c)
-{
-    return QStringLiteral(".,;:!?)]}'\"").contains(c);
-}
+bool isTrailingPunctuation(QChar c) { return QStringLiteral(".,;:!?)]}'\"").contains(c); }
 
 bool overlaps(const Span &s, const QList<Span> &others)
 {

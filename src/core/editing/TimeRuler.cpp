@@ -5,19 +5,40 @@ namespace dv::TimeRuler {
 int adjustTo5Minutes(int minute)
 {
     switch (minute) {
-    case 3: case 6: return 5;
-    case 9: case 12: return 10;
-    case 15: case 18: return 15;
-    case 21: return 20;
-    case 24: return 25;
-    case 27: case 30: return 30;
-    case 33: case 36: return 35;
-    case 39: return 40;
-    case 42: case 45: return 45;
-    case 48: case 51: return 50;
-    case 54: return 55;
-    case 57: case 60: return 60;
-    default: return 0;
+    case 3:
+    case 6:
+        return 5;
+    case 9:
+    case 12:
+        return 10;
+    case 15:
+    case 18:
+        return 15;
+    case 21:
+        return 20;
+    case 24:
+        return 25;
+    case 27:
+    case 30:
+        return 30;
+    case 33:
+    case 36:
+        return 35;
+    case 39:
+        return 40;
+    case 42:
+    case 45:
+        return 45;
+    case 48:
+    case 51:
+        return 50;
+    case 54:
+        return 55;
+    case 57:
+    case 60:
+        return 60;
+    default:
+        return 0;
     }
 }
 
@@ -38,10 +59,7 @@ HourMinute Xtotime(int x)
     return r;
 }
 
-int TimetoX(int hour, int minute)
-{
-    return (hour * 60 + minute) / 3 + 7;
-}
+int TimetoX(int hour, int minute) { return (hour * 60 + minute) / 3 + 7; }
 
 QTime stepTime(const QTime &time, TimeKey key)
 {

@@ -1,8 +1,8 @@
 #include "core/filters/FilterAccepts.h"
 
-#include "core/datastore/DayCount.h"
 #include "core/common/Session.h"
 #include "core/common/TextHelpers.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/RecordView.h"
 #include "core/filters/FilterSettings.h"
 #include "core/records/Tables.h"
@@ -86,11 +86,10 @@ bool weekdayAccepted(const FilterSettings &s, const RecordView &record)
 bool subjectAccepted(const FilterSettings &s, const QString &subject)
 {
     const bool outcome = s.subjectText.isEmpty()
-        ? subject.isEmpty()
-        : TextMatches(subject, s.subjectWholeWord, s.subjectCaseSensitive, s.subjectText);
+                             ? subject.isEmpty()
+                             : TextMatches(subject, s.subjectWholeWord, s.subjectCaseSensitive, s.subjectText);
     return outcome != s.subjectDoesNotContain;
 }
-
 
 // The record's Who text, read at most once per evaluation: three tests use it.
 class WhoField {
@@ -141,8 +140,7 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     }
 
     // 4: priority.
-    if (s.priorityFilter && record.hasField(F::Priority)
-        && !priorityAccepted(s, record.asString(F::Priority)))
+    if (s.priorityFilter && record.hasField(F::Priority) && !priorityAccepted(s, record.asString(F::Priority)))
         return false;
 
     // 5: private or non-private only.
@@ -150,8 +148,7 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
         return false;
 
     // 6: category.
-    if (s.categoryFilter && record.hasField(F::Category)
-        && !categoryAccepted(s, record.asString(F::Category)))
+    if (s.categoryFilter && record.hasField(F::Category) && !categoryAccepted(s, record.asString(F::Category)))
         return false;
 
     // 7: who to; tasks for everybody and for nobody in particular stay.
@@ -184,8 +181,7 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
         return false;
 
     // 12: subject text.
-    if (s.subjectFilter && record.hasField(F::Subject)
-        && !subjectAccepted(s, record.asString(F::Subject)))
+    if (s.subjectFilter && record.hasField(F::Subject) && !subjectAccepted(s, record.asString(F::Subject)))
         return false;
 
     return true;
@@ -193,9 +189,9 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
 
 bool FilterIsActive(const FilterSettings &s)
 {
-    return s.excludeDone || s.excludeNotDone || s.privateFilter || s.priorityFilter
-        || s.categoryFilter || s.whoToFilter || s.whoFromFilter || s.excludeEveryone
-        || s.subjectFilter || s.dateRangeFilter || s.dayOfWeekFilter;
+    return s.excludeDone || s.excludeNotDone || s.privateFilter || s.priorityFilter || s.categoryFilter ||
+           s.whoToFilter || s.whoFromFilter || s.excludeEveryone || s.subjectFilter || s.dateRangeFilter ||
+           s.dayOfWeekFilter;
 }
 
 bool FilterIsActive()

@@ -1,7 +1,7 @@
-#include "core/records/DataModule.h"
 #include "core/datastore/Table.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
+#include "core/records/DataModule.h"
 
 namespace dv {
 

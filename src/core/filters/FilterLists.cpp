@@ -11,8 +11,8 @@ void FilterSettings::fillLists(Table &categoriesTable, Table &usersTable, Select
         cats.append(categoriesTable.asString(Fields::Categories::Category));
     QStringList users;
     for (usersTable.first(); !usersTable.eof(); usersTable.next()) {
-        users.append(usersTable.asString(Fields::Users::Who).trimmed() + QLatin1Char('\t')
-                     + usersTable.asString(Fields::Users::FullName));
+        users.append(usersTable.asString(Fields::Users::Who).trimmed() + QLatin1Char('\t') +
+                     usersTable.asString(Fields::Users::FullName));
     }
     setCategoryEntries(cats, selection);
     setUserEntries(users, selection);

@@ -8,10 +8,7 @@ namespace dv {
 
 // ---- FilterPickList --------------------------------------------------------
 
-void FilterPickList::selectAll(bool on)
-{
-    m_selected.fill(on);
-}
+void FilterPickList::selectAll(bool on) { m_selected.fill(on); }
 
 QStringList FilterPickList::selectedEntries() const
 {
@@ -23,10 +20,7 @@ QStringList FilterPickList::selectedEntries() const
     return result;
 }
 
-int FilterPickList::selectedCount() const
-{
-    return int(m_selected.count(true));
-}
+int FilterPickList::selectedCount() const { return int(m_selected.count(true)); }
 
 void FilterPickList::setEntries(const QStringList &entries, bool selected)
 {
@@ -57,10 +51,9 @@ QStringView WhoEntryUserId(const QString &entry)
 // ---- FilterSettings --------------------------------------------------------
 
 const char *const FilterSettings::SectionName = "Filter";
-const std::array<const char *, 7> FilterSettings::WeekdayKeys = {
-    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-const std::array<const char *, 4> FilterSettings::WhichDateFields = {
-    "date", "adddate", "editdate", "donedate"};
+const std::array<const char *, 7> FilterSettings::WeekdayKeys = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                                 "Friday", "Saturday", "Sunday"};
+const std::array<const char *, 4> FilterSettings::WhichDateFields = {"date", "adddate", "editdate", "donedate"};
 
 void FilterSettings::setCategoryEntries(const QStringList &list, Selection selection)
 {
@@ -75,18 +68,12 @@ void FilterSettings::setUserEntries(const QStringList &userEntries, Selection se
 
 namespace {
 
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
+QString key(const char *name) { return QString::fromLatin1(name); }
 
-QString numberedKey(const char *prefix, int n)
-{
-    return QString::fromLatin1(prefix) + QString::number(n);
-}
+QString numberedKey(const char *prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n); }
 
-void loadSelection(const SettingsStore &store, const QString &section, const char *countKey,
-                   const char *valuePrefix, FilterPickList &list)
+void loadSelection(const SettingsStore &store, const QString &section, const char *countKey, const char *valuePrefix,
+                   FilterPickList &list)
 {
     const int count = store.readInteger(section, key(countKey), -1);
     QStringList texts;
@@ -95,8 +82,8 @@ void loadSelection(const SettingsStore &store, const QString &section, const cha
     list.applyStoredSelection(count < 0 ? -1 : count, texts);
 }
 
-void saveSelection(SettingsStore &store, const QString &section, const char *countKey,
-                   const char *valuePrefix, const FilterPickList &list)
+void saveSelection(SettingsStore &store, const QString &section, const char *countKey, const char *valuePrefix,
+                   const FilterPickList &list)
 {
     const QStringList selected = list.selectedEntries();
     store.writeInteger(section, key(countKey), int(selected.size()));
@@ -171,14 +158,8 @@ namespace {
 FilterSettings *g_instance = nullptr;
 }
 
-FilterSettings *FilterSettings::instance()
-{
-    return g_instance;
-}
+FilterSettings *FilterSettings::instance() { return g_instance; }
 
-void FilterSettings::setInstance(FilterSettings *settings)
-{
-    g_instance = settings;
-}
+void FilterSettings::setInstance(FilterSettings *settings) { g_instance = settings; }
 
 } // namespace dv

@@ -50,37 +50,37 @@ struct FilterSettings {
     enum WhichDate { ScheduleDate = 0, AddDate = 1, EditDate = 2, CompletionDate = 3 };
     enum Weekday { Monday = 0, Tuesday, Wednesday, Thursday, Friday, Saturday, Sunday };
 
-    bool excludeNotDone = false;               // NotDone
-    bool excludeDone = false;                  // Done
-    bool priorityFilter = false;               // PriorityFilter
-    std::array<bool, 5> priorityAllowed{};     // Priority1 .. Priority5
-    bool privateFilter = false;                // Private
-    bool privateOnly = true;                   // not kept: "Pri&vate tasks only" after every start
-    bool excludeEveryone = false;              // Everyone
-    bool categoryFilter = false;               // Category
-    FilterPickList categories;                 // numCat, Cat1 ..
-    bool whoToFilter = false;                  // not kept
-    FilterPickList whoTo;                      // numWhoTo, WhoTo1 ..
-    bool whoFromFilter = false;                // not kept
-    FilterPickList whoFrom;                    // not kept: every user selected after a start
-    bool subjectFilter = false;                // Subject
-    QString subjectText;                       // Subjtext
-    bool subjectCaseSensitive = false;         // SubCase
-    bool subjectWholeWord = false;             // SubWhole
-    bool subjectDoesNotContain = false;        // Contains: 0 contains, 1 does not contain
-    bool dateRangeFilter = false;              // DateRange
-    QDate startDate;                           // StartDate (day number); today when absent
-    QDate endDate;                             // EndDate
-    int whichDate = ScheduleDate;              // WhichDate 0..3
-    bool dayOfWeekFilter = false;              // DayOfWeek
-    std::array<bool, 7> weekdayAllowed{};      // Monday .. Sunday
+    bool excludeNotDone = false;           // NotDone
+    bool excludeDone = false;              // Done
+    bool priorityFilter = false;           // PriorityFilter
+    std::array<bool, 5> priorityAllowed{}; // Priority1 .. Priority5
+    bool privateFilter = false;            // Private
+    bool privateOnly = true;               // not kept: "Pri&vate tasks only" after every start
+    bool excludeEveryone = false;          // Everyone
+    bool categoryFilter = false;           // Category
+    FilterPickList categories;             // numCat, Cat1 ..
+    bool whoToFilter = false;              // not kept
+    FilterPickList whoTo;                  // numWhoTo, WhoTo1 ..
+    bool whoFromFilter = false;            // not kept
+    FilterPickList whoFrom;                // not kept: every user selected after a start
+    bool subjectFilter = false;            // Subject
+    QString subjectText;                   // Subjtext
+    bool subjectCaseSensitive = false;     // SubCase
+    bool subjectWholeWord = false;         // SubWhole
+    bool subjectDoesNotContain = false;    // Contains: 0 contains, 1 does not contain
+    bool dateRangeFilter = false;          // DateRange
+    QDate startDate;                       // StartDate (day number); today when absent
+    QDate endDate;                         // EndDate
+    int whichDate = ScheduleDate;          // WhichDate 0..3
+    bool dayOfWeekFilter = false;          // DayOfWeek
+    std::array<bool, 7> weekdayAllowed{};  // Monday .. Sunday
 
     // The priority names the five priority boxes stand for: the options'
     // priority list when the filter dialog is created.
     QStringList priorityNames = Options::defaultPriorities();
 
-    static const char *const SectionName;      // "Filter"
-    static const std::array<const char *, 7> WeekdayKeys; // "Monday" .. "Sunday"
+    static const char *const SectionName;                     // "Filter"
+    static const std::array<const char *, 7> WeekdayKeys;     // "Monday" .. "Sunday"
     static const std::array<const char *, 4> WhichDateFields; // "date" .. "donedate"
 
     // The lists from the tables, in table order: the categories table's

@@ -66,13 +66,12 @@ void FilterSummaryLines(const FilterSettings &s, bool detailed, QStringList &lin
         lines.append(line);
     }
     if (s.privateFilter)
-        lines.append(s.privateOnly ? QStringLiteral("Private tasks")
-                                   : QStringLiteral("Public tasks (non-private)"));
+        lines.append(s.privateOnly ? QStringLiteral("Private tasks") : QStringLiteral("Public tasks (non-private)"));
     if (s.dateRangeFilter) {
         const QString lead = dateRangeLead(s.whichDate);
         if (s.startDate != s.endDate)
-            lines.append(QStringLiteral("%1 from %2 thru %3")
-                             .arg(lead, ShortDateText(s.startDate), ShortDateText(s.endDate)));
+            lines.append(
+                QStringLiteral("%1 from %2 thru %3").arg(lead, ShortDateText(s.startDate), ShortDateText(s.endDate)));
         else
             lines.append(QStringLiteral("%1 on %2").arg(lead, ShortDateText(s.startDate)));
     }
@@ -104,14 +103,12 @@ void FilterSummaryLines(const FilterSettings &s, bool detailed, QStringList &lin
     }
     if (s.subjectFilter) {
         lines.append(QStringLiteral("Subject filtered by : "));
-        lines.append(kIndent + QStringLiteral("Subject ")
-                     + (s.subjectDoesNotContain ? QStringLiteral("does not contain")
-                                                : QStringLiteral("contains"))
-                     + QStringLiteral(" \"") + s.subjectText + QLatin1Char('"'));
+        lines.append(kIndent + QStringLiteral("Subject ") +
+                     (s.subjectDoesNotContain ? QStringLiteral("does not contain") : QStringLiteral("contains")) +
+                     QStringLiteral(" \"") + s.subjectText + QLatin1Char('"'));
         if (s.subjectWholeWord || s.subjectCaseSensitive) {
-            lines.append(kIndent + (s.subjectWholeWord ? QStringLiteral("(Whole word)") : QString())
-                         + (s.subjectCaseSensitive ? QStringLiteral(" (Case sensitive)")
-                                                   : QString()));
+            lines.append(kIndent + (s.subjectWholeWord ? QStringLiteral("(Whole word)") : QString()) +
+                         (s.subjectCaseSensitive ? QStringLiteral(" (Case sensitive)") : QString()));
         }
     }
 }

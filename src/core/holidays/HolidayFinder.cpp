@@ -1,7 +1,7 @@
 #include "core/holidays/HolidayFinder.h"
 
-#include "core/datastore/DayCount.h"
 #include "core/common/Session.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/HolidayRule.h"
 #include "core/holidays/HolidayRuleCache.h"
@@ -71,8 +71,7 @@ struct Search {
 
 } // namespace
 
-QString FindHolidays(Table &holidays, const QString &userId, bool stopAtFirst,
-                     QStringList *list, const QDate &date)
+QString FindHolidays(Table &holidays, const QString &userId, bool stopAtFirst, QStringList *list, const QDate &date)
 {
     if (!date.isValid())
         return {};

@@ -18,8 +18,7 @@ class Table;
 // one; empty when none matches. Without stopAtFirst, every match is also
 // appended to list (when given) as its name, a tab and its Who text, in
 // table order.
-QString FindHolidays(Table &holidays, const QString &userId, bool stopAtFirst,
-                     QStringList *list, const QDate &date);
+QString FindHolidays(Table &holidays, const QString &userId, bool stopAtFirst, QStringList *list, const QDate &date);
 
 // How many holidays apply on the date for the user.
 int CountHolidays(Table &holidays, const QString &userId, const QDate &date);

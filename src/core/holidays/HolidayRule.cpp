@@ -78,15 +78,12 @@ bool HolidayApplies(const RecordView &holiday, const QString &userId, const QDat
 QString HolidayWhenText(const RecordView &holiday)
 {
     const QLocale locale;
-    const auto dateText = [&](const QString &field) {
-        return ShortDateText(holiday.asDate(field));
-    };
+    const auto dateText = [&](const QString &field) { return ShortDateText(holiday.asDate(field)); };
     if (holiday.asBoolean(F::Fixed)) {
         const QDate start = holiday.asDate(F::FixStart);
         if (start == holiday.asDate(F::FixEnd))
             return QStringLiteral("On ") + dateText(F::FixStart) + QStringLiteral(" (1 day only)");
-        return QStringLiteral("From ") + dateText(F::FixStart) + QStringLiteral(" thru ")
-            + dateText(F::FixEnd);
+        return QStringLiteral("From ") + dateText(F::FixStart) + QStringLiteral(" thru ") + dateText(F::FixEnd);
     }
     const int month = holiday.asInteger(F::Imonth);
     if (month < 1 || month > 12)
@@ -100,11 +97,9 @@ QString HolidayWhenText(const RecordView &holiday)
             return QString();
         static const char *const words[] = {"First", "Second", "Third", "Fourth", "Last"};
         const int qtWeekday = (weekday + 5) % 7 + 1; // 1 = Sunday -> Qt's 7
-        return QStringLiteral("Every ") + QLatin1String(words[std::min(nth, 5) - 1])
-            + QLatin1Char(' ') + locale.standaloneDayName(qtWeekday, QLocale::LongFormat)
-            + QStringLiteral(" in ") + monthName
-            + (hasUntil ? QStringLiteral(" until ") + dateText(F::Until)
-                        : QStringLiteral(" perpetually"));
+        return QStringLiteral("Every ") + QLatin1String(words[std::min(nth, 5) - 1]) + QLatin1Char(' ') +
+               locale.standaloneDayName(qtWeekday, QLocale::LongFormat) + QStringLiteral(" in ") + monthName +
+               (hasUntil ? QStringLiteral(" until ") + dateText(F::Until) : QStringLiteral(" perpetually"));
     }
     const int day = holiday.asInteger(F::MonthDay);
     if (day < 1)

@@ -16,20 +16,20 @@ int NthWeekdayOfMonth(int year, int month, int nth, int weekday);
 // One holiday record, read once: a one-time span, or an annual rule on a
 // specific or a floating day of its month.
 struct HolidayRule {
-    QString name;         // Holiday
-    QString who;          // Who
-    bool fixed = false;   // Fixed: FixStart..FixEnd
-    int fixStart = 0;     // day numbers
+    QString name;       // Holiday
+    QString who;        // Who
+    bool fixed = false; // Fixed: FixStart..FixEnd
+    int fixStart = 0;   // day numbers
     int fixEnd = 0;
     bool floating = false; // Floating: the Nth DayOfWeek of Imonth
-    int month = 0;        // Imonth
-    int monthDay = 0;     // MonthDay
-    int nth = 0;          // Nth
-    int dayOfWeek = 0;    // DayOfWeek, 1 = Sunday
+    int month = 0;         // Imonth
+    int monthDay = 0;      // MonthDay
+    int nth = 0;           // Nth
+    int dayOfWeek = 0;     // DayOfWeek, 1 = Sunday
     bool hasUntil = false; // QUntil
-    int until = 0;        // Until as a day number; 0 when empty
+    int until = 0;         // Until as a day number; 0 when empty
     bool untilEmpty = true;
-    bool global = false;  // Global
+    bool global = false; // Global
 
     static HolidayRule fromRecord(const RecordView &record);
 

@@ -6,11 +6,7 @@
 
 namespace dv {
 
-HolidayRuleCache::HolidayRuleCache(Store &store, QObject *parent)
-    : QObject(parent)
-    , m_store(store)
-{
-}
+HolidayRuleCache::HolidayRuleCache(Store &store, QObject *parent) : QObject(parent), m_store(store) {}
 
 HolidayRuleCache *HolidayRuleCache::forHandle(Table &holidays)
 {
@@ -81,8 +77,7 @@ void HolidayRuleCache::endBatch()
         m_validInBatch = false;
 }
 
-HolidayLookupBatch::HolidayLookupBatch(Table &holidays)
-    : m_cache(HolidayRuleCache::forHandle(holidays))
+HolidayLookupBatch::HolidayLookupBatch(Table &holidays) : m_cache(HolidayRuleCache::forHandle(holidays))
 {
     if (m_cache)
         m_cache->beginBatch();

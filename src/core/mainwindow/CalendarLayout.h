@@ -15,10 +15,10 @@ struct CalendarLayout {
     QRect navigator;
     bool navigatorVisible = true;
     bool showWeekdayHeader = true;
-    bool showLabels = true;      // month and year above the cells
+    bool showLabels = true; // month and year above the cells
     bool loweredCellBevel = false;
     bool raisedLabels = true;
-    int fontSize = 0;            // point size of every calendar font; 0 = leave as is
+    int fontSize = 0; // point size of every calendar font; 0 = leave as is
 };
 
 // optionsFontSize: the size of the options' calendar font, or nullopt while

@@ -10,11 +10,8 @@ namespace {
 // A day's marking from its visible tasks, taken one by one in time order.
 class DayStatusScan {
 public:
-    explicit DayStatusScan(const Options &options)
-        : m_markDone(options.colorDone)
-        , m_markPending(options.colorNotDone)
-    {
-    }
+    explicit DayStatusScan(const Options &options) : m_markDone(options.colorDone), m_markPending(options.colorNotDone)
+    {}
     bool wanted() const { return m_markDone || m_markPending; }
     // Takes the next visible task; true once the status cannot change.
     bool add(bool done)
@@ -86,8 +83,8 @@ QHash<QDate, int> DayTaskStatuses(Table &handle, const QList<QDate> &dates, cons
         const DayStatusScan &scan = scans[size_t(i)];
         // A day with more tasks than were read and no answer yet is read
         // to its end.
-        const int status = !scan.settled() && full.at(i) ? DayTaskStatus(handle, dates.at(i), options, accepts)
-                                                          : scan.status();
+        const int status =
+            !scan.settled() && full.at(i) ? DayTaskStatus(handle, dates.at(i), options, accepts) : scan.status();
         result.insert(dates.at(i), status);
     }
     return result;

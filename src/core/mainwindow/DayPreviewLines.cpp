@@ -27,8 +27,8 @@ QStringList taskLines(Table &handle, const QDate &date, const Table::Filter &acc
     for (; !handle.eof() && handle.asDate(dateField) <= date; handle.next()) {
         if (accepts && !accepts(handle))
             continue;
-        const QString line = DisplayFormats::timeText(handle.asTime(Fields::Events::Time))
-            + QLatin1Char('\t') + handle.asString(Fields::Events::Subject);
+        const QString line = DisplayFormats::timeText(handle.asTime(Fields::Events::Time)) + QLatin1Char('\t') +
+                             handle.asString(Fields::Events::Subject);
         (handle.asBoolean(doneField) ? done : pending) << line;
     }
     QStringList lines;

@@ -64,10 +64,7 @@ QStringList designTodoColumns()
                             {F::Done.toLower(), 5, QStringLiteral("Done?"), false}});
 }
 
-QString addedColumnText(const QString &field)
-{
-    return GridColumn{field, 10, field, false}.toText();
-}
+QString addedColumnText(const QString &field) { return GridColumn{field, 10, field, false}.toText(); }
 
 QStringList AvailableDayFields(const TableDef &events, const QStringList &dayColumns)
 {

@@ -3,11 +3,11 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/Recno.h"
-#include "core/mainwindow/MainWindowCoreLog.h"
-#include "core/records/DataModule.h"
 #include "core/datastore/Schema.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/mainwindow/MainWindowCoreLog.h"
+#include "core/records/DataModule.h"
 #include "core/records/Tables.h"
 #include "core/repeat/SeriesUpdate.h"
 
@@ -50,8 +50,8 @@ struct CancelOnFailure {
 
 QString deleteTaskQuestion(const QString &timeText, const QString &subject)
 {
-    return QStringLiteral("Really delete \"") + timeText + QLatin1Char(' ') + subject.left(50)
-        + QStringLiteral("...\"?");
+    return QStringLiteral("Really delete \"") + timeText + QLatin1Char(' ') + subject.left(50) +
+           QStringLiteral("...\"?");
 }
 
 QString deleteTodoQuestion(const QString &subject)
@@ -64,8 +64,7 @@ DeleteResult deleteTask(DataModule &data, const QString &timeText, bool confirm)
     Table &events = data.tblEvents;
     const QString master = events.asString(Fields::Events::MasterRecno);
     const bool series = !master.isEmpty() && AskYesNo(SeriesUpdate::deleteQuestion());
-    if (!series && confirm
-        && !AskYesNo(deleteTaskQuestion(timeText, events.asString(Fields::Events::Subject))))
+    if (!series && confirm && !AskYesNo(deleteTaskQuestion(timeText, events.asString(Fields::Events::Subject))))
         return DeleteResult::Cancelled;
 
     data.CopyToTrash(events, false);

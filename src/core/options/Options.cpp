@@ -98,7 +98,8 @@ void Options::readFrom(const SettingsStore &s, const QString &programFolder)
     // Kept as stored even when beyond the built-in entries: a priority file
     // read afterwards may have more (setPriorities selects it then).
     priorityIndex = s.readInteger(kSection, QStringLiteral("Priority"), 0);
-    defaultPriority = (priorityIndex >= 0 && priorityIndex < priorities.size()) ? priorities.at(priorityIndex) : QString();
+    defaultPriority =
+        (priorityIndex >= 0 && priorityIndex < priorities.size()) ? priorities.at(priorityIndex) : QString();
     newTasksPrivate = s.readBool(kSection, QStringLiteral("Private"), false);
     confirmDelete = s.readBool(kSection, QStringLiteral("Confirm"), true);
     confirmDrag = s.readBool(kSection, QStringLiteral("DragConfirm"), true);

@@ -16,43 +16,43 @@ class SettingsStore;
 // from section "Options" of the settings store.
 struct Options {
     // Read by the record rules.
-    QString defaultCategory;           // edCategory
-    QString defaultPriority;           // cbPriority's displayed text (empty: no selection)
-    bool newTasksPrivate = false;      // cbPrivate "New tasks marked as pri&vate?"
-    QString defaultSoundFile;          // edPath
-    int defaultLeadTimeMinutes = 0;    // edDefaultLeadTime, 0..240, never stored
+    QString defaultCategory;        // edCategory
+    QString defaultPriority;        // cbPriority's displayed text (empty: no selection)
+    bool newTasksPrivate = false;   // cbPrivate "New tasks marked as pri&vate?"
+    QString defaultSoundFile;       // edPath
+    int defaultLeadTimeMinutes = 0; // edDefaultLeadTime, 0..240, never stored
 
     // Screen appearance.
-    bool shadows = true;               // cbShadow
-    bool strikeOut = true;             // cbStrikeout
-    bool boldAlarms = true;            // cbBoldAlarm
-    bool colorDone = true;             // cbColorDone
-    bool colorNotDone = true;          // cbColorNotDone
-    bool colorHolidays = true;         // cbHoliday, never stored
-    QColor doneText{Qt::black};        // pnlDone
+    bool shadows = true;        // cbShadow
+    bool strikeOut = true;      // cbStrikeout
+    bool boldAlarms = true;     // cbBoldAlarm
+    bool colorDone = true;      // cbColorDone
+    bool colorNotDone = true;   // cbColorNotDone
+    bool colorHolidays = true;  // cbHoliday, never stored
+    QColor doneText{Qt::black}; // pnlDone
     QColor doneBack{Qt::cyan};
-    QColor notDoneText{Qt::white};     // pnlNotDone
+    QColor notDoneText{Qt::white}; // pnlNotDone
     QColor notDoneBack{Qt::red};
-    QColor holidayText{Qt::black};     // pnlHoliday
+    QColor holidayText{Qt::black}; // pnlHoliday
     QColor holidayBack{Qt::cyan};
-    bool weekStartsSunday = true;      // rbSun / rbMon
+    bool weekStartsSunday = true;       // rbSun / rbMon
     QFont calendarFont = defaultFont(); // btCalFont
     QFont gridFont = defaultFont();     // btGridFont
 
     // Alarm sounds (this program uses them only for the Test button).
-    bool playAlarm = true;             // cbAlarm
-    bool repeatAlarm = true;           // cbRepeat
-    bool systemSound = false;          // cbSystemSound
+    bool playAlarm = true;    // cbAlarm
+    bool repeatAlarm = true;  // cbRepeat
+    bool systemSound = false; // cbSystemSound
 
     // Priorities: the entries of cbPriority and the selected one (-1: none).
     QStringList priorities = defaultPriorities();
     int priorityIndex = 0;
 
     // Miscellaneous.
-    bool confirmDelete = true;         // cbConfirm
-    bool confirmDrag = true;           // cbDragConfirm
-    bool hints = true;                 // cbHints
-    bool popupSummary = true;          // cbPopup
+    bool confirmDelete = true; // cbConfirm
+    bool confirmDrag = true;   // cbDragConfirm
+    bool hints = true;         // cbHints
+    bool popupSummary = true;  // cbPopup
 
     static Options &current();
 

@@ -8,23 +8,13 @@
 namespace dv {
 
 DataModule::DataModule(Store &store, RuleContext rules)
-    : tblEvents(store, TableNames::Events)
-    , tblTodo(store, TableNames::Todos)
-    , qryTodo(store, TableNames::Todos)
-    , qryEvents(store, TableNames::Events)
-    , tblSearch(store, TableNames::Events)
-    , tblRepeat(store, TableNames::Events)
-    , tblColorEvents(store, TableNames::Events)
-    , tblDump(store, TableNames::Events)
-    , tblHoliday(store, TableNames::Holidays)
-    , tblUsers(store, TableNames::Users)
-    , tblDumpUsers(store, TableNames::Users)
-    , tblCat(store, TableNames::Categories)
-    , tblSubject(store, TableNames::Subjects)
-    , tblTrashEvents(store, TableNames::TrashEvents)
-    , tblTrashTodo(store, TableNames::TrashTodos)
-    , m_store(store)
-    , m_rules(std::move(rules))
+    : tblEvents(store, TableNames::Events), tblTodo(store, TableNames::Todos), qryTodo(store, TableNames::Todos),
+      qryEvents(store, TableNames::Events), tblSearch(store, TableNames::Events), tblRepeat(store, TableNames::Events),
+      tblColorEvents(store, TableNames::Events), tblDump(store, TableNames::Events),
+      tblHoliday(store, TableNames::Holidays), tblUsers(store, TableNames::Users),
+      tblDumpUsers(store, TableNames::Users), tblCat(store, TableNames::Categories),
+      tblSubject(store, TableNames::Subjects), tblTrashEvents(store, TableNames::TrashEvents),
+      tblTrashTodo(store, TableNames::TrashTodos), m_store(store), m_rules(std::move(rules))
 {
     tblEvents.setIndexName(IndexNames::DateTime);
     tblSearch.setIndexName(IndexNames::DateTime);
@@ -49,8 +39,8 @@ void DataModule::installRules()
 
 void DataModule::openAll()
 {
-    for (Table *t : {&tblEvents, &tblTodo, &qryTodo, &qryEvents, &tblSearch, &tblColorEvents, &tblHoliday,
-                     &tblUsers, &tblCat, &tblSubject})
+    for (Table *t : {&tblEvents, &tblTodo, &qryTodo, &qryEvents, &tblSearch, &tblColorEvents, &tblHoliday, &tblUsers,
+                     &tblCat, &tblSubject})
         t->open();
     if (m_contact)
         m_contact->open();
@@ -58,9 +48,8 @@ void DataModule::openAll()
 
 void DataModule::closeAll()
 {
-    for (Table *t : {&tblEvents, &tblTodo, &qryTodo, &qryEvents, &tblSearch, &tblRepeat, &tblColorEvents,
-                     &tblDump, &tblHoliday, &tblUsers, &tblDumpUsers, &tblCat, &tblSubject, &tblTrashEvents,
-                     &tblTrashTodo})
+    for (Table *t : {&tblEvents, &tblTodo, &qryTodo, &qryEvents, &tblSearch, &tblRepeat, &tblColorEvents, &tblDump,
+                     &tblHoliday, &tblUsers, &tblDumpUsers, &tblCat, &tblSubject, &tblTrashEvents, &tblTrashTodo})
         if (t->isOpen())
             t->close();
     if (m_contact && m_contact->isOpen())

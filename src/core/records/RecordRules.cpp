@@ -3,13 +3,13 @@
 #include "core/records/Tables.h"
 
 #include "core/common/Clock.h"
-#include "core/datastore/DayCount.h"
 #include "core/common/Prompter.h"
+#include "core/common/Recno.h"
 #include "core/common/Session.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/options/Options.h"
-#include "core/common/Recno.h"
 
 namespace dv {
 
@@ -33,10 +33,7 @@ RuleContext RuleContext::program()
             []() -> Prompter & { return Prompter::instance(); }};
 }
 
-RecordRules::RecordRules(RuleContext context)
-    : m_context(std::move(context))
-{
-}
+RecordRules::RecordRules(RuleContext context) : m_context(std::move(context)) {}
 
 void RecordRules::hookTask(Table &t) const
 {
@@ -122,9 +119,9 @@ void RecordRules::computeAlarm(Table &t)
 {
     if (!t.asBoolean(QStringLiteral("Alarm")))
         return;
-    const AlarmMoment m = alarmMoment(t.asDate(QStringLiteral("Date")), t.asTime(QStringLiteral("Time")),
-                                      t.asInteger(QStringLiteral("AlarmLeadDay")),
-                                      t.asInteger(QStringLiteral("AlarmLeadMin")));
+    const AlarmMoment m =
+        alarmMoment(t.asDate(QStringLiteral("Date")), t.asTime(QStringLiteral("Time")),
+                    t.asInteger(QStringLiteral("AlarmLeadDay")), t.asInteger(QStringLiteral("AlarmLeadMin")));
     t.setValue(QStringLiteral("AlarmDate"), m.date);
     t.setValue(QStringLiteral("AlarmTime"), m.time);
 }

@@ -19,25 +19,47 @@ IndexDef index(const char *name, QStringList fields) { return {QLatin1String(nam
 QList<FieldDef> eventFields()
 {
     return {
-        text("Recno", 48),       date("Date"),          time("Time"),         text("Who", 100),
-        text("Subject", 100),    yesNo("Done"),         yesNo("Private"),     text("Priority", 10),
-        integer("Duration"),     yesNo("Alarm"),        integer("AlarmLeadMin"), integer("AlarmLeadDay"),
-        yesNo("AlarmRepeat"),    date("AlarmDate"),     time("AlarmTime"),    text("AlarmFile", 120),
-        date("AddDate"),         time("AddTime"),       text("From", 3),      date("EditDate"),
-        time("EditTime"),        text("EditWho", 3),    date("DoneDate"),     time("DoneTime"),
-        text("DoneWho", 100),    text("Category", 25),  memo("Description"),  memo("DoneNotes"),
-        text("Crecno", 22),      text("MasterRecno", 48), text("Attachment", 100),
+        text("Recno", 48),
+        date("Date"),
+        time("Time"),
+        text("Who", 100),
+        text("Subject", 100),
+        yesNo("Done"),
+        yesNo("Private"),
+        text("Priority", 10),
+        integer("Duration"),
+        yesNo("Alarm"),
+        integer("AlarmLeadMin"),
+        integer("AlarmLeadDay"),
+        yesNo("AlarmRepeat"),
+        date("AlarmDate"),
+        time("AlarmTime"),
+        text("AlarmFile", 120),
+        date("AddDate"),
+        time("AddTime"),
+        text("From", 3),
+        date("EditDate"),
+        time("EditTime"),
+        text("EditWho", 3),
+        date("DoneDate"),
+        time("DoneTime"),
+        text("DoneWho", 100),
+        text("Category", 25),
+        memo("Description"),
+        memo("DoneNotes"),
+        text("Crecno", 22),
+        text("MasterRecno", 48),
+        text("Attachment", 100),
     };
 }
 
 QList<FieldDef> todoFields()
 {
     return {
-        text("Recno", 48),     text("Subject", 100),  text("Who", 100),      text("Priority", 10),
-        yesNo("Private"),      yesNo("Done"),         date("AddDate"),       time("AddTime"),
-        text("From", 3),       date("EditDate"),      time("EditTime"),      text("EditWho", 3),
-        date("DoneDate"),      time("DoneTime"),      text("DoneWho", 100),  text("Category", 25),
-        memo("Description"),   memo("DoneNotes"),     text("Attachment", 100),
+        text("Recno", 48),    text("Subject", 100), text("Who", 100),  text("Priority", 10),    yesNo("Private"),
+        yesNo("Done"),        date("AddDate"),      time("AddTime"),   text("From", 3),         date("EditDate"),
+        time("EditTime"),     text("EditWho", 3),   date("DoneDate"),  time("DoneTime"),        text("DoneWho", 100),
+        text("Category", 25), memo("Description"),  memo("DoneNotes"), text("Attachment", 100),
     };
 }
 
@@ -50,12 +72,12 @@ QList<FieldDef> withDeleteStamps(QList<FieldDef> fields)
 QList<TableDef> buildSharedTables()
 {
     QList<TableDef> t;
-    t.append({QStringLiteral("dayvault"),
-              eventFields(),
-              {primaryKey({QStringLiteral("Recno")}),
-               index("iDateTime", {QStringLiteral("Date"), QStringLiteral("Time")}),
-               index("iAlarmDateTime", {QStringLiteral("AlarmDate"), QStringLiteral("AlarmTime")}),
-               index("iMasterRecno", {QStringLiteral("MasterRecno")})}});
+    t.append(
+        {QStringLiteral("dayvault"),
+         eventFields(),
+         {primaryKey({QStringLiteral("Recno")}), index("iDateTime", {QStringLiteral("Date"), QStringLiteral("Time")}),
+          index("iAlarmDateTime", {QStringLiteral("AlarmDate"), QStringLiteral("AlarmTime")}),
+          index("iMasterRecno", {QStringLiteral("MasterRecno")})}});
     t.append({QStringLiteral("tasknone"), todoFields(), {primaryKey({QStringLiteral("Recno")})}});
     t.append({QStringLiteral("taskpdel"), withDeleteStamps(eventFields()), {primaryKey({QStringLiteral("Recno")})}});
     t.append({QStringLiteral("taskndel"), withDeleteStamps(todoFields()), {primaryKey({QStringLiteral("Recno")})}});
@@ -86,10 +108,9 @@ QList<TableDef> buildSharedTables()
     // recipient, date and time (finding a message by them); the message key
     // MRecno, new for every record written, keeps copies of one message apart.
     t.append({QStringLiteral("taskmsgs"),
-              {date("Date"), time("Time"), text("WhoFrom", 3), text("WhoTo", 3), text("Subject", 120),
-               yesNo("Private"), text("Attachment", 120), text("CC", 100), memo("Note"), yesNo("Received"),
-               date("DateReceived"), time("TimeReceived"), yesNo("Responded"), date("DateRespond"),
-               time("TimeRespond"), text("MRecno", 20)},
+              {date("Date"), time("Time"), text("WhoFrom", 3), text("WhoTo", 3), text("Subject", 120), yesNo("Private"),
+               text("Attachment", 120), text("CC", 100), memo("Note"), yesNo("Received"), date("DateReceived"),
+               time("TimeReceived"), yesNo("Responded"), date("DateRespond"), time("TimeRespond"), text("MRecno", 20)},
               {primaryKey({QStringLiteral("WhoFrom"), QStringLiteral("WhoTo"), QStringLiteral("Date"),
                            QStringLiteral("Time"), QStringLiteral("MRecno")}),
                index("iDate", {QStringLiteral("Date"), QStringLiteral("Time")})}});
@@ -99,9 +120,9 @@ QList<TableDef> buildSharedTables()
 TableDef buildContactTable()
 {
     TableDef t{QStringLiteral("contact"),
-               {text("recno", 22), text("DB", 20), text("FirstName", 40), text("LastName", 40),
-                text("Company", 60), text("Addr1", 60), text("City", 40), text("State", 20), text("Zip", 12),
-                text("Country", 40), text("Phone1", 30), text("Email1", 80), text("Category", 40)},
+               {text("recno", 22), text("DB", 20), text("FirstName", 40), text("LastName", 40), text("Company", 60),
+                text("Addr1", 60), text("City", 40), text("State", 20), text("Zip", 12), text("Country", 40),
+                text("Phone1", 30), text("Email1", 80), text("Category", 40)},
                {primaryKey({QStringLiteral("recno")}),
                 index("LastFirstname", {QStringLiteral("LastName"), QStringLiteral("FirstName")})}};
     t.readOnly = true;
@@ -149,7 +170,10 @@ bool presentIn(const Store &store)
 
 } // namespace Tables
 
-std::unique_ptr<Store> openOfficeStore(const QString &aliasName) { return Store::openAlias(aliasName, Tables::known()); }
+std::unique_ptr<Store> openOfficeStore(const QString &aliasName)
+{
+    return Store::openAlias(aliasName, Tables::known());
+}
 
 std::unique_ptr<Store> openOfficeStore(const AliasSettings &settings) { return Store::open(settings, Tables::known()); }
 

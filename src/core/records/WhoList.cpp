@@ -19,8 +19,7 @@ bool IsOnWhoList(const QString &list, const QString &userId)
     return list == EverybodyText() || WhoTextContains(list, userId);
 }
 
-bool PrivateRecordVisible(bool isPrivate, const QString &who, const QString &userId,
-                          bool supervisor)
+bool PrivateRecordVisible(bool isPrivate, const QString &who, const QString &userId, bool supervisor)
 {
     return supervisor || !isPrivate || IsOnWhoList(who, userId);
 }

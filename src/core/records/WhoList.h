@@ -29,7 +29,6 @@ bool IsOnWhoList(const QString &list, const QString &userId);
 
 // The private-visibility rule: a private record is hidden from a user who is
 // not on its Who list, unless the program runs in supervisor mode.
-bool PrivateRecordVisible(bool isPrivate, const QString &who, const QString &userId,
-                          bool supervisor);
+bool PrivateRecordVisible(bool isPrivate, const QString &who, const QString &userId, bool supervisor);
 
 } // namespace dv

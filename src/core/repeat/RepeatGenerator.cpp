@@ -27,10 +27,7 @@ bool RepeatGenerator::rangeTooLong(const QDate &start, const QDate &end)
     return start.isValid() && end.isValid() && start.daysTo(end) > kMaxRangeDays;
 }
 
-int RepeatGenerator::every() const
-{
-    return clampEvery(m_settings.pattern, m_settings.every);
-}
+int RepeatGenerator::every() const { return clampEvery(m_settings.pattern, m_settings.every); }
 
 bool RepeatGenerator::avoided(const QDate &d) const
 {
@@ -38,8 +35,7 @@ bool RepeatGenerator::avoided(const QDate &d) const
     return (dow == 7 && m_settings.avoidSaturdays) || (dow == 1 && m_settings.avoidSundays);
 }
 
-void RepeatGenerator::generate(const QDate &start, const QDate &end, const QDate &masterDate,
-                               const Sink &sink) const
+void RepeatGenerator::generate(const QDate &start, const QDate &end, const QDate &masterDate, const Sink &sink) const
 {
     // Years before 1 have no month arithmetic to speak of.
     if (!start.isValid() || !end.isValid() || end < start || start.year() < 1)

@@ -18,20 +18,13 @@ QString dateFormat(const QString &shortDateFormat)
     return format;
 }
 
-QString dateFormat(const QLocale &locale)
-{
-    return dateFormat(locale.dateFormat(QLocale::ShortFormat));
-}
+QString dateFormat(const QLocale &locale) { return dateFormat(locale.dateFormat(QLocale::ShortFormat)); }
 
 LineBuilder::LineBuilder(const QString &dateFormat, const QLocale &locale, RelativeText relativeText)
     : m_dateFormat(dateFormat), m_locale(locale), m_relativeText(std::move(relativeText))
-{
-}
+{}
 
-QString LineBuilder::dateText(const QDate &date) const
-{
-    return m_locale.toString(date, m_dateFormat);
-}
+QString LineBuilder::dateText(const QDate &date) const { return m_locale.toString(date, m_dateFormat); }
 
 QString LineBuilder::line(const QDate &date) const
 {
@@ -44,10 +37,7 @@ QString LineBuilder::line(const QDate &date) const
     return text;
 }
 
-QString editedLine(const QString &dateText)
-{
-    return dateText + kTab + kEditedDate;
-}
+QString editedLine(const QString &dateText) { return dateText + kTab + kEditedDate; }
 
 QString dateTextOf(const QString &line)
 {
@@ -57,15 +47,9 @@ QString dateTextOf(const QString &line)
     return text;
 }
 
-bool hasHolidayMarker(const QString &line)
-{
-    return line.startsWith(kHolidayMarker);
-}
+bool hasHolidayMarker(const QString &line) { return line.startsWith(kHolidayMarker); }
 
-QString withHolidayMarker(const QString &line)
-{
-    return hasHolidayMarker(line) ? line : kHolidayMarker + line;
-}
+QString withHolidayMarker(const QString &line) { return hasHolidayMarker(line) ? line : kHolidayMarker + line; }
 
 QDate readDate(const QString &text, const QString &dateFormat, const QLocale &locale)
 {

@@ -8,13 +8,9 @@ namespace dv {
 
 RepeatPreviewList::RepeatPreviewList(RepeatPreview::LineBuilder builder, int capacity)
     : m_builder(std::move(builder)), m_capacity(std::max(0, capacity))
-{
-}
+{}
 
-QString RepeatPreviewList::countText(int count)
-{
-    return QStringLiteral("Number of dates: %1").arg(count);
-}
+QString RepeatPreviewList::countText(int count) { return QStringLiteral("Number of dates: %1").arg(count); }
 
 void RepeatPreviewList::reset()
 {

@@ -27,9 +27,9 @@ int RepeatSeriesWriter::insert(const RepeatMaster &master, const QList<QDate> &d
                 // A post-error hook that handles the failure leaves the copy
                 // unsaved: that too must undo the series.
                 if (!m_events.post())
-                    throw EngineError(EngineErrorCode::Other,
-                                      QStringLiteral("The task for %1 could not be saved.")
-                                          .arg(date.toString(Qt::ISODate)));
+                    throw EngineError(
+                        EngineErrorCode::Other,
+                        QStringLiteral("The task for %1 could not be saved.").arg(date.toString(Qt::ISODate)));
                 ++written;
             }
         });

@@ -8,7 +8,10 @@ namespace dv::SeriesUpdate {
 
 QString updateQuestion() { return QStringLiteral("Apply changes to this task to ALL of the similar repeating tasks?"); }
 
-QString deleteQuestion() { return QStringLiteral("This is a repeating event.  Delete ALL associated repeating events?"); }
+QString deleteQuestion()
+{
+    return QStringLiteral("This is a repeating event.  Delete ALL associated repeating events?");
+}
 
 void apply(Table &t, const QString &recno, const QString &masterRecno)
 {

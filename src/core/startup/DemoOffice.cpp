@@ -1,15 +1,15 @@
 #include "core/startup/DemoOffice.h"
 
 #include "core/common/Clock.h"
-#include "core/datastore/DayCount.h"
 #include "core/common/Recno.h"
 #include "core/common/Session.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/EngineError.h"
-#include "core/records/RecordRules.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
-#include "core/startup/PasswordHash.h"
+#include "core/records/RecordRules.h"
 #include "core/records/Tables.h"
+#include "core/startup/PasswordHash.h"
 
 #include <QRandomGenerator>
 
@@ -18,15 +18,24 @@ namespace dv::DemoOffice {
 namespace {
 
 const char *const kCategories[] = {"Meeting", "Phone call", "Customer", "Travel", "Admin", "Personal"};
-const char *const kSubjects[] = {"Weekly team meeting", "Call the printer supplier", "Visit Hoffmann & Sons",
-                                 "Quarterly figures", "Dentist", "Plan the summer party", "Review contracts",
-                                 "Lunch with the bank", "Order office supplies", "Train new colleague",
-                                 "Update the price list", "Trade fair preparation"};
-const char *const kTodos[] = {"Tidy up the shared drive", "Renew the software licences", "Collect holiday wishes",
-                              "Fix the meeting room projector", "Write the newsletter", "Sort the archive boxes"};
+const char *const kSubjects[] = {"Weekly team meeting",
+                                 "Call the printer supplier",
+                                 "Visit Hoffmann & Sons",
+                                 "Quarterly figures",
+                                 "Dentist",
+                                 "Plan the summer party",
+                                 "Review contracts",
+                                 "Lunch with the bank",
+                                 "Order office supplies",
+                                 "Train new colleague",
+                                 "Update the price list",
+                                 "Trade fair preparation"};
+const char *const kTodos[] = {"Tidy up the shared drive", "Renew the software licences",
+                              "Collect holiday wishes",   "Fix the meeting room projector",
+                              "Write the newsletter",     "Sort the archive boxes"};
 const char *const kPriorities[] = {"1 - Urgent", "2 - High", "3 - Med", "4 - Low", "5 - None"};
 
-template <std::size_t N>
+template<std::size_t N>
 QString pick(QRandomGenerator &rnd, const char *const (&names)[N])
 {
     return QString::fromLatin1(names[rnd.bounded(int(N))]);
@@ -105,7 +114,7 @@ void addTasks(Store &store, const QDate &today, QRandomGenerator &rnd)
     const QDate to = today.addMonths(2);
     for (QDate d = from; d <= to; d = d.addDays(1)) {
         if (d.dayOfWeek() >= 6)
-            continue; // the office works on weekdays
+            continue;                          // the office works on weekdays
         const int count = int(rnd.bounded(4)); // 0..3 tasks a day
         for (int i = 0; i < count; ++i) {
             const QString creator = users.at(int(rnd.bounded(3)));
@@ -126,8 +135,9 @@ void addTasks(Store &store, const QDate &today, QRandomGenerator &rnd)
             t.setValue(Fields::Events::Priority, pick(rnd, kPriorities));
             t.setValue(Fields::Events::Duration, 30 * int(rnd.bounded(1, 5)));
             t.setValue(Fields::Events::Private, rnd.bounded(12) == 0);
-            t.setValue(Fields::Events::Description,
-                       QStringLiteral("<p>Notes for <b>%1</b>.</p>").arg(t.asString(Fields::Events::Subject).toHtmlEscaped()));
+            t.setValue(
+                Fields::Events::Description,
+                QStringLiteral("<p>Notes for <b>%1</b>.</p>").arg(t.asString(Fields::Events::Subject).toHtmlEscaped()));
             if (d > today && rnd.bounded(4) == 0) {
                 t.setValue(Fields::Events::Alarm, true);
                 t.setValue(Fields::Events::AlarmLeadMin, 15);
@@ -224,8 +234,7 @@ void fill(Store &store, const QDate &today)
         addUsers(store);
         addNamed(store, TableNames::Categories, Fields::Categories::Category,
                  {std::begin(kCategories), std::end(kCategories)});
-        addNamed(store, TableNames::Subjects, Fields::Subjects::Subject,
-                 {std::begin(kSubjects), std::end(kSubjects)});
+        addNamed(store, TableNames::Subjects, Fields::Subjects::Subject, {std::begin(kSubjects), std::end(kSubjects)});
         addTasks(store, today, rnd);
         addTodos(store, today, rnd);
         addHolidays(store, today);

@@ -61,6 +61,9 @@ void adjustOnce()
 QString shortDateFormat() { return ShortDateFormat(); }
 QString timeFormat() { return formats().time; }
 QString dateText(const QDate &date) { return ShortDateText(date); }
-QString timeText(const QTime &time) { return time.isValid() ? QLocale::system().toString(time, formats().time) : QString(); }
+QString timeText(const QTime &time)
+{
+    return time.isValid() ? QLocale::system().toString(time, formats().time) : QString();
+}
 
 } // namespace dv::DisplayFormats

@@ -37,8 +37,8 @@ QString alreadyOnQuestion(const QString &userId, const Table &user)
                               .arg(date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString(),
                                    time.isValid() ? locale.toString(time, QLocale::LongFormat) : QString(),
                                    user.asString(Fields::Users::LoginMachine));
-    return QStringLiteral("It appears that user \"") + userId + QStringLiteral("\" is already on since ") + since
-           + QStringLiteral("\n\nLogin anyway?");
+    return QStringLiteral("It appears that user \"") + userId + QStringLiteral("\" is already on since ") + since +
+           QStringLiteral("\n\nLogin anyway?");
 }
 
 Result verifyUser(Table &users, const QString &userId, const QString &typedPassword, const QString &machine)
@@ -77,8 +77,8 @@ Result verifyUser(Table &users, const QString &userId, const QString &typedPassw
 
 bool hasSupervisorRight(Table &users, const QString &userId)
 {
-    return users.findKey({userId}) && users.hasField(Fields::Users::Supervisor)
-           && users.asBoolean(Fields::Users::Supervisor);
+    return users.findKey({userId}) && users.hasField(Fields::Users::Supervisor) &&
+           users.asBoolean(Fields::Users::Supervisor);
 }
 
 void stampLogout(Store &store, const QString &userId) noexcept

@@ -27,8 +27,7 @@ QString hashPassword(const QString &password)
     char out[crypto_pwhash_STRBYTES];
     // The interactive limits keep a login well under a second on an office PC.
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
 }
@@ -49,9 +48,8 @@ bool verifyPassword(const QString &typedLowerCase, const QString &stored)
     if (hash.size() >= crypto_pwhash_STRBYTES)
         return false;
     const QByteArray utf8 = typedLowerCase.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
-                                    static_cast<unsigned long long>(utf8.size()))
-           == 0;
+    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) ==
+           0;
 }
 
 } // namespace dv

@@ -40,7 +40,7 @@ struct WindowPlacement {
 // One value of a section of the store: where it is and what a missing value
 // reads as. Callers define their values once as constants and read and write
 // them through these, never through key texts of their own.
-template <typename T>
+template<typename T>
 struct SettingValue {
     const char *section;
     const char *name;

@@ -4,8 +4,8 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
-#include "core/startup/NetDirIni.h"
 #include "core/records/Tables.h"
+#include "core/startup/NetDirIni.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,16 +27,16 @@ QString StartupChecks::privateDirectory(const QString &programFolder, const QStr
     return JoinPath(JoinPath(programFolder, QStringLiteral("Priv")), machineName.left(8));
 }
 
-bool StartupChecks::run(const QString &programFolder, const QString &machineName,
-                        const ProgramStarter &startProgram, EngineSetup &setup)
+bool StartupChecks::run(const QString &programFolder, const QString &machineName, const ProgramStarter &startProgram,
+                        EngineSetup &setup)
 {
     // The network control directory. Our engine does not use it, but every
     // workstation still has to be set up with the netdir tool.
     setup.netDir = NetDirIni::readNetDir(programFolder);
     if (NetDirIni::isUnset(setup.netDir)) {
         if (AskYesNo(QStringLiteral("The shared network control directory has not been initialized.  "
-                                    "Do you wish to run the NETDIR command now?"))
-            && startProgram)
+                                    "Do you wish to run the NETDIR command now?")) &&
+            startProgram)
             startProgram(JoinPath(programFolder, QStringLiteral("netdir")));
         return false;
     }
@@ -71,8 +71,8 @@ bool StartupChecks::run(const QString &programFolder, const QString &machineName
     setup.dataFolder = AliasPath(QString::fromLatin1(AliasName));
     const bool needsFolder = !setup.alias.isPostgres() || !setup.dataFolder.isEmpty();
     if (needsFolder && (setup.dataFolder.isEmpty() || !QFileInfo(setup.dataFolder).isDir())) {
-        ShowError(QStringLiteral("The folder \"") + setup.dataFolder
-                  + QStringLiteral("\" aliased by DAYVAULT PRO does not exist.  Run BDEADMIN.EXE to repair."));
+        ShowError(QStringLiteral("The folder \"") + setup.dataFolder +
+                  QStringLiteral("\" aliased by DAYVAULT PRO does not exist.  Run BDEADMIN.EXE to repair."));
         return false;
     }
 

@@ -12,10 +12,10 @@ class Store;
 
 // What the engine checks of the start-up leave behind for the rest of the run.
 struct EngineSetup {
-    QString netDir;       // from NETDIR.INI
-    QString privateDir;   // program folder/Priv/<first 8 of MachineName>
-    QString dataFolder;   // AliasPath("PLANDEX"); empty for a server store without PATH
-    AliasSettings alias;  // the PLANDEX alias
+    QString netDir;      // from NETDIR.INI
+    QString privateDir;  // program folder/Priv/<first 8 of MachineName>
+    QString dataFolder;  // AliasPath("PLANDEX"); empty for a server store without PATH
+    AliasSettings alias; // the PLANDEX alias
     std::unique_ptr<Store> store;
 };
 

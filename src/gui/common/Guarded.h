@@ -7,7 +7,7 @@ namespace dv {
 
 // Runs fn; a table-engine error that no rule handled reaches the user as the
 // engine's own message. Returns whether fn ran to its end.
-template <typename Fn>
+template<typename Fn>
 bool guarded(Fn &&fn)
 {
     try {

@@ -97,8 +97,7 @@ void HelpWindow::installHelpKey(QWidget *window, const QString &topic)
     window->addAction(action);
 }
 
-HelpWindow::HelpWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(tr("Dayvault Professional Help"));

@@ -21,7 +21,7 @@ public:
     // The window if it has been opened, else nullptr.
     static HelpWindow *instance();
 
-    static QStringList topics();              // every page shipped, by topic name
+    static QStringList topics(); // every page shipped, by topic name
     static bool hasTopic(const QString &topic);
     static QString topicTitle(const QString &topic);
 

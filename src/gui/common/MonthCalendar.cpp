@@ -24,14 +24,9 @@ QFont calendarFont()
 } // namespace
 
 MonthCalendar::MonthCalendar(QWidget *parent)
-    : QWidget(parent)
-    , m_date(Clock::today())
-    , m_selectedBackground(palette().color(QPalette::Button))
-    , m_cellFont(calendarFont())
-    , m_selectedFont(calendarFont())
-    , m_monthFont(calendarFont())
-    , m_yearFont(calendarFont())
-    , m_selectedColor(palette().color(QPalette::WindowText))
+    : QWidget(parent), m_date(Clock::today()), m_selectedBackground(palette().color(QPalette::Button)),
+      m_cellFont(calendarFont()), m_selectedFont(calendarFont()), m_monthFont(calendarFont()),
+      m_yearFont(calendarFont()), m_selectedColor(palette().color(QPalette::WindowText))
 {
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -55,7 +50,7 @@ void MonthCalendar::setDate(const QDate &date)
 
 void MonthCalendar::moveDays(int days) { setDate(m_date.addDays(days)); }
 void MonthCalendar::moveMonths(int months) { setDate(m_date.addMonths(months)); } // clamps the day
-void MonthCalendar::moveYears(int years) { setDate(m_date.addYears(years)); }    // 29 Feb -> 28 Feb
+void MonthCalendar::moveYears(int years) { setDate(m_date.addYears(years)); }     // 29 Feb -> 28 Feb
 
 int MonthCalendar::positionOfFirst() const
 {
@@ -168,8 +163,8 @@ QSize MonthCalendar::minimumSizeHint() const { return {kColumns * 4, kRows * 4};
 
 // --- painting -------------------------------------------------------------
 
-void MonthCalendar::drawStyledText(QPainter &p, const QRect &r, int flags, const QString &text,
-                                   const QColor &colour, TextStyle style)
+void MonthCalendar::drawStyledText(QPainter &p, const QRect &r, int flags, const QString &text, const QColor &colour,
+                                   TextStyle style)
 {
     if (style == TextStyle::Raised) {
         p.setPen(palette().color(QPalette::Light));
@@ -192,11 +187,11 @@ void MonthCalendar::paintLabels(QPainter &p, const QRect &r)
     const int left = r.left() + std::max(0, (r.width() - wm - gap - wy) / 2);
     const QColor colour = palette().color(QPalette::ButtonText);
     p.setFont(m_monthFont);
-    drawStyledText(p, QRect(left, r.top(), wm + 2, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   monthText, colour, m_labelStyle);
+    drawStyledText(p, QRect(left, r.top(), wm + 2, r.height()), Qt::AlignLeft | Qt::AlignVCenter, monthText, colour,
+                   m_labelStyle);
     p.setFont(m_yearFont);
-    drawStyledText(p, QRect(left + wm + gap, r.top(), wy + 2, r.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, yearText, colour, m_labelStyle);
+    drawStyledText(p, QRect(left + wm + gap, r.top(), wy + 2, r.height()), Qt::AlignLeft | Qt::AlignVCenter, yearText,
+                   colour, m_labelStyle);
 }
 
 void MonthCalendar::paintHeader(QPainter &p, const QRect &r)

@@ -15,9 +15,9 @@ class MonthCalendar;
 // or tell the calendar not to draw the cell at all.
 struct CalendarCell {
     QRect rect;
-    QDate date;         // also for the days of the neighbouring months
-    int day = 0;        // the day number written in the cell
-    int position = 0;   // 1..42, row by row
+    QDate date;       // also for the days of the neighbouring months
+    int day = 0;      // the day number written in the cell
+    int position = 0; // 1..42, row by row
     bool inMonth = false;
     bool selected = false;
     QColor fill;
@@ -141,7 +141,7 @@ protected:
 
 private:
     // The appearance setters: store the value and repaint.
-    template <typename T>
+    template<typename T>
     void setLook(T &member, const T &value)
     {
         member = value;
@@ -155,8 +155,8 @@ private:
     void paintLabels(QPainter &p, const QRect &r);
     void paintHeader(QPainter &p, const QRect &r);
     void paintCell(QPainter &p, int position);
-    void drawStyledText(QPainter &p, const QRect &r, int flags, const QString &text,
-                        const QColor &colour, TextStyle style);
+    void drawStyledText(QPainter &p, const QRect &r, int flags, const QString &text, const QColor &colour,
+                        TextStyle style);
     bool acceptDrag(QDropEvent *event);
 
     QDate m_date;

@@ -9,9 +9,7 @@
 
 namespace dv {
 
-MonthNavigator::MonthNavigator(QWidget *parent)
-    : QWidget(parent)
-    , m_date(Clock::today())
+MonthNavigator::MonthNavigator(QWidget *parent) : QWidget(parent), m_date(Clock::today())
 {
     setToolTip(tr("Month navigation"));
     auto *layout = new QHBoxLayout(this);
@@ -58,8 +56,7 @@ void MonthNavigator::stepMonths(int months)
 
 void MonthNavigator::showDate()
 {
-    m_label->setText(QLocale().standaloneMonthName(m_date.month()) + QLatin1Char(' ')
-                     + QString::number(m_date.year()));
+    m_label->setText(QLocale().standaloneMonthName(m_date.month()) + QLatin1Char(' ') + QString::number(m_date.year()));
 }
 
 } // namespace dv

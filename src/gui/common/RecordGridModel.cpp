@@ -4,12 +4,12 @@
 #include "core/common/TextHelpers.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
+#include "core/options/Options.h"
 #include "core/records/Tables.h"
 #include "core/startup/DisplayFormats.h"
-#include "core/options/Options.h"
 
-#include <QLoggingCategory>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QTextDocumentFragment>
 
@@ -25,16 +25,12 @@ const QString kAlarm = Fields::Events::Alarm.toLower();
 
 bool isDurationField(const QString &lowerName)
 {
-    return lowerName.compare(Fields::Events::Duration, Qt::CaseInsensitive) == 0
-        || lowerName.compare(Fields::Events::AlarmLeadMin, Qt::CaseInsensitive) == 0;
+    return lowerName.compare(Fields::Events::Duration, Qt::CaseInsensitive) == 0 ||
+           lowerName.compare(Fields::Events::AlarmLeadMin, Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
-RecordGridModel::RecordGridModel(RowStyle style, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_style(style)
-{
-}
+RecordGridModel::RecordGridModel(RowStyle style, QObject *parent) : QAbstractTableModel(parent), m_style(style) {}
 
 void RecordGridModel::setTable(Table *table)
 {

@@ -6,8 +6,7 @@
 
 namespace dv {
 
-RecordGridView::RecordGridView(QWidget *parent)
-    : QTableView(parent)
+RecordGridView::RecordGridView(QWidget *parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -89,15 +88,9 @@ int RecordGridView::currentRowIndex() const
     return i.isValid() ? i.row() : -1;
 }
 
-bool RecordGridView::isLastRow() const
-{
-    return !m_model || currentRowIndex() >= m_model->rowCount() - 1;
-}
+bool RecordGridView::isLastRow() const { return !m_model || currentRowIndex() >= m_model->rowCount() - 1; }
 
-QVariantList RecordGridView::currentKey() const
-{
-    return m_model ? m_model->keyAt(currentRowIndex()) : QVariantList();
-}
+QVariantList RecordGridView::currentKey() const { return m_model ? m_model->keyAt(currentRowIndex()) : QVariantList(); }
 
 void RecordGridView::selectKey(const QVariantList &key, int fallbackRow)
 {

@@ -14,11 +14,7 @@
 
 namespace dv {
 
-ContactLinkPanel::ContactLinkPanel(TfrmEditTask &editor, Table *contacts)
-    : m_editor(editor)
-    , m_contacts(contacts)
-{
-}
+ContactLinkPanel::ContactLinkPanel(TfrmEditTask &editor, Table *contacts) : m_editor(editor), m_contacts(contacts) {}
 
 const RecordView *ContactLinkPanel::find(const QString &crecno)
 {

@@ -23,25 +23,19 @@ const QList<ContactListModel::Column> &ContactListModel::columns()
 {
     namespace F = Fields::Contacts;
     static const QList<Column> list{
-        {F::DB, 10},    {F::FirstName, 15}, {F::LastName, 15}, {F::Company, 20},
-        {F::Addr1, 20}, {F::City, 20},      {F::State, 10},    {F::Zip, 13},
-        {F::Phone1, 10}, {F::Email1, 20},   {F::Category, 10},
+        {F::DB, 10},    {F::FirstName, 15}, {F::LastName, 15}, {F::Company, 20}, {F::Addr1, 20},    {F::City, 20},
+        {F::State, 10}, {F::Zip, 13},       {F::Phone1, 10},   {F::Email1, 20},  {F::Category, 10},
     };
     return list;
 }
 
-ContactListModel::ContactListModel(Table &contacts, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_table(contacts)
+ContactListModel::ContactListModel(Table &contacts, QObject *parent) : QAbstractTableModel(parent), m_table(contacts)
 {
     m_table.first();
     m_atEnd = m_table.eof();
 }
 
-int ContactListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int ContactListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 int ContactListModel::columnCount(const QModelIndex &parent) const
 {
@@ -62,10 +56,7 @@ QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, 
     return columns().value(section).field;
 }
 
-bool ContactListModel::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && !m_atEnd;
-}
+bool ContactListModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !m_atEnd; }
 
 void ContactListModel::fetchMore(const QModelIndex &parent)
 {
@@ -91,10 +82,7 @@ void ContactListModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
-QString ContactListModel::recno(int row) const
-{
-    return m_keys.value(row);
-}
+QString ContactListModel::recno(int row) const { return m_keys.value(row); }
 
 int ContactListModel::find(int column, const QString &text, int from)
 {
@@ -110,9 +98,7 @@ int ContactListModel::find(int column, const QString &text, int from)
     }
 }
 
-ContactLookupDialog::ContactLookupDialog(Table &contacts, QWidget *parent)
-    : QDialog(parent)
-    , m_table(contacts)
+ContactLookupDialog::ContactLookupDialog(Table &contacts, QWidget *parent) : QDialog(parent), m_table(contacts)
 {
     setObjectName(QStringLiteral("frmContactLookup"));
     setWindowTitle(QStringLiteral("Contact Record Lookup"));
@@ -161,10 +147,7 @@ ContactLookupDialog::ContactLookupDialog(Table &contacts, QWidget *parent)
     m_searchText->setFocus();
 }
 
-void ContactLookupDialog::setSearchColumn(const QString &field)
-{
-    m_searchBy->setCurrentText(field);
-}
+void ContactLookupDialog::setSearchColumn(const QString &field) { m_searchBy->setCurrentText(field); }
 
 void ContactLookupDialog::search(const QString &text)
 {
@@ -177,10 +160,7 @@ void ContactLookupDialog::search(const QString &text)
     }
 }
 
-int ContactLookupDialog::currentRow() const
-{
-    return m_grid->currentIndex().row();
-}
+int ContactLookupDialog::currentRow() const { return m_grid->currentIndex().row(); }
 
 void ContactLookupDialog::accept()
 {

@@ -11,8 +11,7 @@
 
 namespace dv {
 
-PickerBox::PickerBox(QWidget *parent)
-    : QLineEdit(parent)
+PickerBox::PickerBox(QWidget *parent) : QLineEdit(parent)
 {
     QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(drop, &QAction::triggered, this, [this] { popup(); });
@@ -92,11 +91,7 @@ void PickerBox::commitText()
     Q_EMIT valueChosen();
 }
 
-DateBox::DateBox(QWidget *parent)
-    : PickerBox(parent)
-{
-    setToolTip(QStringLiteral("Press alt-down arrow"));
-}
+DateBox::DateBox(QWidget *parent) : PickerBox(parent) { setToolTip(QStringLiteral("Press alt-down arrow")); }
 
 QDate DateBox::date() const { return value().toDate(); }
 
@@ -112,11 +107,7 @@ QVariant DateBox::valueOf(const QString &text) const
 
 bool DateBox::runPicker() { return ShowDateDialog(this); }
 
-TimeBox::TimeBox(QWidget *parent)
-    : PickerBox(parent)
-{
-    setToolTip(QStringLiteral("Press alt-downarrow"));
-}
+TimeBox::TimeBox(QWidget *parent) : PickerBox(parent) { setToolTip(QStringLiteral("Press alt-downarrow")); }
 
 QTime TimeBox::time() const { return value().toTime(); }
 

@@ -57,7 +57,7 @@ class DateBox : public PickerBox {
     Q_OBJECT
 public:
     explicit DateBox(QWidget *parent = nullptr);
-    QDate date() const; // the field's date, or the typed date
+    QDate date() const;              // the field's date, or the typed date
     void setDate(const QDate &date); // unlinked: writes the text
 
 protected:

@@ -1,14 +1,13 @@
 #include "gui/editing/EditorContext.h"
 
 #include "core/common/Session.h"
-#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
 #include "core/holidays/HolidayFinder.h"
+#include "core/records/DataModule.h"
 
 namespace dv {
 
-PickerHolidays::PickerHolidays(DataModule &dm)
-    : m_previous(PickCalendar::defaultHolidayLookup())
+PickerHolidays::PickerHolidays(DataModule &dm) : m_previous(PickCalendar::defaultHolidayLookup())
 {
     PickCalendar::setDefaultHolidayLookup([&dm](const QDate &date) {
         try {
@@ -20,9 +19,6 @@ PickerHolidays::PickerHolidays(DataModule &dm)
     });
 }
 
-PickerHolidays::~PickerHolidays()
-{
-    PickCalendar::setDefaultHolidayLookup(std::move(m_previous));
-}
+PickerHolidays::~PickerHolidays() { PickCalendar::setDefaultHolidayLookup(std::move(m_previous)); }
 
 } // namespace dv

@@ -13,11 +13,7 @@ namespace {
 
 class DoubleClickFilter : public QObject {
 public:
-    DoubleClickFilter(QObject *parent, std::function<void()> action)
-        : QObject(parent)
-        , m_action(std::move(action))
-    {
-    }
+    DoubleClickFilter(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

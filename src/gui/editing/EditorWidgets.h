@@ -13,7 +13,7 @@ class QWidget;
 namespace dv::EditorWidgets {
 
 // The widget, given the object name the editors' controls are known by.
-template <typename W>
+template<typename W>
 W *named(W *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));

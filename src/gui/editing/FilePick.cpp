@@ -49,9 +49,6 @@ QString PickOpenFile(QWidget *parent, const FilePickRequest &request)
     return dialog.selectedFiles().first();
 }
 
-void setFilePickHandler(FilePickHandler h)
-{
-    handler() = std::move(h);
-}
+void setFilePickHandler(FilePickHandler h) { handler() = std::move(h); }
 
 } // namespace dv

@@ -23,9 +23,6 @@ bool InputQuery(QWidget *parent, const QString &title, const QString &prompt, QS
     return ok;
 }
 
-void setInputQueryHandler(InputQueryHandler h)
-{
-    handler() = std::move(h);
-}
+void setInputQueryHandler(InputQueryHandler h) { handler() = std::move(h); }
 
 } // namespace dv

@@ -6,10 +6,8 @@
 namespace dv {
 
 NotesHighlighter::NotesHighlighter(QTextDocument *document, SpellChecker *checker)
-    : QSyntaxHighlighter(document)
-    , m_checker(checker)
-{
-}
+    : QSyntaxHighlighter(document), m_checker(checker)
+{}
 
 void NotesHighlighter::setSpellCheckEnabled(bool on)
 {

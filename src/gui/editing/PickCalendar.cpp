@@ -13,19 +13,11 @@ PickCalendar::HolidayLookup &defaultLookup()
 }
 } // namespace
 
-void PickCalendar::setDefaultHolidayLookup(HolidayLookup lookup)
-{
-    defaultLookup() = std::move(lookup);
-}
+void PickCalendar::setDefaultHolidayLookup(HolidayLookup lookup) { defaultLookup() = std::move(lookup); }
 
-PickCalendar::HolidayLookup PickCalendar::defaultHolidayLookup()
-{
-    return defaultLookup();
-}
+PickCalendar::HolidayLookup PickCalendar::defaultHolidayLookup() { return defaultLookup(); }
 
-PickCalendar::PickCalendar(QWidget *parent)
-    : QCalendarWidget(parent)
-    , m_lookup(defaultLookup())
+PickCalendar::PickCalendar(QWidget *parent) : QCalendarWidget(parent), m_lookup(defaultLookup())
 {
     setNavigationBarVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -29,10 +29,7 @@ QRect screenOf(const QWidget *w)
     return s->availableGeometry();
 }
 
-QRect globalRect(const QWidget *w)
-{
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-}
+QRect globalRect(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
 } // namespace
 

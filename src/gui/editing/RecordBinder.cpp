@@ -29,11 +29,7 @@ bool onlyDigits(const QString &text)
 
 } // namespace
 
-RecordBinder::RecordBinder(Table &table, QObject *parent)
-    : QObject(parent)
-    , m_table(table)
-{
-}
+RecordBinder::RecordBinder(Table &table, QObject *parent) : QObject(parent), m_table(table) {}
 
 void RecordBinder::add(QWidget *widget, const QString &field, std::function<void()> show)
 {
@@ -111,7 +107,8 @@ void RecordBinder::bindCombo(QComboBox *box, const QString &field)
     // Only what the user picks or types is written; filling the list is not.
     connect(box, &QComboBox::activated, this, [this, box, field] { store(field, box->currentText()); });
     if (box->lineEdit())
-        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, field](const QString &text) { store(field, text); });
+        connect(box->lineEdit(), &QLineEdit::textEdited, this,
+                [this, field](const QString &text) { store(field, text); });
 }
 
 void RecordBinder::bindCheck(QCheckBox *box, const QString &field)

@@ -28,7 +28,7 @@ public:
 
     Table &table() const { return m_table; }
 
-    void bindText(QLineEdit *box, const QString &field);     // read-only boxes are only shown
+    void bindText(QLineEdit *box, const QString &field); // read-only boxes are only shown
     void bindCombo(QComboBox *box, const QString &field);
     void bindCheck(QCheckBox *box, const QString &field);
     void bindSpin(QSpinBox *box, const QString &field);

@@ -2,12 +2,12 @@
 
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
-#include "core/records/RecordRules.h"
 #include "core/editing/RecordClone.h"
 #include "core/editing/TaskTexts.h"
 #include "core/options/Options.h"
+#include "core/records/DataModule.h"
+#include "core/records/RecordRules.h"
 #include "core/records/Tables.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/AssigneeChoice.h"
@@ -59,12 +59,8 @@ QStringList categoryNames(Table &categories)
 } // namespace
 
 RecordEditorBase::RecordEditorBase(DataModule &dm, Table &record, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_pickerHolidays(dm)
-    , m_record(record)
-{
-}
+    : QDialog(parent), m_dm(dm), m_pickerHolidays(dm), m_record(record)
+{}
 
 RecordEditorBase::~RecordEditorBase() = default;
 
@@ -186,9 +182,8 @@ void RecordEditorBase::buildOptionsButton(const QString &cloneCaption, std::init
     SpellCheck1 = add(QStringLiteral("Spell check notes"), "SpellCheck1");
     SpellCheck2 = add(QStringLiteral("Spell check completion notes"), "SpellCheck2");
     // The menu opens to the right of its button.
-    connect(btOptions, &QPushButton::clicked, this, [this, menu] {
-        menu->exec(btOptions->mapToGlobal(QPoint(btOptions->width(), 0)));
-    });
+    connect(btOptions, &QPushButton::clicked, this,
+            [this, menu] { menu->exec(btOptions->mapToGlobal(QPoint(btOptions->width(), 0))); });
 }
 
 void RecordEditorBase::buildOkCancel()
@@ -242,20 +237,11 @@ void RecordEditorBase::finishCreate()
 
 // --- The record ---
 
-bool RecordEditorBase::editing() const
-{
-    return m_record.state() == Table::State::Edit;
-}
+bool RecordEditorBase::editing() const { return m_record.state() == Table::State::Edit; }
 
-bool RecordEditorBase::inserting() const
-{
-    return m_record.state() == Table::State::Insert;
-}
+bool RecordEditorBase::inserting() const { return m_record.state() == Table::State::Insert; }
 
-void RecordEditorBase::recordChanged()
-{
-    pnlComplete->setVisible(m_record.asBoolean(F::Done));
-}
+void RecordEditorBase::recordChanged() { pnlComplete->setVisible(m_record.asBoolean(F::Done)); }
 
 void RecordEditorBase::showEvent(QShowEvent *event)
 {
@@ -302,8 +288,7 @@ bool RecordEditorBase::confirmBeforeSave()
     Table &t = m_record;
     if (t.asString(F::Subject).isEmpty())
         t.setValue(F::Subject, TaskTexts::subjectFromNotes(t.asString(F::Description)));
-    return !(TaskTexts::asksPrivateQuestion(t.asBoolean(F::Private), t.asString(F::Who),
-                                            CurrentUserId()) &&
+    return !(TaskTexts::asksPrivateQuestion(t.asBoolean(F::Private), t.asString(F::Who), CurrentUserId()) &&
              !AskYesNo(TaskTexts::privateQuestion()));
 }
 
@@ -331,10 +316,7 @@ void RecordEditorBase::reloadCategories()
 
 // --- Handlers ---
 
-void RecordEditorBase::btCancelClick()
-{
-    reject();
-}
+void RecordEditorBase::btCancelClick() { reject(); }
 
 void RecordEditorBase::reject()
 {
@@ -375,10 +357,7 @@ void RecordEditorBase::btAttachClick()
         m_binder->write(F::Attachment, path);
 }
 
-void RecordEditorBase::btLaunchClick()
-{
-    EditorActions::launchAttachment(edAttach->text());
-}
+void RecordEditorBase::btLaunchClick() { EditorActions::launchAttachment(edAttach->text()); }
 
 void RecordEditorBase::SpellCheck1Click(bool completionNotes)
 {

@@ -36,9 +36,8 @@ QTextCursor wordAt(QTextDocument *doc, int position)
 } // namespace
 
 RichNotesEdit::RichNotesEdit(QWidget *parent, SpellChecker *checker)
-    : QTextEdit(parent)
-    , m_checker(checker ? checker : &SpellChecker::instance())
-    , m_highlighter(new NotesHighlighter(document(), m_checker))
+    : QTextEdit(parent), m_checker(checker ? checker : &SpellChecker::instance()),
+      m_highlighter(new NotesHighlighter(document(), m_checker))
 {
     setAcceptRichText(true);
     setToolTip(QStringLiteral("Right click for options"));
@@ -67,10 +66,7 @@ void RichNotesEdit::setNotesHtml(const QString &stored)
     m_loading = false;
 }
 
-void RichNotesEdit::recheckSpelling()
-{
-    m_highlighter->rehighlight();
-}
+void RichNotesEdit::recheckSpelling() { m_highlighter->rehighlight(); }
 
 QString RichNotesEdit::linkAt(int position) const
 {

@@ -16,7 +16,7 @@ constexpr int kPixelsPerHour = 20; // 60 minutes at three minutes a pixel
 constexpr int kZeroX = 8;          // 0:00
 
 // A transparent picture with what `draw` paints on it, antialiased.
-template <typename Draw>
+template<typename Draw>
 QPixmap drawn(int w, int h, Draw draw)
 {
     QPixmap pm(w, h);
@@ -35,8 +35,7 @@ QPixmap marker(bool pointingDown)
         if (pointingDown)
             tri << QPointF(0, 0) << QPointF(kMarkerWidth, 0) << QPointF(kMarkerWidth / 2.0, kMarkerHeight);
         else
-            tri << QPointF(0, kMarkerHeight) << QPointF(kMarkerWidth, kMarkerHeight)
-                << QPointF(kMarkerWidth / 2.0, 0);
+            tri << QPointF(0, kMarkerHeight) << QPointF(kMarkerWidth, kMarkerHeight) << QPointF(kMarkerWidth / 2.0, 0);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(Qt::red));
         p.drawPolygon(tri);

@@ -29,9 +29,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
 } // namespace
 
 SpellCheckDialog::SpellCheckDialog(QTextEdit *edit, SpellChecker &checker, QWidget *parent)
-    : QDialog(parent)
-    , m_edit(edit)
-    , m_checker(checker)
+    : QDialog(parent), m_edit(edit), m_checker(checker)
 {
     setObjectName(QStringLiteral("frmSpell"));
     setWindowTitle(QStringLiteral("Spelling"));
@@ -91,10 +89,7 @@ void SpellCheckDialog::run(QTextEdit *edit, SpellChecker &checker, QWidget *pare
         ShowInfo(QStringLiteral("The spelling check is complete."));
 }
 
-QString SpellCheckDialog::currentWord() const
-{
-    return m_word.selectedText();
-}
+QString SpellCheckDialog::currentWord() const { return m_word.selectedText(); }
 
 bool SpellCheckDialog::findNext()
 {

@@ -27,8 +27,8 @@ SpellChecker::SpellChecker(const QString &affPath, const QString &dicPath, const
     : m_personalPath(personalPath)
 {
     if (QFileInfo::exists(affPath) && QFileInfo::exists(dicPath))
-        m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(),
-                                                QFile::encodeName(dicPath).constData());
+        m_hunspell =
+            std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
     QFile file(personalPath);
     if (!personalPath.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream in(&file);
@@ -54,10 +54,7 @@ SpellChecker &SpellChecker::instance()
     return program;
 }
 
-void SpellChecker::setInstance(SpellChecker *checker)
-{
-    g_instance = checker;
-}
+void SpellChecker::setInstance(SpellChecker *checker) { g_instance = checker; }
 
 QString SpellChecker::defaultPersonalPath()
 {
@@ -86,10 +83,7 @@ QStringList SpellChecker::suggestions(const QString &word) const
     return result;
 }
 
-void SpellChecker::ignoreAll(const QString &word)
-{
-    m_ignored.insert(word);
-}
+void SpellChecker::ignoreAll(const QString &word) { m_ignored.insert(word); }
 
 bool SpellChecker::addWord(const QString &word)
 {

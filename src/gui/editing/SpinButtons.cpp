@@ -24,9 +24,7 @@ QToolButton *makeButton(QWidget *parent, const QString &text, Qt::ArrowType arro
 } // namespace
 
 SpinButtons::SpinButtons(QWidget *parent, const QString &upText, const QString &downText)
-    : QWidget(parent)
-    , m_up(makeButton(this, upText, Qt::UpArrow))
-    , m_down(makeButton(this, downText, Qt::DownArrow))
+    : QWidget(parent), m_up(makeButton(this, upText, Qt::UpArrow)), m_down(makeButton(this, downText, Qt::DownArrow))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

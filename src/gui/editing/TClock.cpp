@@ -14,8 +14,7 @@ constexpr int kMinutesPerDay = 24 * 60;
 
 int minuteOfDay(const QTime &t) { return t.hour() * 60 + t.minute(); }
 
-void drawHand(QPainter &p, const QPointF &centre, double angleDegrees, double length, int width,
-              const QColor &color)
+void drawHand(QPainter &p, const QPointF &centre, double angleDegrees, double length, int width, const QColor &color)
 {
     const double a = qDegreesToRadians(angleDegrees);
     const QPointF tip(centre.x() + length * std::sin(a), centre.y() - length * std::cos(a));
@@ -28,9 +27,7 @@ void drawHand(QPainter &p, const QPointF &centre, double angleDegrees, double le
 
 } // namespace
 
-TClock::TClock(QWidget *parent)
-    : QWidget(parent)
-    , m_face(palette().color(QPalette::Button))
+TClock::TClock(QWidget *parent) : QWidget(parent), m_face(palette().color(QPalette::Button))
 {
     m_tick.setInterval(60000);
     connect(&m_tick, &QTimer::timeout, this, qOverload<>(&QWidget::update));

@@ -42,9 +42,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
 } // namespace
 
 TfrmCategory::TfrmCategory(Table &table, bool subjectMode, QWidget *parent)
-    : QDialog(parent)
-    , m_table(table)
-    , m_subject(subjectMode)
+    : QDialog(parent), m_table(table), m_subject(subjectMode)
 {
     setObjectName(QStringLiteral("frmCategory"));
     resize(451, 398);
@@ -132,22 +130,17 @@ void TfrmCategory::setCategoriesChangedHandler(std::function<void()> handler)
     categoriesChanged() = std::move(handler);
 }
 
-QString TfrmCategory::field() const
-{
-    return m_subject ? Fields::Subjects::Subject : Fields::Categories::Category;
-}
+QString TfrmCategory::field() const { return m_subject ? Fields::Subjects::Subject : Fields::Categories::Category; }
 
 QString TfrmCategory::columnDescriptor() const
 {
-    const GridColumn column = m_subject ? GridColumn{Fields::Subjects::Subject, 100, QStringLiteral("Subject"), false}
-                                        : GridColumn{Fields::Categories::Category, 64, QStringLiteral("Category"), false};
+    const GridColumn column = m_subject
+                                  ? GridColumn{Fields::Subjects::Subject, 100, QStringLiteral("Subject"), false}
+                                  : GridColumn{Fields::Categories::Category, 64, QStringLiteral("Category"), false};
     return column.toText();
 }
 
-QString TfrmCategory::currentText() const
-{
-    return m_table.asString(field());
-}
+QString TfrmCategory::currentText() const { return m_table.asString(field()); }
 
 void TfrmCategory::showEvent(QShowEvent *event)
 {
@@ -247,8 +240,7 @@ void TfrmCategory::btEditClick()
     if (m_table.isEmpty())
         return;
     QString text = currentText();
-    if (InputQuery(this, QStringLiteral("Edit an existing entry"), QStringLiteral("Entry:"), text) &&
-        !text.isEmpty()) {
+    if (InputQuery(this, QStringLiteral("Edit an existing entry"), QStringLiteral("Entry:"), text) && !text.isEmpty()) {
         m_table.edit();
         updateButtons();
         m_table.setValue(field(), text);
@@ -297,8 +289,12 @@ void TfrmCategory::typeLetter(QChar c)
 void TfrmCategory::keyReleaseEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Insert: btAddClick(); return;
-    case Qt::Key_Delete: btDelClick(); return;
+    case Qt::Key_Insert:
+        btAddClick();
+        return;
+    case Qt::Key_Delete:
+        btDelClick();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (event->modifiers() & Qt::ShiftModifier) {
@@ -306,7 +302,8 @@ void TfrmCategory::keyReleaseEvent(QKeyEvent *event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QDialog::keyReleaseEvent(event);
 }

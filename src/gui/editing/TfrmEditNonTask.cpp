@@ -1,9 +1,9 @@
 #include "gui/editing/TfrmEditNonTask.h"
 
-#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
 #include "core/editing/TaskTexts.h"
 #include "core/options/Options.h"
+#include "core/records/DataModule.h"
 #include "core/records/Tables.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/DateTimeBoxes.h"
@@ -17,8 +17,7 @@
 
 namespace dv {
 
-TfrmEditNonTask::TfrmEditNonTask(DataModule &dm, QWidget *parent)
-    : RecordEditorBase(dm, dm.tblTodo, parent)
+TfrmEditNonTask::TfrmEditNonTask(DataModule &dm, QWidget *parent) : RecordEditorBase(dm, dm.tblTodo, parent)
 {
     buildUi();
     m_binder = new RecordBinder(dm.tblTodo, this);

@@ -1,12 +1,13 @@
 #include "gui/editing/TfrmEditTask.h"
 
 #include "core/common/Prompter.h"
-#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
 #include "core/editing/TaskTexts.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/options/Options.h"
+#include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "core/repeat/SeriesUpdate.h"
 #include "core/startup/SettingsStore.h"
 #include "gui/common/HelpTopic.h"
 #include "gui/common/TitleLabel.h"
@@ -19,7 +20,6 @@
 #include "gui/editing/SpinButtons.h"
 #include "gui/editing/TfrmGetMinutes.h"
 #include "gui/repeat/RepeatCommand.h"
-#include "core/repeat/SeriesUpdate.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -45,8 +45,7 @@ namespace F = Fields::Events;
 
 } // namespace
 
-TfrmEditTask::TfrmEditTask(DataModule &dm, QWidget *parent)
-    : RecordEditorBase(dm, dm.tblEvents, parent)
+TfrmEditTask::TfrmEditTask(DataModule &dm, QWidget *parent) : RecordEditorBase(dm, dm.tblEvents, parent)
 {
     buildUi();
     m_binder = new RecordBinder(dm.tblEvents, this);
@@ -127,8 +126,7 @@ void TfrmEditTask::FormShow()
     m_soundTest = false;
     lblAdded->setText(TaskTexts::addedLine(t));
     lblEdited->setText(TaskTexts::editedLine(t));
-    lblTitle->setText(TaskTexts::taskTitle(inserting(), t.asBoolean(F::Done),
-                                           t.asString(F::Subject)));
+    lblTitle->setText(TaskTexts::taskTitle(inserting(), t.asBoolean(F::Done), t.asString(F::Subject)));
     ApplyTitleShadow(lblTitle, Options::current().shadows);
     lblFrom->setText(TaskTexts::fromLine(t));
     setSplitterPercent(SettingsStore::instance().readInteger(kSection, kSplit, kDefaultSplit));
@@ -151,8 +149,7 @@ void TfrmEditTask::btOKClick()
     Table &t = task();
     if (editing() || inserting()) {
         if (inserting()) {
-            const AssigneeHoliday h =
-                FindAssigneeHoliday(m_dm.tblHoliday, t.asString(F::Who), t.asDate(F::Date));
+            const AssigneeHoliday h = FindAssigneeHoliday(m_dm.tblHoliday, t.asString(F::Who), t.asDate(F::Date));
             if (!h.userId.isEmpty() && !AskYesNo(TaskTexts::holidayQuestion(h.userId, h.holiday))) {
                 PageControl1->setCurrentWidget(tabTask);
                 edDate->setFocus();
@@ -205,15 +202,9 @@ void TfrmEditTask::stepMinutes(const QString &field, int delta)
     m_binder->write(field, qMax(0, task().asInteger(field) + delta));
 }
 
-void TfrmEditTask::spnDurTodoClick(bool up)
-{
-    stepMinutes(F::Duration, up ? 5 : -5);
-}
+void TfrmEditTask::spnDurTodoClick(bool up) { stepMinutes(F::Duration, up ? 5 : -5); }
 
-void TfrmEditTask::OvcSpinner1Click(bool up)
-{
-    stepMinutes(F::AlarmLeadMin, up ? 5 : -5);
-}
+void TfrmEditTask::OvcSpinner1Click(bool up) { stepMinutes(F::AlarmLeadMin, up ? 5 : -5); }
 
 void TfrmEditTask::sbDurationClick()
 {
@@ -234,10 +225,7 @@ void TfrmEditTask::sbAlarmClick()
         m_binder->write(F::AlarmLeadMin, picker.value());
 }
 
-QString TfrmEditTask::attachmentDialogTitle() const
-{
-    return QStringLiteral("Task Attachment");
-}
+QString TfrmEditTask::attachmentDialogTitle() const { return QStringLiteral("Task Attachment"); }
 
 void TfrmEditTask::btSoundClick()
 {
@@ -289,10 +277,7 @@ void TfrmEditTask::Sendtasktoclipboard1Click()
     EditorActions::copyLines(Memo1, TaskTexts::taskClipboardLines(task(), linked, contact));
 }
 
-void TfrmEditTask::btEmailClick()
-{
-    m_contact->sendEmail();
-}
+void TfrmEditTask::btEmailClick() { m_contact->sendEmail(); }
 
 void TfrmEditTask::btClipContactClick()
 {

@@ -145,8 +145,8 @@ void TfrmEditTask::buildDurationPage()
 
 void TfrmEditTask::buildCompletePage()
 {
-    const CompletionBoxes boxes = buildCompletionPage(QStringLiteral("&Task has been completed"), "cbDoneDate",
-                                                      "cbDoneTime", "edComplete");
+    const CompletionBoxes boxes =
+        buildCompletionPage(QStringLiteral("&Task has been completed"), "cbDoneDate", "cbDoneTime", "edComplete");
     cbComplete->setToolTip(QStringLiteral("Has the task been completed?"));
     cbDoneDate = boxes.date;
     cbDoneTime = boxes.time;
@@ -159,10 +159,10 @@ void TfrmEditTask::buildContactPage()
     QWidget *p = TabSheet1;
     pnlNotLinked = named(new QWidget(p), "pnlNotLinked");
     lblLinked = named(new QLabel(QStringLiteral("Task is not linked to a contact. "), pnlNotLinked), "lblLinked");
-    auto *explanation = new QLabel(
-        QStringLiteral("If Brennick Professional is installed, it is possible to link a task from Dayvault "
-                       "Professional to a contact record within Brennick Professional."),
-        pnlNotLinked);
+    auto *explanation =
+        new QLabel(QStringLiteral("If Brennick Professional is installed, it is possible to link a task from Dayvault "
+                                  "Professional to a contact record within Brennick Professional."),
+                   pnlNotLinked);
     explanation->setWordWrap(true);
     auto *nl = new QVBoxLayout(pnlNotLinked);
     nl->addWidget(lblLinked);
@@ -172,8 +172,8 @@ void TfrmEditTask::buildContactPage()
     pnlLinked = named(new QWidget(p), "pnlLinked");
     auto *g = new QGridLayout(pnlLinked);
     const QList<QPair<QString, const char *>> boxes{
-        {QStringLiteral("Name"), "edContactName"},    {QStringLiteral("Company"), "edContactCompany"},
-        {QStringLiteral("Addr1"), "edContactAddr1"},  {QStringLiteral("City/St/Zip"), "edContactCity"},
+        {QStringLiteral("Name"), "edContactName"},       {QStringLiteral("Company"), "edContactCompany"},
+        {QStringLiteral("Addr1"), "edContactAddr1"},     {QStringLiteral("City/St/Zip"), "edContactCity"},
         {QStringLiteral("Country"), "edContactCountry"}, {QStringLiteral("Phone 1"), "edContactPhone1"},
         {QStringLiteral("Email 1"), "edContactEmail1"},  {QStringLiteral("Category"), "edContactCategory"},
         {QStringLiteral("DB"), "edContactDB"},

@@ -12,8 +12,7 @@
 
 namespace dv {
 
-TfrmGetMinutes::TfrmGetMinutes(QWidget *parent)
-    : QDialog(parent)
+TfrmGetMinutes::TfrmGetMinutes(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmGetMinutes"));
     setWindowTitle(QStringLiteral("Duration"));
@@ -92,10 +91,7 @@ void TfrmGetMinutes::presetClicked(QListWidgetItem *item)
     refreshText();
 }
 
-void TfrmGetMinutes::refreshText()
-{
-    m_text->setText(DurationText(m_value));
-}
+void TfrmGetMinutes::refreshText() { m_text->setText(DurationText(m_value)); }
 
 void TfrmGetMinutes::showEvent(QShowEvent *event)
 {

@@ -4,8 +4,8 @@
 #include "core/common/DateHelpers.h"
 #include "core/common/Prompter.h"
 #include "core/options/Options.h"
-#include "gui/editing/SpinButtons.h"
 #include "gui/editing/HintFilter.h"
+#include "gui/editing/SpinButtons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,8 +42,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
 
 } // namespace
 
-TfrmPickDate::TfrmPickDate(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TfrmPickDate::TfrmPickDate(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmPickDate"));
     setFixedSize(348, 203);
@@ -122,10 +121,7 @@ void TfrmPickDate::setDate(const QDate &date)
     updatePanels();
 }
 
-QDate TfrmPickDate::date() const
-{
-    return m_calendar->selectedDate();
-}
+QDate TfrmPickDate::date() const { return m_calendar->selectedDate(); }
 
 void TfrmPickDate::monthUp() { setDate(date().addMonths(-1)); }
 void TfrmPickDate::monthDown() { setDate(date().addMonths(1)); }

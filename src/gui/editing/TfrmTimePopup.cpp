@@ -3,9 +3,9 @@
 #include "core/common/Clock.h"
 #include "core/editing/EditTexts.h"
 #include "core/editing/TimeRuler.h"
+#include "gui/editing/HintFilter.h"
 #include "gui/editing/RulerPictures.h"
 #include "gui/editing/TClock.h"
-#include "gui/editing/HintFilter.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,8 +44,7 @@ QString rulerLabelText(const QTime &t)
 
 } // namespace
 
-TfrmTimePopup::TfrmTimePopup(QWidget *parent)
-    : QDialog(parent)
+TfrmTimePopup::TfrmTimePopup(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTimePopup"));
     setWindowTitle(QStringLiteral("Time Entry"));
@@ -134,10 +133,7 @@ void TfrmTimePopup::setTime(const QTime &time)
     timeBoxChanged(t); // also when the box held this time already
 }
 
-QTime TfrmTimePopup::time() const
-{
-    return m_timeEdit->time();
-}
+QTime TfrmTimePopup::time() const { return m_timeEdit->time(); }
 
 void TfrmTimePopup::drawPointer(int x, bool setTime)
 {
@@ -205,16 +201,25 @@ bool TfrmTimePopup::handleKey(int key)
 {
     QTime next;
     switch (key) {
-    case Qt::Key_Up: next = stepTime(time(), TimeKey::Up); break;
-    case Qt::Key_Down: next = stepTime(time(), TimeKey::Down); break;
-    case Qt::Key_PageUp: next = stepTime(time(), TimeKey::PageUp); break;
-    case Qt::Key_PageDown: next = stepTime(time(), TimeKey::PageDown); break;
+    case Qt::Key_Up:
+        next = stepTime(time(), TimeKey::Up);
+        break;
+    case Qt::Key_Down:
+        next = stepTime(time(), TimeKey::Down);
+        break;
+    case Qt::Key_PageUp:
+        next = stepTime(time(), TimeKey::PageUp);
+        break;
+    case Qt::Key_PageDown:
+        next = stepTime(time(), TimeKey::PageDown);
+        break;
     case Qt::Key_Home: {
         const QTime now = Clock::now().time();
         next = QTime(now.hour(), now.minute());
         break;
     }
-    default: return false;
+    default:
+        return false;
     }
     setTime(next);
     return true;
@@ -239,7 +244,8 @@ bool TfrmTimePopup::handleRulerMouse(QEvent *event, const QPoint &rulerPos)
     case QEvent::MouseButtonDblClick:
         accept();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -251,8 +257,7 @@ bool TfrmTimePopup::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_ruler || watched == m_line) {
         if (auto *me = dynamic_cast<QMouseEvent *>(event)) {
-            const QPoint pos = static_cast<QWidget *>(watched)->mapTo(this, me->position().toPoint()) -
-                               m_ruler->pos();
+            const QPoint pos = static_cast<QWidget *>(watched)->mapTo(this, me->position().toPoint()) - m_ruler->pos();
             return handleRulerMouse(event, pos);
         }
     }

@@ -24,8 +24,7 @@ private:
 };
 } // namespace
 
-CalendarPanel::CalendarPanel(QWidget *parent)
-    : QWidget(parent)
+CalendarPanel::CalendarPanel(QWidget *parent) : QWidget(parent)
 {
     for (int i = 0; i < 4; ++i) {
         auto *cal = new MonthCalendar(this);
@@ -36,11 +35,9 @@ CalendarPanel::CalendarPanel(QWidget *parent)
         connect(cal, &MonthCalendar::dateChanged, this, &CalendarPanel::cal1DateChange);
         connect(cal, &MonthCalendar::monthChanged, this, &CalendarPanel::cal1MonthChange);
         connect(cal, &MonthCalendar::yearChanged, this, &CalendarPanel::cal2YearChange);
-        connect(cal, &MonthCalendar::cellDoubleClicked, this, [this, cal](int day, int pos, bool inMonth) {
-            Q_EMIT cellDoubleClicked(cal, day, pos, inMonth);
-        });
-        connect(cal, &MonthCalendar::mouseMoved, this,
-                [this, cal](const QPoint &p) { Q_EMIT mouseMovedOver(cal, p); });
+        connect(cal, &MonthCalendar::cellDoubleClicked, this,
+                [this, cal](int day, int pos, bool inMonth) { Q_EMIT cellDoubleClicked(cal, day, pos, inMonth); });
+        connect(cal, &MonthCalendar::mouseMoved, this, [this, cal](const QPoint &p) { Q_EMIT mouseMovedOver(cal, p); });
         connect(cal, &MonthCalendar::dragOver, this, [this, cal](QObject *source, const QPoint &p, bool *accept) {
             Q_EMIT dragOverCalendar(cal, source, p, accept);
         });

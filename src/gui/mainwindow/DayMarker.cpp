@@ -1,26 +1,22 @@
 #include "gui/mainwindow/DayMarker.h"
 
 #include "core/common/Session.h"
-#include "core/mainwindow/DayMarking.h"
 #include "core/holidays/HolidayFinder.h"
+#include "core/mainwindow/DayMarking.h"
 #include "core/options/Options.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/MainWindowLog.h"
 
 namespace dv {
 
-DayMarker::DayMarker(CalendarPanel &panel)
-    : m_panel(panel)
-{
-}
-
+DayMarker::DayMarker(CalendarPanel &panel) : m_panel(panel) {}
 
 DayMarker::~DayMarker() = default;
 
 bool DayMarker::holidaysWanted() const
 {
-    return m_optionsReady && m_panel.drawingEnabled() && Options::current().colorHolidays && m_holidays
-        && m_holidays->isOpen();
+    return m_optionsReady && m_panel.drawingEnabled() && Options::current().colorHolidays && m_holidays &&
+           m_holidays->isOpen();
 }
 
 bool DayMarker::tasksReadable() const

@@ -1,8 +1,8 @@
 #include "gui/mainwindow/DayPanel.h"
 
+#include "gui/common/RecordGridView.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/MainIcons.h"
-#include "gui/common/RecordGridView.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,8 +13,7 @@
 
 namespace dv {
 
-DayPanel::DayPanel(QWidget *parent)
-    : GridToolPanel(parent)
+DayPanel::DayPanel(QWidget *parent) : GridToolPanel(parent)
 {
     m_lblDate = addTitle(QStringLiteral("lblDate"), QStringLiteral("Tasks for "));
     m_lblWho = addTitle(QStringLiteral("lblWho"), QString());

@@ -32,16 +32,15 @@ public:
         to.setTabStopDistance(opt.fontMetrics.averageCharWidth() * 10);
         to.setWrapMode(QTextOption::NoWrap);
         painter->save();
-        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                              : QPalette::Text));
+        painter->setPen(
+            opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(QRectF(opt.rect.adjusted(3, 0, -2, 0)), text, to);
         painter->restore();
     }
 };
 } // namespace
 
-DayPreview::DayPreview(QWidget *parent)
-    : QFrame(parent)
+DayPreview::DayPreview(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("pnlPop"));
     setFrameShape(QFrame::Panel);

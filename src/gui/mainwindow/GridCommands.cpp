@@ -2,27 +2,27 @@
 
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
-#include "core/records/DataModule.h"
 #include "core/mainwindow/GridColumns.h"
-#include "core/startup/DisplayFormats.h"
 #include "core/mainwindow/TaskCommands.h"
 #include "core/options/Options.h"
-#include "gui/mainwindow/CalendarPanel.h"
-#include "gui/mainwindow/DayPanel.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
+#include "core/startup/DisplayFormats.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/MonthCalendar.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
-#include "gui/mainwindow/TfrmAddColumns.h"
+#include "gui/mainwindow/CalendarPanel.h"
+#include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainWindowLog.h"
-#include "gui/common/Guarded.h"
-#include "core/records/Tables.h"
+#include "gui/mainwindow/TfrmAddColumns.h"
 #include "gui/mainwindow/TodoPanel.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QToolButton>
 #include <QLocale>
+#include <QToolButton>
 
 namespace dv {
 
@@ -40,25 +40,29 @@ void cancelPending(Table &t)
 } // namespace
 
 GridCommands::GridCommands(GridHost &host, DayPanel &day, TodoPanel &todo, QObject *parent)
-    : QObject(parent)
-    , m_host(host)
-    , m_day(day)
-    , m_todo(todo)
-{
-}
+    : QObject(parent), m_host(host), m_day(day), m_todo(todo)
+{}
 
 GridCommands::GridSide GridCommands::daySide()
 {
     DataModule &data = *m_host.data();
-    return {true, data.tblEvents, m_day.grid(), m_host.editor(true),
-            [this](const QVariantList &key) { m_host.reloadDayGrid(key); }, [this] { return syncDayCursor(); }};
+    return {true,
+            data.tblEvents,
+            m_day.grid(),
+            m_host.editor(true),
+            [this](const QVariantList &key) { m_host.reloadDayGrid(key); },
+            [this] { return syncDayCursor(); }};
 }
 
 GridCommands::GridSide GridCommands::todoSide()
 {
     DataModule &data = *m_host.data();
-    return {false, data.tblTodo, m_todo.grid(), m_host.editor(false),
-            [this](const QVariantList &key) { m_host.reloadTodoGrid(key); }, [this] { return syncTodoCursor(); }};
+    return {false,
+            data.tblTodo,
+            m_todo.grid(),
+            m_host.editor(false),
+            [this](const QVariantList &key) { m_host.reloadTodoGrid(key); },
+            [this] { return syncTodoCursor(); }};
 }
 
 void GridCommands::updateLabels() { m_host.UpdateLabels(m_host.CurrentCalendar()); }
@@ -273,12 +277,13 @@ void GridCommands::editColumns(bool add)
         for (const GridColumn &c : model->columnList())
             offered << c.field;
     }
-    TfrmAddColumns dialog(add ? TfrmAddColumns::Mode::Add : TfrmAddColumns::Mode::Delete, offered, &columns,
-                          [&] {
-                              model->setColumns(columns);
-                              m_host.reloadDayGrid(m_day.grid()->currentKey());
-                          },
-                          m_host.hostWidget());
+    TfrmAddColumns dialog(
+        add ? TfrmAddColumns::Mode::Add : TfrmAddColumns::Mode::Delete, offered, &columns,
+        [&] {
+            model->setColumns(columns);
+            m_host.reloadDayGrid(m_day.grid()->currentKey());
+        },
+        m_host.hostWidget());
     dialog.exec();
 }
 

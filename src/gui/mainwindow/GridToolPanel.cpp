@@ -1,9 +1,9 @@
 #include "gui/mainwindow/GridToolPanel.h"
 
+#include "gui/common/RecordGridView.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/MainIcons.h"
 #include "gui/mainwindow/PanelFonts.h"
-#include "gui/common/RecordGridView.h"
 
 #include <QHBoxLayout>
 #include <QToolBar>
@@ -12,10 +12,7 @@
 
 namespace dv {
 
-GridToolPanel::GridToolPanel(QWidget *parent)
-    : QWidget(parent)
-{
-}
+GridToolPanel::GridToolPanel(QWidget *parent) : QWidget(parent) {}
 
 TitleLabel *GridToolPanel::addTitle(const QString &name, const QString &text)
 {
@@ -54,10 +51,7 @@ QToolButton *GridToolPanel::addButton(const QString &name, const QString &icon, 
     return b;
 }
 
-QToolButton *GridToolPanel::button(const QString &name) const
-{
-    return m_toolBar->findChild<QToolButton *>(name);
-}
+QToolButton *GridToolPanel::button(const QString &name) const { return m_toolBar->findChild<QToolButton *>(name); }
 
 void GridToolPanel::layOut(QWidget *title, QLayout *titleRow, QWidget *body)
 {

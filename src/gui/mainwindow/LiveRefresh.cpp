@@ -1,17 +1,15 @@
 #include "gui/mainwindow/LiveRefresh.h"
 
+#include "core/datastore/Store.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
-#include "core/datastore/Store.h"
 #include "gui/mainwindow/TfrmMain.h"
 
 #include <QApplication>
 
 namespace dv {
 
-LiveRefresh::LiveRefresh(TfrmMain &window)
-    : QObject(&window)
-    , m_window(window)
+LiveRefresh::LiveRefresh(TfrmMain &window) : QObject(&window), m_window(window)
 {
     m_retry.setInterval(500);
     m_retry.setSingleShot(true);
@@ -50,8 +48,8 @@ bool LiveRefresh::windowIdle() const
     }
     // An editor or any other dialog is open, a menu is up or a drag runs:
     // whatever the user is looking at must not change under them.
-    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
-        && QApplication::mouseButtons() == Qt::NoButton;
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
+           QApplication::mouseButtons() == Qt::NoButton;
 }
 
 void LiveRefresh::tablesChanged(const QStringList &tableNames)

@@ -4,13 +4,15 @@
 
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
-#include "core/records/DataModule.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/mainwindow/DayNavigation.h"
 #include "core/mainwindow/DayPreviewLines.h"
 #include "core/options/Options.h"
+#include "core/records/DataModule.h"
 #include "gui/common/HelpWindow.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
 #include "gui/editing/TfrmCategory.h"
 #include "gui/editing/TfrmEditNonTask.h"
 #include "gui/editing/TfrmEditTask.h"
@@ -22,12 +24,10 @@
 #include "gui/mainwindow/LiveRefresh.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainToolbar.h"
-#include "gui/common/RecordGridModel.h"
-#include "gui/common/RecordGridView.h"
+#include "gui/mainwindow/MainWindowLog.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/options/TfrmOptions.h"
 #include "gui/startup/AppContext.h"
-#include "gui/mainwindow/MainWindowLog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,12 +44,28 @@ namespace {
 // captions and shortcuts, disabled until a subsystem's commands object
 // enables and connects them (and takes them out of this list).
 constexpr MenuAction kLaterCommands[] = {
-    MenuAction::Browse1, MenuAction::PublishCalendarasWebPage1, MenuAction::menYear, MenuAction::Activitygrid1,
-    MenuAction::Filter1, MenuAction::FilterInformation1, MenuAction::Searchdailytasks1, MenuAction::Searchtodos1,
-    MenuAction::Movetasksforward1, MenuAction::Transferout1, MenuAction::TransferIn1, MenuAction::Categories1,
-    MenuAction::Holidays1, MenuAction::Statistics1, MenuAction::Changepassword1, MenuAction::BroadcastMessage1,
-    MenuAction::menDayvaultEmail, MenuAction::SystemInfo1, MenuAction::VersionCheck1, MenuAction::Print1,
-    MenuAction::Print2, MenuAction::vCalendar1,
+    MenuAction::Browse1,
+    MenuAction::PublishCalendarasWebPage1,
+    MenuAction::menYear,
+    MenuAction::Activitygrid1,
+    MenuAction::Filter1,
+    MenuAction::FilterInformation1,
+    MenuAction::Searchdailytasks1,
+    MenuAction::Searchtodos1,
+    MenuAction::Movetasksforward1,
+    MenuAction::Transferout1,
+    MenuAction::TransferIn1,
+    MenuAction::Categories1,
+    MenuAction::Holidays1,
+    MenuAction::Statistics1,
+    MenuAction::Changepassword1,
+    MenuAction::BroadcastMessage1,
+    MenuAction::menDayvaultEmail,
+    MenuAction::SystemInfo1,
+    MenuAction::VersionCheck1,
+    MenuAction::Print1,
+    MenuAction::Print2,
+    MenuAction::vCalendar1,
 };
 } // namespace
 
@@ -123,10 +139,17 @@ void TfrmMain::connectCommands()
         const char *button;
         A action;
     } bindings[] = {
-        {"tbToday", A::Today1},      {"tbSearch", A::Searchdailytasks1},    {"tbFilter", A::Filter1},
-        {"tbBrowse", A::Browse1},    {"tbWeb", A::PublishCalendarasWebPage1}, {"tbBroadcast", A::BroadcastMessage1},
-        {"tbMail", A::menDayvaultEmail}, {"tbOpts", A::Options1},          {"tbHoliday", A::Holidays1},
-        {"tbHelp", A::Help2},        {"tbExit", A::Exit1},
+        {"tbToday", A::Today1},
+        {"tbSearch", A::Searchdailytasks1},
+        {"tbFilter", A::Filter1},
+        {"tbBrowse", A::Browse1},
+        {"tbWeb", A::PublishCalendarasWebPage1},
+        {"tbBroadcast", A::BroadcastMessage1},
+        {"tbMail", A::menDayvaultEmail},
+        {"tbOpts", A::Options1},
+        {"tbHoliday", A::Holidays1},
+        {"tbHelp", A::Help2},
+        {"tbExit", A::Exit1},
     };
     for (const auto &b : bindings)
         m_toolbar->bind(QLatin1String(b.button), m_menus->action(b.action));
@@ -152,10 +175,9 @@ void TfrmMain::connectCalendars()
     connect(m_calendars, &CalendarPanel::mouseMovedOver, this, [this](MonthCalendar *cal, const QPoint &p) {
         m_preview->calendarMouseMove(cal, p, Options::current().popupSummary);
     });
-    connect(m_calendars, &CalendarPanel::dragOverCalendar, this,
-            [this](MonthCalendar *, QObject *source, const QPoint &, bool *accept) {
-                *accept = source == m_day->grid();
-            });
+    connect(
+        m_calendars, &CalendarPanel::dragOverCalendar, this,
+        [this](MonthCalendar *, QObject *source, const QPoint &, bool *accept) { *accept = source == m_day->grid(); });
     connect(m_calendars, &CalendarPanel::droppedOnCalendar, this,
             [this](MonthCalendar *cal, QObject *, const QPoint &p) { m_commands->dropOnCalendar(cal, p); });
 

@@ -6,13 +6,13 @@
 #include "core/common/Prompter.h"
 #include "core/mainwindow/GridColumns.h"
 #include "core/startup/SettingsStore.h"
-#include "gui/mainwindow/CalendarPanel.h"
-#include "gui/mainwindow/DayPanel.h"
-#include "gui/mainwindow/MainToolbar.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
-#include "gui/mainwindow/TodoPanel.h"
+#include "gui/mainwindow/CalendarPanel.h"
+#include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/MainSettings.h"
+#include "gui/mainwindow/MainToolbar.h"
+#include "gui/mainwindow/TodoPanel.h"
 
 #include <QMenuBar>
 #include <QSplitter>

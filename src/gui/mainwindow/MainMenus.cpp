@@ -10,27 +10,88 @@ namespace dv {
 
 namespace {
 const char *const kNames[] = {
-    "Browse1", "PublishCalendarasWebPage1", "menYear", "Activitygrid1", "Filter1", "FilterInformation1",
-    "Searchdailytasks1", "Searchtodos1", "Movetasksforward1", "Transferout1", "TransferIn1", "Categories1",
-    "Holidays1", "Options1", "Statistics1", "Changepassword1", "menAlarmLaunch", "menSysUtil", "Exit1",
-    "menInsertNewTask", "menInsertTodo", "menEditTask", "Editexistingtodo1", "menDelTask", "Deletetodo1",
-    "NextTask1", "PriorTask1", "NextMonth1", "PriorMonth1", "NextYear1", "PriorYear1", "Today1",
-    "BroadcastMessage1", "menDayvaultEmail", "N4monthCalendars1", "DaytoTodoEvents1", "DailyEventsNotes1",
-    "Maximizecalendars1", "Maximizetodos1", "Smalltoolbarbuttons1", "Largetoolbarbuttons1",
-    "Memorizescreensizepositions1", "Recovermemorizedscreensizepositions1", "Help2", "About1", "SystemInfo1",
-    "BrennickHomePage1", "VersionCheck1", "popDayAdd", "popDayEdit", "popDayDelete", "Addcolumn1",
-    "Deletecolumn1", "Print1", "vCalendar1", "popDaySearch", "Markascompleted1", "MovetoTodo1", "CopytoTodo1",
-    "popDayMaxDaily", "popDayMaxTodo", "popDayRestore", "popTodoAdd", "popTodoEdit", "popTodoDelete",
-    "Print2", "popTodoSearch", "Markascompleted2", "Movetodotodailytask1", "Copytodotodailytask1",
-    "popTodoMaxDaily", "popTodoMaxTodo", "popTodoRestore", "memPopupEnable", "memPopupDisable",
+    "Browse1",
+    "PublishCalendarasWebPage1",
+    "menYear",
+    "Activitygrid1",
+    "Filter1",
+    "FilterInformation1",
+    "Searchdailytasks1",
+    "Searchtodos1",
+    "Movetasksforward1",
+    "Transferout1",
+    "TransferIn1",
+    "Categories1",
+    "Holidays1",
+    "Options1",
+    "Statistics1",
+    "Changepassword1",
+    "menAlarmLaunch",
+    "menSysUtil",
+    "Exit1",
+    "menInsertNewTask",
+    "menInsertTodo",
+    "menEditTask",
+    "Editexistingtodo1",
+    "menDelTask",
+    "Deletetodo1",
+    "NextTask1",
+    "PriorTask1",
+    "NextMonth1",
+    "PriorMonth1",
+    "NextYear1",
+    "PriorYear1",
+    "Today1",
+    "BroadcastMessage1",
+    "menDayvaultEmail",
+    "N4monthCalendars1",
+    "DaytoTodoEvents1",
+    "DailyEventsNotes1",
+    "Maximizecalendars1",
+    "Maximizetodos1",
+    "Smalltoolbarbuttons1",
+    "Largetoolbarbuttons1",
+    "Memorizescreensizepositions1",
+    "Recovermemorizedscreensizepositions1",
+    "Help2",
+    "About1",
+    "SystemInfo1",
+    "BrennickHomePage1",
+    "VersionCheck1",
+    "popDayAdd",
+    "popDayEdit",
+    "popDayDelete",
+    "Addcolumn1",
+    "Deletecolumn1",
+    "Print1",
+    "vCalendar1",
+    "popDaySearch",
+    "Markascompleted1",
+    "MovetoTodo1",
+    "CopytoTodo1",
+    "popDayMaxDaily",
+    "popDayMaxTodo",
+    "popDayRestore",
+    "popTodoAdd",
+    "popTodoEdit",
+    "popTodoDelete",
+    "Print2",
+    "popTodoSearch",
+    "Markascompleted2",
+    "Movetodotodailytask1",
+    "Copytodotodailytask1",
+    "popTodoMaxDaily",
+    "popTodoMaxTodo",
+    "popTodoRestore",
+    "memPopupEnable",
+    "memPopupDisable",
 };
 static_assert(std::size(kNames) == size_t(MenuAction::Count));
 } // namespace
 
 QString MainMenus::name(MenuAction id) { return QLatin1String(kNames[size_t(id)]); }
 
-MainMenus::MainMenus(QMainWindow *window)
-    : QObject(window)
+MainMenus::MainMenus(QMainWindow *window) : QObject(window)
 {
     buildMenuBar(window);
     buildPopups(window);
@@ -83,8 +144,7 @@ void MainMenus::buildMenuBar(QMainWindow *window)
     add(file, MenuAction::FilterInformation1, QStringLiteral("Filter Information"));
     QMenu *search = file->addMenu(QStringLiteral("Search"));
     search->setObjectName(QStringLiteral("Search1"));
-    add(search, MenuAction::Searchdailytasks1, QStringLiteral("Search daily tasks"),
-        K(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    add(search, MenuAction::Searchdailytasks1, QStringLiteral("Search daily tasks"), K(Qt::CTRL | Qt::ALT | Qt::Key_S));
     add(search, MenuAction::Searchtodos1, QStringLiteral("Search to-do's"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
     add(file, MenuAction::Movetasksforward1, QStringLiteral("Move tasks forward"));

@@ -34,8 +34,9 @@ protected:
             p.drawPrimitive(QStyle::PE_PanelButtonTool, frame);
         }
         const int textHeight = fontMetrics().height();
-        const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled
-                                 : (opt.state & QStyle::State_MouseOver) ? QIcon::Active : QIcon::Normal;
+        const QIcon::Mode mode = !isEnabled()                            ? QIcon::Disabled
+                                 : (opt.state & QStyle::State_MouseOver) ? QIcon::Active
+                                                                         : QIcon::Normal;
         const QPixmap glyph = icon().pixmap(iconSize(), devicePixelRatio(), mode);
         const QRect glyphArea(0, 2, width(), height() - textHeight - 3);
         const QSize glyphSize = glyph.deviceIndependentSize().toSize();
@@ -75,8 +76,7 @@ const ButtonSpec kButtons[] = {
 };
 } // namespace
 
-MainToolbar::MainToolbar(QWidget *parent)
-    : QToolBar(parent)
+MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
 {
     setObjectName(QStringLiteral("RzToolbar1"));
     setMovable(false);
@@ -96,8 +96,7 @@ MainToolbar::MainToolbar(QWidget *parent)
     }
 }
 
-QToolButton *MainToolbar::addButton(const QString &name, const QString &label, const QString &icon,
-                                    const QString &hint)
+QToolButton *MainToolbar::addButton(const QString &name, const QString &label, const QString &icon, const QString &hint)
 {
     auto *b = new CaptionButton(this);
     b->setObjectName(name);
@@ -173,8 +172,8 @@ void MainToolbar::setFilterState(bool active)
 
 void MainToolbar::setMailState(bool full)
 {
-    button(QStringLiteral("tbMail"))->setIcon(MainIcons::icon(full ? QStringLiteral("mailfull")
-                                                                     : QStringLiteral("mailempty")));
+    button(QStringLiteral("tbMail"))
+        ->setIcon(MainIcons::icon(full ? QStringLiteral("mailfull") : QStringLiteral("mailempty")));
 }
 
 } // namespace dv

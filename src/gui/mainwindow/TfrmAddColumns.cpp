@@ -9,12 +9,9 @@
 
 namespace dv {
 
-TfrmAddColumns::TfrmAddColumns(Mode mode, const QStringList &items, QStringList *columns,
-                               std::function<void()> apply, QWidget *parent)
-    : QDialog(parent)
-    , m_mode(mode)
-    , m_columns(columns)
-    , m_apply(std::move(apply))
+TfrmAddColumns::TfrmAddColumns(Mode mode, const QStringList &items, QStringList *columns, std::function<void()> apply,
+                               QWidget *parent)
+    : QDialog(parent), m_mode(mode), m_columns(columns), m_apply(std::move(apply))
 {
     setObjectName(QStringLiteral("frmAddColumns"));
     const bool add = mode == Mode::Add;

@@ -5,8 +5,6 @@
 #include "core/common/PathHelpers.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/records/DataModule.h"
-#include "core/records/Tables.h"
 #include "core/datastore/Store.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/holidays/HolidayFinder.h"
@@ -15,14 +13,19 @@
 #include "core/mainwindow/DayPreviewLines.h"
 #include "core/mainwindow/DayTitle.h"
 #include "core/mainwindow/GridColumns.h"
-#include "core/startup/DisplayFormats.h"
 #include "core/options/Options.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
+#include "core/startup/DisplayFormats.h"
 #include "core/startup/SettingsStore.h"
 #include "gui/common/HelpWindow.h"
+#include "gui/common/MonthCalendar.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
+#include "gui/common/TitleLabel.h"
 #include "gui/editing/TfrmCategory.h"
 #include "gui/editing/TfrmEditNonTask.h"
 #include "gui/editing/TfrmEditTask.h"
-#include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayMarker.h"
 #include "gui/mainwindow/DayPanel.h"
@@ -30,17 +33,14 @@
 #include "gui/mainwindow/GridCommands.h"
 #include "gui/mainwindow/LiveRefresh.h"
 #include "gui/mainwindow/MainMenus.h"
+#include "gui/mainwindow/MainSettings.h"
 #include "gui/mainwindow/MainToolbar.h"
-#include "gui/common/MonthCalendar.h"
-#include "gui/common/RecordGridModel.h"
-#include "gui/common/RecordGridView.h"
+#include "gui/mainwindow/MainWindowLog.h"
 #include "gui/mainwindow/TimerPool.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/options/TfrmOptions.h"
 #include "gui/startup/AppContext.h"
 #include "gui/startup/TfrmNewPassword.h"
-#include "gui/mainwindow/MainWindowLog.h"
-#include "gui/mainwindow/MainSettings.h"
 
 #include <utility>
 
@@ -73,8 +73,7 @@ const QString kMain = QLatin1String(MainSettings::MainSection);
 
 // --- creation ---------------------------------------------------------------
 
-TfrmMain::TfrmMain(QWidget *parent)
-    : QMainWindow(parent)
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Dayvault Professional"));
@@ -102,8 +101,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     qApp->installEventFilter(this);
 }
 
-TfrmMain::TfrmMain(AppContext &context, QWidget *parent)
-    : TfrmMain(parent)
+TfrmMain::TfrmMain(AppContext &context, QWidget *parent) : TfrmMain(parent)
 {
     m_context = &context;
     if (!context.programFolder.isEmpty())
@@ -289,8 +287,7 @@ void TfrmMain::FormShow()
     QStringList day = designDayColumns();
     settings.RestoreGridLayout(kMain, QLatin1String(MainSettings::DayGrid), day);
     m_day->model()->setColumns(day);
-    m_commands->setAvailableDayFields(
-        m_data ? AvailableDayFields(m_data->tblEvents.def(), day) : QStringList());
+    m_commands->setAvailableDayFields(m_data ? AvailableDayFields(m_data->tblEvents.def(), day) : QStringList());
     QStringList todo = designTodoColumns();
     settings.RestoreGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), todo);
     m_todo->model()->setColumns(todo);
@@ -422,10 +419,7 @@ void TfrmMain::limitDayGrid(const QDate &date)
     reloadDayGrid({});
 }
 
-bool TfrmMain::dayGridLimited() const
-{
-    return m_data && m_data->tblEvents.isOpen() && m_data->tblEvents.hasRange();
-}
+bool TfrmMain::dayGridLimited() const { return m_data && m_data->tblEvents.isOpen() && m_data->tblEvents.hasRange(); }
 
 void TfrmMain::reloadDayGrid(const QVariantList &keepKey)
 {
@@ -543,8 +537,8 @@ void TfrmMain::TimerPoolAllTriggers(int handle)
 QString TfrmMain::statusText() const
 {
     const QDateTime now = Clock::now();
-    return QStringLiteral("Today is ") + QLocale().toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ')
-        + DisplayFormats::timeText(now.time());
+    return QStringLiteral("Today is ") + QLocale().toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ') +
+           DisplayFormats::timeText(now.time());
 }
 
 void TfrmMain::UpdateStatusClock() { m_status->showMessage(statusText()); }
@@ -606,8 +600,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == this && !QApplication::activePopupWidget() && isActiveWindow()
-            && handleKey(static_cast<QKeyEvent *>(event)))
+        if (widget && widget->window() == this && !QApplication::activePopupWidget() && isActiveWindow() &&
+            handleKey(static_cast<QKeyEvent *>(event)))
             return true;
     } else if (event->type() == QEvent::ToolTip && !Options::current().hints) {
         auto *widget = qobject_cast<QWidget *>(watched);
@@ -679,7 +673,8 @@ void TfrmMain::showHolidaysFor(const QDate &date)
     QStringList holidays;
     holidayName(date, &holidays);
     if (!holidays.isEmpty())
-        ShowInfo(DisplayFormats::dateText(date) + QStringLiteral("\n\n") + holidays.join(QLatin1Char('\n')).replace(QLatin1Char('\t'), QStringLiteral(" - ")));
+        ShowInfo(DisplayFormats::dateText(date) + QStringLiteral("\n\n") +
+                 holidays.join(QLatin1Char('\n')).replace(QLatin1Char('\t'), QStringLiteral(" - ")));
 }
 
 const char *TfrmMain::homePageAddress() { return "https://www.brennick.com/"; }
@@ -690,7 +685,8 @@ void TfrmMain::showAbout()
     box.setWindowTitle(QStringLiteral("How to contact us"));
     box.setIconPixmap(QIcon(QStringLiteral(":/icons/main/app.svg")).pixmap(48, 48));
     box.setText(QStringLiteral("<b>Dayvault Professional</b><br>Version %1").arg(QLatin1String(DV_VERSION_TEXT)));
-    box.setInformativeText(QStringLiteral("Brennick Corporation<br><a href=\"%1\">%1</a>").arg(QLatin1String(homePageAddress())));
+    box.setInformativeText(
+        QStringLiteral("Brennick Corporation<br><a href=\"%1\">%1</a>").arg(QLatin1String(homePageAddress())));
     box.setTextFormat(Qt::RichText);
     box.addButton(QMessageBox::Ok);
     QPushButton *home = box.addButton(QStringLiteral("Brennick Home Page"), QMessageBox::ActionRole);

@@ -2,10 +2,7 @@
 
 namespace dv {
 
-TimerPool::TimerPool(QObject *parent)
-    : QObject(parent)
-{
-}
+TimerPool::TimerPool(QObject *parent) : QObject(parent) {}
 
 int TimerPool::add(int intervalMs)
 {

@@ -1,14 +1,13 @@
 #include "gui/mainwindow/TodoPanel.h"
 
-#include "gui/common/TitleLabel.h"
 #include "gui/common/RecordGridView.h"
+#include "gui/common/TitleLabel.h"
 
 #include <QHeaderView>
 
 namespace dv {
 
-TodoPanel::TodoPanel(QWidget *parent)
-    : GridToolPanel(parent)
+TodoPanel::TodoPanel(QWidget *parent) : GridToolPanel(parent)
 {
     setObjectName(QStringLiteral("Panel1"));
     m_title = addTitle(QStringLiteral("EsLabel1"), QStringLiteral("To-do Tasks"));
@@ -21,10 +20,8 @@ TodoPanel::TodoPanel(QWidget *parent)
     const struct {
         const char *name, *icon, *hint;
     } buttons[] = {
-        {"tbAdd2", "add", "Shift Insert - Add new to-do"},
-        {"tbEdit2", "edit", "Shift Enter - Edit to-do"},
-        {"tbDel2", "delete", "Shift Delete - delete this to-do"},
-        {"ToolButton11", "print", "Print to-do's"},
+        {"tbAdd2", "add", "Shift Insert - Add new to-do"},        {"tbEdit2", "edit", "Shift Enter - Edit to-do"},
+        {"tbDel2", "delete", "Shift Delete - delete this to-do"}, {"ToolButton11", "print", "Print to-do's"},
         {"tbDone2", "done", "Mark to-do as completed"},
     };
     for (const auto &b : buttons)

@@ -32,7 +32,7 @@ namespace dv {
 
 namespace {
 
-template <typename W>
+template<typename W>
 W *named(W *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -179,7 +179,8 @@ void TfrmOptions::buildAlarmPage(QWidget *page)
     btTest = named(new QPushButton(kTest), "btTest");
     cbAlarm = named(new QCheckBox(QStringLiteral("&Alarm sounds enabled?")), "cbAlarm");
     cbRepeat = named(new QCheckBox(QStringLiteral("&Repeat alarm?")), "cbRepeat");
-    cbSystemSound = named(new QCheckBox(QStringLiteral("Use system sound (sound card not required) ?")), "cbSystemSound");
+    cbSystemSound =
+        named(new QCheckBox(QStringLiteral("Use system sound (sound card not required) ?")), "cbSystemSound");
     auto *note = new QLabel(QStringLiteral("Note: If not using the system sound, you must have a sound card and "
                                            "speakers installed to hear the alarm."));
     note->setWordWrap(true);
@@ -231,7 +232,8 @@ void TfrmOptions::buildMiscPage(QWidget *page)
 
     auto *confirm = new QGroupBox(QStringLiteral("Ask for confirmation when "), page);
     cbConfirm = named(new QCheckBox(QStringLiteral("D&eleting tasks/holidays")), "cbConfirm");
-    cbDragConfirm = named(new QCheckBox(QStringLiteral("D&rag/dropping from daily grid to calendars")), "cbDragConfirm");
+    cbDragConfirm =
+        named(new QCheckBox(QStringLiteral("D&rag/dropping from daily grid to calendars")), "cbDragConfirm");
     auto *cl = new QVBoxLayout(confirm);
     cl->addWidget(cbConfirm);
     cl->addWidget(cbDragConfirm);

@@ -31,8 +31,8 @@ class TfrmOptions : public QDialog {
     Q_OBJECT
 public:
     struct Context {
-        QString programFolder;  // default sound file "alarm.wav" lives here
-        QString dataFolder;     // may hold "priority.xxx"
+        QString programFolder; // default sound file "alarm.wav" lives here
+        QString dataFolder;    // may hold "priority.xxx"
         // Every category of the categories table, in table order.
         std::function<QStringList()> categoryNames;
         OptionsEffects *effects = nullptr; // the main window; may be null

@@ -11,10 +11,7 @@ DayOfMonthGrid::DayOfMonthGrid(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-bool DayOfMonthGrid::isSelected(int day) const
-{
-    return day >= 1 && day <= kDays && m_flags[std::size_t(day)];
-}
+bool DayOfMonthGrid::isSelected(int day) const { return day >= 1 && day <= kDays && m_flags[std::size_t(day)]; }
 
 void DayOfMonthGrid::setSelected(int day, bool on)
 {

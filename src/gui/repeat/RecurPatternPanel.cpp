@@ -37,16 +37,12 @@ struct WeekdayBox {
     int dayOfWeek;
     const char *caption;
 };
-constexpr WeekdayBox kWeekdays[] = {{2, "Mon"}, {3, "Tue"}, {4, "Wed"}, {5, "Thu"},
-                                    {6, "Fri"}, {7, "Sat"}, {1, "Sun"}};
+constexpr WeekdayBox kWeekdays[] = {{2, "Mon"}, {3, "Tue"}, {4, "Wed"}, {5, "Thu"}, {6, "Fri"}, {7, "Sat"}, {1, "Sun"}};
 
 const char *const kOrdinalNames[] = {"cbFirst", "cbSecond", "cbThird", "cbFourth", "cbLast"};
 const char *const kOrdinalCaptions[] = {"1st", "2nd", "3rd", "4th", "Last"};
 
-int readEvery(const QSpinBox *box, RepeatPattern pattern)
-{
-    return everyFromText(pattern, box->cleanText());
-}
+int readEvery(const QSpinBox *box, RepeatPattern pattern) { return everyFromText(pattern, box->cleanText()); }
 
 } // namespace
 
@@ -86,10 +82,7 @@ RecurPatternPanel::RecurPatternPanel(QWidget *parent) : QWidget(parent)
     setPattern(RepeatPattern::WeekOfMonth);
 }
 
-RepeatPattern RecurPatternPanel::pattern() const
-{
-    return RepeatPattern(m_patterns->checkedId());
-}
+RepeatPattern RecurPatternPanel::pattern() const { return RepeatPattern(m_patterns->checkedId()); }
 
 void RecurPatternPanel::setPattern(RepeatPattern pattern)
 {
@@ -104,8 +97,8 @@ QCheckBox *RecurPatternPanel::check(QWidget *parent, const QString &name, const 
     return cb;
 }
 
-RecurPatternPanel::Page RecurPatternPanel::newPage(const QString &name, RepeatPattern pattern,
-                                                   const QString &everyName, const QString &unit)
+RecurPatternPanel::Page RecurPatternPanel::newPage(const QString &name, RepeatPattern pattern, const QString &everyName,
+                                                   const QString &unit)
 {
     auto *panel = new QWidget;
     panel->setObjectName(name);
@@ -160,8 +153,8 @@ QWidget *RecurPatternPanel::buildWeekOfMonth()
     page.grid->addWidget(new QLabel(QStringLiteral("On the"), page.panel), 1, 0);
     auto *ordinals = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        m_ordinals[i] = check(page.panel, QString::fromLatin1(kOrdinalNames[i]),
-                              QString::fromLatin1(kOrdinalCaptions[i]));
+        m_ordinals[i] =
+            check(page.panel, QString::fromLatin1(kOrdinalNames[i]), QString::fromLatin1(kOrdinalCaptions[i]));
         ordinals->addWidget(m_ordinals[i]);
     }
     page.grid->addLayout(ordinals, 1, 1, 1, 3);
@@ -191,8 +184,8 @@ QWidget *RecurPatternPanel::buildDaysOfMonth()
 
 QWidget *RecurPatternPanel::buildWeekly()
 {
-    const Page page = newPage(QStringLiteral("pnlWeekly"), RepeatPattern::Weekly,
-                              QStringLiteral("edWeeklyEvery"), QStringLiteral("Weeks"));
+    const Page page = newPage(QStringLiteral("pnlWeekly"), RepeatPattern::Weekly, QStringLiteral("edWeeklyEvery"),
+                              QStringLiteral("Weeks"));
     page.grid->addLayout(weekdayRow(page.panel, QStringLiteral("cbWeekly"), RepeatPattern::Weekly), 1, 0, 1, 4);
     page.grid->setRowStretch(2, 1);
     page.grid->setColumnStretch(3, 1);

@@ -1,9 +1,9 @@
 #include "gui/repeat/RepeatCommand.h"
 
 #include "core/common/Prompter.h"
-#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
 #include "core/holidays/HolidayFinder.h"
+#include "core/records/DataModule.h"
 #include "core/records/Tables.h"
 
 namespace dv {

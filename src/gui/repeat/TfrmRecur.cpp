@@ -50,18 +50,15 @@ RepeatPreview::LineBuilder previewLineBuilder()
 } // namespace
 
 TfrmRecur::TfrmRecur(Table &events, Services services, QWidget *parent, int listCapacity)
-    : QDialog(parent),
-      m_events(events),
-      m_services(std::move(services)),
-      m_master(RepeatMaster::fromRecord(events, events.def())),
-      m_list(previewLineBuilder(), listCapacity)
+    : QDialog(parent), m_events(events), m_services(std::move(services)),
+      m_master(RepeatMaster::fromRecord(events, events.def())), m_list(previewLineBuilder(), listCapacity)
 {
     setObjectName(QStringLiteral("frmRecur"));
     if (!m_services.askNewDate) {
         m_services.askNewDate = [this](const QString &preset) -> std::optional<QString> {
             bool ok = false;
-            const QString answer = QInputDialog::getText(this, QStringLiteral("Edit date"),
-                                                         QStringLiteral("New date"), QLineEdit::Normal, preset, &ok);
+            const QString answer = QInputDialog::getText(this, QStringLiteral("Edit date"), QStringLiteral("New date"),
+                                                         QLineEdit::Normal, preset, &ok);
             if (!ok)
                 return std::nullopt;
             return answer;
@@ -172,10 +169,7 @@ void TfrmRecur::buildUi()
     resize(620, 560);
 }
 
-void TfrmRecur::updateDayCount()
-{
-    m_days->setText(QString::number(m_start->date().daysTo(m_end->date())));
-}
+void TfrmRecur::updateDayCount() { m_days->setText(QString::number(m_start->date().daysTo(m_end->date()))); }
 
 QList<int> TfrmRecur::selectedRows() const
 {
@@ -307,10 +301,7 @@ void TfrmRecur::btOKClick()
     accept();
 }
 
-void TfrmRecur::btHelpClick()
-{
-    ShowHelpTopic(QStringLiteral("Repeating_Task_Screen"));
-}
+void TfrmRecur::btHelpClick() { ShowHelpTopic(QStringLiteral("Repeating_Task_Screen")); }
 
 bool TfrmRecur::eventFilter(QObject *watched, QEvent *event)
 {

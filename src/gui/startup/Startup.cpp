@@ -1,23 +1,23 @@
 #include "gui/startup/Startup.h"
 
 #include "core/common/Clock.h"
-#include "core/datastore/DayCount.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/records/DataModule.h"
-#include "core/filters/FilterAccepts.h"
-#include "core/filters/FilterSettings.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/filters/FilterAccepts.h"
+#include "core/filters/FilterSettings.h"
 #include "core/options/Options.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
 #include "core/startup/Login.h"
 #include "core/startup/SettingsStore.h"
 #include "gui/options/OptionsEffects.h"
 #include "gui/options/TfrmOptions.h"
 #include "gui/startup/TfrmGetWho.h"
 #include "gui/startup/TfrmSplash.h"
-#include "core/records/Tables.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -82,7 +82,8 @@ bool Startup::login()
 
     // Private records of everybody are shown only to a supervisor who
     // started the program under the name "chief".
-    const bool chiefCopy = QFileInfo(m_env.programFile).fileName().compare(QLatin1String("chief"), Qt::CaseInsensitive) == 0;
+    const bool chiefCopy =
+        QFileInfo(m_env.programFile).fileName().compare(QLatin1String("chief"), Qt::CaseInsensitive) == 0;
     session.supervisor = false;
     if (chiefCopy) {
         try {

@@ -25,9 +25,9 @@ class Startup {
 public:
     struct Environment {
         QString programFolder;
-        QString programFile;     // the running program; named "chief" for the supervisor copy
-        QStringList arguments;   // after the program name
-        QString machineName;     // MachineName()
+        QString programFile;   // the running program; named "chief" for the supervisor copy
+        QStringList arguments; // after the program name
+        QString machineName;   // MachineName()
         SettingsStore *settings = nullptr;
         StartupChecks::ProgramStarter startProgram; // runs the netdir tool
         // Makes the main window. It must not touch any table in its

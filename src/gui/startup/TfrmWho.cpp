@@ -80,8 +80,8 @@ void TfrmWho::FormShow()
             if (m_leaveOut && id == me)
                 continue;
             const bool on = m_users.asBoolean(Fields::Users::IsOn);
-            auto *item = new QListWidgetItem(id + u'\t' + m_users.asString(Fields::Users::FullName) + u' '
-                                                 + (on ? QStringLiteral("(ON-LINE)") : QStringLiteral("(off-line)")),
+            auto *item = new QListWidgetItem(id + u'\t' + m_users.asString(Fields::Users::FullName) + u' ' +
+                                                 (on ? QStringLiteral("(ON-LINE)") : QStringLiteral("(off-line)")),
                                              m_list);
             item->setData(Qt::UserRole, id);
         }

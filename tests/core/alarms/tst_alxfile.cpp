@@ -1,7 +1,7 @@
 #include "core/alarms/AlxFile.h"
 #include "core/common/Clock.h"
-#include "core/datastore/DayCount.h"
 #include "core/common/Session.h"
+#include "core/datastore/DayCount.h"
 #include "core/records/DataModule.h"
 #include "support/TestStores.h"
 
@@ -81,7 +81,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("noon") << 36526.5 << "Everybody\t36526.5\tR1\t/snd/a.wav\tLunch";
         QTest::newRow("midnight") << 36526.0 << "Everybody\t36526\tR1\t/snd/a.wav\tLunch";
-        QTest::newRow("09:30") << toDayCount(kToday, QTime(9, 30)) << "Everybody\t36526.3958333333\tR1\t/snd/a.wav\tLunch";
+        QTest::newRow("09:30") << toDayCount(kToday, QTime(9, 30))
+                               << "Everybody\t36526.3958333333\tR1\t/snd/a.wav\tLunch";
     }
     void lineFormat()
     {
@@ -99,15 +100,15 @@ private Q_SLOTS:
         test::TestStore ts(engine);
         Store &s = ts.store();
         // Listed, in order of their alarm moment:
-        addAlarm(s, {"R3", "Everybody", kToday.addDays(3), QTime(18, 0)});        // three days ahead
-        addAlarm(s, {"R1", "ABC;DEF;GHI;", kToday, QTime(12, 0)});                // three users
+        addAlarm(s, {"R3", "Everybody", kToday.addDays(3), QTime(18, 0)}); // three days ahead
+        addAlarm(s, {"R1", "ABC;DEF;GHI;", kToday, QTime(12, 0)});         // three users
         addAlarm(s, {"R2", "ABC;", kToday.addDays(1), QTime(6, 0), true, false, "Dentist", ""});
         // Not listed:
-        addAlarm(s, {"R4", "ABC;", kToday.addDays(4), QTime(0, 0)});              // four days ahead
-        addAlarm(s, {"R5", "ABC;", kToday, QTime(10, 0), true, true});            // done
-        addAlarm(s, {"R6", "ABC;", kToday, QTime(11, 0), false, false});          // alarm off
-        addAlarm(s, {"R7", "ABC;", kToday.addDays(-1), QTime(23, 59)});           // yesterday
-        addAlarm(s, {"R8", "", kToday, QTime(13, 0)});                            // nobody
+        addAlarm(s, {"R4", "ABC;", kToday.addDays(4), QTime(0, 0)});     // four days ahead
+        addAlarm(s, {"R5", "ABC;", kToday, QTime(10, 0), true, true});   // done
+        addAlarm(s, {"R6", "ABC;", kToday, QTime(11, 0), false, false}); // alarm off
+        addAlarm(s, {"R7", "ABC;", kToday.addDays(-1), QTime(23, 59)});  // yesterday
+        addAlarm(s, {"R8", "", kToday, QTime(13, 0)});                   // nobody
         // Mail waiting since today for ZED and ABC; since yesterday for DEF.
         addUser(s, QStringLiteral("ZED"), kToday, QTime(6, 0));
         addUser(s, QStringLiteral("ABC"), kToday, QTime(18, 0));

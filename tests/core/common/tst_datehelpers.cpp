@@ -121,12 +121,12 @@ private Q_SLOTS:
                                 << QDateTime(QDate(2026, 1, 15), QTime(11, 0), Qt::UTC);
         QTest::newRow("summer") << QDateTime(QDate(2026, 7, 1), QTime(12, 0))
                                 << QDateTime(QDate(2026, 7, 1), QTime(10, 0), Qt::UTC);
-        QTest::newRow("summer, across midnight") << QDateTime(QDate(2001, 6, 1), QTime(1, 30))
-                                                 << QDateTime(QDate(2001, 5, 31), QTime(23, 30), Qt::UTC);
-        QTest::newRow("last winter hour") << QDateTime(QDate(2026, 3, 29), QTime(1, 59))
-                                          << QDateTime(QDate(2026, 3, 29), QTime(0, 59), Qt::UTC);
-        QTest::newRow("first summer hour") << QDateTime(QDate(2026, 3, 29), QTime(3, 0))
-                                           << QDateTime(QDate(2026, 3, 29), QTime(1, 0), Qt::UTC);
+        QTest::newRow("summer, across midnight")
+            << QDateTime(QDate(2001, 6, 1), QTime(1, 30)) << QDateTime(QDate(2001, 5, 31), QTime(23, 30), Qt::UTC);
+        QTest::newRow("last winter hour")
+            << QDateTime(QDate(2026, 3, 29), QTime(1, 59)) << QDateTime(QDate(2026, 3, 29), QTime(0, 59), Qt::UTC);
+        QTest::newRow("first summer hour")
+            << QDateTime(QDate(2026, 3, 29), QTime(3, 0)) << QDateTime(QDate(2026, 3, 29), QTime(1, 0), Qt::UTC);
     }
     void localToUtc()
     {

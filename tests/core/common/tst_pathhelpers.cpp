@@ -24,11 +24,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path");
-        QTest::newRow("plain") << "/srv/dayvault" << "users.alx" << "/srv/dayvault/users.alx";
-        QTest::newRow("folder ends in separator") << "/srv/dayvault/" << "users.alx" << "/srv/dayvault/users.alx";
-        QTest::newRow("folder ends in backslash") << "C:\\Dayvault\\" << "alarm.wav" << "C:\\Dayvault\\alarm.wav";
-        QTest::newRow("root") << "/" << "priority.xxx" << "/priority.xxx";
-        QTest::newRow("name with folder") << "/opt/dv" << "Priv/HOST" << "/opt/dv/Priv/HOST";
+        QTest::newRow("plain") << "/srv/dayvault"
+                               << "users.alx"
+                               << "/srv/dayvault/users.alx";
+        QTest::newRow("folder ends in separator") << "/srv/dayvault/"
+                                                  << "users.alx"
+                                                  << "/srv/dayvault/users.alx";
+        QTest::newRow("folder ends in backslash") << "C:\\Dayvault\\"
+                                                  << "alarm.wav"
+                                                  << "C:\\Dayvault\\alarm.wav";
+        QTest::newRow("root") << "/"
+                              << "priority.xxx"
+                              << "/priority.xxx";
+        QTest::newRow("name with folder") << "/opt/dv"
+                                          << "Priv/HOST"
+                                          << "/opt/dv/Priv/HOST";
     }
     void joinPath()
     {
@@ -43,15 +53,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("config");
         QTest::addColumn<QString>("alias");
         QTest::addColumn<QString>("path");
-        QTest::newRow("data folder") << QByteArray("[PLANDEX]\nPATH=/srv/dayvault\n") << "PLANDEX" << "/srv/dayvault";
-        QTest::newRow("alias in other case") << QByteArray("[Plandex]\nPATH=/srv/dv\n") << "PLANDEX" << "/srv/dv";
+        QTest::newRow("data folder") << QByteArray("[PLANDEX]\nPATH=/srv/dayvault\n") << "PLANDEX"
+                                     << "/srv/dayvault";
+        QTest::newRow("alias in other case") << QByteArray("[Plandex]\nPATH=/srv/dv\n") << "PLANDEX"
+                                             << "/srv/dv";
         QTest::newRow("last PATH line wins")
-            << QByteArray("[PLANDEX]\nPATH=/old\nTABLEPASSWORD=x\nPATH=/new\n") << "PLANDEX" << "/new";
-        QTest::newRow("other alias") << QByteArray("[PLANDEX]\nPATH=/a\n[MORAV]\nPATH=/b\n") << "MORAV" << "/b";
-        QTest::newRow("server alias")
-            << QByteArray("[PLANDEX]\nDRIVER=QPSQL\nHOST=db\nDATABASE=dv\n") << "PLANDEX" << "";
-        QTest::newRow("unknown alias") << QByteArray("[PLANDEX]\nPATH=/a\n") << "NOPE" << "";
-        QTest::newRow("no file") << QByteArray() << "PLANDEX" << "";
+            << QByteArray("[PLANDEX]\nPATH=/old\nTABLEPASSWORD=x\nPATH=/new\n") << "PLANDEX"
+            << "/new";
+        QTest::newRow("other alias") << QByteArray("[PLANDEX]\nPATH=/a\n[MORAV]\nPATH=/b\n") << "MORAV"
+                                     << "/b";
+        QTest::newRow("server alias") << QByteArray("[PLANDEX]\nDRIVER=QPSQL\nHOST=db\nDATABASE=dv\n") << "PLANDEX"
+                                      << "";
+        QTest::newRow("unknown alias") << QByteArray("[PLANDEX]\nPATH=/a\n") << "NOPE"
+                                       << "";
+        QTest::newRow("no file") << QByteArray() << "PLANDEX"
+                                 << "";
     }
     void aliasPath()
     {
@@ -69,11 +85,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "WS07" << "WS07";
-        QTest::newRow("punctuation dropped") << "anna-laptop" << "annalaptop";
-        QTest::newRow("cut to 15 first") << "front-desk-pc-0042.office.lan" << "frontdeskpc0";
-        QTest::newRow("non-ASCII dropped") << "büro1" << "bro1";
-        QTest::newRow("unreadable") << "" << "";
+        QTest::newRow("plain") << "WS07"
+                               << "WS07";
+        QTest::newRow("punctuation dropped") << "anna-laptop"
+                                             << "annalaptop";
+        QTest::newRow("cut to 15 first") << "front-desk-pc-0042.office.lan"
+                                         << "frontdeskpc0";
+        QTest::newRow("non-ASCII dropped") << "büro1"
+                                           << "bro1";
+        QTest::newRow("unreadable") << ""
+                                    << "";
     }
     void machineName()
     {

@@ -37,7 +37,8 @@ private Q_SLOTS:
         QTest::newRow("noon") << QDateTime(QDate(1999, 12, 31), QTime(12, 0)) << "991231000000";
         QTest::newRow("6am") << QDateTime(QDate(2026, 11, 30), QTime(6, 0)) << "261130500000";
         QTest::newRow("one second") << QDateTime(QDate(2026, 1, 1), QTime(0, 0, 1)) << "260101000116";
-        QTest::newRow("last instant rounds up") << QDateTime(QDate(2026, 1, 1), QTime(23, 59, 59, 999)) << "260101000000";
+        QTest::newRow("last instant rounds up")
+            << QDateTime(QDate(2026, 1, 1), QTime(23, 59, 59, 999)) << "260101000000";
     }
     void timePart()
     {

@@ -104,8 +104,8 @@ private Q_SLOTS:
         QCOMPARE(set.size(), 35);
         for (QChar d : set) {
             QVERIFY2(IsWordDelimiter(d), qPrintable(QString("U+%1").arg(d.unicode(), 4, 16, QChar('0'))));
-            QVERIFY(TextMatches(QStringLiteral("x") + d + QStringLiteral("word") + d + QStringLiteral("y"), true,
-                                true, QStringLiteral("word")));
+            QVERIFY(TextMatches(QStringLiteral("x") + d + QStringLiteral("word") + d + QStringLiteral("y"), true, true,
+                                QStringLiteral("word")));
         }
         int inAscii = 0;
         for (char16_t c = 0; c < 128; ++c)

@@ -144,8 +144,7 @@ private Q_SLOTS:
                 if (!commit)
                     throw std::runtime_error("undo");
             });
-        } catch (const std::runtime_error &) {
-        }
+        } catch (const std::runtime_error &) {}
         theirs.edit();
         QCOMPARE(theirs.asString(QStringLiteral("AddWho")), commit ? QStringLiteral("AB") : QString());
         theirs.cancel();

@@ -4,8 +4,8 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
-#include "support/TestStores.h"
 #include "core/records/Tables.h"
+#include "support/TestStores.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -61,7 +61,8 @@ private Q_SLOTS:
         QCOMPARE(events->index(QStringLiteral("iAlarmDateTime"))->fields, QStringList({"AlarmDate", "AlarmTime"}));
         QCOMPARE(events->index(QStringLiteral("iMasterRecno"))->fields, QStringList({"MasterRecno"}));
         QCOMPARE(Tables::find(QStringLiteral("taskhol"))->field(QStringLiteral("Recno"))->size, 22);
-        QCOMPARE(Tables::find(QStringLiteral("taskuser"))->field(QStringLiteral("supervisor"))->type, FieldType::Boolean);
+        QCOMPARE(Tables::find(QStringLiteral("taskuser"))->field(QStringLiteral("supervisor"))->type,
+                 FieldType::Boolean);
         QVERIFY(Tables::find(QStringLiteral("taskuser"))->field(QStringLiteral("password"))->size >= 97);
         QVERIFY(Tables::find(QStringLiteral("taskmsgs"))->index(QStringLiteral("iDate")));
         QVERIFY(Tables::contact().index(QStringLiteral("LastFirstname")));
@@ -244,8 +245,7 @@ private Q_SLOTS:
                 QVERIFY(ts.store().inTransaction());
                 throw std::runtime_error("stop");
             });
-        } catch (const std::runtime_error &) {
-        }
+        } catch (const std::runtime_error &) {}
         QVERIFY(!ts.store().inTransaction());
         t.refresh();
         QCOMPARE(t.recordCount(), 0);

@@ -17,10 +17,7 @@ using namespace dv;
 
 namespace {
 
-QString toolPath()
-{
-    return QDir(qEnvironmentVariable("DV_BIN_DIR")).filePath(QStringLiteral("dvstoretool"));
-}
+QString toolPath() { return QDir(qEnvironmentVariable("DV_BIN_DIR")).filePath(QStringLiteral("dvstoretool")); }
 
 QStringList storeArgs(const AliasSettings &a)
 {
@@ -224,7 +221,8 @@ private Q_SLOTS:
         QCOMPARE(second.ask(QStringLiteral("set Subject second")), QStringLiteral("ok"));
 
         first.signal(SIGCONT);
-        QCOMPARE(first.ask(QStringLiteral("post")), QStringLiteral("error Locked Record locked by CD on WORKSTATION2."));
+        QCOMPARE(first.ask(QStringLiteral("post")),
+                 QStringLiteral("error Locked Record locked by CD on WORKSTATION2."));
         QCOMPARE(second.ask(QStringLiteral("post")), QStringLiteral("ok"));
         QCOMPARE(first.ask(QStringLiteral("post")).left(12), QStringLiteral("error Locked"));
         QCOMPARE(first.ask(QStringLiteral("cancel")), QStringLiteral("ok"));
@@ -243,9 +241,9 @@ private Q_SLOTS:
             auto p = std::make_unique<QProcess>();
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             const QString prefix = QString(QChar(u'A' + i * 3));
-            p->start(toolPath(), storeArgs(ts.settings()) +
-                                     QStringList{QStringLiteral("--user"), QStringLiteral("U%1").arg(i),
-                                                 QStringLiteral("stress"), QString::number(kTasks), prefix});
+            p->start(toolPath(),
+                     storeArgs(ts.settings()) + QStringList{QStringLiteral("--user"), QStringLiteral("U%1").arg(i),
+                                                            QStringLiteral("stress"), QString::number(kTasks), prefix});
             procs.push_back(std::move(p));
         }
         for (auto &p : procs) {
@@ -265,7 +263,8 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), keys.size()); // none twice
         for (int i = 0; i < kWriters; ++i)
             for (int n = 1; n <= kTasks; ++n)
-                QVERIFY(seen.contains(QStringLiteral("%1-%2").arg(QChar(u'A' + i * 3)).arg(n, 4, 10, QLatin1Char('0'))));
+                QVERIFY(
+                    seen.contains(QStringLiteral("%1-%2").arg(QChar(u'A' + i * 3)).arg(n, 4, 10, QLatin1Char('0'))));
         if (!ts.isPostgres()) {
             QSqlQuery q(ts.store().database());
             QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());

@@ -19,7 +19,8 @@ namespace {
 int terminate(Store &via, const QString &applicationName, const QList<qint64> &keep = {})
 {
     QSqlQuery q(via.database());
-    q.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ? AND pid <> pg_backend_pid()"));
+    q.prepare(
+        QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ? AND pid <> pg_backend_pid()"));
     q.addBindValue(applicationName);
     q.exec();
     QList<qint64> pids;

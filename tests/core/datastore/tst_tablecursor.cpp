@@ -19,8 +19,7 @@ struct Task {
          int order = 0)
         : recno(QLatin1String(r)), date(d), time(t), who(QLatin1String(w)), category(QLatin1String(c)),
           insertOrder(order)
-    {
-    }
+    {}
     QString recno;
     std::optional<QDate> date;
     std::optional<QTime> time;
@@ -52,9 +51,7 @@ void addTasks(Store &store, const QList<Task> &tasks)
 // A store holding the given tasks and a table open on them by date and time.
 struct DateTimeTasks {
     DateTimeTasks(const QString &engine, QList<Task> all)
-        : ts(engine)
-        , tasks(std::move(all))
-        , t(ts.store(), QStringLiteral("dayvault"))
+        : ts(engine), tasks(std::move(all)), t(ts.store(), QStringLiteral("dayvault"))
     {
         addTasks(ts.store(), tasks);
         t.setIndexName(QStringLiteral("iDateTime"));
@@ -86,7 +83,8 @@ QList<Task> manyTasks(int n)
 }
 
 // The tasks that pass keep(), in their order.
-template <typename Keep> QList<Task> only(const QList<Task> &tasks, Keep keep)
+template<typename Keep>
+QList<Task> only(const QList<Task> &tasks, Keep keep)
 {
     QList<Task> out;
     for (const Task &task : tasks)
@@ -96,7 +94,8 @@ template <typename Keep> QList<Task> only(const QList<Task> &tasks, Keep keep)
 }
 
 // Empty values first, then by value, then insertion order: the engine's order.
-template <typename T> int cmpOpt(const std::optional<T> &a, const std::optional<T> &b)
+template<typename T>
+int cmpOpt(const std::optional<T> &a, const std::optional<T> &b)
 {
     if (!a || !b)
         return int(bool(a)) - int(bool(b));

@@ -3,8 +3,8 @@
 
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
-#include "support/TestStores.h"
 #include "core/records/Tables.h"
+#include "support/TestStores.h"
 
 #include <QtTest>
 
@@ -44,13 +44,22 @@ private Q_SLOTS:
             tb.setValue(QStringLiteral("AddWho"), QStringLiteral("AB"));
         };
         t.beforePost = [&](Table &tb) {
-            log << QStringLiteral("before:%1:%2").arg(tb.asString(QStringLiteral("Category"))).arg(countIn(ts.store(), QStringLiteral("taskctgy")));
+            log << QStringLiteral("before:%1:%2")
+                       .arg(tb.asString(QStringLiteral("Category")))
+                       .arg(countIn(ts.store(), QStringLiteral("taskctgy")));
         };
         t.afterPost = [&](Table &tb) {
-            log << QStringLiteral("after:%1:%2:%3").arg(tb.asString(QStringLiteral("Category"))).arg(countIn(ts.store(), QStringLiteral("taskctgy"))).arg(int(tb.state()));
+            log << QStringLiteral("after:%1:%2:%3")
+                       .arg(tb.asString(QStringLiteral("Category")))
+                       .arg(countIn(ts.store(), QStringLiteral("taskctgy")))
+                       .arg(int(tb.state()));
         };
-        t.beforeDelete = [&](Table &tb) { log << QStringLiteral("beforeDelete:") + tb.asString(QStringLiteral("Category")); };
-        t.afterDelete = [&](Table &) { log << QStringLiteral("afterDelete:%1").arg(countIn(ts.store(), QStringLiteral("taskctgy"))); };
+        t.beforeDelete = [&](Table &tb) {
+            log << QStringLiteral("beforeDelete:") + tb.asString(QStringLiteral("Category"));
+        };
+        t.afterDelete = [&](Table &) {
+            log << QStringLiteral("afterDelete:%1").arg(countIn(ts.store(), QStringLiteral("taskctgy")));
+        };
         t.open();
         t.append();
         QCOMPARE(t.asString(QStringLiteral("AddWho")), QStringLiteral("AB")); // the hook ran after append
@@ -61,10 +70,10 @@ private Q_SLOTS:
         QVERIFY(t.post());
         t.remove();
         const int insert = int(Table::State::Insert), browse = int(Table::State::Browse);
-        QCOMPARE(log, QStringList({QStringLiteral("new:%1").arg(insert), "before:Work:0",
-                                   QStringLiteral("after:Work:1:%1").arg(browse), "before:Home:1",
-                                   QStringLiteral("after:Home:1:%1").arg(browse), "beforeDelete:Home",
-                                   "afterDelete:0"}));
+        QCOMPARE(log,
+                 QStringList({QStringLiteral("new:%1").arg(insert), "before:Work:0",
+                              QStringLiteral("after:Work:1:%1").arg(browse), "before:Home:1",
+                              QStringLiteral("after:Home:1:%1").arg(browse), "beforeDelete:Home", "afterDelete:0"}));
     }
 
     void postErrors_data()
@@ -229,9 +238,12 @@ private Q_SLOTS:
         for (const QString &e : test::engines()) {
             const QByteArray p = e.toLatin1() + ": ";
             QTest::newRow(p + "date") << e << "Date" << QVariant(QDate(2026, 12, 13)) << QVariant(QDate(2026, 12, 13));
-            QTest::newRow(p + "date text") << e << "Date" << QVariant(QStringLiteral("2026-12-13")) << QVariant(QDate(2026, 12, 13));
-            QTest::newRow(p + "old date") << e << "Date" << QVariant(QDate(1899, 12, 30)) << QVariant(QDate(1899, 12, 30));
-            QTest::newRow(p + "time ms") << e << "Time" << QVariant(QTime(23, 59, 58, 125)) << QVariant(QTime(23, 59, 58, 125));
+            QTest::newRow(p + "date text")
+                << e << "Date" << QVariant(QStringLiteral("2026-12-13")) << QVariant(QDate(2026, 12, 13));
+            QTest::newRow(p + "old date")
+                << e << "Date" << QVariant(QDate(1899, 12, 30)) << QVariant(QDate(1899, 12, 30));
+            QTest::newRow(p + "time ms") << e << "Time" << QVariant(QTime(23, 59, 58, 125))
+                                         << QVariant(QTime(23, 59, 58, 125));
             QTest::newRow(p + "midnight") << e << "Time" << QVariant(QTime(0, 0)) << QVariant(QTime(0, 0));
             QTest::newRow(p + "time text") << e << "Time" << QVariant(QStringLiteral("9:30")) << QVariant(QTime(9, 30));
             QTest::newRow(p + "yes") << e << "Done" << QVariant(true) << QVariant(true);
@@ -240,8 +252,10 @@ private Q_SLOTS:
             QTest::newRow(p + "integer") << e << "Duration" << QVariant(-90) << QVariant(-90);
             QTest::newRow(p + "integer text") << e << "AlarmLeadMin" << QVariant(QStringLiteral("15")) << QVariant(15);
             QTest::newRow(p + "memo") << e << "Description"
-                                      << QVariant(QStringLiteral("<p>Zeile 1 \u00e4\u00f6\u00fc \u20ac</p>\n") + QString(5000, u'x'))
-                                      << QVariant(QStringLiteral("<p>Zeile 1 \u00e4\u00f6\u00fc \u20ac</p>\n") + QString(5000, u'x'));
+                                      << QVariant(QStringLiteral("<p>Zeile 1 \u00e4\u00f6\u00fc \u20ac</p>\n") +
+                                                  QString(5000, u'x'))
+                                      << QVariant(QStringLiteral("<p>Zeile 1 \u00e4\u00f6\u00fc \u20ac</p>\n") +
+                                                  QString(5000, u'x'));
             QTest::newRow(p + "quote in text") << e << "Subject" << QVariant(QStringLiteral("O'Brien \"x\"; --"))
                                                << QVariant(QStringLiteral("O'Brien \"x\"; --"));
         }
@@ -300,13 +314,18 @@ private Q_SLOTS:
         const QString users25 = QStringLiteral("ABC;").repeated(25);
         for (const QString &e : test::engines()) {
             const QByteArray p = e.toLatin1() + ": ";
-            QTest::newRow(p + "Who of 101") << e << "dayvault" << "Who" << users25 + u'X' << users25;
-            QTest::newRow(p + "Who of 25 users fits") << e << "dayvault" << "Who" << users25 << users25;
-            QTest::newRow(p + "holiday key of 23") << e << "taskhol" << "Recno" << QStringLiteral("K").repeated(22) + u'Z'
-                                                   << QStringLiteral("K").repeated(22);
-            QTest::newRow(p + "umlauts count as characters") << e << "dayvault" << "From" << QStringLiteral("\u00c4\u00d6\u00dc\u00df")
-                                                             << QStringLiteral("\u00c4\u00d6\u00dc");
-            QTest::newRow(p + "memo is not cut") << e << "dayvault" << "DoneNotes" << QString(3000, u'm') << QString(3000, u'm');
+            QTest::newRow(p + "Who of 101") << e << "dayvault"
+                                            << "Who" << users25 + u'X' << users25;
+            QTest::newRow(p + "Who of 25 users fits") << e << "dayvault"
+                                                      << "Who" << users25 << users25;
+            QTest::newRow(p + "holiday key of 23")
+                << e << "taskhol"
+                << "Recno" << QStringLiteral("K").repeated(22) + u'Z' << QStringLiteral("K").repeated(22);
+            QTest::newRow(p + "umlauts count as characters")
+                << e << "dayvault"
+                << "From" << QStringLiteral("\u00c4\u00d6\u00dc\u00df") << QStringLiteral("\u00c4\u00d6\u00dc");
+            QTest::newRow(p + "memo is not cut") << e << "dayvault"
+                                                 << "DoneNotes" << QString(3000, u'm') << QString(3000, u'm');
         }
     }
     void textCut()
@@ -368,7 +387,8 @@ private Q_SLOTS:
         test::TestStore ts(engine);
         Table h(ts.store(), QStringLiteral("taskhol"));
         h.open();
-        const QList<QPair<int, const char *>> rules{{12, "Christmas"}, {1, "New Year"}, {5, "Memorial Day"}, {12, "Boxing Day"}};
+        const QList<QPair<int, const char *>> rules{
+            {12, "Christmas"}, {1, "New Year"}, {5, "Memorial Day"}, {12, "Boxing Day"}};
         for (const auto &[month, name] : rules) {
             h.append();
             h.setValue(QStringLiteral("iMonth"), month); // field names ignore case

@@ -8,22 +8,27 @@ using namespace dv;
 
 namespace {
 
-QString D(int y, int m, int d)
-{
-    return EditTexts::dateText(QDate(y, m, d));
-}
+QString D(int y, int m, int d) { return EditTexts::dateText(QDate(y, m, d)); }
 
 MapRecord sampleTask()
 {
     return MapRecord{
-        {"Date", QDate(2026, 3, 11)},     {"Time", QTime(9, 30)},
-        {"Subject", "Budget review"},     {"Category", "Meetings"},
-        {"Priority", "2 - High"},         {"Private", false},
-        {"Who", "AB;CD;"},                {"From", "AB"},
-        {"Duration", 0},                  {"Attachment", QString()},
-        {"AddDate", QDate(2026, 3, 1)},   {"AddTime", QTime(8, 0)},
-        {"EditDate", QVariant()},         {"Alarm", false},
-        {"Done", false},                  {"Crecno", QString()},
+        {"Date", QDate(2026, 3, 11)},
+        {"Time", QTime(9, 30)},
+        {"Subject", "Budget review"},
+        {"Category", "Meetings"},
+        {"Priority", "2 - High"},
+        {"Private", false},
+        {"Who", "AB;CD;"},
+        {"From", "AB"},
+        {"Duration", 0},
+        {"Attachment", QString()},
+        {"AddDate", QDate(2026, 3, 1)},
+        {"AddTime", QTime(8, 0)},
+        {"EditDate", QVariant()},
+        {"Alarm", false},
+        {"Done", false},
+        {"Crecno", QString()},
         {"Description", "<p>First line</p><p>second <b>line</b></p>"},
     };
 }
@@ -70,10 +75,12 @@ private Q_SLOTS:
         t.set("DoneDate", QDate(2026, 3, 12));
         t.set("DoneTime", QTime(17, 0));
         t.set("DoneNotes", "All agreed");
-        const MapRecord contact{{"firstname", "Jo"}, {"lastname", "Doe"}, {"company", ""},
-                                {"addr1", "1 Main St"}, {"city", "Springfield"}, {"state", "IL"},
-                                {"zip", "62701"}, {"country", ""}, {"phone1", "555-1234"},
-                                {"email1", "jo@example.com"}, {"category", ""}, {"db", "Main"}};
+        const MapRecord contact{{"firstname", "Jo"},     {"lastname", "Doe"},
+                                {"company", ""},         {"addr1", "1 Main St"},
+                                {"city", "Springfield"}, {"state", "IL"},
+                                {"zip", "62701"},        {"country", ""},
+                                {"phone1", "555-1234"},  {"email1", "jo@example.com"},
+                                {"category", ""},        {"db", "Main"}};
         const QStringList lines = TaskTexts::taskClipboardLines(t, true, &contact);
         QVERIFY(lines.contains("Duration: 90"));
         QVERIFY(lines.contains("Attach:   /tmp/plan.txt"));
@@ -126,9 +133,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("subject");
-        QTest::newRow("html") << "<p>Call <i>Bob</i></p><p>about it</p>" << "Call Bob";
-        QTest::newRow("plain") << "Ring back\nlater" << "Ring back";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("html") << "<p>Call <i>Bob</i></p><p>about it</p>"
+                              << "Call Bob";
+        QTest::newRow("plain") << "Ring back\nlater"
+                               << "Ring back";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void subjectFromNotes()
     {

@@ -25,10 +25,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("http at end of sentence") << "See http://example.com/a?b=1." << QStringList{"http://example.com/a?b=1"};
+        QTest::newRow("http at end of sentence")
+            << "See http://example.com/a?b=1." << QStringList{"http://example.com/a?b=1"};
         QTest::newRow("www in brackets") << "(www.brennick.com)" << QStringList{"www.brennick.com"};
         QTest::newRow("mail address") << "mail jo.doe@example.org, please" << QStringList{"jo.doe@example.org"};
-        QTest::newRow("two links") << "https://a.example and ftp://b.example" << QStringList{"https://a.example", "ftp://b.example"};
+        QTest::newRow("two links") << "https://a.example and ftp://b.example"
+                                   << QStringList{"https://a.example", "ftp://b.example"};
         QTest::newRow("no link") << "meet at the www office" << QStringList{};
     }
     void links()
@@ -50,7 +52,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("apostrophes inside") << "Don't call O'Neil" << QStringList{"Don't", "call", "O'Neil"};
-        QTest::newRow("digits and underscores left out") << "room 12b at 3pm, file_name ok" << QStringList{"room", "at", "ok"};
+        QTest::newRow("digits and underscores left out")
+            << "room 12b at 3pm, file_name ok" << QStringList{"room", "at", "ok"};
         QTest::newRow("links left out") << "see www.teh.example now" << QStringList{"see", "now"};
         QTest::newRow("accented letters") << "café menu" << QStringList{"café", "menu"};
     }

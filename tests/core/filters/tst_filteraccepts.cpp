@@ -105,16 +105,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<bool>("supervisor");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("other's private task") << true << "AB;MK;" << "JD" << false << false;
-        QTest::newRow("private, on the list") << true << "AB;JD;" << "JD" << false << true;
-        QTest::newRow("private for Everybody") << true << "Everybody" << "JD" << false << true;
-        QTest::newRow("not private") << false << "AB;" << "JD" << false << true;
-        QTest::newRow("short ID inside a longer one") << true << "JDX;" << "JD" << false << true;
-        QTest::newRow("ID without the trailing semicolon") << true << "JD" << "JD" << false << true;
-        QTest::newRow("case counts") << true << "jd;" << "JD" << false << false;
-        QTest::newRow("empty Who") << true << "" << "JD" << false << false;
-        QTest::newRow("nobody logged in") << true << "AB;" << "" << false << false;
-        QTest::newRow("supervisor sees all") << true << "AB;MK;" << "JD" << true << true;
+        QTest::newRow("other's private task") << true << "AB;MK;"
+                                              << "JD" << false << false;
+        QTest::newRow("private, on the list") << true << "AB;JD;"
+                                              << "JD" << false << true;
+        QTest::newRow("private for Everybody") << true << "Everybody"
+                                               << "JD" << false << true;
+        QTest::newRow("not private") << false << "AB;"
+                                     << "JD" << false << true;
+        QTest::newRow("short ID inside a longer one") << true << "JDX;"
+                                                      << "JD" << false << true;
+        QTest::newRow("ID without the trailing semicolon") << true << "JD"
+                                                           << "JD" << false << true;
+        QTest::newRow("case counts") << true << "jd;"
+                                     << "JD" << false << false;
+        QTest::newRow("empty Who") << true << ""
+                                   << "JD" << false << false;
+        QTest::newRow("nobody logged in") << true << "AB;"
+                                          << "" << false << false;
+        QTest::newRow("supervisor sees all") << true << "AB;MK;"
+                                             << "JD" << true << true;
     }
     void privateVisibility()
     {
@@ -136,7 +146,7 @@ private Q_SLOTS:
 
     void priority_data()
     {
-        QTest::addColumn<QString>("allowed"); // one character per box, '1' = ticked
+        QTest::addColumn<QString>("allowed");   // one character per box, '1' = ticked
         QTest::addColumn<QVariant>("priority"); // invalid: no Priority field
         QTest::addColumn<bool>("accepted");
         QTest::newRow("allowed") << "11111" << QVariant("2 - High") << true;
@@ -395,17 +405,21 @@ private Q_SLOTS:
         QTest::newRow("contains") << "lan" << false << false << false << QVariant("Plan B") << true;
         QTest::newRow("does not contain") << "lan" << false << false << true << QVariant("Plan B") << false;
         QTest::newRow("missing text") << "xyz" << false << false << false << QVariant("Plan B") << false;
-        QTest::newRow("missing text, does not contain") << "xyz" << false << false << true << QVariant("Plan B") << true;
+        QTest::newRow("missing text, does not contain")
+            << "xyz" << false << false << true << QVariant("Plan B") << true;
         QTest::newRow("case ignored") << "PLAN" << false << false << false << QVariant("Plan B") << true;
         QTest::newRow("case sensitive") << "PLAN" << false << true << false << QVariant("Plan B") << false;
         QTest::newRow("whole word") << "plan" << true << false << false << QVariant("Plan B") << true;
-        QTest::newRow("whole word before a semicolon") << "plan" << true << false << false << QVariant("plan; review") << true;
+        QTest::newRow("whole word before a semicolon")
+            << "plan" << true << false << false << QVariant("plan; review") << true;
         QTest::newRow("whole word not a prefix") << "plan" << true << false << false << QVariant("planning") << false;
         QTest::newRow("whole word, case sensitive") << "plan" << true << true << false << QVariant("Plan B") << false;
         QTest::newRow("empty text, empty subject") << "" << false << false << false << QVariant("") << true;
         QTest::newRow("empty text, a subject") << "" << false << false << false << QVariant("Plan B") << false;
-        QTest::newRow("empty text, does not contain, a subject") << "" << false << false << true << QVariant("Plan B") << true;
-        QTest::newRow("empty text, does not contain, empty subject") << "" << false << false << true << QVariant("") << false;
+        QTest::newRow("empty text, does not contain, a subject")
+            << "" << false << false << true << QVariant("Plan B") << true;
+        QTest::newRow("empty text, does not contain, empty subject")
+            << "" << false << false << true << QVariant("") << false;
         QTest::newRow("no Subject field") << "plan" << false << false << false << QVariant() << true;
     }
     void subject()
@@ -494,9 +508,9 @@ private Q_SLOTS:
     {
         QFETCH(int, setting);
         FilterSettings s;
-        bool *flags[] = {&s.excludeDone, &s.excludeNotDone, &s.privateFilter, &s.priorityFilter,
-                         &s.categoryFilter, &s.whoToFilter, &s.whoFromFilter, &s.excludeEveryone,
-                         &s.subjectFilter, &s.dateRangeFilter, &s.dayOfWeekFilter};
+        bool *flags[] = {&s.excludeDone,    &s.excludeNotDone,  &s.privateFilter,  &s.priorityFilter,
+                         &s.categoryFilter, &s.whoToFilter,     &s.whoFromFilter,  &s.excludeEveryone,
+                         &s.subjectFilter,  &s.dateRangeFilter, &s.dayOfWeekFilter};
         QVERIFY(!FilterIsActive(s));
         *flags[setting] = true;
         QVERIFY(FilterIsActive(s));

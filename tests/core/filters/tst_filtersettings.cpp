@@ -77,14 +77,19 @@ private Q_SLOTS:
 
         QSettings ini(temp.filePath(), QSettings::IniFormat);
         ini.beginGroup("Filter");
-        const QHash<QString, QString> expected{
-            {"NotDone", "1"}, {"Done", "0"}, {"PriorityFilter", "0"}, {"Priority1", "0"},
-            {"Priority2", "1"}, {"Priority5", "0"}, {"Private", "0"}, {"Everyone", "0"},
-            {"Category", "0"}, {"numCat", "2"}, {"Cat1", "Home"}, {"Cat2", "Travel"},
-            {"numWhoTo", "1"}, {"WhoTo1", "MK\tMary Kent"}, {"Subject", "0"},
-            {"Subjtext", "plan"}, {"SubCase", "0"}, {"SubWhole", "0"}, {"Contains", "1"},
-            {"DateRange", "0"}, {"StartDate", "45292"}, {"EndDate", "45657"},
-            {"WhichDate", "3"}, {"DayOfWeek", "0"}, {"Monday", "0"}, {"Sunday", "1"}};
+        const QHash<QString, QString> expected{{"NotDone", "1"},        {"Done", "0"},
+                                               {"PriorityFilter", "0"}, {"Priority1", "0"},
+                                               {"Priority2", "1"},      {"Priority5", "0"},
+                                               {"Private", "0"},        {"Everyone", "0"},
+                                               {"Category", "0"},       {"numCat", "2"},
+                                               {"Cat1", "Home"},        {"Cat2", "Travel"},
+                                               {"numWhoTo", "1"},       {"WhoTo1", "MK\tMary Kent"},
+                                               {"Subject", "0"},        {"Subjtext", "plan"},
+                                               {"SubCase", "0"},        {"SubWhole", "0"},
+                                               {"Contains", "1"},       {"DateRange", "0"},
+                                               {"StartDate", "45292"},  {"EndDate", "45657"},
+                                               {"WhichDate", "3"},      {"DayOfWeek", "0"},
+                                               {"Monday", "0"},         {"Sunday", "1"}};
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QCOMPARE(ini.value(it.key()).toString(), it.value());
         // Not kept: the who filters' switches, the private choice, the who-from list.
@@ -156,11 +161,10 @@ private Q_SLOTS:
         QTest::newRow("-1: all") << QByteArray("numCat=-1\nnumWhoTo=-1\n") << kCategories << kUsers;
         QTest::newRow("0: none") << QByteArray("numCat=0\nnumWhoTo=0\n") << QStringList() << QStringList();
         QTest::newRow("unknown texts ignored")
-            << QByteArray("numCat=2\nCat1=Gone\nCat2=Travel\nnumWhoTo=1\nWhoTo1=JD\n")
-            << QStringList{"Travel"} << QStringList();
-        QTest::newRow("exact text only")
-            << QByteArray("numCat=1\nCat1=work\nnumWhoTo=1\nWhoTo1=\"JD\\tJohn Doe\"\n")
-            << QStringList() << QStringList{kUsers[1]};
+            << QByteArray("numCat=2\nCat1=Gone\nCat2=Travel\nnumWhoTo=1\nWhoTo1=JD\n") << QStringList{"Travel"}
+            << QStringList();
+        QTest::newRow("exact text only") << QByteArray("numCat=1\nCat1=work\nnumWhoTo=1\nWhoTo1=\"JD\\tJohn Doe\"\n")
+                                         << QStringList() << QStringList{kUsers[1]};
         QTest::newRow("count larger than the values")
             << QByteArray("numCat=3\nCat1=Home\n") << QStringList{"Home"} << kUsers;
     }

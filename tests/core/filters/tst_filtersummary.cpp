@@ -29,15 +29,13 @@ private Q_SLOTS:
 
         QTest::newRow("nothing on") << Setup([](FilterSettings &) {}) << true
                                     << QStringList{"Filters are not activated"};
-        QTest::newRow("done states") << Setup([](FilterSettings &s) {
-            s.excludeDone = s.excludeNotDone = true;
-        }) << true << QStringList{"Filter out Not done tasks", "Filter out Done tasks"};
+        QTest::newRow("done states") << Setup([](FilterSettings &s) { s.excludeDone = s.excludeNotDone = true; })
+                                     << true << QStringList{"Filter out Not done tasks", "Filter out Done tasks"};
         QTest::newRow("priorities") << Setup([](FilterSettings &s) {
             s.priorityFilter = true;
             s.priorityAllowed = {true, false, true, false, false};
         }) << true << QStringList{"Priority filtered by : 1 - Urgent 3 - Med "};
-        QTest::newRow("no priority") << Setup([](FilterSettings &s) { s.priorityFilter = true; })
-                                     << false
+        QTest::newRow("no priority") << Setup([](FilterSettings &s) { s.priorityFilter = true; }) << false
                                      << QStringList{"Priority filtered by : ** Nothing selected **"};
         QTest::newRow("private") << Setup([](FilterSettings &s) { s.privateFilter = true; }) << true
                                  << QStringList{"Private tasks"};
@@ -53,9 +51,8 @@ private Q_SLOTS:
                 s.endDate = end;
             });
         };
-        QTest::newRow("scheduled from thru")
-            << range(0, QDate(2024, 3, 1), QDate(2024, 3, 31)) << true
-            << QStringList{"Daily tasks scheduled from 3/1/2024 thru 3/31/2024"};
+        QTest::newRow("scheduled from thru") << range(0, QDate(2024, 3, 1), QDate(2024, 3, 31)) << true
+                                             << QStringList{"Daily tasks scheduled from 3/1/2024 thru 3/31/2024"};
         QTest::newRow("added on") << range(1, QDate(2024, 3, 5), QDate(2024, 3, 5)) << true
                                   << QStringList{"Tasks and to-do's added on 3/5/2024"};
         QTest::newRow("edited") << range(2, QDate(2023, 12, 31), QDate(2024, 1, 2)) << false
@@ -79,12 +76,10 @@ private Q_SLOTS:
             s.whoTo.setSelected(1, false);
         });
         QTest::newRow("who to, detailed")
-            << whoTo << true
-            << QStringList{"Who To filtered by : ", "   AB\tAnn Baker", "   MK\tMary Kent"};
-        QTest::newRow("who to, compact")
-            << whoTo << false << QStringList{"Who To filtered by : ", "   AB;MK;"};
-        QTest::newRow("everyone") << Setup([](FilterSettings &s) { s.excludeEveryone = true; })
-                                  << true << QStringList{"Tasks to everyone excluded"};
+            << whoTo << true << QStringList{"Who To filtered by : ", "   AB\tAnn Baker", "   MK\tMary Kent"};
+        QTest::newRow("who to, compact") << whoTo << false << QStringList{"Who To filtered by : ", "   AB;MK;"};
+        QTest::newRow("everyone") << Setup([](FilterSettings &s) { s.excludeEveryone = true; }) << true
+                                  << QStringList{"Tasks to everyone excluded"};
         const Setup whoFrom([](FilterSettings &s) {
             s.whoFromFilter = true;
             s.whoFrom.selectAll(false);
@@ -92,8 +87,7 @@ private Q_SLOTS:
         });
         QTest::newRow("who from, detailed")
             << whoFrom << true << QStringList{"Who From filtered by : ", "   JD\tJohn Doe"};
-        QTest::newRow("who from, compact")
-            << whoFrom << false << QStringList{"Who From filtered by : ", "   JD;"};
+        QTest::newRow("who from, compact") << whoFrom << false << QStringList{"Who From filtered by : ", "   JD;"};
         const auto subject = [](bool notContain, bool whole, bool cs) {
             return Setup([=](FilterSettings &s) {
                 s.subjectFilter = true;
@@ -103,56 +97,55 @@ private Q_SLOTS:
                 s.subjectCaseSensitive = cs;
             });
         };
-        QTest::newRow("subject contains")
-            << subject(false, false, false) << true
-            << QStringList{"Subject filtered by : ", "   Subject contains \"plan\""};
+        QTest::newRow("subject contains") << subject(false, false, false) << true
+                                          << QStringList{"Subject filtered by : ", "   Subject contains \"plan\""};
         QTest::newRow("subject does not contain, whole word")
             << subject(true, true, false) << true
-            << QStringList{"Subject filtered by : ", "   Subject does not contain \"plan\"",
-                           "   (Whole word)"};
+            << QStringList{"Subject filtered by : ", "   Subject does not contain \"plan\"", "   (Whole word)"};
         QTest::newRow("subject, case sensitive")
             << subject(false, false, true) << true
-            << QStringList{"Subject filtered by : ", "   Subject contains \"plan\"",
-                           "    (Case sensitive)"};
-        QTest::newRow("subject, both")
-            << subject(false, true, true) << false
-            << QStringList{"Subject filtered by : ", "   Subject contains \"plan\"",
-                           "   (Whole word) (Case sensitive)"};
-        QTest::newRow("order of the groups") << Setup([](FilterSettings &s) {
-            s.subjectFilter = true;
-            s.whoFromFilter = true;
-            s.excludeEveryone = true;
-            s.whoToFilter = true;
-            s.categoryFilter = true;
-            s.dayOfWeekFilter = true;
-            s.dateRangeFilter = true;
-            s.startDate = s.endDate = QDate(2024, 1, 1);
-            s.privateFilter = true;
-            s.priorityFilter = true;
-            s.excludeDone = true;
-            s.excludeNotDone = true;
-            s.weekdayAllowed.fill(true);
-            s.priorityAllowed.fill(true);
-            s.categories.selectAll(false);
-            s.whoTo.selectAll(false);
-            s.whoFrom.selectAll(false);
-        }) << false << QStringList{
-            "Filter out Not done tasks",
-            "Filter out Done tasks",
-            "Priority filtered by : 1 - Urgent 2 - High 3 - Med 4 - Low 5 - None ",
-            "Private tasks",
-            "Daily tasks scheduled on 1/1/2024",
-            "Daily tasks on Mon Tue Wed Thu Fri Sat Sun ",
-            "Categories filtered by : ",
-            "   ()",
-            "Who To filtered by : ",
-            "   ",
-            "Tasks to everyone excluded",
-            "Who From filtered by : ",
-            "   ",
-            "Subject filtered by : ",
-            "   Subject contains \"\"",
-        };
+            << QStringList{"Subject filtered by : ", "   Subject contains \"plan\"", "    (Case sensitive)"};
+        QTest::newRow("subject, both") << subject(false, true, true) << false
+                                       << QStringList{"Subject filtered by : ", "   Subject contains \"plan\"",
+                                                      "   (Whole word) (Case sensitive)"};
+        QTest::newRow("order of the groups")
+            << Setup([](FilterSettings &s) {
+                   s.subjectFilter = true;
+                   s.whoFromFilter = true;
+                   s.excludeEveryone = true;
+                   s.whoToFilter = true;
+                   s.categoryFilter = true;
+                   s.dayOfWeekFilter = true;
+                   s.dateRangeFilter = true;
+                   s.startDate = s.endDate = QDate(2024, 1, 1);
+                   s.privateFilter = true;
+                   s.priorityFilter = true;
+                   s.excludeDone = true;
+                   s.excludeNotDone = true;
+                   s.weekdayAllowed.fill(true);
+                   s.priorityAllowed.fill(true);
+                   s.categories.selectAll(false);
+                   s.whoTo.selectAll(false);
+                   s.whoFrom.selectAll(false);
+               })
+            << false
+            << QStringList{
+                   "Filter out Not done tasks",
+                   "Filter out Done tasks",
+                   "Priority filtered by : 1 - Urgent 2 - High 3 - Med 4 - Low 5 - None ",
+                   "Private tasks",
+                   "Daily tasks scheduled on 1/1/2024",
+                   "Daily tasks on Mon Tue Wed Thu Fri Sat Sun ",
+                   "Categories filtered by : ",
+                   "   ()",
+                   "Who To filtered by : ",
+                   "   ",
+                   "Tasks to everyone excluded",
+                   "Who From filtered by : ",
+                   "   ",
+                   "Subject filtered by : ",
+                   "   Subject contains \"\"",
+               };
     }
     void lines()
     {

@@ -3,10 +3,10 @@
 // tables, and the single-record form.
 
 #include "core/common/Session.h"
-#include "core/records/DataModule.h"
 #include "core/datastore/Table.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
+#include "core/records/DataModule.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
 

@@ -107,18 +107,18 @@ class TestFindHolidays : public QObject {
             Holiday travel = span("H33", "Travel", QDate(2024, 12, 24), QDate(2024, 12, 27));
             travel.who = "JD;";
             addHolidays(ts->store(), {
-                span("H01", "Winter break", QDate(2024, 1, 20), QDate(2024, 2, 17)),
-                span("H02", "Year end", QDate(2023, 12, 28), QDate(2024, 1, 3)),
-                span("H03", "Bridge day", QDate(2024, 7, 5), QDate(2024, 7, 5)),
-                floating("H04", "Last Friday", 3, 5, 6),
-                floating("H05", "Fourth Friday", 3, 4, 6),
-                specific("H06", "Leap day", 2, 29),
-                newYear,
-                vacation,
-                specific("H31", "Christmas", 12, 25),
-                specific("H32", "Company party", 12, 25),
-                travel,
-            });
+                                         span("H01", "Winter break", QDate(2024, 1, 20), QDate(2024, 2, 17)),
+                                         span("H02", "Year end", QDate(2023, 12, 28), QDate(2024, 1, 3)),
+                                         span("H03", "Bridge day", QDate(2024, 7, 5), QDate(2024, 7, 5)),
+                                         floating("H04", "Last Friday", 3, 5, 6),
+                                         floating("H05", "Fourth Friday", 3, 4, 6),
+                                         specific("H06", "Leap day", 2, 29),
+                                         newYear,
+                                         vacation,
+                                         specific("H31", "Christmas", 12, 25),
+                                         specific("H32", "Company party", 12, 25),
+                                         travel,
+                                     });
         }
         return ts->store();
     }
@@ -144,41 +144,31 @@ private Q_SLOTS:
                 return QTest::newRow(qPrintable(engine + ": " + name)) << engine;
             };
             const auto g = [](const char *n) { return QString::fromLatin1(n) + "\tEverybody"; };
-            row("span into the next month") << "AB" << QDate(2024, 2, 10) << "Winter break"
-                                             << QStringList{g("Winter break")};
-            row("span, its last day") << "AB" << QDate(2024, 2, 17) << "Winter break"
-                                       << QStringList{g("Winter break")};
+            row("span into the next month")
+                << "AB" << QDate(2024, 2, 10) << "Winter break" << QStringList{g("Winter break")};
+            row("span, its last day") << "AB" << QDate(2024, 2, 17) << "Winter break" << QStringList{g("Winter break")};
             row("span, the day after") << "AB" << QDate(2024, 2, 18) << "" << QStringList{};
-            row("span over the year end") << "AB" << QDate(2024, 1, 2) << "Year end"
-                                           << QStringList{g("Year end")};
-            row("span over the year end, December") << "AB" << QDate(2023, 12, 31) << "Year end"
-                                                     << QStringList{g("Year end")};
-            row("one day only") << "AB" << QDate(2024, 7, 5) << "Bridge day"
-                                 << QStringList{g("Bridge day")};
-            row("last Friday of March") << "AB" << QDate(2024, 3, 29) << "Last Friday"
-                                         << QStringList{g("Last Friday")};
-            row("fourth Friday of March") << "AB" << QDate(2024, 3, 22) << "Fourth Friday"
-                                           << QStringList{g("Fourth Friday")};
-            row("29 February 2000") << "AB" << QDate(2000, 2, 29) << "Leap day"
-                                     << QStringList{g("Leap day")};
+            row("span over the year end") << "AB" << QDate(2024, 1, 2) << "Year end" << QStringList{g("Year end")};
+            row("span over the year end, December")
+                << "AB" << QDate(2023, 12, 31) << "Year end" << QStringList{g("Year end")};
+            row("one day only") << "AB" << QDate(2024, 7, 5) << "Bridge day" << QStringList{g("Bridge day")};
+            row("last Friday of March") << "AB" << QDate(2024, 3, 29) << "Last Friday" << QStringList{g("Last Friday")};
+            row("fourth Friday of March")
+                << "AB" << QDate(2024, 3, 22) << "Fourth Friday" << QStringList{g("Fourth Friday")};
+            row("29 February 2000") << "AB" << QDate(2000, 2, 29) << "Leap day" << QStringList{g("Leap day")};
             row("no 29 February in 1900") << "AB" << QDate(1900, 3, 1) << "" << QStringList{};
             row("no 29 February in 2001") << "AB" << QDate(2001, 2, 28) << "" << QStringList{};
-            row("until, the last day") << "AB" << QDate(2003, 1, 1) << "New Year"
-                                        << QStringList{g("New Year")};
+            row("until, the last day") << "AB" << QDate(2003, 1, 1) << "New Year" << QStringList{g("New Year")};
             row("until, a year later") << "AB" << QDate(2004, 1, 1) << "" << QStringList{};
-            row("listed user JD") << "JD" << QDate(2024, 8, 12) << "Vacation"
-                                   << QStringList{"Vacation\tJD;MK;"};
-            row("listed user MK") << "MK" << QDate(2024, 8, 12) << "Vacation"
-                                   << QStringList{"Vacation\tJD;MK;"};
+            row("listed user JD") << "JD" << QDate(2024, 8, 12) << "Vacation" << QStringList{"Vacation\tJD;MK;"};
+            row("listed user MK") << "MK" << QDate(2024, 8, 12) << "Vacation" << QStringList{"Vacation\tJD;MK;"};
             row("user not listed") << "AB" << QDate(2024, 8, 12) << "" << QStringList{};
-            row("substring of a listed ID") << "D" << QDate(2024, 8, 12) << "Vacation"
-                                             << QStringList{"Vacation\tJD;MK;"};
+            row("substring of a listed ID")
+                << "D" << QDate(2024, 8, 12) << "Vacation" << QStringList{"Vacation\tJD;MK;"};
             row("two on one day, in table order")
-                << "AB" << QDate(2024, 12, 25) << "Christmas"
-                << QStringList{g("Christmas"), g("Company party")};
-            row("three on one day, a user's own")
-                << "JD" << QDate(2024, 12, 25) << "Christmas"
-                << QStringList{g("Christmas"), g("Company party"), "Travel\tJD;"};
+                << "AB" << QDate(2024, 12, 25) << "Christmas" << QStringList{g("Christmas"), g("Company party")};
+            row("three on one day, a user's own") << "JD" << QDate(2024, 12, 25) << "Christmas"
+                                                  << QStringList{g("Christmas"), g("Company party"), "Travel\tJD;"};
             row("nothing") << "AB" << QDate(2024, 6, 3) << "" << QStringList{};
         }
     }
@@ -215,11 +205,21 @@ private Q_SLOTS:
             const auto row = [&](const char *name) -> QTestData & {
                 return QTest::newRow(qPrintable(engine + ": " + name)) << engine;
             };
-            row("Everybody means the current user") << "Everybody" << "JD" << "Vacation";
-            row("first assignee with a holiday") << "AB;MK;JD;" << "MK" << "Vacation";
-            row("nobody on holiday") << "AB;XY;" << "" << "";
-            row("text after the last semicolon is no assignee") << "AB;JD" << "" << "";
-            row("empty list") << "" << "" << "";
+            row("Everybody means the current user") << "Everybody"
+                                                    << "JD"
+                                                    << "Vacation";
+            row("first assignee with a holiday") << "AB;MK;JD;"
+                                                 << "MK"
+                                                 << "Vacation";
+            row("nobody on holiday") << "AB;XY;"
+                                     << ""
+                                     << "";
+            row("text after the last semicolon is no assignee") << "AB;JD"
+                                                                << ""
+                                                                << "";
+            row("empty list") << ""
+                              << ""
+                              << "";
         }
     }
     void assigneeHoliday()
@@ -320,8 +320,7 @@ private Q_SLOTS:
                 QCOMPARE(find(boxingDay), QString("Boxing Day"));
                 throw std::runtime_error("rolled back");
             });
-        } catch (const std::runtime_error &) {
-        }
+        } catch (const std::runtime_error &) {}
         QCOMPARE(find(boxingDay), QString());
         QCOMPARE(find(christmas), QString("Xmas"));
     }
@@ -355,8 +354,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
-        addHolidays(ts.store(), {floating("T", "Thanksgiving", 11, 4, 5),
-                                 floating("M", "Memorial Day", 5, 5, 2),
+        addHolidays(ts.store(), {floating("T", "Thanksgiving", 11, 4, 5), floating("M", "Memorial Day", 5, 5, 2),
                                  specific("I", "Independence Day", 7, 4)});
         Table holidays(ts.store(), QStringLiteral("taskhol"));
         holidays.open();
@@ -372,8 +370,7 @@ private Q_SLOTS:
                 QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, QDate(y, 5, d)),
                          d == memorial ? QString("Memorial Day") : QString());
             }
-            QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, QDate(y, 7, 4)),
-                     QString("Independence Day"));
+            QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, QDate(y, 7, 4)), QString("Independence Day"));
             QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, QDate(y, 7, 3)), QString());
             QVERIFY2(thanksgiving >= 22 && thanksgiving <= 28, qPrintable(ctx));
             QVERIFY2(memorial >= 25, qPrintable(ctx));

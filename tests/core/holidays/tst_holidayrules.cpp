@@ -10,9 +10,14 @@ namespace {
 
 MapRecord annual(int month, int day)
 {
-    return MapRecord{{"Holiday", "Day"}, {"Fixed", false}, {"Floating", false},
-                     {"Imonth", month}, {"MonthDay", day}, {"QUntil", false},
-                     {"Until", QVariant(QMetaType(QMetaType::QDate))}, {"Global", true},
+    return MapRecord{{"Holiday", "Day"},
+                     {"Fixed", false},
+                     {"Floating", false},
+                     {"Imonth", month},
+                     {"MonthDay", day},
+                     {"QUntil", false},
+                     {"Until", QVariant(QMetaType(QMetaType::QDate))},
+                     {"Global", true},
                      {"Who", "Everybody"}};
 }
 
@@ -100,7 +105,8 @@ private Q_SLOTS:
         QTest::newRow("until the day itself") << true << "Everybody" << true << d << "AB" << d << true;
         QTest::newRow("past until") << true << "Everybody" << true << d << "AB" << d.addDays(1) << false;
         QTest::newRow("empty until") << true << "Everybody" << true << QDate() << "AB" << d << false;
-        QTest::newRow("until ignored without QUntil") << true << "Everybody" << false << d << "AB" << d.addYears(1) << true;
+        QTest::newRow("until ignored without QUntil")
+            << true << "Everybody" << false << d << "AB" << d.addYears(1) << true;
     }
     void applies()
     {
@@ -164,16 +170,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("one day") << "oneday" << "On 7/4/2024 (1 day only)";
-        QTest::newRow("several days") << "span" << "From 12/28/2023 thru 1/3/2024";
-        QTest::newRow("floating perpetually") << "float" << "Every Last Monday in May perpetually";
-        QTest::newRow("floating until") << "floatuntil" << "Every Fourth Thursday in November until 12/31/2030";
-        QTest::newRow("first Sunday") << "firstsunday" << "Every First Sunday in March perpetually";
-        QTest::newRow("specific perpetually") << "dec25" << "Every December 25 perpetually";
-        QTest::newRow("specific until") << "dec25until" << "Every December 25 until 1/1/2003";
-        QTest::newRow("floating without Nth") << "nonth" << "";
-        QTest::newRow("without month") << "nomonth" << "";
-        QTest::newRow("weekday out of range") << "badweekday" << "";
+        QTest::newRow("one day") << "oneday"
+                                 << "On 7/4/2024 (1 day only)";
+        QTest::newRow("several days") << "span"
+                                      << "From 12/28/2023 thru 1/3/2024";
+        QTest::newRow("floating perpetually") << "float"
+                                              << "Every Last Monday in May perpetually";
+        QTest::newRow("floating until") << "floatuntil"
+                                        << "Every Fourth Thursday in November until 12/31/2030";
+        QTest::newRow("first Sunday") << "firstsunday"
+                                      << "Every First Sunday in March perpetually";
+        QTest::newRow("specific perpetually") << "dec25"
+                                              << "Every December 25 perpetually";
+        QTest::newRow("specific until") << "dec25until"
+                                        << "Every December 25 until 1/1/2003";
+        QTest::newRow("floating without Nth") << "nonth"
+                                              << "";
+        QTest::newRow("without month") << "nomonth"
+                                       << "";
+        QTest::newRow("weekday out of range") << "badweekday"
+                                              << "";
     }
     void whenText()
     {

@@ -45,10 +45,7 @@ private Q_SLOTS:
         QVERIFY(l.navigator.top() >= l.calendars[2].bottom());
         QVERIFY(l.navigator.bottom() < 307);
     }
-    void withoutOptionsTheFontStays()
-    {
-        QCOMPARE(computeCalendarLayout(280, 307, 22, std::nullopt).fontSize, 0);
-    }
+    void withoutOptionsTheFontStays() { QCOMPARE(computeCalendarLayout(280, 307, 22, std::nullopt).fontSize, 0); }
 };
 
 QTEST_GUILESS_MAIN(TestCalendarLayout)

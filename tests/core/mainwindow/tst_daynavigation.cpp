@@ -54,14 +54,22 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("expected");
         for (const QString &e : test::engines()) {
             // Tasks: 5 March, 10 March (personal, hidden), 20 March (done), 25 March.
-            QTest::addRow("%s: forward skips the hidden day", qPrintable(e)) << e << QDate(2001, 3, 5) << true << QDate(2001, 3, 20);
-            QTest::addRow("%s: forward counts done tasks", qPrintable(e)) << e << QDate(2001, 3, 19) << true << QDate(2001, 3, 20);
-            QTest::addRow("%s: forward from the last stays", qPrintable(e)) << e << QDate(2001, 3, 25) << true << QDate(2001, 3, 25);
-            QTest::addRow("%s: forward after everything stays", qPrintable(e)) << e << QDate(2001, 6, 1) << true << QDate(2001, 6, 1);
-            QTest::addRow("%s: back skips the hidden day", qPrintable(e)) << e << QDate(2001, 3, 20) << false << QDate(2001, 3, 5);
-            QTest::addRow("%s: back from a day with a task", qPrintable(e)) << e << QDate(2001, 3, 25) << false << QDate(2001, 3, 20);
-            QTest::addRow("%s: back from the first stays", qPrintable(e)) << e << QDate(2001, 3, 5) << false << QDate(2001, 3, 5);
-            QTest::addRow("%s: back after everything", qPrintable(e)) << e << QDate(2001, 6, 1) << false << QDate(2001, 3, 25);
+            QTest::addRow("%s: forward skips the hidden day", qPrintable(e))
+                << e << QDate(2001, 3, 5) << true << QDate(2001, 3, 20);
+            QTest::addRow("%s: forward counts done tasks", qPrintable(e))
+                << e << QDate(2001, 3, 19) << true << QDate(2001, 3, 20);
+            QTest::addRow("%s: forward from the last stays", qPrintable(e))
+                << e << QDate(2001, 3, 25) << true << QDate(2001, 3, 25);
+            QTest::addRow("%s: forward after everything stays", qPrintable(e))
+                << e << QDate(2001, 6, 1) << true << QDate(2001, 6, 1);
+            QTest::addRow("%s: back skips the hidden day", qPrintable(e))
+                << e << QDate(2001, 3, 20) << false << QDate(2001, 3, 5);
+            QTest::addRow("%s: back from a day with a task", qPrintable(e))
+                << e << QDate(2001, 3, 25) << false << QDate(2001, 3, 20);
+            QTest::addRow("%s: back from the first stays", qPrintable(e))
+                << e << QDate(2001, 3, 5) << false << QDate(2001, 3, 5);
+            QTest::addRow("%s: back after everything", qPrintable(e))
+                << e << QDate(2001, 6, 1) << false << QDate(2001, 3, 25);
         }
     }
     void steps()

@@ -1,13 +1,13 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/records/DataModule.h"
 #include "core/mainwindow/TaskCommands.h"
 #include "core/options/Options.h"
+#include "core/records/DataModule.h"
+#include "core/repeat/SeriesUpdate.h"
 #include "support/FixedWorld.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
-#include "core/repeat/SeriesUpdate.h"
 
 #include <QtTest>
 #include <optional>

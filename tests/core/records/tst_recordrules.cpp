@@ -1,13 +1,13 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
+#include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "core/records/RecordRules.h"
-#include "core/options/Options.h"
+#include "core/repeat/SeriesUpdate.h"
 #include "support/FixedWorld.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
-#include "core/repeat/SeriesUpdate.h"
 
 #include <QtTest>
 #include <optional>
@@ -52,8 +52,8 @@ private Q_SLOTS:
         QTest::newRow("across a month and a year")
             << QDate(2027, 1, 1) << QTime(0, 5) << 0 << 10 << QDate(2026, 12, 31) << QTime(23, 55);
         QTest::newRow("no lead") << QDate(2026, 5, 4) << QTime(9, 0) << 0 << 0 << QDate(2026, 5, 4) << QTime(9, 0);
-        QTest::newRow("days and minutes") << QDate(2024, 3, 1) << QTime(8, 0) << 2 << 600
-                                          << QDate(2024, 2, 27) << QTime(22, 0);
+        QTest::newRow("days and minutes")
+            << QDate(2024, 3, 1) << QTime(8, 0) << 2 << 600 << QDate(2024, 2, 27) << QTime(22, 0);
     }
     void alarmMoment()
     {

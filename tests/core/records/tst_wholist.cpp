@@ -31,15 +31,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("user");
         QTest::addColumn<bool>("member");
-        QTest::newRow("named") << "AB;JD;" << "JD" << true;
-        QTest::newRow("not named") << "AB;JD;" << "MK" << false;
-        QTest::newRow("Everybody") << "Everybody" << "MK" << true;
-        QTest::newRow("empty list") << "" << "MK" << false;
-        QTest::newRow("short ID inside a longer one") << "JDX;" << "D" << true;
-        QTest::newRow("without the semicolon") << "JD" << "JD" << true;
-        QTest::newRow("case counts") << "jd;" << "JD" << false;
-        QTest::newRow("empty ID") << "AB;" << "" << false;
-        QTest::newRow("empty ID, Everybody") << "Everybody" << "" << true;
+        QTest::newRow("named") << "AB;JD;"
+                               << "JD" << true;
+        QTest::newRow("not named") << "AB;JD;"
+                                   << "MK" << false;
+        QTest::newRow("Everybody") << "Everybody"
+                                   << "MK" << true;
+        QTest::newRow("empty list") << ""
+                                    << "MK" << false;
+        QTest::newRow("short ID inside a longer one") << "JDX;"
+                                                      << "D" << true;
+        QTest::newRow("without the semicolon") << "JD"
+                                               << "JD" << true;
+        QTest::newRow("case counts") << "jd;"
+                                     << "JD" << false;
+        QTest::newRow("empty ID") << "AB;"
+                                  << "" << false;
+        QTest::newRow("empty ID, Everybody") << "Everybody"
+                                             << "" << true;
     }
     void membership()
     {

@@ -43,7 +43,8 @@ RepeatSettings daysOfMonth(int every, std::initializer_list<int> days, bool avoi
     return s;
 }
 
-RepeatSettings weekOfMonth(int every, std::initializer_list<RepeatOrdinal> ordinals, std::initializer_list<int> weekdays)
+RepeatSettings weekOfMonth(int every, std::initializer_list<RepeatOrdinal> ordinals,
+                           std::initializer_list<int> weekdays)
 {
     RepeatSettings s;
     s.pattern = RepeatPattern::WeekOfMonth;
@@ -83,11 +84,10 @@ private Q_SLOTS:
         // Monday 6 March 2023 to Sunday 19 March: the ten weekdays.
         QTest::newRow("daily avoiding weekends gives ten weekdays")
             << daily(1, true, true) << D(2023, 3, 6) << D(2023, 3, 19) << noMaster
-            << QList<QDate>{D(2023, 3, 6), D(2023, 3, 7), D(2023, 3, 8), D(2023, 3, 9), D(2023, 3, 10),
+            << QList<QDate>{D(2023, 3, 6),  D(2023, 3, 7),  D(2023, 3, 8),  D(2023, 3, 9),  D(2023, 3, 10),
                             D(2023, 3, 13), D(2023, 3, 14), D(2023, 3, 15), D(2023, 3, 16), D(2023, 3, 17)};
-        QTest::newRow("daily skips the master date")
-            << daily(1) << D(2023, 3, 6) << D(2023, 3, 9) << D(2023, 3, 7)
-            << QList<QDate>{D(2023, 3, 6), D(2023, 3, 8), D(2023, 3, 9)};
+        QTest::newRow("daily skips the master date") << daily(1) << D(2023, 3, 6) << D(2023, 3, 9) << D(2023, 3, 7)
+                                                     << QList<QDate>{D(2023, 3, 6), D(2023, 3, 8), D(2023, 3, 9)};
         QTest::newRow("daily starting on the master date starts one step later")
             << daily(3) << D(2023, 3, 6) << D(2023, 3, 15) << D(2023, 3, 6)
             << QList<QDate>{D(2023, 3, 9), D(2023, 3, 12), D(2023, 3, 15)};
@@ -96,13 +96,12 @@ private Q_SLOTS:
         QTest::newRow("daily avoided day is skipped, never moved")
             << daily(2, false, true) << D(2023, 3, 10) << D(2023, 3, 17) << noMaster
             << QList<QDate>{D(2023, 3, 10), D(2023, 3, 14), D(2023, 3, 16)};
-        QTest::newRow("daily step past the end date")
-            << daily(5) << D(2023, 3, 1) << D(2023, 3, 14) << noMaster
-            << QList<QDate>{D(2023, 3, 1), D(2023, 3, 6), D(2023, 3, 11)};
-        QTest::newRow("daily one-day range") << daily(1) << D(2023, 3, 1) << D(2023, 3, 1) << noMaster
-                                             << QList<QDate>{D(2023, 3, 1)};
-        QTest::newRow("daily end before start") << daily(1) << D(2023, 3, 5) << D(2023, 3, 1) << noMaster
-                                                << QList<QDate>{};
+        QTest::newRow("daily step past the end date") << daily(5) << D(2023, 3, 1) << D(2023, 3, 14) << noMaster
+                                                      << QList<QDate>{D(2023, 3, 1), D(2023, 3, 6), D(2023, 3, 11)};
+        QTest::newRow("daily one-day range")
+            << daily(1) << D(2023, 3, 1) << D(2023, 3, 1) << noMaster << QList<QDate>{D(2023, 3, 1)};
+        QTest::newRow("daily end before start")
+            << daily(1) << D(2023, 3, 5) << D(2023, 3, 1) << noMaster << QList<QDate>{};
         QTest::newRow("daily count above its range counts as 364")
             << daily(1000) << D(2023, 1, 1) << D(2024, 12, 31) << noMaster
             << QList<QDate>{D(2023, 1, 1), D(2023, 12, 31), D(2024, 12, 29)};
@@ -121,8 +120,8 @@ private Q_SLOTS:
         QTest::newRow("weekly skips the master date")
             << weekly(1, {Fri}) << D(2023, 3, 1) << D(2023, 3, 24) << D(2023, 3, 10)
             << QList<QDate>{D(2023, 3, 3), D(2023, 3, 17), D(2023, 3, 24)};
-        QTest::newRow("weekly without weekdays") << weekly(1, {}) << D(2023, 3, 1) << D(2023, 6, 1) << noMaster
-                                                 << QList<QDate>{};
+        QTest::newRow("weekly without weekdays")
+            << weekly(1, {}) << D(2023, 3, 1) << D(2023, 6, 1) << noMaster << QList<QDate>{};
 
         // Days of month ----------------------------------------------------
         QTest::newRow("days of month 31 from January to June")
@@ -154,8 +153,8 @@ private Q_SLOTS:
         // March and June 2023, which have five Fridays.
         QTest::newRow("week of month last Friday")
             << weekOfMonth(1, {RepeatOrdinal::Last}, {Fri}) << D(2023, 1, 1) << D(2023, 6, 30) << noMaster
-            << QList<QDate>{D(2023, 1, 27), D(2023, 2, 24), D(2023, 3, 31), D(2023, 4, 28), D(2023, 5, 26),
-                            D(2023, 6, 30)};
+            << QList<QDate>{D(2023, 1, 27), D(2023, 2, 24), D(2023, 3, 31),
+                            D(2023, 4, 28), D(2023, 5, 26), D(2023, 6, 30)};
         QTest::newRow("week of month fourth Friday")
             << weekOfMonth(1, {RepeatOrdinal::Fourth}, {Fri}) << D(2023, 3, 1) << D(2023, 6, 30) << noMaster
             << QList<QDate>{D(2023, 3, 24), D(2023, 4, 28), D(2023, 5, 26), D(2023, 6, 23)};
@@ -167,8 +166,7 @@ private Q_SLOTS:
         // Ordinals before weekdays: 1st Sun, 1st Sat, then 3rd Sun, 3rd Sat.
         QTest::newRow("week of month ordinals outer, weekdays inner")
             << weekOfMonth(1, {RepeatOrdinal::First, RepeatOrdinal::Third}, {Sat, Sun}) << D(2023, 7, 1)
-            << D(2023, 7, 31) << noMaster
-            << QList<QDate>{D(2023, 7, 2), D(2023, 7, 1), D(2023, 7, 16), D(2023, 7, 15)};
+            << D(2023, 7, 31) << noMaster << QList<QDate>{D(2023, 7, 2), D(2023, 7, 1), D(2023, 7, 16), D(2023, 7, 15)};
         QTest::newRow("week of month every 3 months, first Tuesday")
             << weekOfMonth(3, {RepeatOrdinal::First}, {Tue}) << D(2023, 11, 1) << D(2024, 8, 31) << noMaster
             << QList<QDate>{D(2023, 11, 7), D(2024, 2, 6), D(2024, 5, 7), D(2024, 8, 6)};
@@ -188,12 +186,10 @@ private Q_SLOTS:
         QTest::newRow("annually starting on the master date begins a year later")
             << annually() << D(2023, 5, 17) << D(2026, 5, 17) << D(2023, 5, 17)
             << QList<QDate>{D(2024, 5, 17), D(2025, 5, 17), D(2026, 5, 17)};
-        QTest::newRow("annually stops before the end date")
-            << annually() << D(2023, 5, 17) << D(2025, 5, 16) << noMaster
-            << QList<QDate>{D(2023, 5, 17), D(2024, 5, 17)};
+        QTest::newRow("annually stops before the end date") << annually() << D(2023, 5, 17) << D(2025, 5, 16)
+                                                            << noMaster << QList<QDate>{D(2023, 5, 17), D(2024, 5, 17)};
         QTest::newRow("annually over the full range")
-            << annually() << D(2000, 1, 1) << D(2000, 1, 1).addDays(RepeatGenerator::kMaxRangeDays) << noMaster
-            << [] {
+            << annually() << D(2000, 1, 1) << D(2000, 1, 1).addDays(RepeatGenerator::kMaxRangeDays) << noMaster << [] {
                    QList<QDate> l;
                    for (int y = 2000; y <= 2020; ++y)
                        l << D(y, 1, 1);

@@ -40,10 +40,7 @@ qint64 daysFromCivil(int y, int m, int d)
 }
 
 // 1 = Sunday .. 7 = Saturday; 1 January 1970 was a Thursday.
-int weekdayOf(qint64 z)
-{
-    return int(((z + 4) % 7 + 7) % 7) + 1;
-}
+int weekdayOf(qint64 z) { return int(((z + 4) % 7 + 7) % 7) + 1; }
 
 int monthLength(int y, int m)
 {

@@ -36,9 +36,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("netDir");
         QTest::addColumn<bool>("unset");
-        QTest::newRow("plain") << QByteArray("[Options]\r\nNetDir=/srv/office/net\r\n") << QStringLiteral("/srv/office/net") << false;
-        QTest::newRow("one trailing slash dropped") << QByteArray("[Options]\nNetDir=/srv/net//\n") << QStringLiteral("/srv/net/") << false;
-        QTest::newRow("trailing backslash kept") << QByteArray("[Options]\nNetDir=F:\\NET\\\n") << QStringLiteral("F:\\NET\\") << false;
+        QTest::newRow("plain") << QByteArray("[Options]\r\nNetDir=/srv/office/net\r\n")
+                               << QStringLiteral("/srv/office/net") << false;
+        QTest::newRow("one trailing slash dropped")
+            << QByteArray("[Options]\nNetDir=/srv/net//\n") << QStringLiteral("/srv/net/") << false;
+        QTest::newRow("trailing backslash kept")
+            << QByteArray("[Options]\nNetDir=F:\\NET\\\n") << QStringLiteral("F:\\NET\\") << false;
         QTest::newRow("names ignore case") << QByteArray("[options]\nnetdir=/n\n") << QStringLiteral("/n") << false;
         QTest::newRow("empty value") << QByteArray("[Options]\nNetDir=\n") << QString() << true;
         QTest::newRow("only spaces") << QByteArray("[Options]\nNetDir=   \n") << QString() << true;

@@ -35,7 +35,8 @@ private Q_SLOTS:
         QTest::newRow("upper case never matches") << hash << QStringLiteral("TIGER 7") << false;
         QTest::newRow("no password, any text") << QString() << QStringLiteral("whatever") << true;
         QTest::newRow("no password, empty text") << QString() << QString() << true;
-        QTest::newRow("clear text stored is refused") << QStringLiteral("tiger 7") << QStringLiteral("tiger 7") << false;
+        QTest::newRow("clear text stored is refused")
+            << QStringLiteral("tiger 7") << QStringLiteral("tiger 7") << false;
         QTest::newRow("damaged hash") << QStringLiteral("$argon2id$v=19$broken") << QStringLiteral("x") << false;
         QTest::newRow("unicode") << hashPassword(QStringLiteral("grüße")) << QStringLiteral("grüße") << true;
     }

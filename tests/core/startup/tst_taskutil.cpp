@@ -4,9 +4,9 @@
 #include "core/datastore/AliasConfig.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 #include "core/startup/PasswordHash.h"
 #include "support/TestStores.h"
-#include "core/records/Tables.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -36,8 +36,8 @@ class TestTaskUtil : public QObject {
         p.write(input);
         p.closeWriteChannel();
         p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 
 private Q_SLOTS:
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(users.isNull("password"));
         QVERIFY(users.findKey({"CD"}));
         const QString stored = users.asString("password");
-        QVERIFY(stored.startsWith("$argon2id$")); // never the password itself
+        QVERIFY(stored.startsWith("$argon2id$"));       // never the password itself
         QVERIFY(verifyPassword("secret word", stored)); // the login lower-cases what is typed
         users.close();
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::newRow("no command") << QStringList{} << 2 << "usage";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "Unknown command";
         QTest::newRow("undefined alias") << QStringList{"--alias", "X", "user", "add", "AB", "Name"} << 1
-                                          << "Alias X is not defined";
+                                         << "Alias X is not defined";
         QTest::newRow("alias to a missing folder")
             << QStringList{"alias", "set", "PLANDEX", "/nonexistent/dayvault"} << 1 << "does not exist";
         QTest::newRow("malformed server address")
@@ -154,7 +154,8 @@ private Q_SLOTS:
         QCOMPARE(run({"--alias", "OFFICE", "user", "add", "EF", "Eva Fisch"}).exitCode, 0);
         QVERIFY(run({"--alias", "OFFICE", "user", "list"}).out.contains("EF\tEva Fisch"));
         QProcess psql;
-        psql.start("psql", {"-h", host, "-p", port, "-U", user, "-d", "postgres", "-c", "DROP DATABASE " + db + " WITH (FORCE)"});
+        psql.start("psql", {"-h", host, "-p", port, "-U", user, "-d", "postgres", "-c",
+                            "DROP DATABASE " + db + " WITH (FORCE)"});
         psql.waitForFinished();
     }
 

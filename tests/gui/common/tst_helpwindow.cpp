@@ -13,10 +13,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("topic");
         // The topic names the screens open by their Help buttons and F1.
-        for (const char *t : {"Welcome", "Edit_Task_Screen", "Repeating_Task_Screen", "Filter_Screen",
-                              "Options_Screen", "Dayvault_Pro_Mail", "Send_a_new_Dayvault_Pro_message",
-                              "Read_your_Dayvault_Pro_messages", "Browse_Dayvault_Messages",
-                              "Broadcast_Screen"})
+        for (const char *t : {"Welcome", "Edit_Task_Screen", "Repeating_Task_Screen", "Filter_Screen", "Options_Screen",
+                              "Dayvault_Pro_Mail", "Send_a_new_Dayvault_Pro_message", "Read_your_Dayvault_Pro_messages",
+                              "Browse_Dayvault_Messages", "Broadcast_Screen"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
     void everyNamedTopicHasAPage()

@@ -1,8 +1,8 @@
 #include "gui/common/MessageBoxPrompter.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -65,8 +65,8 @@ private Q_SLOTS:
                                  << QList<S>{S::CriticalStop};
         QTest::newRow("silent warning") << int(Prompter::Kind::Warning) << false << int(QMessageBox::Warning)
                                         << "Warning" << QList<S>{};
-        QTest::newRow("info") << int(Prompter::Kind::Info) << true << int(QMessageBox::Information)
-                              << "Information" << QList<S>{};
+        QTest::newRow("info") << int(Prompter::Kind::Info) << true << int(QMessageBox::Information) << "Information"
+                              << QList<S>{};
     }
     void messages()
     {

@@ -1,6 +1,6 @@
-#include "gui/mainwindow/CalendarPanel.h"
 #include "gui/common/MonthCalendar.h"
 #include "gui/common/MonthNavigator.h"
+#include "gui/mainwindow/CalendarPanel.h"
 
 #include <QSignalSpy>
 #include <QtTest>

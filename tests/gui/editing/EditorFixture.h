@@ -5,12 +5,12 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/records/DataModule.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/HolidayRule.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
 #include "support/TempSettings.h"
 #include "support/TestStores.h"
-#include "core/records/Tables.h"
 
 #include <QtTest>
 #include <memory>
@@ -22,10 +22,9 @@ inline const QDateTime kNow(QDate(2026, 3, 11), QTime(14, 20, 33));
 class EditorFixture {
 public:
     explicit EditorFixture(const QString &engine, bool withContacts = false)
-        : ts(engine)
-        , contacts(withContacts ? std::make_unique<TestStore>(engine, QList<TableDef>{Tables::contact()})
-                                : nullptr)
-        , dm(ts.store())
+        : ts(engine),
+          contacts(withContacts ? std::make_unique<TestStore>(engine, QList<TableDef>{Tables::contact()}) : nullptr),
+          dm(ts.store())
     {
         Clock::setFixed(kNow);
         Session::current().currentUserId = QStringLiteral("AB");

@@ -76,8 +76,8 @@ private Q_SLOTS:
         TfrmCategory dialog(f.dm.tblCat, false);
         dialog.show();
         QCOMPARE(dialog.currentText(), QString("Admin"));
-        const QList<QPair<QChar, QString>> steps{
-            {'B', "Billing"}, {'B', "Birthday"}, {'B', "Billing"}, {'C', "Calls"}, {'X', "X"}, {'X', "X"}};
+        const QList<QPair<QChar, QString>> steps{{'B', "Billing"}, {'B', "Birthday"}, {'B', "Billing"},
+                                                 {'C', "Calls"},   {'X', "X"},        {'X', "X"}};
         for (const auto &[typed, expected] : steps) {
             QTest::keyClick(dialog.findChild<QTableView *>("grid"), typed.toLatin1());
             QCOMPARE(dialog.currentText(), expected);
@@ -179,7 +179,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("subject");
         QTest::addColumn<QString>("message");
         for (const QString &e : engines()) {
-            QTest::newRow(qPrintable(e + " category")) << e << false << "Unable to save: There is a duplicate category.";
+            QTest::newRow(qPrintable(e + " category"))
+                << e << false << "Unable to save: There is a duplicate category.";
             QTest::newRow(qPrintable(e + " subject")) << e << true << "Unable to save: There is a duplicate subject.";
         }
     }

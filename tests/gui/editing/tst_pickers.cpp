@@ -157,9 +157,8 @@ private Q_SLOTS:
     void datePickerSpinnersAndHolidays()
     {
         TfrmPickDate picker;
-        picker.calendar()->setHolidayLookup([](const QDate &d) {
-            return d == QDate(2026, 12, 25) ? QStringLiteral("Christmas") : QString();
-        });
+        picker.calendar()->setHolidayLookup(
+            [](const QDate &d) { return d == QDate(2026, 12, 25) ? QStringLiteral("Christmas") : QString(); });
         picker.setDate(QDate(2026, 11, 25));
         picker.show();
         auto *month = picker.findChild<QLabel *>("pnlMonth");

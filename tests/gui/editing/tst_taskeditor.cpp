@@ -3,23 +3,23 @@
 #include "core/editing/EditTexts.h"
 #include "core/editing/TaskTexts.h"
 #include "core/options/Options.h"
+#include "core/repeat/SeriesUpdate.h"
 #include "gui/common/TitleLabel.h"
+#include "gui/editing/FilePick.h"
 #include "gui/editing/RichNotesEdit.h"
 #include "gui/editing/SpinButtons.h"
-#include "gui/editing/FilePick.h"
 #include "gui/editing/TfrmEditTask.h"
-#include "core/repeat/SeriesUpdate.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
-#include <QToolButton>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace dv;
 using namespace dv::test;
@@ -48,9 +48,11 @@ private Q_SLOTS:
         const QString cd = TaskTexts::holidayQuestion("CD", "Vacation");
         const QString ab = TaskTexts::holidayQuestion("AB", "Holiday of AB");
         for (const QString &e : engines()) {
-            QTest::newRow(qPrintable(e + " new, the assignee on holiday named")) << e << true << "AB;CD;" << false << cd;
+            QTest::newRow(qPrintable(e + " new, the assignee on holiday named"))
+                << e << true << "AB;CD;" << false << cd;
             QTest::newRow(qPrintable(e + " new, the first of two named")) << e << true << "CD;AB;" << true << cd;
-            QTest::newRow(qPrintable(e + " new, Everybody means the current user")) << e << true << "Everybody" << true << ab;
+            QTest::newRow(qPrintable(e + " new, Everybody means the current user"))
+                << e << true << "Everybody" << true << ab;
             QTest::newRow(qPrintable(e + " existing task asks nothing")) << e << false << "AB;CD;" << true << QString();
             QTest::newRow(qPrintable(e + " new, nobody on holiday")) << e << true << "GH;" << true << QString();
         }
@@ -140,8 +142,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("subject");
         for (const QString &e : engines()) {
-            QTest::newRow(qPrintable(e + " first line")) << e << "Call Bob\nabout the audit" << "Call Bob";
-            QTest::newRow(qPrintable(e + " empty notes")) << e << "" << "";
+            QTest::newRow(qPrintable(e + " first line")) << e << "Call Bob\nabout the audit"
+                                                         << "Call Bob";
+            QTest::newRow(qPrintable(e + " empty notes")) << e << ""
+                                                          << "";
         }
     }
     void subjectFromNotes()
@@ -414,7 +418,8 @@ private Q_SLOTS:
         dialog.btClipContactClick();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Jo Doe\n1 Main St\nSpringfield IL 62701"));
         dialog.Sendtasktoclipboard1Click();
-        QVERIFY(QGuiApplication::clipboard()->text().endsWith("Contact:\n   Jo Doe\n   1 Main St\n   Springfield IL 62701\n   555-1234\n   Main"));
+        QVERIFY(QGuiApplication::clipboard()->text().endsWith(
+            "Contact:\n   Jo Doe\n   1 Main St\n   Springfield IL 62701\n   555-1234\n   Main"));
         // A key that is not in the contact table shows the task as not linked.
         f.editTask(f.addTask({{"Subject", "Gone"}, {"Crecno", "C-404"}}));
         TfrmEditTask other(f.dm);
@@ -445,7 +450,8 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         EditorFixture f(engine);
-        const QString recno = f.addTask({{"Subject", "Budget"}, {"Who", "AB;"}, {"Date", kDay}, {"Time", QTime(9, 30)}});
+        const QString recno =
+            f.addTask({{"Subject", "Budget"}, {"Who", "AB;"}, {"Date", kDay}, {"Time", QTime(9, 30)}});
         f.editTask(recno);
         TfrmEditTask dialog(f.dm);
         dialog.show();
@@ -453,7 +459,8 @@ private Q_SLOTS:
         dialog.Sendtasktoclipboard1Click();
         QCOMPARE(f.dm.tblEvents.state(), Table::State::Browse);
         const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
-        QCOMPARE(lines.first(), "Task scheduled for " + EditTexts::dateText(kDay) + " " + EditTexts::timeText(QTime(9, 30)));
+        QCOMPARE(lines.first(),
+                 "Task scheduled for " + EditTexts::dateText(kDay) + " " + EditTexts::timeText(QTime(9, 30)));
         QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"Notes:", "   Bring figures", "   and coffee"}));
         QVERIFY(!lines.contains("Contact:"));
     }

@@ -25,10 +25,7 @@ using namespace dv::test;
 namespace {
 
 // A click on the box itself (a wide check box only reacts near its text).
-void click(QCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-}
+void click(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2)); }
 
 void typeInto(QLineEdit *box, const QString &text)
 {

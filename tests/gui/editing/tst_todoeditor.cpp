@@ -109,8 +109,7 @@ private Q_SLOTS:
         dialog->Sendtodotoclipboard1Click();
         f.prompter.answer(false);
         dialog->btOKClick();
-        QCOMPARE(f.prompter.texts(Prompter::Kind::Question),
-                 QStringList(3, TaskTexts::privateQuestion()));
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList(3, TaskTexts::privateQuestion()));
         QCOMPARE(f.count("tasknone"), 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
         QVERIFY(dialog->isVisible());

@@ -1,14 +1,14 @@
 #include "core/datastore/AliasConfig.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
-#include "gui/common/TitleLabel.h"
-#include "gui/mainwindow/DayPanel.h"
+#include "core/records/Tables.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
+#include "gui/common/TitleLabel.h"
+#include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/OfficeFixture.h"
-#include "core/records/Tables.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -96,8 +96,8 @@ private Q_SLOTS:
         RecordGridView &grid = office.dayGrid();
         grid.selectKey({}, 0);
         const QVariantList selected = grid.currentKey();
-        const QString folder = office.storeSettings().isPostgres() ? office.storeSettings().postgresUrl()
-                                                                   : office.storeSettings().path;
+        const QString folder =
+            office.storeSettings().isPostgres() ? office.storeSettings().postgresUrl() : office.storeSettings().path;
 
         QVERIFY(secondWorkstation(folder, QStringLiteral("add")));
         QTRY_COMPARE_WITH_TIMEOUT(office.daySubjects(),

@@ -1,17 +1,17 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/mainwindow/GridColumns.h"
 #include "core/options/Options.h"
+#include "core/startup/DisplayFormats.h"
+#include "gui/common/MonthCalendar.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/GridCommands.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainToolbar.h"
-#include "gui/common/MonthCalendar.h"
-#include "gui/common/RecordGridModel.h"
-#include "gui/common/RecordGridView.h"
-#include "core/mainwindow/GridColumns.h"
 #include "gui/mainwindow/TfrmAddColumns.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TimerPool.h"
@@ -77,7 +77,8 @@ private Q_SLOTS:
         QVERIFY(!year->isEnabled());
         QVERIFY(!w.toolbar()->button(QStringLiteral("tbBrowse"))->isEnabled());
         const QString status = w.statusText();
-        QVERIFY(status.startsWith(QStringLiteral("Today is ") + QLocale().toString(d(2001, 3, 14), QLocale::LongFormat)));
+        QVERIFY(
+            status.startsWith(QStringLiteral("Today is ") + QLocale().toString(d(2001, 3, 14), QLocale::LongFormat)));
         QVERIFY(!status.contains(QStringLiteral("10:00:00"))); // no seconds
     }
 
@@ -241,7 +242,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("markDone");
         QTest::addColumn<bool>("markPending");
         QTest::addColumn<bool>("markHolidays");
-        QTest::addColumn<int>("mixedDay");   // 0 plain, 1 done colours, 2 not-done colours
+        QTest::addColumn<int>("mixedDay"); // 0 plain, 1 done colours, 2 not-done colours
         QTest::addColumn<int>("doneDay");
         QTest::addColumn<int>("holidayDay"); // 3 holiday colours
         QTest::newRow("all on") << true << true << true << 2 << 1 << 3;
@@ -312,8 +313,8 @@ private Q_SLOTS:
         prompter.answer(false);
         office.trigger(QStringLiteral("menDelTask"));
         QCOMPARE(prompter.texts(Prompter::Kind::Question).value(0),
-                 QStringLiteral("Really delete \"") + DisplayFormats::timeText(QTime(8, 0))
-                     + QLatin1Char(' ') + QString(50, QLatin1Char('s')) + QStringLiteral("...\"?"));
+                 QStringLiteral("Really delete \"") + DisplayFormats::timeText(QTime(8, 0)) + QLatin1Char(' ') +
+                     QString(50, QLatin1Char('s')) + QStringLiteral("...\"?"));
         QCOMPARE(office.daySubjects().size(), 1);
         // Nothing selected.
         prompter.clear();
@@ -321,7 +322,8 @@ private Q_SLOTS:
         office.trigger(QStringLiteral("menDelTask"));
         QVERIFY(office.daySubjects().isEmpty());
         office.trigger(QStringLiteral("menDelTask"));
-        QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{QStringLiteral("There is nothing selected to delete")});
+        QCOMPARE(prompter.texts(Prompter::Kind::Error),
+                 QStringList{QStringLiteral("There is nothing selected to delete")});
     }
 
     void addAndEditThroughTheEditors()
@@ -335,7 +337,8 @@ private Q_SLOTS:
         hooks.editTask = [&](QWidget *, bool complete) {
             taskCalls << complete;
             Table &t = office.data().tblEvents;
-            t.setValue("Subject", complete ? t.asString("Subject") + QStringLiteral(" (done)") : QStringLiteral("Added"));
+            t.setValue("Subject",
+                       complete ? t.asString("Subject") + QStringLiteral(" (done)") : QStringLiteral("Added"));
             t.post();
             return true;
         };
@@ -417,8 +420,9 @@ private Q_SLOTS:
         QCOMPARE(add.list()->count(), 1);
         QCOMPARE(applied, 1);
 
-        TfrmAddColumns del(TfrmAddColumns::Mode::Delete, {"Time", "Who", "Priority", "Category", "Subject", "Attachment"},
-                           &columns, [&] { ++applied; });
+        TfrmAddColumns del(TfrmAddColumns::Mode::Delete,
+                           {"Time", "Who", "Priority", "Category", "Subject", "Attachment"}, &columns,
+                           [&] { ++applied; });
         QCOMPARE(del.windowTitle(), QStringLiteral("Delete existing columns"));
         QCOMPARE(del.findChild<QPushButton *>(QStringLiteral("btOK"))->text(), QStringLiteral("Delete"));
         del.list()->setCurrentRow(1);
@@ -431,7 +435,8 @@ private Q_SLOTS:
     void moveTaskToTodoAndBack()
     {
         OfficeFixture office(d(2001, 3, 14), QTime(16, 20));
-        office.addTask(d(2001, 3, 14), QTime(9, 0), QStringLiteral("Call supplier"), false, QStringLiteral("Alarm"), true);
+        office.addTask(d(2001, 3, 14), QTime(9, 0), QStringLiteral("Call supplier"), false, QStringLiteral("Alarm"),
+                       true);
         office.show();
         office.trigger(QStringLiteral("MovetoTodo1"));
         QVERIFY(office.daySubjects().isEmpty());
@@ -454,7 +459,7 @@ private Q_SLOTS:
         office.show();
         TfrmMain &w = office.window();
         MonthCalendar *cal3 = w.calendars()->calendar(2); // April
-        const int pos = cal3->positionOfFirst() + 9;     // 10 April
+        const int pos = cal3->positionOfFirst() + 9;      // 10 April
         ScriptedPrompter prompter;
         prompter.answer(true);
         w.commands()->dropOnCalendar(cal3, cal3->cellRect(pos).center());
@@ -514,7 +519,8 @@ private Q_SLOTS:
         TfrmMain &w = office.window();
         ScriptedPrompter prompter;
         office.trigger(QStringLiteral("Recovermemorizedscreensizepositions1"));
-        QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{QStringLiteral("Screen has not yet been memorized")});
+        QCOMPARE(prompter.texts(Prompter::Kind::Error),
+                 QStringList{QStringLiteral("Screen has not yet been memorized")});
         const int room = w.split1()->width() - w.split1()->handleWidth();
         w.split1()->setSizes({200, room - 200});
         prompter.answer(true);

@@ -55,7 +55,7 @@ class TestOptionsDialog : public QObject {
         return std::make_unique<TfrmOptions>(*m_store, options, ctx);
     }
 
-    template <typename T>
+    template<typename T>
     static T *child(QWidget *w, const char *name)
     {
         T *c = w->findChild<T *>(QString::fromLatin1(name));
@@ -113,16 +113,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         const QList<QPair<const char *, const char *>> rows = {
-            {"Shadows", "0"}, {"StrikeOut", "0"}, {"BoldAlarms", "0"}, {"DoneColor", "0"},
-            {"NotDoneColor", "0"}, {"DoneColorFG", "8388608"}, {"DoneColorBG", "65535"},
-            {"NotDoneColorFG", "0"}, {"NotDoneColorBG", "16777215"}, {"HolidayColorFG", "128"},
-            {"HolidayColorBG", "32768"}, {"Sunday", "0"}, {"CalFontName", "DejaVu Serif"},
-            {"CalFontSize", "12"}, {"CalFontBold", "1"}, {"CalFontItalic", "1"}, {"CalFontUnder", "0"},
-            {"CalFontStrike", "0"}, {"GridFontName", "DejaVu Sans"}, {"GridFontSize", "9"},
-            {"GridFontBold", "0"}, {"GridFontItalic", "0"}, {"GridFontUnder", "1"}, {"GridFontStrike", "1"},
-            {"AlarmPath", "/sounds/ring.wav"}, {"PlayAlarm", "0"}, {"RepeatAlarm", "0"}, {"SysSound", "1"},
-            {"Category", "Phone"}, {"Priority", "2"}, {"Private", "1"}, {"Confirm", "0"},
-            {"DragConfirm", "0"}, {"Hints", "0"}, {"qPopup", "0"},
+            {"Shadows", "0"},
+            {"StrikeOut", "0"},
+            {"BoldAlarms", "0"},
+            {"DoneColor", "0"},
+            {"NotDoneColor", "0"},
+            {"DoneColorFG", "8388608"},
+            {"DoneColorBG", "65535"},
+            {"NotDoneColorFG", "0"},
+            {"NotDoneColorBG", "16777215"},
+            {"HolidayColorFG", "128"},
+            {"HolidayColorBG", "32768"},
+            {"Sunday", "0"},
+            {"CalFontName", "DejaVu Serif"},
+            {"CalFontSize", "12"},
+            {"CalFontBold", "1"},
+            {"CalFontItalic", "1"},
+            {"CalFontUnder", "0"},
+            {"CalFontStrike", "0"},
+            {"GridFontName", "DejaVu Sans"},
+            {"GridFontSize", "9"},
+            {"GridFontBold", "0"},
+            {"GridFontItalic", "0"},
+            {"GridFontUnder", "1"},
+            {"GridFontStrike", "1"},
+            {"AlarmPath", "/sounds/ring.wav"},
+            {"PlayAlarm", "0"},
+            {"RepeatAlarm", "0"},
+            {"SysSound", "1"},
+            {"Category", "Phone"},
+            {"Priority", "2"},
+            {"Private", "1"},
+            {"Confirm", "0"},
+            {"DragConfirm", "0"},
+            {"Hints", "0"},
+            {"qPopup", "0"},
         };
         for (const auto &[name, text] : rows)
             QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(text);
@@ -197,7 +222,7 @@ private Q_SLOTS:
         child<QComboBox>(dlg.get(), "edCategory")->setEditText(QStringLiteral("Phone"));
         QTest::mouseClick(child<QPushButton>(dlg.get(), "btCancel"), Qt::LeftButton);
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
-        QVERIFY(o.newTasksPrivate);                       // new tasks stay private this run
+        QVERIFY(o.newTasksPrivate); // new tasks stay private this run
         QVERIFY(child<QCheckBox>(dlg.get(), "cbPrivate")->isChecked());
         QVERIFY(stored(QStringLiteral("Private")).isEmpty()); // nothing written
         // The default category alone is read again from the store.
@@ -233,9 +258,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("warned");
         QTest::newRow("seven lines, CR LF") << QByteArray("A\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG - Someday\r\n") << 6 << 7
                                             << QStringLiteral("G - Someday") << true;
-        QTest::newRow("seven lines, no final line end") << QByteArray("A\nB\nC\nD\nE\nF\nG") << 5 << 7
-                                                        << QStringLiteral("F") << true;
-        QTest::newRow("three lines") << QByteArray("High\nNormal\nLow\n") << 1 << 3 << QStringLiteral("Normal") << false;
+        QTest::newRow("seven lines, no final line end")
+            << QByteArray("A\nB\nC\nD\nE\nF\nG") << 5 << 7 << QStringLiteral("F") << true;
+        QTest::newRow("three lines") << QByteArray("High\nNormal\nLow\n") << 1 << 3 << QStringLiteral("Normal")
+                                     << false;
         QTest::newRow("index beyond entries") << QByteArray("High\nLow\n") << 4 << 2 << QString() << false;
     }
     void priorityFile()
@@ -256,8 +282,9 @@ private Q_SLOTS:
         QCOMPARE(o.defaultPriority, selected);
         QCOMPARE(o.priorities.size(), entries);
         QVERIFY(prompter.shown().empty()); // the warning comes with the showing
-        const QStringList warning = warned ? QStringList{QStringLiteral("There are more than 5 priorities in the priority.xxx file!")}
-                                           : QStringList{};
+        const QStringList warning =
+            warned ? QStringList{QStringLiteral("There are more than 5 priorities in the priority.xxx file!")}
+                   : QStringList{};
         dlg->show();
         QCOMPARE(prompter.texts(Prompter::Kind::Warning), warning);
         dlg->hide();

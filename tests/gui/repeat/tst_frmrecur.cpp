@@ -2,9 +2,9 @@
 #include "core/common/DateHelpers.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
-#include "core/records/DataModule.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
+#include "core/records/DataModule.h"
 #include "gui/repeat/RepeatCommand.h"
 #include "gui/repeat/TfrmRecur.h"
 #include "support/TestStores.h"
@@ -113,7 +113,8 @@ struct Office {
     QVariantList masterKey;
 };
 
-template <typename T> T *child(QWidget *w, const char *name)
+template<typename T>
+T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(name));
     if (!c)
@@ -313,7 +314,8 @@ private Q_SLOTS:
         selectRows(&dlg, {0, 1});
         child<QPushButton>(&dlg, "btEdit")->click();
         dlg.lbDatesViewHolidays();
-        QCOMPARE(prompter.texts(Prompter::Kind::Error), (QStringList{"Select only ONE date to edit", "Select only ONE date"}));
+        QCOMPARE(prompter.texts(Prompter::Kind::Error),
+                 (QStringList{"Select only ONE date to edit", "Select only ONE date"}));
         QVERIFY(asked.isEmpty());
 
         // Cancelled, unchanged, or unreadable answers leave the line alone.
@@ -409,9 +411,9 @@ private Q_SLOTS:
 
         const auto series = office.series();
         QCOMPARE(series.size(), 8);
-        QCOMPARE(series.keys(), (QList<QDate>{QDate(2023, 3, 9), QDate(2023, 3, 10), QDate(2023, 3, 13),
-                                              QDate(2023, 3, 14), QDate(2023, 3, 15), QDate(2023, 3, 16),
-                                              QDate(2023, 3, 17), QDate(2023, 3, 20)}));
+        QCOMPARE(series.keys(),
+                 (QList<QDate>{QDate(2023, 3, 9), QDate(2023, 3, 10), QDate(2023, 3, 13), QDate(2023, 3, 14),
+                               QDate(2023, 3, 15), QDate(2023, 3, 16), QDate(2023, 3, 17), QDate(2023, 3, 20)}));
         QSet<QString> keys{office.masterRecno};
         for (auto it = series.begin(); it != series.end(); ++it) {
             const auto &copy = it.value();
@@ -427,8 +429,8 @@ private Q_SLOTS:
             QCOMPARE(copy.value("EditTime").toTime(), QTime(14, 15));
             QCOMPARE(copy.value("EditWho").toString(), QStringLiteral("CD"));
             for (auto f = master.begin(); f != master.end(); ++f) {
-                static const QStringList own{"Recno", "Date", "MasterRecno", "AlarmDate", "AlarmTime",
-                                             "EditDate", "EditTime", "EditWho"};
+                static const QStringList own{"Recno",     "Date",     "MasterRecno", "AlarmDate",
+                                             "AlarmTime", "EditDate", "EditTime",    "EditWho"};
                 if (!own.contains(f.key()))
                     QVERIFY2(copy.value(f.key()) == f.value(), qPrintable(f.key()));
             }

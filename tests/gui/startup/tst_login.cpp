@@ -4,11 +4,11 @@
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 #include "core/startup/Login.h"
 #include "gui/startup/TfrmGetWho.h"
 #include "support/TempSettings.h"
 #include "support/TestStores.h"
-#include "core/records/Tables.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +19,7 @@ using namespace dv;
 namespace {
 const QDateTime kNow(QDate(2026, 3, 9), QTime(8, 15, 30));
 const QString kMachine = QStringLiteral("DESK7");
-}
+} // namespace
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -53,11 +53,10 @@ private Q_SLOTS:
         m_store = std::make_unique<test::TestStore>(QStringLiteral("sqlite"));
         m_settings = std::make_unique<TempSettings>();
         m_prompter = std::make_unique<ScriptedPrompter>();
-        addUsers(m_store->store(),
-                 {{QStringLiteral("AB"), QStringLiteral("Anna Berg"), QStringLiteral("tiger")},
-                  {QStringLiteral("CD"), QStringLiteral("Carl Dahl"), QString()},
-                  {QStringLiteral("EF"), QStringLiteral("Eva Fink"), QString(), true, false,
-                   QDateTime(QDate(2026, 3, 6), QTime(17, 2)), QStringLiteral("LAPTOP2")}});
+        addUsers(m_store->store(), {{QStringLiteral("AB"), QStringLiteral("Anna Berg"), QStringLiteral("tiger")},
+                                    {QStringLiteral("CD"), QStringLiteral("Carl Dahl"), QString()},
+                                    {QStringLiteral("EF"), QStringLiteral("Eva Fink"), QString(), true, false,
+                                     QDateTime(QDate(2026, 3, 6), QTime(17, 2)), QStringLiteral("LAPTOP2")}});
         Session::current() = Session();
     }
     void cleanup()
@@ -74,14 +73,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("errors");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("blank ID") << QString() << QStringLiteral("x") << QStringList{QStringLiteral("The user ID is blank")}
-                                  << QStringLiteral("edWho");
+        QTest::newRow("blank ID") << QString() << QStringLiteral("x")
+                                  << QStringList{QStringLiteral("The user ID is blank")} << QStringLiteral("edWho");
         QTest::newRow("unknown user") << QStringLiteral("ZZ") << QString()
                                       << QStringList{QStringLiteral("User ZZ is unknown.")} << QStringLiteral("edWho");
         QTest::newRow("wrong password") << QStringLiteral("AB") << QStringLiteral("lion")
-                                        << QStringList{QStringLiteral("Invalid password")} << QStringLiteral("edPassword");
-        QTest::newRow("no password typed") << QStringLiteral("AB") << QString() << QStringList{}
-                                           << QStringLiteral("edPassword");
+                                        << QStringList{QStringLiteral("Invalid password")}
+                                        << QStringLiteral("edPassword");
+        QTest::newRow("no password typed")
+            << QStringLiteral("AB") << QString() << QStringList{} << QStringLiteral("edPassword");
     }
     void failures()
     {
@@ -158,10 +158,10 @@ private Q_SLOTS:
         type(*dlg, QStringLiteral("EF"), QString());
         dlg->btOKClick();
         const QLocale l = QLocale::system();
-        const QString expected = QStringLiteral("It appears that user \"EF\" is already on since ")
-                                 + l.toString(QDate(2026, 3, 6), QLocale::ShortFormat) + QStringLiteral(" at ")
-                                 + l.toString(QTime(17, 2), QLocale::LongFormat)
-                                 + QStringLiteral(" on machine \"LAPTOP2\"\n\nLogin anyway?");
+        const QString expected = QStringLiteral("It appears that user \"EF\" is already on since ") +
+                                 l.toString(QDate(2026, 3, 6), QLocale::ShortFormat) + QStringLiteral(" at ") +
+                                 l.toString(QTime(17, 2), QLocale::LongFormat) +
+                                 QStringLiteral(" on machine \"LAPTOP2\"\n\nLogin anyway?");
         QCOMPARE(m_prompter->texts(Prompter::Kind::Question), QStringList{expected});
         QCOMPARE(dlg->acceptedUserId(), answer ? QStringLiteral("EF") : QString());
         QCOMPARE(dlg->isVisible(), !answer);
@@ -195,10 +195,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastUser");
         QTest::addColumn<QString>("proposed");
         QTest::newRow("no arguments: last user") << QStringList{} << QStringLiteral("CD") << QStringLiteral("CD");
-        QTest::newRow("AB proposed") << QStringList{QStringLiteral("AB")} << QStringLiteral("CD") << QStringLiteral("AB");
-        QTest::newRow("abc not upper case") << QStringList{QStringLiteral("abc")} << QStringLiteral("CD") << QStringLiteral("CD");
-        QTest::newRow("ABCD too long") << QStringList{QStringLiteral("ABCD")} << QStringLiteral("CD") << QStringLiteral("CD");
-        QTest::newRow("/p keeps last user") << QStringList{QStringLiteral("/p")} << QStringLiteral("CD") << QStringLiteral("CD");
+        QTest::newRow("AB proposed") << QStringList{QStringLiteral("AB")} << QStringLiteral("CD")
+                                     << QStringLiteral("AB");
+        QTest::newRow("abc not upper case")
+            << QStringList{QStringLiteral("abc")} << QStringLiteral("CD") << QStringLiteral("CD");
+        QTest::newRow("ABCD too long") << QStringList{QStringLiteral("ABCD")} << QStringLiteral("CD")
+                                       << QStringLiteral("CD");
+        QTest::newRow("/p keeps last user")
+            << QStringList{QStringLiteral("/p")} << QStringLiteral("CD") << QStringLiteral("CD");
         QTest::newRow("nothing stored") << QStringList{} << QString() << QString();
     }
     void proposedUserId()

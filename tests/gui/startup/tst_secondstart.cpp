@@ -3,9 +3,9 @@
 #include "core/datastore/AliasConfig.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/records/Tables.h"
 #include "core/startup/NetDirIni.h"
 #include "core/startup/SettingsStore.h"
-#include "core/records/Tables.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,19 +1,19 @@
 #include "UserFixture.h"
 
 #include "core/common/Clock.h"
-#include "core/datastore/DayCount.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/datastore/AliasConfig.h"
-#include "core/records/DataModule.h"
+#include "core/datastore/DayCount.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
 #include "core/startup/NetDirIni.h"
 #include "gui/options/TfrmOptions.h"
 #include "gui/startup/Startup.h"
 #include "gui/startup/TfrmSplash.h"
 #include "support/TempSettings.h"
-#include "core/records/Tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +60,8 @@ class TestStartup : public QObject {
                           {QStringLiteral("EF"), QStringLiteral("Eva Fink"), QString()}});
     }
 
-    Startup::Environment environment(const QStringList &args = {}, const QString &programName = QStringLiteral("plandex"))
+    Startup::Environment environment(const QStringList &args = {},
+                                     const QString &programName = QStringLiteral("plandex"))
     {
         Startup::Environment env;
         env.programFolder = bin();
@@ -114,20 +115,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("breakage");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("answerYes");
-        QTest::newRow("NETDIR.INI missing, Yes runs netdir") << QStringLiteral("no netdir.ini") << QStringList{kNetDirQuestion} << true;
+        QTest::newRow("NETDIR.INI missing, Yes runs netdir")
+            << QStringLiteral("no netdir.ini") << QStringList{kNetDirQuestion} << true;
         QTest::newRow("NetDir blank, No") << QStringLiteral("blank netdir") << QStringList{kNetDirQuestion} << false;
-        QTest::newRow("private directory uncreatable") << QStringLiteral("priv is a file")
-                                                       << QStringList{QStringLiteral("Could not create the private directory %1/Priv/DESK7OFF")}
-                                                       << false;
-        QTest::newRow("alias missing") << QStringLiteral("no alias")
-                                       << QStringList{QStringLiteral("The PLANDEX alias \"PLANDEX\" does not exist. Run BDEADMIN.EXE to repair.")}
-                                       << false;
-        QTest::newRow("data folder missing") << QStringLiteral("no data folder")
-                                             << QStringList{QStringLiteral("The folder \"%2/gone\" aliased by DAYVAULT PRO does not exist.  Run BDEADMIN.EXE to repair.")}
-                                             << false;
-        QTest::newRow("data folder without store") << QStringLiteral("empty data folder")
-                                                   << QStringList{kBusy} << false;
-        QTest::newRow("PostgreSQL server unreachable") << QStringLiteral("server down") << QStringList{QStringLiteral("*")} << false;
+        QTest::newRow("private directory uncreatable")
+            << QStringLiteral("priv is a file")
+            << QStringList{QStringLiteral("Could not create the private directory %1/Priv/DESK7OFF")} << false;
+        QTest::newRow("alias missing")
+            << QStringLiteral("no alias")
+            << QStringList{QStringLiteral("The PLANDEX alias \"PLANDEX\" does not exist. Run BDEADMIN.EXE to repair.")}
+            << false;
+        QTest::newRow("data folder missing")
+            << QStringLiteral("no data folder")
+            << QStringList{QStringLiteral(
+                   "The folder \"%2/gone\" aliased by DAYVAULT PRO does not exist.  Run BDEADMIN.EXE to repair.")}
+            << false;
+        QTest::newRow("data folder without store")
+            << QStringLiteral("empty data folder") << QStringList{kBusy} << false;
+        QTest::newRow("PostgreSQL server unreachable")
+            << QStringLiteral("server down") << QStringList{QStringLiteral("*")} << false;
     }
     void failures()
     {
@@ -190,7 +196,8 @@ private Q_SLOTS:
         Startup startup(environment());
         QVERIFY(!startup.start());
         QCOMPARE(m_prompter->texts().size(), 2);
-        QVERIFY(m_prompter->texts().at(0).startsWith(QLatin1String("It appears that there is a conflict with the netdir settings.")));
+        QVERIFY(m_prompter->texts().at(0).startsWith(
+            QLatin1String("It appears that there is a conflict with the netdir settings.")));
         QVERIFY(m_prompter->texts().at(1).startsWith(QLatin1String("You will need to delete the pdoxusrs.net")));
     }
 

@@ -74,7 +74,8 @@ private Q_SLOTS:
         QVERIFY(!dlg.findChild<QLabel *>(QStringLiteral("lblBlank"))->isVisible());
 
         enter(dlg, QStringLiteral("lion"));
-        QCOMPARE(m_prompter->texts(Prompter::Kind::Error), QStringList{QStringLiteral("Invalid original password.  Try again.")});
+        QCOMPARE(m_prompter->texts(Prompter::Kind::Error),
+                 QStringList{QStringLiteral("Invalid original password.  Try again.")});
         QCOMPARE(dlg.state(), TfrmNewPassword::State::Old);
         QVERIFY(dlg.findChild<QLineEdit *>(QStringLiteral("edPassword"))->text().isEmpty());
 
@@ -87,7 +88,8 @@ private Q_SLOTS:
         QCOMPARE(dlg.state(), TfrmNewPassword::State::Again);
         QCOMPARE(text(&dlg, "lblPrompt"), QStringLiteral("Type it in again"));
         enter(dlg, QStringLiteral("lynx"));
-        QCOMPARE(m_prompter->texts(Prompter::Kind::Error).last(), QStringLiteral("Passwords did not match.  Try again."));
+        QCOMPARE(m_prompter->texts(Prompter::Kind::Error).last(),
+                 QStringLiteral("Passwords did not match.  Try again."));
         QCOMPARE(dlg.state(), TfrmNewPassword::State::New);
         QCOMPARE(text(&dlg, "lblPrompt"), QStringLiteral("Type in your new password"));
         QVERIFY(verifyPassword(QStringLiteral("tiger"), storedPassword(QStringLiteral("AB"))));
@@ -105,13 +107,13 @@ private Q_SLOTS:
     void newPasswordCases_data()
     {
         QTest::addColumn<QStringList>("typed");
-        QTest::addColumn<QString>("admits");   // a text the stored value then admits
+        QTest::addColumn<QString>("admits"); // a text the stored value then admits
         QTest::addColumn<bool>("noPassword");
         QTest::newRow("blank removes the password") << QStringList{QString()} << QStringLiteral("x") << true;
-        QTest::newRow("only spaces, twice, is no password") << QStringList{QStringLiteral("   "), QStringLiteral("  ")}
-                                                            << QStringLiteral("x") << true;
-        QTest::newRow("a first password") << QStringList{QStringLiteral("owl"), QStringLiteral("owl")}
-                                          << QStringLiteral("owl") << false;
+        QTest::newRow("only spaces, twice, is no password")
+            << QStringList{QStringLiteral("   "), QStringLiteral("  ")} << QStringLiteral("x") << true;
+        QTest::newRow("a first password")
+            << QStringList{QStringLiteral("owl"), QStringLiteral("owl")} << QStringLiteral("owl") << false;
     }
     void newPasswordCases()
     {
@@ -152,27 +154,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<bool>("leaveOut");
-        QTest::addColumn<QString>("button"); // clicked before OK ("" for none)
+        QTest::addColumn<QString>("button");    // clicked before OK ("" for none)
         QTest::addColumn<QList<int>>("toggle"); // rows clicked after that
         QTest::addColumn<QString>("output");
-        QTest::newRow("Everybody selects all") << QStringLiteral("Everybody") << false << QString() << QList<int>{}
-                                               << QStringLiteral("Everybody");
-        QTest::newRow("all selected gives Everybody") << QStringLiteral("AB;CD;") << false << QString() << QList<int>{2}
-                                                      << QStringLiteral("Everybody");
-        QTest::newRow("unknown ID dropped") << QStringLiteral("ZZ;EF;") << false << QString() << QList<int>{}
-                                            << QStringLiteral("EF;");
+        QTest::newRow("Everybody selects all")
+            << QStringLiteral("Everybody") << false << QString() << QList<int>{} << QStringLiteral("Everybody");
+        QTest::newRow("all selected gives Everybody")
+            << QStringLiteral("AB;CD;") << false << QString() << QList<int>{2} << QStringLiteral("Everybody");
+        QTest::newRow("unknown ID dropped")
+            << QStringLiteral("ZZ;EF;") << false << QString() << QList<int>{} << QStringLiteral("EF;");
         QTest::newRow("table order") << QStringLiteral("EF;AB;") << false << QString() << QList<int>{}
                                      << QStringLiteral("AB;EF;");
-        QTest::newRow("None gives nobody") << QStringLiteral("Everybody") << false << QStringLiteral("btNone")
-                                           << QList<int>{} << QString();
+        QTest::newRow("None gives nobody")
+            << QStringLiteral("Everybody") << false << QStringLiteral("btNone") << QList<int>{} << QString();
         QTest::newRow("All button") << QString() << false << QStringLiteral("btAll") << QList<int>{}
                                     << QStringLiteral("Everybody");
-        QTest::newRow("leave out: all others is Everybody") << QString() << true << QStringLiteral("btAll")
-                                                            << QList<int>{} << QStringLiteral("Everybody");
-        QTest::newRow("leave out: one of the others") << QStringLiteral("AB;CD;") << true << QString() << QList<int>{}
-                                                      << QStringLiteral("CD;");
-        QTest::newRow("list without semicolon has no entries") << QStringLiteral("CD") << false << QString()
-                                                               << QList<int>{} << QString();
+        QTest::newRow("leave out: all others is Everybody")
+            << QString() << true << QStringLiteral("btAll") << QList<int>{} << QStringLiteral("Everybody");
+        QTest::newRow("leave out: one of the others")
+            << QStringLiteral("AB;CD;") << true << QString() << QList<int>{} << QStringLiteral("CD;");
+        QTest::newRow("list without semicolon has no entries")
+            << QStringLiteral("CD") << false << QString() << QList<int>{} << QString();
     }
     void output()
     {
@@ -224,14 +226,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("selected");
         QTest::newRow("with All users") << true << QStringLiteral("CD")
-                                        << QStringList{QStringLiteral("All users"), QStringLiteral("AB"), QStringLiteral("CD"), QStringLiteral("EF")}
+                                        << QStringList{QStringLiteral("All users"), QStringLiteral("AB"),
+                                                       QStringLiteral("CD"), QStringLiteral("EF")}
                                         << QStringLiteral("CD");
         QTest::newRow("users only") << false << QStringLiteral("EF")
                                     << QStringList{QStringLiteral("AB"), QStringLiteral("CD"), QStringLiteral("EF")}
                                     << QStringLiteral("EF");
-        QTest::newRow("current user absent") << false << QStringLiteral("QQ")
-                                             << QStringList{QStringLiteral("AB"), QStringLiteral("CD"), QStringLiteral("EF")}
-                                             << QString();
+        QTest::newRow("current user absent")
+            << false << QStringLiteral("QQ")
+            << QStringList{QStringLiteral("AB"), QStringLiteral("CD"), QStringLiteral("EF")} << QString();
     }
     void fillUserCombo()
     {

@@ -10,6 +10,7 @@
 #include "core/common/Prompter.h"
 #include "gui/common/MessageBoxPrompter.h"
 #include "gui/mainwindow/TfrmMain.h"
+#include "gui/startup/CloseOnSignal.h"
 #include "gui/startup/SingleInstance.h"
 #include "gui/startup/Startup.h"
 
@@ -49,7 +50,10 @@ int main(int argc, char **argv)
             dv::SingleInstance::bringToFront(front ? front : startup.mainWindow());
         });
         if (startup.start() && startup.mainWindow()) {
-            startup.mainWindow()->show();
+            QWidget *window = startup.mainWindow();
+            // A termination signal closes the window as File > Exit does.
+            dv::CloseOnSignal closer([window] { window->close(); });
+            window->show();
             code = app.exec();
         }
         startup.finish();

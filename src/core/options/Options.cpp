@@ -84,7 +84,7 @@ void Options::readFrom(const SettingsStore &s, const QString &programFolder)
     notDoneText = s.readColor(kSection, QStringLiteral("NotDoneColorFG"), QColor(Qt::white));
     notDoneBack = s.readColor(kSection, QStringLiteral("NotDoneColorBG"), QColor(Qt::red));
     holidayText = s.readColor(kSection, QStringLiteral("HolidayColorFG"), QColor(Qt::black));
-    holidayBack = s.readColor(kSection, QStringLiteral("HolidayColorBG"), QColor(Qt::cyan));
+    holidayBack = s.readColor(kSection, QStringLiteral("HolidayColorBG"), QColor(Qt::yellow));
     weekStartsSunday = s.readBool(kSection, QStringLiteral("Sunday"), true);
     calendarFont = readFont(s, QStringLiteral("CalFont"));
     gridFont = readFont(s, QStringLiteral("GridFont"));

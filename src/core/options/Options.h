@@ -33,8 +33,8 @@ struct Options {
     QColor doneBack{Qt::cyan};
     QColor notDoneText{Qt::white}; // pnlNotDone
     QColor notDoneBack{Qt::red};
-    QColor holidayText{Qt::black}; // pnlHoliday
-    QColor holidayBack{Qt::cyan};
+    QColor holidayText{Qt::black};      // pnlHoliday
+    QColor holidayBack{Qt::yellow};     // apart from every task colour: a holiday never looks like a finished day
     bool weekStartsSunday = true;       // rbSun / rbMon
     QFont calendarFont = defaultFont(); // btCalFont
     QFont gridFont = defaultFont();     // btGridFont

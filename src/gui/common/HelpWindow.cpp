@@ -116,6 +116,13 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::sourceChanged);
+    // Escape closes the help window, as it does a dialog.
+    auto *closeKey = new QAction(this);
+    closeKey->setObjectName(QStringLiteral("actHelpClose"));
+    closeKey->setShortcut(Qt::Key_Escape);
+    closeKey->setShortcutContext(Qt::WindowShortcut);
+    connect(closeKey, &QAction::triggered, this, &QWidget::close);
+    addAction(closeKey);
 
     m_contents = new QListWidget(this);
     m_contents->setObjectName(QStringLiteral("helpContents"));

@@ -52,6 +52,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -129,6 +130,11 @@ void TfrmMain::buildLayout()
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(m_status);
+    // The clock is a permanent part of the bar: a menu's status tip passing
+    // over the bar does not wipe it.
+    m_clock = new QLabel(m_status);
+    m_clock->setObjectName(QStringLiteral("lblStatusClock"));
+    m_status->addPermanentWidget(m_clock);
 
     m_split2 = new QSplitter(Qt::Vertical, this);
     m_split2->setObjectName(QStringLiteral("split2"));
@@ -541,7 +547,7 @@ QString TfrmMain::statusText() const
            DisplayFormats::timeText(now.time());
 }
 
-void TfrmMain::UpdateStatusClock() { m_status->showMessage(statusText()); }
+void TfrmMain::UpdateStatusClock() { m_clock->setText(statusText()); }
 
 // --- Resize menu ----------------------------------------------------------
 
@@ -723,6 +729,12 @@ void TfrmMain::closeEvent(QCloseEvent *event)
             m_hooks.logout();
     }
     event->accept();
+    // The program ends with its main window: the help window and any other
+    // window of ours close with it.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible())
+            w->close();
+    }
 }
 
 } // namespace dv

@@ -188,6 +188,7 @@ private:
     MainMenus *m_menus = nullptr;
     MainToolbar *m_toolbar = nullptr;
     QStatusBar *m_status = nullptr;
+    QLabel *m_clock = nullptr;
     QSplitter *m_split1 = nullptr;
     QSplitter *m_split2 = nullptr;
     CalendarPanel *m_calendars = nullptr;

@@ -3,6 +3,7 @@
 #include "core/mainwindow/GridColumns.h"
 #include "core/options/Options.h"
 #include "core/startup/DisplayFormats.h"
+#include "gui/common/HelpWindow.h"
 #include "gui/common/MonthCalendar.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
@@ -22,9 +23,11 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -80,6 +83,13 @@ private Q_SLOTS:
         QVERIFY(
             status.startsWith(QStringLiteral("Today is ") + QLocale().toString(d(2001, 3, 14), QLocale::LongFormat)));
         QVERIFY(!status.contains(QStringLiteral("10:00:00"))); // no seconds
+        // A status tip passing over the bar leaves the clock standing.
+        auto *clock = w.findChild<QLabel *>(QStringLiteral("lblStatusClock"));
+        QVERIFY(clock);
+        QCOMPARE(clock->text(), status);
+        w.statusBar()->showMessage(QStringLiteral("Browse daily events"));
+        QVERIFY(clock->isVisibleTo(&w));
+        QCOMPARE(clock->text(), status);
     }
 
     void maximizeAndFlash()
@@ -120,6 +130,30 @@ private Q_SLOTS:
         AppContext none;
         TfrmMain plain(none);
         QVERIFY(!plain.splashTrigger());
+    }
+
+    // File > Exit ends the program even with the help window open: every
+    // window of ours closes with the main window, and the help window also
+    // closes with Escape.
+    void exitClosesTheHelpWindowToo()
+    {
+        OfficeFixture office(d(2001, 1, 31));
+        office.show();
+        HelpWindow *help = HelpWindow::showTopic(QStringLiteral("Welcome"));
+        QVERIFY(help->isVisible());
+        office.trigger(QStringLiteral("Exit1"));
+        QVERIFY(!office.window().isVisible());
+        QVERIFY(!help->isVisible());
+        // No window of ours is left open to keep the program running.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+
+        HelpWindow::showTopic(QStringLiteral("Welcome"));
+        auto *escape = help->findChild<QAction *>(QStringLiteral("actHelpClose"));
+        QVERIFY(escape);
+        QCOMPARE(escape->shortcut(), QKeySequence(Qt::Key_Escape));
+        escape->trigger();
+        QVERIFY(!help->isVisible());
     }
 
     void nextMonthListsTheReducedDay()

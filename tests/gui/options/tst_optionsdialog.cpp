@@ -102,6 +102,9 @@ private Q_SLOTS:
         QCOMPARE(child<QComboBox>(dlg.get(), "cbPriority")->count(), 5);
         QCOMPARE(o.defaultPriority, QStringLiteral("1 - Urgent"));
         QCOMPARE(o.notDoneBack, QColor(Qt::red));
+        // A holiday never looks like a finished or an unfinished day.
+        QCOMPARE(o.holidayBack, QColor(Qt::yellow));
+        QVERIFY(o.holidayBack != o.doneBack && o.holidayBack != o.notDoneBack);
         QCOMPARE(dlg->title()->shadowDepth(), 4);
         QCOMPARE(dlg->title()->textColor(), QColor(Qt::blue));
         QCOMPARE(m_effects.calendarFont.family(), QStringLiteral("Ms Sans Serif"));

@@ -34,6 +34,17 @@ class TestSecondStart : public QObject {
         return env;
     }
 
+    void setLoggedOut(const QString &who)
+    {
+        auto store = openOfficeStore(QStringLiteral("PLANDEX"));
+        Table t(*store, TableNames::Users);
+        t.open();
+        QVERIFY(t.findKey({who}));
+        t.edit();
+        t.setValue(Fields::Users::IsOn, false);
+        QVERIFY(t.post());
+    }
+
     bool loggedIn(const QString &who)
     {
         auto store = openOfficeStore(QStringLiteral("PLANDEX"));
@@ -92,6 +103,29 @@ private Q_SLOTS:
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
         first.waitForFinished();
+    }
+
+    // A termination signal (a session ending, a shutdown) ends the program
+    // through its close sequence: the user is logged out, so the next start
+    // asks no "already on" question.
+    void terminationSignalLogsOut()
+    {
+        setLoggedOut(QStringLiteral("CD"));
+        QProcess running;
+        running.setProcessEnvironment(environment());
+        running.start(path(QStringLiteral("bin/plandex")), {QStringLiteral("/p")});
+        QVERIFY(running.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(loggedIn(QStringLiteral("CD")), 60000);
+        // The window is up and listens for the signal.
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += running.readAllStandardError()).contains("termination signals close"), 20000);
+
+        running.terminate(); // SIGTERM
+        QVERIFY(running.waitForFinished(30000));
+        QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(running.exitCode(), 0);
+        QVERIFY(!loggedIn(QStringLiteral("CD")));
+        QVERIFY(!QFile::exists(path(QStringLiteral("run/Dayvault Professional"))));
     }
 };
 

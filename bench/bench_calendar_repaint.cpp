@@ -4,7 +4,7 @@
 // and 1,000 holiday rules. The floor is the same reads done by prepared
 // SQLite statements through the C API.
 //
-// The store is generated once into $DV_BENCH_DATA (default
+// The store is generated once into $DV_BENCH_DATA/calendar (default
 // /tmp/dayvault-bench-calendar) and reused by later runs. With
 // $DV_BENCH_ALIAS set, the calendars read that alias of the engine
 // configuration instead (a PostgreSQL database filled with the same kind of
@@ -49,7 +49,9 @@ const QDate kShown(2020, 3, 15); // cal2's day: February to May 2020 on screen
 QString dataFolder()
 {
     const QString env = qEnvironmentVariable("DV_BENCH_DATA");
-    return env.isEmpty() ? QDir::temp().filePath(QStringLiteral("dayvault-bench-calendar")) : env;
+    // A folder of its own: the store of the other benchmarks has no holiday rules.
+    return env.isEmpty() ? QDir::temp().filePath(QStringLiteral("dayvault-bench-calendar"))
+                         : QDir(env).filePath(QStringLiteral("calendar"));
 }
 
 AliasSettings aliasSettings()

@@ -4,7 +4,7 @@
 // through the C API. Prints the ratio of the two at the end.
 //
 // The store (1,000,000 tasks over 20 years) is generated into a temporary
-// folder, or into $DV_BENCH_DATA when set (and reused from there when it
+// folder, or into $DV_BENCH_DATA/store when set (and reused from there when it
 // already holds one).
 
 #include "ScaleData.h"
@@ -44,6 +44,8 @@ private:
     Fixture()
     {
         folder = qEnvironmentVariable("DV_BENCH_DATA");
+        if (!folder.isEmpty())
+            folder = QDir(folder).filePath(QStringLiteral("store")); // one store per benchmark
         if (folder.isEmpty()) {
             tmp = std::make_unique<QTemporaryDir>();
             folder = tmp->path();

@@ -133,7 +133,7 @@ void MainMenus::buildMenuBar(QMainWindow *window)
     QMenuBar *bar = window->menuBar();
     using K = QKeySequence;
 
-    QMenu *file = bar->addMenu(QStringLiteral("File"));
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
     add(file, MenuAction::Browse1, QStringLiteral("Browse daily events"), K(Qt::CTRL | Qt::Key_B));
     add(file, MenuAction::PublishCalendarasWebPage1, QStringLiteral("Publish calendar as web page"));
@@ -164,7 +164,7 @@ void MainMenus::buildMenuBar(QMainWindow *window)
     file->addSeparator();
     add(file, MenuAction::Exit1, QStringLiteral("Exit"), K(Qt::ALT | Qt::Key_X));
 
-    QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
     add(edit, MenuAction::menInsertNewTask, QStringLiteral("Insert new task"), K(Qt::Key_Insert));
     add(edit, MenuAction::menInsertTodo, QStringLiteral("Insert new todo"), K(Qt::SHIFT | Qt::Key_Insert));
@@ -177,7 +177,7 @@ void MainMenus::buildMenuBar(QMainWindow *window)
     add(edit, MenuAction::menDelTask, QStringLiteral("Delete task"), K(Qt::Key_Delete));
     add(edit, MenuAction::Deletetodo1, QStringLiteral("Delete todo"), K(Qt::SHIFT | Qt::Key_Delete));
 
-    QMenu *nav = bar->addMenu(QStringLiteral("Navigate"));
+    QMenu *nav = bar->addMenu(QStringLiteral("&Navigate"));
     nav->setObjectName(QStringLiteral("Navigate1"));
     add(nav, MenuAction::NextTask1, QStringLiteral("Next Highlighted Task"), K(Qt::CTRL | Qt::Key_N));
     add(nav, MenuAction::PriorTask1, QStringLiteral("Prior Highlighted Task"), K(Qt::CTRL | Qt::Key_P));
@@ -189,12 +189,12 @@ void MainMenus::buildMenuBar(QMainWindow *window)
     nav->addSeparator();
     add(nav, MenuAction::Today1, QStringLiteral("Today"), K(Qt::CTRL | Qt::Key_Home));
 
-    QMenu *messages = bar->addMenu(QStringLiteral("Messages"));
+    QMenu *messages = bar->addMenu(QStringLiteral("&Messages"));
     messages->setObjectName(QStringLiteral("Messages1"));
     add(messages, MenuAction::BroadcastMessage1, QStringLiteral("Broadcast Message"));
     add(messages, MenuAction::menDayvaultEmail, QStringLiteral("Dayvault Pro E-mail"));
 
-    QMenu *resize = bar->addMenu(QStringLiteral("Resize"));
+    QMenu *resize = bar->addMenu(QStringLiteral("Re&size"));
     resize->setObjectName(QStringLiteral("Resize1"));
     add(resize, MenuAction::N4monthCalendars1, QStringLiteral("4-month Calendars Width"));
     add(resize, MenuAction::DaytoTodoEvents1, QStringLiteral("Day to To-do Events"));
@@ -214,7 +214,7 @@ void MainMenus::buildMenuBar(QMainWindow *window)
     add(resize, MenuAction::Recovermemorizedscreensizepositions1,
         QStringLiteral("Restore memorized screen size/positions"), K(Qt::ALT | Qt::Key_R));
 
-    QMenu *help = bar->addMenu(QStringLiteral("Help"));
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     add(help, MenuAction::Help2, QStringLiteral("Help"), K(Qt::Key_F1));
     add(help, MenuAction::About1, QStringLiteral("About"));

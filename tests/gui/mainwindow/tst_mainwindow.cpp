@@ -25,7 +25,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
@@ -83,6 +85,15 @@ private Q_SLOTS:
         QVERIFY(
             status.startsWith(QStringLiteral("Today is ") + QLocale().toString(d(2001, 3, 14), QLocale::LongFormat)));
         QVERIFY(!status.contains(QStringLiteral("10:00:00"))); // no seconds
+        // Every menu opens from the keyboard (Alt and its letter), each with a letter of its own.
+        QSet<QChar> letters;
+        for (QAction *menu : w.menuBar()->actions()) {
+            const QString title = menu->text();
+            const qsizetype amp = title.indexOf(u'&');
+            QVERIFY2(amp >= 0 && amp + 1 < title.size(), qPrintable(title));
+            QVERIFY2(!letters.contains(title.at(amp + 1).toLower()), qPrintable(title));
+            letters.insert(title.at(amp + 1).toLower());
+        }
         // A status tip passing over the bar leaves the clock standing.
         auto *clock = w.findChild<QLabel *>(QStringLiteral("lblStatusClock"));
         QVERIFY(clock);

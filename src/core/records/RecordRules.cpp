@@ -18,11 +18,11 @@ namespace {
 // Stored times keep whole seconds: the engine's time fields hold no more.
 QTime wholeSeconds(const QTime &t) { return QTime(t.hour(), t.minute(), t.second()); }
 
-void stampNow(Table &t, const char *dateField, const char *timeField)
+void stampNow(Table &t, const QString &dateField, const QString &timeField)
 {
     const QDateTime now = Clock::now();
-    t.setValue(QLatin1String(dateField), now.date());
-    t.setValue(QLatin1String(timeField), wholeSeconds(now.time()));
+    t.setValue(dateField, now.date());
+    t.setValue(timeField, wholeSeconds(now.time()));
 }
 
 } // namespace
@@ -57,47 +57,47 @@ void RecordRules::newTask(Table &t) const
 {
     const Options &o = m_context.options();
     const QString user = m_context.userId();
-    t.setValue(QStringLiteral("Done"), false);
-    t.setValue(QStringLiteral("Private"), o.newTasksPrivate);
-    t.setValue(QStringLiteral("Alarm"), false);
-    t.setValue(QStringLiteral("Category"), o.defaultCategory);
-    t.setValue(QStringLiteral("Priority"), o.defaultPriority);
-    t.setValue(QStringLiteral("AlarmFile"), o.defaultSoundFile);
-    t.setValue(QStringLiteral("AlarmLeadMin"), o.defaultLeadTimeMinutes);
-    stampNow(t, "Date", "Time");
-    stampNow(t, "AddDate", "AddTime");
-    t.setValue(QStringLiteral("From"), user);
-    t.setValue(QStringLiteral("Who"), user + u';');
-    t.setValue(QStringLiteral("Recno"), MakeRecno());
+    t.setValue(Fields::Events::Done, false);
+    t.setValue(Fields::Events::Private, o.newTasksPrivate);
+    t.setValue(Fields::Events::Alarm, false);
+    t.setValue(Fields::Events::Category, o.defaultCategory);
+    t.setValue(Fields::Events::Priority, o.defaultPriority);
+    t.setValue(Fields::Events::AlarmFile, o.defaultSoundFile);
+    t.setValue(Fields::Events::AlarmLeadMin, o.defaultLeadTimeMinutes);
+    stampNow(t, Fields::Events::Date, Fields::Events::Time);
+    stampNow(t, Fields::Events::AddDate, Fields::Events::AddTime);
+    t.setValue(Fields::Events::From, user);
+    t.setValue(Fields::Events::Who, user + u';');
+    t.setValue(Fields::Events::Recno, MakeRecno());
 }
 
 void RecordRules::newTodo(Table &t) const
 {
     const Options &o = m_context.options();
     const QString user = m_context.userId();
-    t.setValue(QStringLiteral("Category"), o.defaultCategory);
-    t.setValue(QStringLiteral("Private"), o.newTasksPrivate);
-    t.setValue(QStringLiteral("Priority"), o.defaultPriority);
-    t.setValue(QStringLiteral("Done"), false);
-    stampNow(t, "AddDate", "AddTime");
-    t.setValue(QStringLiteral("From"), user);
-    t.setValue(QStringLiteral("Who"), user + u';');
-    t.setValue(QStringLiteral("Recno"), MakeRecno());
+    t.setValue(Fields::Todos::Category, o.defaultCategory);
+    t.setValue(Fields::Todos::Private, o.newTasksPrivate);
+    t.setValue(Fields::Todos::Priority, o.defaultPriority);
+    t.setValue(Fields::Todos::Done, false);
+    stampNow(t, Fields::Todos::AddDate, Fields::Todos::AddTime);
+    t.setValue(Fields::Todos::From, user);
+    t.setValue(Fields::Todos::Who, user + u';');
+    t.setValue(Fields::Todos::Recno, MakeRecno());
 }
 
 void RecordRules::newCatOrSubject(Table &t) const
 {
-    stampNow(t, "AddDate", "AddTime");
-    t.setValue(QStringLiteral("AddWho"), m_context.userId());
+    stampNow(t, Fields::Categories::AddDate, Fields::Categories::AddTime);
+    t.setValue(Fields::Categories::AddWho, m_context.userId());
 }
 
 void RecordRules::newHoliday(Table &t)
 {
     const QDate today = Clock::today();
-    t.setValue(QStringLiteral("Fixed"), true);
-    t.setValue(QStringLiteral("FixStart"), today);
-    t.setValue(QStringLiteral("FixEnd"), today);
-    t.setValue(QStringLiteral("Floating"), false);
+    t.setValue(Fields::Holidays::Fixed, true);
+    t.setValue(Fields::Holidays::FixStart, today);
+    t.setValue(Fields::Holidays::FixEnd, today);
+    t.setValue(Fields::Holidays::Floating, false);
 }
 
 RecordRules::AlarmMoment RecordRules::alarmMoment(const QDate &date, const QTime &time, int leadDays, int leadMinutes)
@@ -117,35 +117,35 @@ RecordRules::AlarmMoment RecordRules::alarmMoment(const QDate &date, const QTime
 
 void RecordRules::computeAlarm(Table &t)
 {
-    if (!t.asBoolean(QStringLiteral("Alarm")))
+    if (!t.asBoolean(Fields::Events::Alarm))
         return;
     const AlarmMoment m =
-        alarmMoment(t.asDate(QStringLiteral("Date")), t.asTime(QStringLiteral("Time")),
-                    t.asInteger(QStringLiteral("AlarmLeadDay")), t.asInteger(QStringLiteral("AlarmLeadMin")));
-    t.setValue(QStringLiteral("AlarmDate"), m.date);
-    t.setValue(QStringLiteral("AlarmTime"), m.time);
+        alarmMoment(t.asDate(Fields::Events::Date), t.asTime(Fields::Events::Time),
+                    t.asInteger(Fields::Events::AlarmLeadDay), t.asInteger(Fields::Events::AlarmLeadMin));
+    t.setValue(Fields::Events::AlarmDate, m.date);
+    t.setValue(Fields::Events::AlarmTime, m.time);
 }
 
 void RecordRules::taskBeforePost(Table &t) const
 {
     computeAlarm(t);
-    stampNow(t, "EditDate", "EditTime");
-    t.setValue(QStringLiteral("EditWho"), m_context.userId());
+    stampNow(t, Fields::Events::EditDate, Fields::Events::EditTime);
+    t.setValue(Fields::Events::EditWho, m_context.userId());
 }
 
 void RecordRules::todoBeforePost(Table &t) const
 {
-    stampNow(t, "EditDate", "EditTime");
-    t.setValue(QStringLiteral("EditWho"), m_context.userId());
+    stampNow(t, Fields::Todos::EditDate, Fields::Todos::EditTime);
+    t.setValue(Fields::Todos::EditWho, m_context.userId());
 }
 
 void RecordRules::stampDone(Table &t) const
 {
-    if (t.asBoolean(QStringLiteral("Done")))
+    if (t.asBoolean(Fields::Events::Done))
         return;
-    t.setValue(QStringLiteral("Done"), true);
-    stampNow(t, "DoneDate", "DoneTime");
-    t.setValue(QStringLiteral("DoneWho"), m_context.userId() + u';');
+    t.setValue(Fields::Events::Done, true);
+    stampNow(t, Fields::Events::DoneDate, Fields::Events::DoneTime);
+    t.setValue(Fields::Events::DoneWho, m_context.userId() + u';');
 }
 
 bool RecordRules::handleDuplicateKey(const EngineError &error, bool subject) const

@@ -46,7 +46,7 @@ QStringList gridColumnTexts(const QList<GridColumn> &columns)
 QStringList designDayColumns()
 {
     return gridColumnTexts({{Fields::Events::Time, 8, QStringLiteral("Time"), false},
-                            {Fields::Events::Who, 5, QStringLiteral("Who"), false},
+                            {Fields::Events::Who, 12, QStringLiteral("Who"), false}, // "Everybody" or three IDs
                             {Fields::Events::Priority, 8, QStringLiteral("Priority"), false},
                             {Fields::Events::Category, 11, QStringLiteral("Category"), false},
                             {Fields::Events::Subject, 40, QStringLiteral("Subject"), false}});

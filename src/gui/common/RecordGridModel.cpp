@@ -243,8 +243,9 @@ QVariant RecordGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return displayText(field, value);
     case Qt::ToolTipRole: {
+        // The whole text, for a cell too narrow to show it.
         const QString text = displayText(field, value);
-        return text.size() > 20 ? text : QVariant();
+        return text.isEmpty() ? QVariant() : text;
     }
     case Qt::CheckStateRole:
         if (boolean)

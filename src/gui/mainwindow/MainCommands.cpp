@@ -126,7 +126,7 @@ void TfrmMain::connectCommands()
     on(A::Help2, [] { HelpWindow::showTopic(QStringLiteral("Welcome")); });
     on(A::About1, [this] { showAbout(); });
     on(A::BrennickHomePage1, [] {
-        if (!QDesktopServices::openUrl(QUrl(QLatin1String(homePageAddress()))))
+        if (!QDesktopServices::openUrl(QUrl(homePageAddress())))
             ShowError(QStringLiteral("Couldn't open web browser for home page"));
     });
 

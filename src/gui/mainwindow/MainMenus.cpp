@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace dv {
 
 namespace {
@@ -97,6 +99,19 @@ MainMenus::MainMenus(QMainWindow *window) : QObject(window)
     buildPopups(window);
     for (size_t i = 0; i < m_actions.size(); ++i)
         Q_ASSERT_X(m_actions[i], "MainMenus", kNames[i]); // every item is made once
+    // A submenu whose every item is disabled is disabled itself.
+    for (QMenu *menu : window->findChildren<QMenu *>()) {
+        if (!qobject_cast<QMenu *>(menu->parent()))
+            continue;
+        auto follow = [menu] {
+            const QList<QAction *> items = menu->actions();
+            menu->menuAction()->setEnabled(std::any_of(items.begin(), items.end(),
+                                                       [](QAction *a) { return !a->isSeparator() && a->isEnabled(); }));
+        };
+        for (QAction *a : menu->actions())
+            connect(a, &QAction::enabledChanged, menu, follow);
+        follow();
+    }
 }
 
 QAction *MainMenus::add(QMenu *menu, MenuAction id, const QString &caption, const QKeySequence &shortcut)

@@ -9,6 +9,8 @@ namespace dv::MainSettings {
 inline constexpr SettingValue<bool> SmallButtons{"Options", "SmallButtons", false};
 inline constexpr SettingValue<const char *> ProgramPath{"Options", "ProgramPath", ""};
 inline constexpr SettingValue<const char *> DataPath{"Options", "DataPath", ""};
+// The maker's home page (Help menu, About box).
+inline constexpr SettingValue<const char *> HomePage{"Options", "HomePage", "https://www.brennick.com/"};
 
 // Memorize / Restore screen positions.
 inline constexpr const char *MemorizeSection = "Memorize";

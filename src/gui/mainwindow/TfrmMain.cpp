@@ -683,7 +683,7 @@ void TfrmMain::showHolidaysFor(const QDate &date)
                  holidays.join(QLatin1Char('\n')).replace(QLatin1Char('\t'), QStringLiteral(" - ")));
 }
 
-const char *TfrmMain::homePageAddress() { return "https://www.brennick.com/"; }
+QString TfrmMain::homePageAddress() { return SettingsStore::instance().read(MainSettings::HomePage); }
 
 void TfrmMain::showAbout()
 {
@@ -692,12 +692,12 @@ void TfrmMain::showAbout()
     box.setIconPixmap(QIcon(QStringLiteral(":/icons/main/app.svg")).pixmap(48, 48));
     box.setText(QStringLiteral("<b>Dayvault Professional</b><br>Version %1").arg(QLatin1String(DV_VERSION_TEXT)));
     box.setInformativeText(
-        QStringLiteral("Brennick Corporation<br><a href=\"%1\">%1</a>").arg(QLatin1String(homePageAddress())));
+        QStringLiteral("Brennick Corporation<br><a href=\"%1\">%1</a>").arg(homePageAddress().toHtmlEscaped()));
     box.setTextFormat(Qt::RichText);
     box.addButton(QMessageBox::Ok);
     QPushButton *home = box.addButton(QStringLiteral("Brennick Home Page"), QMessageBox::ActionRole);
     box.exec();
-    if (box.clickedButton() == home && !QDesktopServices::openUrl(QUrl(QLatin1String(homePageAddress()))))
+    if (box.clickedButton() == home && !QDesktopServices::openUrl(QUrl(homePageAddress())))
         ShowError(QStringLiteral("Couldn't open web browser for home page"));
 }
 

@@ -144,7 +144,7 @@ public:
     void applyGridFont(const QFont &font) override;
 
     // The maker's home page (Help menu, About box).
-    static const char *homePageAddress();
+    static QString homePageAddress(); // a setting, the maker's address by default
 
     bool shadowsOption() const { return m_shadows; }
     bool confirmOption() const override { return m_confirm; }

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
@@ -94,6 +95,14 @@ private Q_SLOTS:
             QVERIFY2(!letters.contains(title.at(amp + 1).toLower()), qPrintable(title));
             letters.insert(title.at(amp + 1).toLower());
         }
+        // A submenu whose every item waits for a later screen is disabled
+        // itself, and follows its items.
+        auto *search = w.findChild<QMenu *>(QStringLiteral("Search1"));
+        QVERIFY(search && !search->menuAction()->isEnabled());
+        w.menus()->action(MenuAction::Searchtodos1)->setEnabled(true);
+        QVERIFY(search->menuAction()->isEnabled());
+        w.menus()->action(MenuAction::Searchtodos1)->setEnabled(false);
+        QVERIFY(!search->menuAction()->isEnabled());
         // A status tip passing over the bar leaves the clock standing.
         auto *clock = w.findChild<QLabel *>(QStringLiteral("lblStatusClock"));
         QVERIFY(clock);
@@ -165,6 +174,24 @@ private Q_SLOTS:
         QCOMPARE(escape->shortcut(), QKeySequence(Qt::Key_Escape));
         escape->trigger();
         QVERIFY(!help->isVisible());
+    }
+
+    // The Who column is wide enough for "Everybody" or a few IDs, and a
+    // cell shows its whole text as a tool tip.
+    void whoColumnReadable()
+    {
+        OfficeFixture office(d(2001, 1, 31));
+        office.addTask(d(2001, 1, 31), QTime(9, 0), QStringLiteral("Month end"), false, QStringLiteral("Who"),
+                       QStringLiteral("ANN;BOB;CAT;"));
+        office.show();
+        RecordGridModel *model = office.window().dayPanel()->model();
+        int who = -1;
+        for (int c = 0; c < model->columnList().size(); ++c)
+            if (model->columnList().at(c).field == QLatin1String("Who"))
+                who = c;
+        QVERIFY(who >= 0);
+        QVERIFY(model->columnList().at(who).width >= int(QStringLiteral("Everybody").size()));
+        QCOMPARE(model->data(model->index(0, who), Qt::ToolTipRole).toString(), QStringLiteral("ANN;BOB;CAT;"));
     }
 
     void nextMonthListsTheReducedDay()

@@ -322,6 +322,12 @@ void CalendarPanel::resizeCalendars()
     }
 }
 
+void CalendarPanel::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    Q_EMIT mouseLeft();
+}
+
 void CalendarPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -80,11 +80,13 @@ Q_SIGNALS:
     void calendarClicked(MonthCalendar *calendar);
     void cellDoubleClicked(MonthCalendar *calendar, int day, int position, bool inMonth);
     void mouseMovedOver(MonthCalendar *calendar, const QPoint &point);
+    void mouseLeft(); // the mouse left the calendars
     void dragOverCalendar(MonthCalendar *calendar, QObject *source, const QPoint &point, bool *accept);
     void droppedOnCalendar(MonthCalendar *calendar, QObject *source, const QPoint &point);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void cal1Click(MonthCalendar *calendar);

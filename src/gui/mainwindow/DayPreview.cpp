@@ -91,6 +91,14 @@ void DayPreview::calendarMouseMove(MonthCalendar *calendar, const QPoint &point,
     }
 }
 
+void DayPreview::cancel()
+{
+    hide();
+    m_lastCell = -1;
+    m_countdown = 0;
+    m_last = QPoint(-1000, -1000);
+}
+
 bool DayPreview::tick(bool enabled)
 {
     --m_countdown;

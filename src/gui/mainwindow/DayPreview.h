@@ -34,6 +34,10 @@ public:
     // was built on this tick.
     bool tick(bool enabled);
     void hidePanel() { hide(); }
+    // Hides the panel and forgets the day the mouse rested on, so no pending
+    // tick shows it again: the mouse left the calendars, or tasks changed
+    // (the panel could list a deleted task).
+    void cancel();
 
     int countdown() const { return m_countdown; }
     int lastCell() const { return m_lastCell; }

@@ -172,6 +172,7 @@ void TfrmMain::connectCalendars()
     connect(m_calendars, &CalendarPanel::cellDoubleClicked, this,
             [this](MonthCalendar *cal, int day, int, bool inMonth) { cal2CellDblClick(cal, day, inMonth); });
     connect(m_day->sbHoliday(), &QToolButton::clicked, this, [this] { showHolidaysFor(currentDate()); });
+    connect(m_calendars, &CalendarPanel::mouseLeft, m_preview, &DayPreview::cancel);
     connect(m_calendars, &CalendarPanel::mouseMovedOver, this, [this](MonthCalendar *cal, const QPoint &p) {
         m_preview->calendarMouseMove(cal, p, Options::current().popupSummary);
     });

@@ -229,7 +229,11 @@ void TfrmMain::setOptionsDialog(TfrmOptions *dialog)
 }
 
 QSplitter *TfrmMain::splitDay() const { return m_day->splitDay(); }
-void TfrmMain::repaintCalendar(MonthCalendar *calendar) { m_calendars->repaintCalendar(calendar); }
+void TfrmMain::repaintCalendar(MonthCalendar *calendar)
+{
+    m_preview->cancel();
+    m_calendars->repaintCalendar(calendar);
+}
 
 MonthCalendar *TfrmMain::CurrentCalendar() const { return m_calendars->currentCalendar(); }
 QDate TfrmMain::currentDate() const { return m_calendars->currentDate(); }
@@ -409,7 +413,12 @@ void TfrmMain::UpdateLabels(MonthCalendar *calendar)
                      m_shadows);
 }
 
-void TfrmMain::ColorAllCalendars(bool all) { m_calendars->colorAllCalendars(all); }
+void TfrmMain::ColorAllCalendars(bool all)
+{
+    // Tasks changed (here or at another workstation): a preview may list what is gone.
+    m_preview->cancel();
+    m_calendars->colorAllCalendars(all);
+}
 
 void TfrmMain::resizeCalendars() { m_calendars->resizeCalendars(); }
 

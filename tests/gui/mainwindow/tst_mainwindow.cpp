@@ -10,6 +10,7 @@
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
+#include "gui/mainwindow/DayPreview.h"
 #include "gui/mainwindow/GridCommands.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainToolbar.h"
@@ -192,6 +193,34 @@ private Q_SLOTS:
         QVERIFY(who >= 0);
         QVERIFY(model->columnList().at(who).width >= int(QStringLiteral("Everybody").size()));
         QCOMPARE(model->data(model->index(0, who), Qt::ToolTipRole).toString(), QStringLiteral("ANN;BOB;CAT;"));
+    }
+
+    // The day preview goes when the mouse leaves the calendars and when
+    // tasks change, and no pending tick brings it back.
+    void previewHidesOnLeaveAndChange()
+    {
+        OfficeFixture office(d(2001, 1, 31));
+        office.addTask(d(2001, 1, 31), QTime(9, 0), QStringLiteral("Month end"));
+        office.show();
+        TfrmMain &w = office.window();
+        MonthCalendar *cal = w.CurrentCalendar();
+        const QPoint cell = cal->cellRect(cal->positionOfFirst() + 30).center();
+
+        w.preview()->calendarMouseMove(cal, cell, true);
+        for (int i = 0; i < 10; ++i)
+            w.preview()->tick(true);
+        QVERIFY(w.preview()->isVisible());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w.calendars(), &leave);
+        QVERIFY(!w.preview()->isVisible());
+        for (int i = 0; i < 12; ++i)
+            w.preview()->tick(true);
+        QVERIFY(!w.preview()->isVisible());
+
+        w.preview()->fill(d(2001, 1, 31));
+        QVERIFY(w.preview()->isVisible());
+        w.ColorAllCalendars(false); // every command that changes tasks ends so
+        QVERIFY(!w.preview()->isVisible());
     }
 
     void nextMonthListsTheReducedDay()

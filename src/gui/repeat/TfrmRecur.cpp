@@ -70,11 +70,12 @@ TfrmRecur::TfrmRecur(Table &events, Services services, QWidget *parent, int list
     const QDate masterDate = m_master.date.isValid() ? m_master.date : Clock::today();
     m_start->setDate(masterDate);
     m_end->setDate(masterDate.addDays(30));
-    // The day count follows the user's changes from here on.
+    // The day count shows the span from the start and follows the user's changes.
     connect(m_start, &QDateEdit::dateChanged, this, &TfrmRecur::updateDayCount);
     connect(m_end, &QDateEdit::dateChanged, this, &TfrmRecur::updateDayCount);
     connect(m_start, &QDateEdit::editingFinished, this, &TfrmRecur::updateDayCount);
     connect(m_end, &QDateEdit::editingFinished, this, &TfrmRecur::updateDayCount);
+    updateDayCount();
 }
 
 TfrmRecur::~TfrmRecur() = default;

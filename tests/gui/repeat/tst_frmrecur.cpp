@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(child<QDateEdit>(&dlg, "edStartDate")->date(), kMasterDate);
         QCOMPARE(child<QDateEdit>(&dlg, "edEndDate")->date(), kMasterDate.addDays(30));
         QCOMPARE(child<QDateEdit>(&dlg, "edStartDate")->displayFormat(), QStringLiteral("M/d/yyyy"));
-        QCOMPARE(child<QLabel>(&dlg, "lbDays")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(&dlg, "lbDays")->text(), QStringLiteral("30")); // the real span, not "0"
         QCOMPARE(child<QLabel>(&dlg, "lbCount")->text(), QStringLiteral("Number of dates: "));
         QVERIFY(child<QRadioButton>(&dlg, "rbWeekOfMonth")->isChecked());
         for (const char *b : {"btOK", "btDelete", "btEdit", "btHolidayCheck"})

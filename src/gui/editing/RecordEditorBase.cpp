@@ -334,7 +334,8 @@ void RecordEditorBase::edWhoCustomDlg(bool completedBy)
 void RecordEditorBase::SpeedButton3Click()
 {
     const QString entry = EditorActions::chooseListEntry(this, m_dm.tblCat, false);
-    categoriesEdited();
+    // Both editors show the list as the dialog left it.
+    reloadCategories();
     if (!entry.isEmpty())
         m_binder->write(F::Category, entry);
 }

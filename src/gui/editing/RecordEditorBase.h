@@ -133,8 +133,6 @@ protected:
     void finishCreate();
 
     virtual void recordChanged();
-    // Called after the category list was edited through its dialog.
-    virtual void categoriesEdited() {}
     virtual QString attachmentDialogTitle() const { return QString(); }
 
     Table &record() const { return m_record; }

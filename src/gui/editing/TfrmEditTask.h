@@ -99,7 +99,6 @@ public:
 
 protected:
     void recordChanged() override;
-    void categoriesEdited() override { reloadCategories(); }
     QString attachmentDialogTitle() const override;
 
 private:

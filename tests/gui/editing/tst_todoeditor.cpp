@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "core/editing/TaskTexts.h"
+#include "core/records/Tables.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/RichNotesEdit.h"
 #include "gui/editing/TfrmEditNonTask.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -132,6 +134,27 @@ private Q_SLOTS:
         const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
         QCOMPARE(lines.first(), QString("To-do"));
         QCOMPARE(lines.last(), QString("   Ten of them"));
+    }
+
+    // A category added through the category dialog is in the to-do
+    // editor's list when the dialog closes, as in the task editor's.
+    void categoryListReloadedAfterItsDialog()
+    {
+        EditorFixture f(QStringLiteral("sqlite"));
+        f.dm.tblTodo.append();
+        const auto dialog = showEditor(f);
+        QVERIFY(dialog->cbCategory->findText(QStringLiteral("Errands")) < 0);
+        QTimer::singleShot(0, [&f] {
+            // Added meanwhile (as the dialog's Add does), then the dialog closes.
+            f.dm.tblCat.append();
+            f.dm.tblCat.setValue(Fields::Categories::Category, QStringLiteral("Errands"));
+            f.dm.tblCat.post();
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        dialog->SpeedButton3Click();
+        QVERIFY(dialog->cbCategory->findText(QStringLiteral("Errands")) >= 0);
+        dialog->btCancelClick();
     }
 
     void completionMode_data() { addEngineRows(); }

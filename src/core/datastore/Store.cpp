@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace dv {
 
 Store::Store(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -64,6 +66,13 @@ qint64 Store::rowsRead() const { return d->rowsRead(); }
 void Store::createTable(const TableDef &def) { d->createTable(def); }
 
 bool Store::tableExists(const QString &tableName) const { return d->tableExists(Schema::baseName(tableName), true); }
+
+bool Store::hasTables(const QList<TableDef> &tables) const
+{
+    const QStringList existing = d->existingTables();
+    return std::all_of(tables.begin(), tables.end(),
+                       [&](const TableDef &t) { return existing.contains(Schema::baseName(t.name)); });
+}
 
 void Store::dropTable(const QString &tableName) { d->dropTable(tableName); }
 

@@ -74,6 +74,8 @@ public:
     // it exists.
     void createTable(const TableDef &def);
     bool tableExists(const QString &tableName) const;
+    // Whether every one of these tables exists (one look at the store).
+    bool hasTables(const QList<TableDef> &tables) const;
     void dropTable(const QString &tableName);
     // The definition of a shared, contact or created table (extension and
     // case ignored); nullptr when unknown.

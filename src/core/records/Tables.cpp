@@ -160,13 +160,7 @@ const TableDef *find(const QString &tableName)
     return nullptr;
 }
 
-bool presentIn(const Store &store)
-{
-    for (const TableDef &t : shared())
-        if (!store.tableExists(t.name))
-            return false;
-    return true;
-}
+bool presentIn(const Store &store) { return store.hasTables(shared()); }
 
 } // namespace Tables
 

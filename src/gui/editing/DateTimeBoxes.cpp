@@ -3,6 +3,7 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
 #include "core/editing/EditTexts.h"
+#include "gui/editing/EditorWidgets.h"
 #include "gui/editing/PopupDialogs.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ bool PickerBox::writeLink(const QVariant &value)
 
 void PickerBox::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
+    if (EditorWidgets::isPickKey(event)) {
         popup();
         return;
     }
@@ -79,16 +80,23 @@ void PickerBox::commitText()
 {
     if (!m_link)
         return;
-    // An emptied box clears the field; text that reads as no value is put back.
-    if (text().trimmed().isEmpty()) {
-        writeLink(QVariant());
-    } else {
-        const QVariant value = valueOf(text());
-        if (value.isValid())
-            writeLink(value);
-    }
+    // An emptied box clears the field unless it must hold a value; text that
+    // reads as no value is left for the editor's save check to refuse.
+    if (!refusal().isEmpty())
+        return;
+    writeLink(text().trimmed().isEmpty() ? QVariant() : valueOf(text()));
     refresh();
     Q_EMIT valueChosen();
+}
+
+QString PickerBox::refusal() const
+{
+    const QString typed = text().trimmed();
+    if (typed.isEmpty())
+        return m_required ? QStringLiteral("Please enter a %1.").arg(kindName()) : QString();
+    if (!valueOf(typed).isValid())
+        return QStringLiteral("\"%1\" is not a valid %2.").arg(typed, kindName());
+    return QString();
 }
 
 DateBox::DateBox(QWidget *parent) : PickerBox(parent) { setToolTip(QStringLiteral("Press alt-down arrow")); }

@@ -33,6 +33,14 @@ public:
     // record could not be changed.
     bool writeLink(const QVariant &value);
 
+    // A box that must hold a value refuses an empty text as it refuses text
+    // that reads as no value.
+    void setRequired(bool required) { m_required = required; }
+    // Why the box's text cannot be saved, or empty when it can. Typed text
+    // that reads as no value stays in the box (never emptied behind the
+    // user's back) until it is mended or the editor is cancelled.
+    QString refusal() const;
+
 Q_SIGNALS:
     // A picker or typing changed the value.
     void valueChosen();
@@ -48,9 +56,12 @@ protected:
     virtual QString textOf(const QVariant &value) const = 0;
     virtual QVariant valueOf(const QString &text) const = 0;
     virtual bool runPicker() = 0;
+    // The kind of value, as a message names it ("date", "time").
+    virtual QString kindName() const = 0;
 
     std::unique_ptr<FieldLink> m_link;
     int m_tag = 0;
+    bool m_required = false;
 };
 
 class DateBox : public PickerBox {
@@ -64,6 +75,7 @@ protected:
     QString textOf(const QVariant &value) const override;
     QVariant valueOf(const QString &text) const override;
     bool runPicker() override;
+    QString kindName() const override { return QStringLiteral("date"); }
 };
 
 class TimeBox : public PickerBox {
@@ -77,6 +89,7 @@ protected:
     QString textOf(const QVariant &value) const override;
     QVariant valueOf(const QString &text) const override;
     bool runPicker() override;
+    QString kindName() const override { return QStringLiteral("time"); }
 };
 
 } // namespace dv

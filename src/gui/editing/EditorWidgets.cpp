@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -11,14 +12,17 @@ namespace dv::EditorWidgets {
 
 namespace {
 
-class DoubleClickFilter : public QObject {
+class PickFilter : public QObject {
 public:
-    DoubleClickFilter(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+    PickFilter(QObject *parent, std::function<void()> action, bool keys)
+        : QObject(parent), m_action(std::move(action)), m_keys(keys)
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick) {
+        if (event->type() == QEvent::MouseButtonDblClick ||
+            (m_keys && event->type() == QEvent::KeyPress && isPickKey(static_cast<QKeyEvent *>(event)))) {
             m_action();
             return true;
         }
@@ -27,6 +31,7 @@ protected:
 
 private:
     std::function<void()> m_action;
+    bool m_keys;
 };
 
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &hint)
@@ -34,7 +39,8 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &hint)
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
+    // In the tab order, so the keyboard reaches every button (Space presses it).
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -102,7 +108,18 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy)
 
 void onDoubleClick(QWidget *widget, std::function<void()> action)
 {
-    widget->installEventFilter(new DoubleClickFilter(widget, std::move(action)));
+    widget->installEventFilter(new PickFilter(widget, std::move(action), false));
+}
+
+bool isPickKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) ||
+           (event->key() == Qt::Key_F4 && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)));
+}
+
+void onPick(QWidget *widget, std::function<void()> action)
+{
+    widget->installEventFilter(new PickFilter(widget, std::move(action), true));
 }
 
 } // namespace dv::EditorWidgets

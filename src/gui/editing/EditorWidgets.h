@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -42,5 +43,11 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy = nullptr);
 
 // Runs action on a double-click on the widget.
 void onDoubleClick(QWidget *widget, std::function<void()> action);
+
+// The keys that open a box's picker: Alt+Down and F4.
+bool isPickKey(const QKeyEvent *event);
+// Runs action on a double-click or a pick key in the widget: a box filled
+// through a dialog opens it from the keyboard as from the mouse.
+void onPick(QWidget *widget, std::function<void()> action);
 
 } // namespace dv::EditorWidgets

@@ -216,9 +216,9 @@ void RecordEditorBase::connectSharedHandlers()
 {
     connect(m_binder, &RecordBinder::dataChanged, this, &RecordEditorBase::recordChanged);
     connect(SpeedButton3, &QToolButton::clicked, this, &RecordEditorBase::SpeedButton3Click);
-    onDoubleClick(edWho, [this] { edWhoCustomDlg(false); });
-    onDoubleClick(cbDoneWho, [this] { edWhoCustomDlg(true); });
-    onDoubleClick(edSubject, [this] { edSubjectCustomDlg(); });
+    onPick(edWho, [this] { edWhoCustomDlg(false); });
+    onPick(cbDoneWho, [this] { edWhoCustomDlg(true); });
+    onPick(edSubject, [this] { edSubjectCustomDlg(); });
     onDoubleClick(edAttach, [this] { btLaunchClick(); });
     connect(SpellCheck1, &QAction::triggered, this, [this] { SpellCheck1Click(false); });
     connect(SpellCheck2, &QAction::triggered, this, [this] { SpellCheck1Click(true); });
@@ -269,8 +269,29 @@ void RecordEditorBase::loadRecord()
     }
 }
 
+bool RecordEditorBase::typedValuesAccepted()
+{
+    for (PickerBox *box : findChildren<PickerBox *>()) {
+        const QString why = box->refusal();
+        if (why.isEmpty())
+            continue;
+        ShowError(why);
+        for (QWidget *w = box; w && w != this; w = w->parentWidget()) {
+            const int page = PageControl1->indexOf(w);
+            if (page >= 0)
+                PageControl1->setCurrentIndex(page);
+        }
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
+}
+
 bool RecordEditorBase::save()
 {
+    if (!typedValuesAccepted())
+        return false;
     try {
         if (!m_record.post())
             return false;

@@ -142,6 +142,9 @@ protected:
     bool inserting() const;
     // Saves a pending edit or insertion; false when the save did not happen.
     bool save();
+    // Whether every date and time box holds text that reads as a value; if
+    // not, says why, shows the box and puts the cursor in it.
+    bool typedValuesAccepted();
     // In completion mode: opens on the completion page and marks the record
     // done (saving it) before it is shown; then shows the record.
     void loadRecord();

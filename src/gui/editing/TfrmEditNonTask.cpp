@@ -69,7 +69,7 @@ bool TfrmEditNonTask::runOkSteps()
 {
     if (!editing() && !inserting())
         return true;
-    return confirmBeforeSave() && save();
+    return typedValuesAccepted() && confirmBeforeSave() && save();
 }
 
 void TfrmEditNonTask::btOKClick()

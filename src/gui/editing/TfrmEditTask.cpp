@@ -148,6 +148,8 @@ void TfrmEditTask::btOKClick()
 {
     Table &t = task();
     if (editing() || inserting()) {
+        if (!typedValuesAccepted())
+            return;
         if (inserting()) {
             const AssigneeHoliday h = FindAssigneeHoliday(m_dm.tblHoliday, t.asString(F::Who), t.asDate(F::Date));
             if (!h.userId.isEmpty() && !AskYesNo(TaskTexts::holidayQuestion(h.userId, h.holiday))) {

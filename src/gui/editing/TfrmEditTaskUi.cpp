@@ -41,6 +41,8 @@ void TfrmEditTask::buildTaskPage()
 {
     QWidget *p = tabTask;
     edDate = named(new DateBox(p), "edDate");
+    // A task without a date would leave the calendar.
+    edDate->setRequired(true);
     cdTime = named(new TimeBox(p), "cdTime");
     edDate->setMinimumWidth(edDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40);
     cdTime->setMinimumWidth(cdTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00 AM")) + 40);

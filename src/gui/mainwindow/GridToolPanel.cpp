@@ -6,11 +6,51 @@
 #include "gui/mainwindow/PanelFonts.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace dv {
+
+namespace {
+
+// A vertical toolbar that always lays out every button: it never hides
+// buttons behind an extension chevron (which does nothing outside a main
+// window's toolbar area).
+class PanelToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// Holds the toolbar; when the panel is shorter than the buttons, they scroll
+// rather than disappear. As wide as the toolbar, plus the scroll bar while
+// one is needed.
+class ToolBarScroll : public QScrollArea {
+public:
+    ToolBarScroll(QToolBar *bar, QWidget *parent) : QScrollArea(parent)
+    {
+        setObjectName(bar->objectName() + QLatin1String("Scroll"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setWidget(bar);
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override
+    {
+        const QSize bar = widget()->sizeHint();
+        const int scroll = verticalScrollBar()->maximum() > 0 ? verticalScrollBar()->sizeHint().width() : 0;
+        return {bar.width() + scroll, bar.height()};
+    }
+    QSize minimumSizeHint() const override { return {sizeHint().width(), 0}; }
+};
+
+} // namespace
 
 GridToolPanel::GridToolPanel(QWidget *parent) : QWidget(parent) {}
 
@@ -33,7 +73,8 @@ void GridToolPanel::createGrid(RecordGridModel::RowStyle style, const QString &n
 
 void GridToolPanel::createToolBar(const QString &name)
 {
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new PanelToolBar(this);
+    m_toolBar->setMovable(false);
     m_toolBar->setObjectName(name);
     m_toolBar->setOrientation(Qt::Vertical);
     m_toolBar->setIconSize(QSize(20, 20));
@@ -53,13 +94,22 @@ QToolButton *GridToolPanel::addButton(const QString &name, const QString &icon, 
 
 QToolButton *GridToolPanel::button(const QString &name) const { return m_toolBar->findChild<QToolButton *>(name); }
 
+int GridToolPanel::heightShowingAllButtons() const
+{
+    const QMargins m = layout()->contentsMargins();
+    return m.top() + m.bottom() + m_title->sizeHint().height() + (m_titleRow ? m_titleRow->sizeHint().height() : 0) +
+           m_toolBar->sizeHint().height();
+}
+
 void GridToolPanel::layOut(QWidget *title, QLayout *titleRow, QWidget *body)
 {
+    m_title = title;
+    m_titleRow = titleRow;
     auto *bodyRow = new QHBoxLayout;
     bodyRow->setContentsMargins(0, 0, 0, 0);
     bodyRow->setSpacing(0);
     bodyRow->addWidget(body, 1);
-    bodyRow->addWidget(m_toolBar);
+    bodyRow->addWidget(new ToolBarScroll(m_toolBar, this));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 0, 0, 0);

@@ -23,6 +23,8 @@ public:
     RecordGridModel *model() const { return m_model; }
     QToolBar *toolBar() const { return m_toolBar; }
     QToolButton *button(const QString &name) const;
+    // The panel's height at which the toolbar shows every button unscrolled.
+    int heightShowingAllButtons() const;
 
 protected:
     explicit GridToolPanel(QWidget *parent);
@@ -40,6 +42,8 @@ private:
     RecordGridView *m_grid = nullptr;
     RecordGridModel *m_model = nullptr;
     QToolBar *m_toolBar = nullptr;
+    QWidget *m_title = nullptr;
+    QLayout *m_titleRow = nullptr;
 };
 
 } // namespace dv

@@ -15,8 +15,10 @@
 #include "gui/mainwindow/TodoPanel.h"
 
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <algorithm>
 
 namespace dv {
 
@@ -35,12 +37,21 @@ void setPosition(QSplitter *s, int pos)
 }
 } // namespace
 
-// The client area is the window below its menu bar.
+// The client area is the window below its menu bar. On the first start
+// (nothing stored yet) the window takes about two thirds of the screen, never
+// less than the stored defaults, and the to-do section gets what the day
+// section leaves.
 void TfrmMain::loadWindowValues()
 {
     const SettingsStore &s = SettingsStore::instance();
-    const int width = s.readProperty(RootProperties::MainClientWidth);
-    const int height = s.readProperty(RootProperties::MainClientHeight);
+    int width = s.readProperty(RootProperties::MainClientWidth);
+    int height = s.readProperty(RootProperties::MainClientHeight);
+    m_firstStart = !s.contains(QString(), QLatin1String(RootProperties::MainClientWidth.valueName));
+    if (const QScreen *screen = this->screen(); m_firstStart && screen) {
+        const QSize available = screen->availableGeometry().size();
+        width = std::clamp(available.width() * 2 / 3, std::min(width, available.width()), available.width());
+        height = std::clamp(available.height() * 2 / 3, std::min(height, available.height()), available.height());
+    }
     resize(width, height + menuBar()->sizeHint().height());
     // The positions are applied once the window has its size (first showing).
     m_splitPositions = {s.readProperty(RootProperties::MainSplit2), s.readProperty(RootProperties::MainSplit1),
@@ -49,7 +60,12 @@ void TfrmMain::loadWindowValues()
 
 void TfrmMain::applySplitPositions()
 {
-    setPosition(m_split2, m_splitPositions[0]);
+    int split2 = m_splitPositions[0];
+    // The first start leaves the to-do section room for all its buttons.
+    if (m_firstStart)
+        split2 = std::max(
+            1, std::min(split2, m_split2->height() - m_split2->handleWidth() - m_todo->heightShowingAllButtons()));
+    setPosition(m_split2, split2);
     setPosition(m_split1, m_splitPositions[1]);
     setPosition(splitDay(), m_splitPositions[2]);
 }

@@ -208,6 +208,7 @@ private:
     QSplitter *m_flashTarget = nullptr;
     int m_flashCount = 0;
     std::array<int, 3> m_splitPositions{307, 280, 150}; // split2, split1, splitDay
+    bool m_firstStart = false;                          // no window size stored yet
 
     bool m_shadows = true;
     bool m_confirm = true;

@@ -1,15 +1,21 @@
 #include "gui/mainwindow/DayPanel.h"
 
+#include "core/editing/TextSpans.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/MainIcons.h"
 
+#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QUrl>
 
 namespace dv {
 
@@ -35,7 +41,16 @@ DayPanel::DayPanel(QWidget *parent) : GridToolPanel(parent)
     m_memWhat = new QTextBrowser(this);
     m_memWhat->setObjectName(QStringLiteral("memWhat"));
     m_memWhat->setReadOnly(true);
-    m_memWhat->setOpenExternalLinks(true);
+    // Links open through the desktop's handler, and only web and mail
+    // addresses: a description another user wrote never opens a local file
+    // or runs a program.
+    m_memWhat->setOpenLinks(false);
+    connect(m_memWhat, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
+        static const QStringList kOpened = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                                            QStringLiteral("mailto")};
+        if (kOpened.contains(url.scheme().toLower()))
+            QDesktopServices::openUrl(url);
+    });
     m_memWhat->setFocusPolicy(Qt::ClickFocus); // not a tab stop
     m_memWhat->viewport()->installEventFilter(this);
     m_memWhat->setAutoFillBackground(true);
@@ -86,6 +101,31 @@ void DayPanel::showNotes(const QString &html, bool done)
         m_memWhat->setHtml(html);
     else
         m_memWhat->setPlainText(html);
+    markLinks();
+}
+
+// Web and mail addresses written as text become links, as the editors show
+// them.
+void DayPanel::markLinks()
+{
+    QTextDocument *doc = m_memWhat->document();
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setFontUnderline(true);
+    link.setForeground(m_memWhat->palette().color(QPalette::Link));
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (const TextSpans::Span &span : TextSpans::links(text)) {
+            QTextCursor c(doc);
+            c.setPosition(block.position() + span.start + 1); // the format of the span's first character
+            if (c.charFormat().isAnchor())
+                continue; // already a link of the stored text
+            c.setPosition(block.position() + span.start);
+            c.setPosition(block.position() + span.start + span.length, QTextCursor::KeepAnchor);
+            link.setAnchorHref(TextSpans::linkTarget(text.mid(span.start, span.length)));
+            c.mergeCharFormat(link);
+        }
+    }
 }
 
 bool DayPanel::eventFilter(QObject *watched, QEvent *event)

@@ -35,6 +35,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void markLinks();
+
     TitleLabel *m_lblDate = nullptr;
     TitleLabel *m_lblWho = nullptr;
     QToolButton *m_sbHoliday = nullptr;

@@ -299,16 +299,20 @@ void GridCommands::dropOnCalendar(MonthCalendar *calendar, const QPoint &point)
     if (cell < 1 || !syncDayCursor())
         return;
     const QDate target = calendar->dateOfCell(cell);
+    const QDate from = m_host.currentDate();
     const bool moved = guarded([&] { TaskCommands::moveTaskToDate(*data, target); });
-    // The day grid keeps its day, so the moved task leaves it; the target
-    // calendar shows the task's new day.
-    m_host.reloadDayGrid({});
-    m_host.repaintCalendar(m_host.CurrentCalendar());
+    // The calendar dropped on becomes current, and the day grid shows its
+    // day: the day the user sees is the day Add works on.
+    MonthCalendar *previous = m_host.CurrentCalendar();
+    m_host.makeCalendarCurrent(calendar);
+    if (calendar == previous)
+        m_host.reloadDayGrid({});
+    m_host.repaintCalendar(previous);
     m_host.repaintCalendar(calendar);
-    if (moved && target == Clock::today())
+    // Today's alarms change when the task leaves or reaches today.
+    const QDate today = Clock::today();
+    if (moved && (target == today || from == today || m_host.currentDate() == today))
         m_host.WriteOutAlxFile();
-    else if (moved)
-        m_host.WriteOutAlxFileIfToday();
     updateLabels();
 }
 

@@ -37,6 +37,9 @@ public:
     virtual void RefreshDatabases() = 0;
     virtual void ColorAllCalendars(bool all) = 0;
     virtual void repaintCalendar(MonthCalendar *calendar) = 0;
+    // Makes the calendar current (highlighted); the day grid and titles
+    // follow its date.
+    virtual void makeCalendarCurrent(MonthCalendar *calendar) = 0;
     virtual void WriteOutAlxFile() = 0;
     virtual void WriteOutAlxFileIfToday() = 0;
     virtual void UpdateLabels(MonthCalendar *calendar) = 0;

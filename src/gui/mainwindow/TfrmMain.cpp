@@ -229,6 +229,8 @@ void TfrmMain::setOptionsDialog(TfrmOptions *dialog)
 }
 
 QSplitter *TfrmMain::splitDay() const { return m_day->splitDay(); }
+void TfrmMain::makeCalendarCurrent(MonthCalendar *calendar) { m_calendars->makeCurrent(calendar); }
+
 void TfrmMain::repaintCalendar(MonthCalendar *calendar)
 {
     m_preview->cancel();

@@ -153,6 +153,7 @@ public:
     QWidget *hostWidget() override { return this; }
     Editor editor(bool task) const override { return task ? m_hooks.editTask : m_hooks.editTodo; }
     void repaintCalendar(MonthCalendar *calendar) override;
+    void makeCalendarCurrent(MonthCalendar *calendar) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

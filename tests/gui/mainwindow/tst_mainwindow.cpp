@@ -567,9 +567,13 @@ private Q_SLOTS:
         prompter.answer(true);
         w.commands()->dropOnCalendar(cal3, cal3->cellRect(pos).center());
         QCOMPARE(prompter.texts(Prompter::Kind::Question), QStringList{QStringLiteral("Really move task?")});
+        // The calendar dropped on is current and the day grid shows its day,
+        // the day Add would use.
+        QCOMPARE(w.CurrentCalendar(), cal3);
+        QCOMPARE(w.currentDate(), cal3->date());
         QVERIFY(office.daySubjects().isEmpty());
-        QCOMPARE(w.currentDate(), d(2001, 3, 14));
-        w.calendars()->makeCurrent(cal3);
+        QVERIFY(w.dayPanel()->findChild<QWidget *>("lblDate")->property("text").toString().contains(
+            QLocale().toString(cal3->date(), QStringLiteral("d"))));
         w.calendars()->setCurrentDate(d(2001, 4, 10));
         QCOMPARE(office.daySubjects(), QStringList{QStringLiteral("Movable")});
         // Only the day grid may be dropped on a calendar.

@@ -20,6 +20,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The name the desktop shows for the program. Set as the application
+    // name, not the display name, which Qt would append to every caption.
+    QCoreApplication::setApplicationName(QStringLiteral("Dayvault Professional"));
     // From here on core code tells and asks the user through message boxes.
     dv::MessageBoxPrompter prompter;
     dv::Prompter::install(&prompter);

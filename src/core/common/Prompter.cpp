@@ -9,7 +9,7 @@ public:
     void showError(const QString &, bool) override {}
     void showWarning(const QString &, bool) override {}
     void showInfo(const QString &) override {}
-    bool askYesNo(const QString &, const QString &) override { return false; }
+    bool askYesNo(const QString &, const QString &, Kind) override { return false; }
 };
 
 SilentPrompter g_silent;
@@ -56,9 +56,9 @@ void ScriptedPrompter::showWarning(const QString &text, bool withSound)
 }
 void ScriptedPrompter::showInfo(const QString &text) { m_shown.push_back({Kind::Info, text, false}); }
 
-bool ScriptedPrompter::askYesNo(const QString &text, const QString &)
+bool ScriptedPrompter::askYesNo(const QString &text, const QString &, Kind style)
 {
-    m_shown.push_back({Kind::Question, text, false});
+    m_shown.push_back({Kind::Question, text, false, style});
     if (m_answers.empty())
         return false;
     const bool yes = m_answers.front();

@@ -23,8 +23,9 @@ public:
     virtual void showWarning(const QString &text, bool withSound = true) = 0;
     // Information box with OK, no sound.
     virtual void showInfo(const QString &text) = 0;
-    // Confirmation with Yes and No; true for Yes.
-    virtual bool askYesNo(const QString &text, const QString &title = QString()) = 0;
+    // Confirmation with Yes and No; true for Yes. The style is the box's
+    // icon and caption: Question (the default), Info or Error.
+    virtual bool askYesNo(const QString &text, const QString &title = QString(), Kind style = Kind::Question) = 0;
 
     // The prompter in use. Never null: without one installed, a silent
     // prompter answers No to every question.
@@ -39,6 +40,11 @@ inline bool AskYesNo(const QString &text, const QString &title = QString())
 {
     return Prompter::instance().askYesNo(text, title);
 }
+// A Yes/No question in the style of an information or error box.
+inline bool AskYesNo(const QString &text, Prompter::Kind style)
+{
+    return Prompter::instance().askYesNo(text, QString(), style);
+}
 
 // Test double: records every text shown and answers questions from a queue
 // (No when the queue is empty). Installs itself for its lifetime.
@@ -48,6 +54,7 @@ public:
         Kind kind;
         QString text;
         bool sound;
+        Kind style = Kind::Question; // a question's box style
     };
 
     ScriptedPrompter();
@@ -66,7 +73,7 @@ public:
     void showError(const QString &text, bool withSound = true) override;
     void showWarning(const QString &text, bool withSound = true) override;
     void showInfo(const QString &text) override;
-    bool askYesNo(const QString &text, const QString &title = QString()) override;
+    bool askYesNo(const QString &text, const QString &title = QString(), Kind style = Kind::Question) override;
 
 private:
     std::deque<Shown> m_shown;

@@ -35,7 +35,8 @@ bool StartupChecks::run(const QString &programFolder, const QString &machineName
     setup.netDir = NetDirIni::readNetDir(programFolder);
     if (NetDirIni::isUnset(setup.netDir)) {
         if (AskYesNo(QStringLiteral("The shared network control directory has not been initialized.  "
-                                    "Do you wish to run the NETDIR command now?")) &&
+                                    "Do you wish to run the NETDIR command now?"),
+                     Prompter::Kind::Info) &&
             startProgram)
             startProgram(JoinPath(programFolder, QStringLiteral("netdir")));
         return false;

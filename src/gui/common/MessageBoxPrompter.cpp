@@ -42,11 +42,20 @@ void MessageBoxPrompter::showInfo(const QString &text)
     showBox(QMessageBox::Information, QObject::tr("Information"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool MessageBoxPrompter::askYesNo(const QString &text, const QString &title)
+bool MessageBoxPrompter::askYesNo(const QString &text, const QString &title, Kind style)
 {
-    const QString caption = title.isEmpty() ? QObject::tr("Confirm") : title;
-    return showBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
-           QMessageBox::Yes;
+    QMessageBox::Icon icon = QMessageBox::Question;
+    QString caption = QObject::tr("Confirm");
+    if (style == Kind::Error) {
+        icon = QMessageBox::Critical;
+        caption = QObject::tr("Error");
+    } else if (style == Kind::Info) {
+        icon = QMessageBox::Information;
+        caption = QObject::tr("Information");
+    }
+    if (!title.isEmpty())
+        caption = title;
+    return showBox(icon, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 } // namespace dv

@@ -20,7 +20,7 @@ public:
     void showError(const QString &text, bool withSound = true) override;
     void showWarning(const QString &text, bool withSound = true) override;
     void showInfo(const QString &text) override;
-    bool askYesNo(const QString &text, const QString &title = QString()) override;
+    bool askYesNo(const QString &text, const QString &title = QString(), Kind style = Kind::Question) override;
 
 private:
     SoundPlayer m_play;

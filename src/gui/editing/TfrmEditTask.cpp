@@ -152,7 +152,8 @@ void TfrmEditTask::btOKClick()
             return;
         if (inserting()) {
             const AssigneeHoliday h = FindAssigneeHoliday(m_dm.tblHoliday, t.asString(F::Who), t.asDate(F::Date));
-            if (!h.userId.isEmpty() && !AskYesNo(TaskTexts::holidayQuestion(h.userId, h.holiday))) {
+            if (!h.userId.isEmpty() &&
+                !AskYesNo(TaskTexts::holidayQuestion(h.userId, h.holiday), Prompter::Kind::Error)) {
                 PageControl1->setCurrentWidget(tabTask);
                 edDate->setFocus();
                 return;

@@ -288,7 +288,7 @@ void TfrmRecur::lbDatesViewHolidays()
 
 void TfrmRecur::btOKClick()
 {
-    if (!AskYesNo(QStringLiteral("Really add %1 events to the calendar?").arg(m_list.count())))
+    if (!AskYesNo(QStringLiteral("Really add %1 events to the calendar?").arg(m_list.count()), Prompter::Kind::Info))
         return;
     try {
         const WaitCursor wait;

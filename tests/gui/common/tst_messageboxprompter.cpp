@@ -120,6 +120,32 @@ private Q_SLOTS:
         QVERIFY(m_sounds.isEmpty());
     }
 
+    void questionStyles_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("confirmation") << int(Prompter::Kind::Question) << int(QMessageBox::Question) << "Confirm";
+        QTest::newRow("information") << int(Prompter::Kind::Info) << int(QMessageBox::Information) << "Information";
+        QTest::newRow("error") << int(Prompter::Kind::Error) << int(QMessageBox::Critical) << "Error";
+    }
+    void questionStyles()
+    {
+        QFETCH(int, style);
+        QFETCH(int, icon);
+        QFETCH(QString, title);
+        MessageBoxPrompter prompter = makePrompter();
+        Prompter::install(&prompter);
+        SeenBox seen;
+        answerNextBox(QMessageBox::Yes, seen);
+        QVERIFY(AskYesNo("Really add 3 events to the calendar?", Prompter::Kind(style)));
+        Prompter::install(nullptr);
+        QCOMPARE(int(seen.icon), icon);
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY(m_sounds.isEmpty());
+    }
+
     void questionWithTitle()
     {
         MessageBoxPrompter prompter = makePrompter();

@@ -1,8 +1,10 @@
 #include "core/repeat/SeriesUpdate.h"
 
+#include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/records/RecordRules.h"
 #include "core/records/Tables.h"
+#include "core/startup/DisplayFormats.h"
 
 namespace dv::SeriesUpdate {
 
@@ -13,8 +15,21 @@ QString deleteQuestion()
     return QStringLiteral("This is a repeating event.  Delete ALL associated repeating events?");
 }
 
-void apply(Table &t, const QString &recno, const QString &masterRecno)
+QString notUpdatedMessage(const Outcome &outcome)
 {
+    QStringList dates;
+    for (const QDate &d : outcome.notUpdated)
+        dates << DisplayFormats::dateText(d);
+    QString text = QStringLiteral("The tasks of the series on these dates were not updated: %1.")
+                       .arg(dates.join(QStringLiteral(", ")));
+    if (!outcome.reason.isEmpty())
+        text += QLatin1Char('\n') + outcome.reason;
+    return text;
+}
+
+Outcome apply(Table &t, const QString &recno, const QString &masterRecno)
+{
+    Outcome outcome;
     namespace F = Fields::Events;
     if (t.isOpen())
         t.close();
@@ -32,7 +47,7 @@ void apply(Table &t, const QString &recno, const QString &masterRecno)
     } closer{t};
 
     if (!t.findKey({recno}))
-        return;
+        return outcome;
 
     // The values travel in their text form: times keep the precision of the
     // time display (hours and minutes).
@@ -50,19 +65,29 @@ void apply(Table &t, const QString &recno, const QString &masterRecno)
 
     t.setIndexName(IndexNames::MasterRecno);
     if (!t.findKey({masterRecno}))
-        return;
+        return outcome;
     while (!t.eof() && t.asString(F::MasterRecno) == masterRecno) {
         const QVariant ownRecno = t.value(F::Recno);
         const QVariant ownDate = t.value(F::Date);
-        t.edit();
-        for (int i = 0; i < def.fields.size(); ++i)
-            t.setValue(def.fields[i].name, values[i]);
-        t.setValue(F::Recno, ownRecno);
-        t.setValue(F::Date, ownDate);
-        RecordRules::computeAlarm(t);
-        t.post();
+        try {
+            t.edit();
+            for (int i = 0; i < def.fields.size(); ++i)
+                t.setValue(def.fields[i].name, values[i]);
+            t.setValue(F::Recno, ownRecno);
+            t.setValue(F::Date, ownDate);
+            RecordRules::computeAlarm(t);
+            if (!t.post())
+                throw EngineError(EngineErrorCode::Other, QString());
+        } catch (const EngineError &e) {
+            if (t.state() == Table::State::Edit)
+                t.cancel();
+            outcome.notUpdated << ownDate.toDate();
+            if (outcome.reason.isEmpty())
+                outcome.reason = e.message();
+        }
         t.next();
     }
+    return outcome;
 }
 
 } // namespace dv::SeriesUpdate

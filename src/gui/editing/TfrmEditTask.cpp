@@ -169,8 +169,12 @@ void TfrmEditTask::btOKClick()
         if (!save())
             return;
         if (propagate) {
+            // This task is saved either way; the user hears of every member
+            // that kept its old values.
             try {
-                SeriesUpdate::apply(m_dm.tblRepeat, recno, master);
+                const SeriesUpdate::Outcome outcome = SeriesUpdate::apply(m_dm.tblRepeat, recno, master);
+                if (!outcome.complete())
+                    ShowError(SeriesUpdate::notUpdatedMessage(outcome));
             } catch (const EngineError &e) {
                 ShowError(e.message());
             }

@@ -7,6 +7,7 @@
 #include "core/holidays/HolidayRuleCache.h"
 #include "core/records/Tables.h"
 #include "core/records/WhoList.h"
+#include "core/startup/DisplayFormats.h"
 
 #include <algorithm>
 #include <array>
@@ -108,6 +109,31 @@ AssigneeHoliday FindAssigneeHoliday(Table &holidays, const QString &assignees, c
             return {userId, name};
     }
     return {};
+}
+
+QStringList AssigneeHolidays(Table &holidays, const QString &assignees, const QDate &date)
+{
+    const QStringList candidates =
+        assignees == EverybodyText() ? QStringList{CurrentUserId()} : ParseWhoList(assignees);
+    HolidayLookupBatch batch(holidays);
+    QStringList lines;
+    for (const QString &userId : candidates) {
+        QStringList found;
+        FindHolidays(holidays, userId, false, &found, date);
+        for (const QString &line : std::as_const(found)) {
+            if (!lines.contains(line))
+                lines << line;
+        }
+    }
+    return lines;
+}
+
+QString HolidayListText(const QDate &date, const QStringList &lines)
+{
+    QStringList shown;
+    for (const QString &line : lines)
+        shown << QString(line).replace(QLatin1Char('\t'), QStringLiteral(" - "));
+    return DisplayFormats::dateText(date) + QStringLiteral("\n\n") + shown.join(QLatin1Char('\n'));
 }
 
 } // namespace dv

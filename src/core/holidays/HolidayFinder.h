@@ -32,6 +32,15 @@ struct AssigneeHoliday {
 };
 AssigneeHoliday FindAssigneeHoliday(Table &holidays, const QString &assignees, const QDate &date);
 
+// Every holiday any assignee of the Who list has on the date, each once, as
+// FindHolidays lists them (name, a tab, Who text). "Everybody" stands for the
+// current user alone, as above.
+QStringList AssigneeHolidays(Table &holidays, const QString &assignees, const QDate &date);
+
+// The text that tells the user the holidays of a date: the date, a blank
+// line, then one "name - Who" line per holiday.
+QString HolidayListText(const QDate &date, const QStringList &lines);
+
 // The rules are kept between calls and read again whenever the store's
 // change log shows a post or delete since (of this program or another
 // workstation); finding that out costs one small query per call. A repaint

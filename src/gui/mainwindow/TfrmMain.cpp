@@ -690,8 +690,7 @@ void TfrmMain::showHolidaysFor(const QDate &date)
     QStringList holidays;
     holidayName(date, &holidays);
     if (!holidays.isEmpty())
-        ShowInfo(DisplayFormats::dateText(date) + QStringLiteral("\n\n") +
-                 holidays.join(QLatin1Char('\n')).replace(QLatin1Char('\t'), QStringLiteral(" - ")));
+        ShowInfo(HolidayListText(date, holidays));
 }
 
 QString TfrmMain::homePageAddress() { return SettingsStore::instance().read(MainSettings::HomePage); }

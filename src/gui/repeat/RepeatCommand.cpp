@@ -14,6 +14,12 @@ TfrmRecur::Services repeatServices(DataModule &dm, const QString &masterWho)
     s.holidayAt = [&dm, masterWho](const QDate &date) {
         return FindAssigneeHoliday(dm.tblHoliday, masterWho, date).holiday;
     };
+    // The holidays of every assignee of the series on a marked date.
+    s.showHolidays = [&dm, masterWho](const QDate &date) {
+        const QStringList lines = AssigneeHolidays(dm.tblHoliday, masterWho, date);
+        if (!lines.isEmpty())
+            ShowInfo(HolidayListText(date, lines));
+    };
     return s;
 }
 

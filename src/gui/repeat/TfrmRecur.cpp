@@ -6,7 +6,9 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/repeat/RepeatSeriesWriter.h"
+#include "core/startup/DisplayFormats.h"
 #include "gui/common/HelpTopic.h"
+#include "gui/common/TabColumnsDelegate.h"
 #include "gui/repeat/RecurPatternPanel.h"
 
 #include <QApplication>
@@ -43,7 +45,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 
 RepeatPreview::LineBuilder previewLineBuilder()
 {
-    return RepeatPreview::LineBuilder(RepeatPreview::dateFormat(QLocale()), QLocale(),
+    // Dates in the program's one short format, as everywhere else.
+    return RepeatPreview::LineBuilder(RepeatPreview::dateFormat(DisplayFormats::shortDateFormat()), QLocale(),
                                       [](const QDate &d) { return RelativeDateText(d); });
 }
 
@@ -121,6 +124,9 @@ void TfrmRecur::buildUi()
     m_dates->setUniformItemSizes(true); // thousands of lines stay quick
     m_dates->setContextMenuPolicy(Qt::CustomContextMenu);
     m_dates->installEventFilter(this);
+    // Date, weekday and note in aligned columns.
+    m_columns = new TabColumnsDelegate(m_dates);
+    m_dates->setItemDelegate(m_columns);
     listColumn->addWidget(m_count);
     listColumn->addWidget(m_dates, 1);
     listRow->addLayout(listColumn, 1);
@@ -199,6 +205,13 @@ void TfrmRecur::showLines()
 {
     m_dates->clear();
     m_dates->addItems(m_list.lines());
+    alignColumns();
+}
+
+void TfrmRecur::alignColumns()
+{
+    m_columns->setColumnWidths(TabColumnsDelegate::widthsFor(m_list.lines(), m_dates->fontMetrics()));
+    m_dates->viewport()->update();
 }
 
 void TfrmRecur::btPreviewClick()
@@ -254,6 +267,7 @@ void TfrmRecur::btEditClick()
         return;
     if (m_list.replaceWithEdited(row, *answer))
         m_dates->item(row)->setText(m_list.lines().at(row));
+    alignColumns();
 }
 
 void TfrmRecur::btHolidayCheckClick()
@@ -266,6 +280,7 @@ void TfrmRecur::btHolidayCheckClick()
             if (m_dates->item(row)->text() != m_list.lines().at(row))
                 m_dates->item(row)->setText(m_list.lines().at(row));
         }
+        alignColumns();
     }
     ShowInfo(RepeatPreviewList::holidayCountText(found));
 }

@@ -17,6 +17,7 @@ class QPushButton;
 namespace dv {
 
 class RecurPatternPanel;
+class TabColumnsDelegate;
 class Table;
 
 // "Repeating event for ...": generates a series of copies of one task from a
@@ -66,6 +67,7 @@ private:
     void updateSelectionButtons();
     void updateListButtons();
     void showLines();
+    void alignColumns();
     QList<int> selectedRows() const;
     // The row a one-date command works on: -1 when the list is empty or,
     // after telling the user `tooMany`, when more than one row is selected.
@@ -83,6 +85,7 @@ private:
     QLabel *m_count = nullptr;
     RecurPatternPanel *m_pattern = nullptr;
     QListWidget *m_dates = nullptr;
+    TabColumnsDelegate *m_columns = nullptr;
     QMenu *m_datesMenu = nullptr;
     QPushButton *m_btPreview = nullptr;
     QPushButton *m_btReset = nullptr;

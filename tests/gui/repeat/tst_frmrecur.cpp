@@ -354,6 +354,40 @@ private Q_SLOTS:
         QCOMPARE(listLines(&dlg).at(2), QStringLiteral("3/24/2023\tEdited date"));
     }
 
+    // A marked date lists the holidays of every assignee of the series, each
+    // once, and nobody else's.
+    void viewHolidaysListsEveryAssignee()
+    {
+        Office office("sqlite");
+        for (const auto &[key, name, who] :
+             {std::tuple{"cdleave", "Leave of CD", "CD;"}, std::tuple{"efleave", "Leave of EF", "EF;"}}) {
+            Table &h = office.dm.tblHoliday;
+            h.append();
+            h.setValue("Recno", key);
+            h.setValue("Holiday", name);
+            h.setValue("Fixed", true);
+            h.setValue("FixStart", kHoliday);
+            h.setValue("FixEnd", kHoliday);
+            h.setValue("Imonth", kHoliday.month());
+            h.setValue("MonthDay", kHoliday.day());
+            h.setValue("Global", false);
+            h.setValue("Who", who);
+            h.post();
+        }
+        QVERIFY(office.dm.tblEvents.gotoKey(office.masterKey));
+        ScriptedPrompter prompter;
+        TfrmRecur dlg(office.dm.tblEvents, repeatServices(office.dm, "AB;CD;"));
+        chooseWeekdays(&dlg);
+        child<QPushButton>(&dlg, "btPreview")->click();
+        child<QPushButton>(&dlg, "btHolidayCheck")->click();
+        prompter.clear();
+        selectRows(&dlg, {2});
+        auto *list = child<QListWidget>(&dlg, "lbDates");
+        Q_EMIT list->itemDoubleClicked(list->item(2));
+        QCOMPARE(prompter.texts(Prompter::Kind::Info),
+                 QStringList{"3/9/23\n\nFounders Day - Everybody\nLeave of CD - CD;"});
+    }
+
     void noHolidayMatched()
     {
         Office office("sqlite");

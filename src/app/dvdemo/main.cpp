@@ -6,6 +6,7 @@
 
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
+#include "core/options/Options.h"
 #include "core/records/Tables.h"
 #include "core/startup/DemoOffice.h"
 #include "core/startup/SettingsStore.h"
@@ -37,8 +38,11 @@ int main(int argc, char **argv)
     dv::SettingsStore &settings = dv::SettingsStore::instance();
     if (settings.ReadLastUser().isEmpty()) {
         settings.SaveLastUser(QString::fromLatin1(dv::DemoOffice::Users[0].who));
-        settings.sync();
     }
+    // New demo tasks start at the middle priority ("3 - Med") unless this
+    // account chose a default already; a real office keeps the first entry.
+    dv::Options::proposePriorityIndex(settings, 2);
+    settings.sync();
     QTextStream(stdout) << "dvdemo: demo office written to alias " << alias << '\n';
     return 0;
 }

@@ -109,6 +109,12 @@ void Options::readFrom(const SettingsStore &s, const QString &programFolder)
 
 void Options::writePopupSummaryTo(SettingsStore &s) const { s.writeBool(kSection, kPopupSummary, popupSummary); }
 
+void Options::proposePriorityIndex(SettingsStore &s, int index)
+{
+    if (!s.contains(kSection, QStringLiteral("Priority")))
+        s.writeInteger(kSection, QStringLiteral("Priority"), index);
+}
+
 void Options::writeTo(SettingsStore &s) const
 {
     s.writeBool(kSection, QStringLiteral("Shadows"), shadows);

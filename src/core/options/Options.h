@@ -68,6 +68,8 @@ struct Options {
     void readFrom(const SettingsStore &store, const QString &programFolder);
     // Writes every stored choice to section "Options".
     void writeTo(SettingsStore &store) const;
+    // Stores the default priority's index unless the store holds one already.
+    static void proposePriorityIndex(SettingsStore &store, int index);
     // Writes only the pop-up summary choice (the calendars' pop-up menu
     // changes it outside the options dialog).
     void writePopupSummaryTo(SettingsStore &store) const;

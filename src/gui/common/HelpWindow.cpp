@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -101,7 +102,6 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(tr("Dayvault Professional Help"));
-    resize(820, 600);
 
     auto *toolbar = new QToolBar(this);
     m_browser = new QTextBrowser(this);
@@ -129,15 +129,23 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     for (const QString &topic : topics()) {
         auto *item = new QListWidgetItem(topicTitle(topic), m_contents);
         item->setData(Qt::UserRole, topic);
+        item->setToolTip(item->text());
     }
-    connect(m_contents, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { setTopic(item->data(Qt::UserRole).toString()); });
+    // A click or the arrow keys open a topic.
+    connect(m_contents, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item)
+            setTopic(item->data(Qt::UserRole).toString());
+    });
 
     auto *split = new QSplitter(this);
     split->addWidget(m_contents);
     split->addWidget(m_browser);
     split->setStretchFactor(1, 1);
-    split->setSizes({200, 620});
+    // The contents column as wide as its longest title.
+    const int contentsWidth = m_contents->sizeHintForColumn(0) + 2 * m_contents->frameWidth() +
+                              m_contents->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    split->setSizes({contentsWidth, 620});
+    resize(contentsWidth + 620 + split->handleWidth(), 600);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

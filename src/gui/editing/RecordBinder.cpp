@@ -126,7 +126,8 @@ void RecordBinder::bindSpin(QSpinBox *box, const QString &field)
 void RecordBinder::bindDuration(QLineEdit *box, const QString &field)
 {
     add(box, field, [this, box, field] {
-        box->setText(m_table.isNull(field) ? QString() : DurationText(m_table.asInteger(field)));
+        // No duration reads as none: "0 min".
+        box->setText(DurationText(m_table.isNull(field) ? 0 : m_table.asInteger(field)));
         box->setModified(false);
     });
     // Read when the user leaves the box, so that half-typed text is not

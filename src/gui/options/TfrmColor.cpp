@@ -41,6 +41,8 @@ const QList<QPair<QString, QColor>> &TfrmColor::standardColors()
     return colors;
 }
 
+void TfrmColor::setFirstDayOfWeek(Qt::DayOfWeek day) { m_preview->setFirstDayOfWeek(day); }
+
 TfrmColor::TfrmColor(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmColor"));

@@ -17,6 +17,8 @@ public:
     explicit TfrmColor(QWidget *parent = nullptr);
 
     void setColors(const QColor &foreground, const QColor &background);
+    // The sample month starts its weeks as the calendars do.
+    void setFirstDayOfWeek(Qt::DayOfWeek day);
     QColor foreground() const;
     QColor background() const;
 

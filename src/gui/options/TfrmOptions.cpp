@@ -419,6 +419,8 @@ void TfrmOptions::pnlClick(ColorPanel *panel)
                           : panel == pnlNotDone ? QStringLiteral("Set color for NOT DONE tasks")
                                                 : QStringLiteral("Set color for Holidays"));
     dialog.setColors(panel->textColor(), panel->backgroundColor());
+    // The week start chosen on this dialog, saved or not.
+    dialog.setFirstDayOfWeek(rbMon->isChecked() ? Qt::Monday : Qt::Sunday);
     if (dialog.exec() == QDialog::Accepted)
         setPanelColors(panel, dialog.foreground(), dialog.background());
     if (m_context.effects)

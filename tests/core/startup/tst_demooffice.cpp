@@ -1,7 +1,9 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
+#include "core/options/Options.h"
 #include "core/startup/DemoOffice.h"
 #include "core/startup/PasswordHash.h"
+#include "support/TempSettings.h"
 #include "support/TestStores.h"
 
 #include <QtTest>
@@ -52,6 +54,26 @@ private Q_SLOTS:
             after |= tasks.asDate(QStringLiteral("Date")) > today.addMonths(1);
         }
         QVERIFY(before && after);
+    }
+
+    // The demo office's new tasks default to the middle priority; a choice
+    // this account made already stays, and a fresh account without the demo
+    // keeps the first entry.
+    void proposesTheMiddlePriority()
+    {
+        TempSettings fresh;
+        Options o;
+        o.readFrom(fresh.store(), QString());
+        QCOMPARE(o.defaultPriority, QStringLiteral("1 - Urgent"));
+        Options::proposePriorityIndex(fresh.store(), 2);
+        o.readFrom(fresh.store(), QString());
+        QCOMPARE(o.defaultPriority, QStringLiteral("3 - Med"));
+
+        TempSettings chosen;
+        chosen.setFileText("[Options]\nPriority=4\n");
+        Options::proposePriorityIndex(chosen.store(), 2);
+        o.readFrom(chosen.store(), QString());
+        QCOMPARE(o.defaultPriority, QStringLiteral("5 - None"));
     }
 
     void refusesAStoreWithUsers()

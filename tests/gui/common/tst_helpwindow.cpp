@@ -1,6 +1,7 @@
 #include "gui/common/HelpTopic.h"
 #include "gui/common/HelpWindow.h"
 
+#include <QListWidget>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -47,6 +48,25 @@ private Q_SLOTS:
             }
         }
     }
+    // Every title of the contents list shows whole, and the arrow keys open
+    // the topics.
+    void contentsShowWholeTitles()
+    {
+        HelpWindow *w = HelpWindow::showTopic(QStringLiteral("Welcome"));
+        auto *contents = w->findChild<QListWidget *>(QStringLiteral("helpContents"));
+        QVERIFY(contents);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (int i = 0; i < contents->count(); ++i) {
+            const QRect r = contents->visualItemRect(contents->item(i));
+            const int textWidth = contents->fontMetrics().horizontalAdvance(contents->item(i)->text());
+            QVERIFY2(contents->viewport()->width() >= r.left() + textWidth, qPrintable(contents->item(i)->text()));
+        }
+        const int row = contents->currentRow();
+        contents->setFocus();
+        QTest::keyClick(contents, Qt::Key_Down);
+        QCOMPARE(w->currentTopic(), contents->item(row + 1)->data(Qt::UserRole).toString());
+    }
+
     void helpButtonsOpenTheWindow()
     {
         HelpWindow::install();

@@ -96,6 +96,21 @@ void checkControls(TfrmEditTask &d, const RecordView &r)
 class TestTaskRoundTrip : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A new task has no duration yet; the box says so, as "0 min", and a
+    // task saved without touching it keeps none.
+    void noDurationReadsZeroMinutes()
+    {
+        EditorFixture f(QStringLiteral("sqlite"));
+        f.dm.tblEvents.append();
+        f.dm.tblEvents.setValue("Date", QDate(2026, 4, 2));
+        const QString recno = f.dm.tblEvents.asString("Recno");
+        TfrmEditTask d(f.dm);
+        d.show();
+        QCOMPARE(d.findChild<QLineEdit *>("edDuration")->text(), QStringLiteral("0 min"));
+        d.btOKClick();
+        QVERIFY(f.stored("dayvault", recno)->isNull("Duration"));
+    }
+
     void typedSavedReopenedChanged_data() { addEngineRows(); }
     void typedSavedReopenedChanged()
     {

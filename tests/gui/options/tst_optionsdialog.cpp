@@ -7,6 +7,7 @@
 #include "gui/options/TfrmColor.h"
 #include "gui/options/TfrmOptions.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -314,6 +315,7 @@ private Q_SLOTS:
         Options o;
         auto dlg = makeDialog(o);
         dlg->show();
+        child<QRadioButton>(dlg.get(), "rbMon")->setChecked(true);
         QString caption;
         QTimer::singleShot(0, this, [&] {
             auto *color = qobject_cast<TfrmColor *>(QApplication::activeModalWidget());
@@ -321,6 +323,9 @@ private Q_SLOTS:
             caption = color->windowTitle();
             QCOMPARE(color->foreground(), QColor(Qt::white));
             QCOMPARE(color->background(), QColor(Qt::red));
+            // The sample month starts its weeks on the day chosen on this
+            // dialog, before it is saved.
+            QCOMPARE(color->findChild<QCalendarWidget *>(QStringLiteral("calPreview"))->firstDayOfWeek(), Qt::Monday);
             auto *fg = color->findChild<QComboBox *>(QStringLiteral("cbForeground"));
             auto *bg = color->findChild<QComboBox *>(QStringLiteral("cbBackground"));
             fg->setCurrentIndex(fg->findText(QStringLiteral("Yellow")));

@@ -3,6 +3,8 @@
 #include "core/datastore/DayCount.h"
 #include "core/holidays/HolidayRule.h"
 
+#include <QSet>
+
 namespace dv {
 
 namespace {
@@ -40,9 +42,16 @@ void RepeatGenerator::generate(const QDate &start, const QDate &end, const QDate
     // Years before 1 have no month arithmetic to speak of.
     if (!start.isValid() || !end.isValid() || end < start || start.year() < 1)
         return;
+    // A series holds each date once: choices that meet on one date (the 4th
+    // and the last Friday of a month with four) give it once, at its first
+    // place in the order.
+    QSet<QDate> listed;
     const Candidate add = [&](const QDate &d) {
         if (d == masterDate || d < start || d > end)
             return true;
+        if (listed.contains(d))
+            return true;
+        listed.insert(d);
         return sink(d);
     };
     switch (m_settings.pattern) {

@@ -176,6 +176,11 @@ private Q_SLOTS:
         QTest::newRow("week of month skips the master date")
             << weekOfMonth(1, {RepeatOrdinal::Second}, {Wed}) << D(2023, 3, 1) << D(2023, 5, 31) << D(2023, 4, 12)
             << QList<QDate>{D(2023, 3, 8), D(2023, 5, 10)};
+        // April 2023 has four Fridays: the 4th and the last are the 28th,
+        // listed once; March has five, so both come.
+        QTest::newRow("week of month 4th and last meeting on one date")
+            << weekOfMonth(1, {RepeatOrdinal::Fourth, RepeatOrdinal::Last}, {Fri}) << D(2023, 3, 1) << D(2023, 4, 30)
+            << noMaster << QList<QDate>{D(2023, 3, 24), D(2023, 3, 31), D(2023, 4, 28)};
         QTest::newRow("week of month without ordinal")
             << weekOfMonth(1, {}, {Mon}) << D(2023, 3, 1) << D(2023, 5, 31) << noMaster << QList<QDate>{};
 

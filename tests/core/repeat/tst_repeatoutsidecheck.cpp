@@ -70,8 +70,9 @@ QList<QDate> reference(const Case &c)
 {
     const RepeatSettings &s = c.settings;
     QList<QDate> out;
+    // Each date once, at its first place.
     auto keep = [&](qint64 z) {
-        if (z != c.master)
+        if (z != c.master && !out.contains(fromDays(z)))
             out << fromDays(z);
     };
     switch (s.pattern) {

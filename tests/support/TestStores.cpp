@@ -27,7 +27,10 @@ AliasSettings serverSettings()
     return a;
 }
 
-// Runs one statement on the server's maintenance database.
+bool serverConfigured() { return qEnvironmentVariableIntValue("DV_TEST_PG_PORT") > 0; }
+bool serverRequired() { return qEnvironmentVariableIntValue("DV_TEST_PG_REQUIRED") > 0; }
+
+// Runs one statement (none when empty) on the server's maintenance database.
 void adminExec(const QString &sql)
 {
     const AliasSettings a = serverSettings();
@@ -38,13 +41,36 @@ void adminExec(const QString &sql)
         db.setPort(a.port);
         db.setUserName(a.user);
         db.setDatabaseName(QStringLiteral("postgres"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
         if (!db.open())
             throw EngineError(EngineErrorCode::IO, QStringLiteral("Test server: %1").arg(db.lastError().text()));
         QSqlQuery q(db);
-        if (!q.exec(sql))
+        if (!sql.isEmpty() && !q.exec(sql))
             throw EngineError(EngineErrorCode::Other, QStringLiteral("Test server: %1").arg(q.lastError().text()));
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+EngineCheck probeServer()
+{
+    using Outcome = EngineCheck::Outcome;
+    if (!serverConfigured()) {
+        if (serverRequired())
+            return {Outcome::Fail, QStringLiteral("The test command started PostgreSQL (DV_TEST_PG_REQUIRED), but "
+                                                  "DV_TEST_PG_PORT does not reach this test")};
+        return {Outcome::Skip, QStringLiteral("PostgreSQL store tests need a server: set DV_TEST_PG_PORT "
+                                              "(scripts/test does)")};
+    }
+    try {
+        adminExec(QString());
+    } catch (const EngineError &e) {
+        const AliasSettings a = serverSettings();
+        return {Outcome::Fail, QStringLiteral("The PostgreSQL test server %1@%2:%3 cannot be reached: %4")
+                                   .arg(a.user, a.host)
+                                   .arg(a.port)
+                                   .arg(e.message())};
+    }
+    return {};
 }
 
 } // namespace
@@ -55,7 +81,17 @@ bool engineAvailable(const QString &engine)
 {
     if (engine == QLatin1String("sqlite"))
         return true;
-    return engine == QLatin1String("postgres") && qEnvironmentVariableIntValue("DV_TEST_PG_PORT") > 0;
+    return engine == QLatin1String("postgres") && (serverConfigured() || serverRequired());
+}
+
+EngineCheck checkEngine(const QString &engine)
+{
+    if (engine == QLatin1String("sqlite"))
+        return {};
+    if (engine != QLatin1String("postgres"))
+        return {EngineCheck::Outcome::Fail, QStringLiteral("Unknown engine \"%1\"").arg(engine)};
+    static const EngineCheck server = probeServer();
+    return server;
 }
 
 void addEngineRows()
@@ -65,7 +101,7 @@ void addEngineRows()
         QTest::newRow(qPrintable(e)) << e;
 }
 
-TestStore::TestStore(const QString &engine, const QList<TableDef> &tables)
+TestStore::TestStore(const QString &engine, const QList<TableDef> &tables, int lockTakeOverMs)
 {
     if (engine == QLatin1String("postgres")) {
         m_settings = serverSettings();
@@ -83,6 +119,7 @@ TestStore::TestStore(const QString &engine, const QList<TableDef> &tables)
         m_settings.driver = AliasSettings::Driver::SQLite;
         m_settings.path = m_dir->path();
     }
+    m_settings.lockTakeOverMs = lockTakeOverMs;
     Store::create(m_settings, tables);
     m_store = openOfficeStore(m_settings);
 }

@@ -6,7 +6,7 @@
 //   void TestX::something()
 //   {
 //       QFETCH(QString, engine);
-//       DV_REQUIRE_ENGINE(engine);          // skips "postgres" without a server
+//       DV_REQUIRE_ENGINE(engine);          // see below
 //       dv::test::TestStore ts(engine);     // every shared table, empty
 //       dv::Table t(ts.store(), "dayvault");
 //       ...
@@ -15,6 +15,12 @@
 // SQLite: a data folder in a temporary directory. PostgreSQL: a new database
 // with a unique name on the server of DV_TEST_PG_HOST / DV_TEST_PG_PORT /
 // DV_TEST_PG_USER, dropped again at the end.
+//
+// A "postgres" row is skipped only when no server is configured at all (a
+// test program run by hand). It fails when the test command said that it
+// started one (DV_TEST_PG_REQUIRED=1) and DV_TEST_PG_PORT is missing, and
+// whenever the configured server cannot be reached: a run that was meant
+// to cover PostgreSQL never passes without it.
 
 #include "core/datastore/Schema.h"
 #include "core/datastore/Store.h"
@@ -30,8 +36,20 @@ namespace dv::test {
 
 // "sqlite" and "postgres".
 QStringList engines();
-// True for "sqlite"; for "postgres" when DV_TEST_PG_PORT is set.
+// True for "sqlite"; for "postgres" when DV_TEST_PG_PORT is set or the test
+// command requires the server (a test that skips on false never skips a
+// row the run was meant to cover).
 bool engineAvailable(const QString &engine);
+
+// What DV_REQUIRE_ENGINE does with a row of this engine.
+struct EngineCheck {
+    enum class Outcome { Run, Skip, Fail };
+    Outcome outcome = Outcome::Run;
+    QString message;
+};
+// Probes the PostgreSQL server once per process (with a bounded connection
+// time-out) and remembers the answer.
+EngineCheck checkEngine(const QString &engine);
 // Adds the column "engine" and one row per engine (named after it) to a
 // Qt Test _data table. Tables with more columns: add the column yourself
 // and loop over engines().
@@ -40,8 +58,11 @@ void addEngineRows();
 class TestStore {
 public:
     // Creates the tables (by default every shared table) in a fresh store and
-    // opens it. Throws EngineError when that fails.
-    explicit TestStore(const QString &engine, const QList<TableDef> &tables = Tables::shared());
+    // opens it. Throws EngineError when that fails. lockTakeOverMs: the
+    // SQLite lock take-over time of this store and of every Store opened
+    // with settings(); tests of the take-over shorten it.
+    explicit TestStore(const QString &engine, const QList<TableDef> &tables = Tables::shared(),
+                       int lockTakeOverMs = AliasSettings::kDefaultLockTakeOverMs);
     ~TestStore();
     TestStore(const TestStore &) = delete;
     TestStore &operator=(const TestStore &) = delete;
@@ -63,6 +84,9 @@ private:
 
 #define DV_REQUIRE_ENGINE(engine)                                                                                      \
     do {                                                                                                               \
-        if (!dv::test::engineAvailable(engine))                                                                        \
-            QSKIP("PostgreSQL store tests need a server: set DV_TEST_PG_PORT (scripts/test does)");                    \
+        const dv::test::EngineCheck dvEngineCheck = dv::test::checkEngine(engine);                                     \
+        if (dvEngineCheck.outcome == dv::test::EngineCheck::Outcome::Skip)                                             \
+            QSKIP(qPrintable(dvEngineCheck.message));                                                                  \
+        if (dvEngineCheck.outcome == dv::test::EngineCheck::Outcome::Fail)                                             \
+            QFAIL(qPrintable(dvEngineCheck.message));                                                                  \
     } while (false)

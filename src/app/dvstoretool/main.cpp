@@ -3,7 +3,10 @@
 // between real processes, and handy for looking into a store by hand.
 //
 //   dvstoretool (--folder DIR | --alias NAME | --pg HOST PORT USER DATABASE)
-//               [--user ID] [--machine NAME] COMMAND
+//               [--user ID] [--machine NAME] [--lock-takeover MS] COMMAND
+//
+// --lock-takeover sets the SQLite lock take-over time of a store given by
+// --folder or --pg (an alias has its own LOCKTAKEOVERMS).
 //
 // Commands:
 //   serve                 read commands from standard input, one per line,
@@ -17,7 +20,7 @@
 // Commands of serve (TABLE is a table name, KEY a primary key value):
 //   edit TABLE KEY | set FIELD VALUE... | post | cancel
 //   update TABLE KEY FIELD VALUE...   edit, set and post in one go
-//   append TABLE KEY | get TABLE KEY FIELD | count TABLE
+//   append TABLE KEY | delete TABLE KEY | get TABLE KEY FIELD | count TABLE
 //   locks | clearstale | watch | quit
 
 #include "core/datastore/EngineError.h"
@@ -159,6 +162,11 @@ private:
             }
             return {};
         }
+        if (cmd == QLatin1String("delete")) {
+            need(3);
+            positioned(w[1], w[2]).remove();
+            return {};
+        }
         if (cmd == QLatin1String("get")) {
             need(4);
             return u' ' + positioned(w[1], w[2]).asString(w[3]);
@@ -276,7 +284,8 @@ int stress(Store &store, int count, const QString &prefix)
 int usage()
 {
     std::fputs("usage: dvstoretool (--folder DIR | --alias NAME | --pg HOST PORT USER DATABASE)\n"
-               "                   [--user ID] [--machine NAME] (serve | stress COUNT PREFIX)\n",
+               "                   [--user ID] [--machine NAME] [--lock-takeover MS]\n"
+               "                   (serve | stress COUNT PREFIX)\n",
                stderr);
     return 2;
 }
@@ -305,6 +314,11 @@ int main(int argc, char **argv)
             user = args.takeFirst();
         } else if (opt == QLatin1String("--machine") && !args.isEmpty()) {
             machine = args.takeFirst();
+        } else if (opt == QLatin1String("--lock-takeover") && !args.isEmpty()) {
+            bool ok = false;
+            settings.lockTakeOverMs = args.takeFirst().toInt(&ok);
+            if (!ok || settings.lockTakeOverMs < AliasSettings::kMinLockTakeOverMs)
+                return usage();
         } else {
             return usage();
         }

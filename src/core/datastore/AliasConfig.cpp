@@ -130,6 +130,9 @@ std::optional<AliasSettings> alias(const QString &name)
     a.user = entry(*s, QStringLiteral("USER"));
     a.password = entry(*s, QStringLiteral("PASSWORD"));
     a.tablePassword = entry(*s, QStringLiteral("TABLEPASSWORD"));
+    const int takeOver = entry(*s, QStringLiteral("LOCKTAKEOVERMS")).toInt(&ok);
+    if (ok && takeOver >= AliasSettings::kMinLockTakeOverMs)
+        a.lockTakeOverMs = takeOver;
     return a;
 }
 
@@ -138,9 +141,11 @@ void setAlias(const AliasSettings &a)
     auto sections = readFile();
     Section s{a.name, {}};
     if (const Section *old = findSection(sections, a.name)) {
-        // Keep what we do not manage ourselves (passwords set by hand).
+        // Keep what we do not manage ourselves (passwords and the lock
+        // take-over time, set by hand).
         for (const auto &[k, v] : old->entries)
-            if (k == QLatin1String("PASSWORD") || k == QLatin1String("TABLEPASSWORD"))
+            if (k == QLatin1String("PASSWORD") || k == QLatin1String("TABLEPASSWORD") ||
+                k == QLatin1String("LOCKTAKEOVERMS"))
                 s.entries.append({k, v});
         s.name = old->name;
     }

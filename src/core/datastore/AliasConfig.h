@@ -21,6 +21,15 @@ struct AliasSettings {
     QString password;      // PostgreSQL: taken from PASSWORD or ~/.pgpass; never written by us
     QString tablePassword; // the tables' password (TABLEPASSWORD), registered at start
 
+    // SQLite record locks (LOCKTAKEOVERMS): the lock of a workstation whose
+    // heartbeat has not moved for this many milliseconds may be taken over.
+    // Holders beat five times within it. Every workstation of one data
+    // folder must use the same value.
+    static constexpr int kDefaultLockTakeOverMs = 10000;
+    static constexpr int kMinLockTakeOverMs = 100;
+    int lockTakeOverMs = kDefaultLockTakeOverMs;
+    int heartbeatMs() const { return lockTakeOverMs / 5; }
+
     bool isPostgres() const { return driver == Driver::PostgreSQL; }
     // "postgresql://USER@HOST:PORT/DATABASE"; empty for SQLite.
     QString postgresUrl() const;
@@ -37,6 +46,8 @@ struct AliasSettings {
 //   PORT=5432
 //   DATABASE=dayvault
 //   USER=dayvault
+//
+// Optional in either: LOCKTAKEOVERMS=10000 (see AliasSettings).
 //
 // Its location: $DAYVAULT_ENGINE_CONFIG, else dayvault/engine.ini in the
 // user's config folder ($XDG_CONFIG_HOME, by default ~/.config).

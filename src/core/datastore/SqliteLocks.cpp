@@ -4,16 +4,17 @@
 // identity and its process id) and a lock row (table, row id, session, token),
 // both written in a BEGIN IMMEDIATE transaction so that two workstations
 // cannot take the same record at once. While it holds locks the Store beats:
-// it increments its session's heartbeat counter every kHeartbeatMs and on
-// every write.
+// it increments its session's heartbeat counter every heartbeat interval (a
+// fifth of the take-over time) and on every write.
 //
 // Another Store may take a lock over when its holder is gone:
 //   - the session row is missing, or
 //   - the session runs on this very host (same host name, boot and process
 //     namespace) and its process no longer exists, or
-//   - the heartbeat counter has not changed for kLockTakeOverMs (10 s), as
-//     measured on the taker's own monotonic clock from the first time it saw
-//     that counter value. No wall clocks of different machines are compared.
+//   - the heartbeat counter has not changed for the take-over time (the
+//     alias's LOCKTAKEOVERMS, 10 s unless set), as measured on the taker's
+//     own monotonic clock from the first time it saw that counter value. No
+//     wall clocks of different machines are compared.
 // A post re-checks, inside its own BEGIN IMMEDIATE, that the lock row still
 // carries this Store's session and token: a holder that was taken over (it
 // hung for longer than the bound) cannot write over the new holder's change.
@@ -116,7 +117,7 @@ bool SqliteStore::isStale(const Holder &h)
         seen.since.start();
         return false;
     }
-    return seen.since.elapsed() >= kLockTakeOverMs;
+    return seen.since.elapsed() >= settings().lockTakeOverMs;
 }
 
 void SqliteStore::acquireLock(const QString &table, qint64 rowId, const QString &keyText)
@@ -245,7 +246,7 @@ int SqliteStore::clearStaleLocks()
             else if (firstBeat.value(h.session) == h.heartbeat)
                 undecided = true; // not beaten while we watched, not yet past the bound
         }
-        if (!undecided || watched.elapsed() > kLockTakeOverMs + kHeartbeatMs) {
+        if (!undecided || watched.elapsed() > settings().lockTakeOverMs + settings().heartbeatMs()) {
             int removed = 0;
             write([&] {
                 for (qint64 session : std::as_const(stale)) {
@@ -285,7 +286,7 @@ void SqliteStore::updateHeartbeatTimer()
         return;
     if (!m_heartbeatTimer) {
         m_heartbeatTimer = std::make_unique<QTimer>();
-        m_heartbeatTimer->setInterval(kHeartbeatMs);
+        m_heartbeatTimer->setInterval(settings().heartbeatMs());
         QObject::connect(m_heartbeatTimer.get(), &QTimer::timeout, [this] { beat(); });
     }
     if (!m_heartbeatTimer->isActive())

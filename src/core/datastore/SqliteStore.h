@@ -27,16 +27,13 @@ class SqliteChangeWatcher;
 // store stays busy.
 //
 // Record locks live in the tables dv_sessions and dv_record_locks (see
-// SqliteLocks.cpp for the take-over rule).
+// SqliteLocks.cpp for the take-over rule). The lock of a session whose
+// heartbeat has not moved for the alias's lockTakeOverMs, as measured on the
+// clock of the workstation that wants the record, may be taken over. Holders
+// beat every heartbeatMs() while they hold a lock and on every write they
+// make.
 class SqliteStore final : public Store::Impl {
 public:
-    // The lock of a session whose heartbeat has not moved for this long, as
-    // measured on the clock of the workstation that wants the record, may be
-    // taken over. Holders beat every kHeartbeatMs while they hold a lock and
-    // on every write they make.
-    static constexpr int kLockTakeOverMs = 10000;
-    static constexpr int kHeartbeatMs = 2000;
-
     static std::unique_ptr<SqliteStore> open(const AliasSettings &settings);
     static void create(const AliasSettings &settings, const QList<TableDef> &tables);
 

@@ -1,13 +1,11 @@
-// Record locks and the change watcher between two Stores on one store, as
-// two workstations see it (the same code runs in separate processes in
-// tst_storeprocesses).
+// Record locks between two Stores on one store, as two workstations see
+// them. The take-over of a hung holder's lock and the change watcher are
+// tested between real processes in tst_storeprocesses.
 
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "support/TestStores.h"
 
-#include <QSignalSpy>
-#include <QThread>
 #include <QtTest>
 
 using namespace dv;
@@ -168,82 +166,6 @@ private Q_SLOTS:
         t.open();
         t.edit();
         QVERIFY(t.post());
-    }
-
-    // A holder that stops beating (hung, or its machine gone) loses the lock
-    // after the bound; when it wakes up, its post fails instead of writing
-    // over the new holder's change.
-    void takeOverAfterHeartbeatStops()
-    {
-        test::TestStore ts(QStringLiteral("sqlite"));
-        ts.store().setIdentity(QStringLiteral("AB"), QStringLiteral("WS1"));
-        addCategory(ts.store(), QStringLiteral("Work"));
-        auto other = ts.openAnother();
-        other->setIdentity(QStringLiteral("CD"), QStringLiteral("WS2"));
-        Table sleeper(ts.store(), QStringLiteral("taskctgy")), taker(*other, QStringLiteral("taskctgy"));
-        sleeper.open();
-        taker.open();
-        sleeper.edit();
-        sleeper.setValue(QStringLiteral("AddWho"), QStringLiteral("AB"));
-
-        // While the holder beats, it keeps the lock however long it takes.
-        QCOMPARE(errorOf([&] { taker.edit(); }).code(), EngineErrorCode::Locked);
-        QTest::qWait(11000); // the event loop runs the heartbeat
-        QCOMPARE(errorOf([&] { taker.edit(); }).code(), EngineErrorCode::Locked);
-
-        // No events, no heartbeat: after the bound the lock is free.
-        QThread::msleep(10500);
-        taker.edit();
-        taker.setValue(QStringLiteral("AddWho"), QStringLiteral("CD"));
-        const EngineError e = errorOf([&] { sleeper.post(); });
-        QCOMPARE(e.code(), EngineErrorCode::Locked);
-        QCOMPARE(e.message(), QStringLiteral("Record locked by CD on WS2."));
-        QCOMPARE(sleeper.state(), Table::State::Edit);
-        QVERIFY(taker.post());
-        // The woken holder cannot write even once the new holder is done.
-        QCOMPARE(errorOf([&] { sleeper.post(); }).code(), EngineErrorCode::Locked);
-        sleeper.cancel();
-        sleeper.refresh();
-        QCOMPARE(sleeper.asString(QStringLiteral("AddWho")), QStringLiteral("CD"));
-    }
-
-    void watcherSeesOtherWorkstations_data() { test::addEngineRows(); }
-    void watcherSeesOtherWorkstations()
-    {
-        QFETCH(QString, engine);
-        DV_REQUIRE_ENGINE(engine);
-        test::TestStore ts(engine);
-        auto other = ts.openAnother();
-        ChangeWatcher *watcher = ts.store().watcher();
-        QSignalSpy spy(watcher, &ChangeWatcher::tablesChanged);
-        watcher->start();
-
-        addCategory(*other, QStringLiteral("Work")); // another workstation posts
-        QVERIFY(spy.wait(3000));
-        QCOMPARE(spy.takeFirst().at(0).toStringList(), QStringList{QStringLiteral("taskctgy")});
-
-        addCategory(ts.store(), QStringLiteral("Home")); // our own posts are no news
-        QVERIFY(!spy.wait(2000));
-
-        {
-            Table t(*other, QStringLiteral("taskctgy"));
-            t.open();
-            t.remove();
-        }
-        Table u(*other, QStringLiteral("tasksubj"));
-        u.open();
-        u.append();
-        u.setValue(QStringLiteral("Subject"), QStringLiteral("Lunch"));
-        QVERIFY(u.post());
-        QStringList seen;
-        while (seen.size() < 2 && spy.wait(3000))
-            for (const auto &args : std::as_const(spy))
-                for (const QString &t : args.at(0).toStringList())
-                    if (!seen.contains(t))
-                        seen << t;
-        seen.sort();
-        QCOMPARE(seen, QStringList({QStringLiteral("taskctgy"), QStringLiteral("tasksubj")}));
-        watcher->stop();
     }
 };
 

@@ -1,8 +1,8 @@
 // Several workstations as real processes on one store (dvstoretool from
 // DV_BIN_DIR): record locks, a holder that is killed or hangs, eight
-// concurrent writers, and the change watcher.
+// concurrent writers, and the change watcher. The SQLite take-over time is
+// shortened for these stores, so waiting for it costs seconds.
 
-#include "core/datastore/SqliteStore.h"
 #include "core/datastore/Table.h"
 #include "support/TestStores.h"
 
@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -17,13 +18,17 @@ using namespace dv;
 
 namespace {
 
+// The lock take-over time of the stores here; holders beat every fifth of it.
+constexpr int kTakeOverMs = 2000;
+
 QString toolPath() { return QDir(qEnvironmentVariable("DV_BIN_DIR")).filePath(QStringLiteral("dvstoretool")); }
 
 QStringList storeArgs(const AliasSettings &a)
 {
+    const QStringList takeOver{QStringLiteral("--lock-takeover"), QString::number(a.lockTakeOverMs)};
     if (a.isPostgres())
-        return {QStringLiteral("--pg"), a.host, QString::number(a.port), a.user, a.database};
-    return {QStringLiteral("--folder"), a.path};
+        return QStringList{QStringLiteral("--pg"), a.host, QString::number(a.port), a.user, a.database} + takeOver;
+    return QStringList{QStringLiteral("--folder"), a.path} + takeOver;
 }
 
 // A dvstoretool "serve" process: one workstation answering commands.
@@ -77,15 +82,29 @@ public:
         } while (!awaited(answer) && waited.elapsed() < timeoutMs);
         return answer;
     }
-    // Waits for a "changed" line.
-    QString waitForChange(int timeoutMs)
+    // The tables named by "changed" lines from now on, until every awaited
+    // one was named or timeoutMs have passed: sorted, each once.
+    QStringList changesUntil(const QStringList &awaited, int timeoutMs)
     {
-        if (m_changes.isEmpty()) {
-            const QString line = readLine(timeoutMs);
+        QElapsedTimer t;
+        t.start();
+        QStringList seen;
+        const auto allSeen = [&] {
+            return std::all_of(awaited.begin(), awaited.end(), [&](const QString &a) { return seen.contains(a); });
+        };
+        for (;;) {
+            while (!m_changes.isEmpty())
+                for (const QString &table : m_changes.takeFirst().split(u','))
+                    if (!seen.contains(table))
+                        seen << table;
+            if (allSeen() || t.elapsed() > timeoutMs)
+                break;
+            const QString line = readLine(int(std::max<qint64>(1, timeoutMs - t.elapsed())));
             if (line.startsWith(QLatin1String("changed ")))
                 m_changes << line.mid(8);
         }
-        return m_changes.isEmpty() ? QString() : m_changes.takeFirst();
+        seen.sort();
+        return seen;
     }
     void signal(int sig) { ::kill(pid_t(m_proc.processId()), sig); }
     void waitForEnd() { m_proc.waitForFinished(10000); }
@@ -140,8 +159,9 @@ class TestStoreProcesses : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(toolPath()))
-            QSKIP("dvstoretool not found: DV_BIN_DIR must name the program folder");
+        if (qEnvironmentVariableIsEmpty("DV_BIN_DIR"))
+            QSKIP("DV_BIN_DIR names the folder of the built programs (CTest sets it)");
+        QVERIFY2(QFile::exists(toolPath()), qPrintable(toolPath() + QStringLiteral(" is missing")));
     }
 
     void lockBetweenProcesses_data() { test::addEngineRows(); }
@@ -180,7 +200,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
-        test::TestStore ts(engine);
+        test::TestStore ts(engine, Tables::shared(), kTakeOverMs);
         auto [first, second] = twoWorkstationsOnR1(ts);
         QVERIFY(first.started() && second.started());
         QCOMPARE(first.ask(QStringLiteral("edit dayvault R1")), QStringLiteral("ok"));
@@ -195,37 +215,47 @@ private Q_SLOTS:
         QCOMPARE(second.ask(QStringLiteral("clearstale")), QStringLiteral("ok 1"));
         QCOMPARE(second.ask(QStringLiteral("locks")), QStringLiteral("ok"));
 
-        QCOMPARE(second.askUntil(QStringLiteral("edit dayvault R1"), isOk, 200, SqliteStore::kLockTakeOverMs + 5000),
+        QCOMPARE(second.askUntil(QStringLiteral("edit dayvault R1"), isOk, 200, kTakeOverMs + 5000),
                  QStringLiteral("ok"));
         QCOMPARE(second.ask(QStringLiteral("set Subject after")), QStringLiteral("ok"));
         QCOMPARE(second.ask(QStringLiteral("post")), QStringLiteral("ok"));
         QCOMPARE(second.ask(QStringLiteral("locks")), QStringLiteral("ok"));
     }
 
-    // SQLite: a holder that hangs loses its lock after the bound, and its
-    // post fails when it wakes up.
+    // SQLite: while a holder beats it keeps its lock however long it holds
+    // it; one that hangs loses it after the take-over time, never before,
+    // and when it wakes up its post fails, even once the new holder is done.
     void hungHolderLosesLock()
     {
-        test::TestStore ts(QStringLiteral("sqlite"));
+        test::TestStore ts(QStringLiteral("sqlite"), Tables::shared(), kTakeOverMs);
         auto [first, second] = twoWorkstationsOnR1(ts);
-        QVERIFY(first.started() && second.started());
+        Workstation third(ts.settings(), QStringLiteral("EF"), QStringLiteral("WORKSTATION3"));
+        QVERIFY(first.started() && second.started() && third.started());
         QCOMPARE(first.ask(QStringLiteral("edit dayvault R1")), QStringLiteral("ok"));
         QCOMPARE(first.ask(QStringLiteral("set Subject first")), QStringLiteral("ok"));
-        first.signal(SIGSTOP);
 
+        // Asked again and again for one and a half take-over times: still held.
+        const QString lockedByFirst = QStringLiteral("error Locked Record locked by AB on WORKSTATION1.");
+        const auto isNotLockedByFirst = [&](const QString &answer) { return answer != lockedByFirst; };
+        QCOMPARE(third.askUntil(QStringLiteral("edit dayvault R1"), isNotLockedByFirst, 200, kTakeOverMs * 3 / 2),
+                 lockedByFirst);
+
+        // The second workstation first looks after the holder stopped.
+        first.signal(SIGSTOP);
         QElapsedTimer waited;
         waited.start();
-        QCOMPARE(second.askUntil(QStringLiteral("edit dayvault R1"), isOk, 500, SqliteStore::kLockTakeOverMs + 5000),
+        QCOMPARE(second.askUntil(QStringLiteral("edit dayvault R1"), isOk, 100, kTakeOverMs + 10000),
                  QStringLiteral("ok"));
-        QVERIFY(waited.elapsed() >= SqliteStore::kLockTakeOverMs); // not before the bound
+        QVERIFY2(waited.elapsed() >= kTakeOverMs, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(second.ask(QStringLiteral("set Subject second")), QStringLiteral("ok"));
 
         first.signal(SIGCONT);
         QCOMPARE(first.ask(QStringLiteral("post")),
                  QStringLiteral("error Locked Record locked by CD on WORKSTATION2."));
         QCOMPARE(second.ask(QStringLiteral("post")), QStringLiteral("ok"));
-        QCOMPARE(first.ask(QStringLiteral("post")).left(12), QStringLiteral("error Locked"));
-        QCOMPARE(first.ask(QStringLiteral("cancel")), QStringLiteral("ok"));
+        QCOMPARE(first.ask(QStringLiteral("post")),
+                 QStringLiteral("error Locked The lock on this record was lost; the record was not saved."));
+        QCOMPARE(first.ask(QStringLiteral("cancel")), QStringLiteral("ok")); // it was still in edit
         QCOMPARE(first.ask(QStringLiteral("get dayvault R1 Subject")), QStringLiteral("ok second"));
     }
 
@@ -272,8 +302,10 @@ private Q_SLOTS:
         }
     }
 
-    void watcherSeesOtherProcess_data() { test::addEngineRows(); }
-    void watcherSeesOtherProcess()
+    // One workstation's change watcher reports what another one posts and
+    // deletes, table by table, and never its own changes.
+    void watcherSeesOtherWorkstations_data() { test::addEngineRows(); }
+    void watcherSeesOtherWorkstations()
     {
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
@@ -283,9 +315,18 @@ private Q_SLOTS:
         QVERIFY(watching.started() && writing.started());
         QCOMPARE(watching.ask(QStringLiteral("watch")), QStringLiteral("ok"));
         QCOMPARE(writing.ask(QStringLiteral("append taskctgy Work")), QStringLiteral("ok"));
-        QCOMPARE(watching.waitForChange(3000), QStringLiteral("taskctgy"));
+        QCOMPARE(watching.changesUntil({QStringLiteral("taskctgy")}, 10000), QStringList{QStringLiteral("taskctgy")});
+
+        // Its own post comes first; the reports up to the other's post name
+        // only the other's table.
         QCOMPARE(watching.ask(QStringLiteral("append tasksubj Lunch")), QStringLiteral("ok"));
-        QCOMPARE(watching.waitForChange(2500), QString()); // its own change is no news
+        QCOMPARE(writing.ask(QStringLiteral("append taskuser EF")), QStringLiteral("ok"));
+        QCOMPARE(watching.changesUntil({QStringLiteral("taskuser")}, 10000), QStringList{QStringLiteral("taskuser")});
+
+        QCOMPARE(writing.ask(QStringLiteral("delete taskctgy Work")), QStringLiteral("ok"));
+        QCOMPARE(writing.ask(QStringLiteral("append tasksubj Tea")), QStringLiteral("ok"));
+        const QStringList both{QStringLiteral("taskctgy"), QStringLiteral("tasksubj")};
+        QCOMPARE(watching.changesUntil(both, 10000), both);
     }
 };
 

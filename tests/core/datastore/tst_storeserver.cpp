@@ -6,6 +6,7 @@
 #include "core/datastore/Table.h"
 #include "support/TestStores.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
@@ -15,7 +16,8 @@ using namespace dv;
 namespace {
 
 // Ends the server sessions whose application name is user@machine, except
-// those in `keep`; returns how many.
+// those in `keep`, and waits until they are gone; returns how many (-1 when
+// they do not end).
 int terminate(Store &via, const QString &applicationName, const QList<qint64> &keep = {})
 {
     QSqlQuery q(via.database());
@@ -34,7 +36,23 @@ int terminate(Store &via, const QString &applicationName, const QList<qint64> &k
         t.addBindValue(pid);
         t.exec();
     }
-    QTest::qWait(300); // let the sessions end
+    // The sessions are gone once the server no longer lists them.
+    const auto stillListed = [&] {
+        QSqlQuery t(via.database());
+        t.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ANY(?::int[])"));
+        QStringList list;
+        for (qint64 pid : std::as_const(pids))
+            list << QString::number(pid);
+        t.addBindValue(u'{' + list.join(u',') + u'}');
+        return t.exec() && t.next() ? t.value(0).toInt() : -1;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (stillListed() != 0) {
+        if (waited.elapsed() > 10000)
+            return -1;
+        QTest::qWait(20);
+    }
     return int(pids.size());
 }
 

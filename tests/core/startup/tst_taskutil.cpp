@@ -129,8 +129,7 @@ private Q_SLOTS:
 
     void initOnPostgresAlias()
     {
-        if (!test::engineAvailable("postgres"))
-            QSKIP("needs the test PostgreSQL server");
+        DV_REQUIRE_ENGINE(QStringLiteral("postgres"));
         // An empty database that the alias names: init creates every table once.
         const QString db = QString("dvtaskutil%1").arg(QCoreApplication::applicationPid());
         const QString host = qEnvironmentVariable("DV_TEST_PG_HOST", "127.0.0.1");

@@ -6,6 +6,7 @@
 #include "gui/common/RecordGridView.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/DayPanel.h"
+#include "gui/mainwindow/LiveRefresh.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/OfficeFixture.h"
@@ -126,7 +127,10 @@ private Q_SLOTS:
         QVERIFY(events.gotoKey({key}));
         events.edit(); // as an editor does
         QVERIFY(secondWorkstation(office.storeSettings().path, QStringLiteral("add")));
-        QTest::qWait(3000);
+        // The window has heard of the change and holds it back.
+        const LiveRefresh *live = office.window().findChild<LiveRefresh *>();
+        QVERIFY(live);
+        QTRY_VERIFY_WITH_TIMEOUT(live->pending(), 10000);
         QCOMPARE(office.daySubjects(), QStringList{QStringLiteral("Mine")});
         QCOMPARE(events.state(), Table::State::Edit);
         events.cancel();

@@ -33,9 +33,10 @@ struct Closer {
 QString generalNumber(double value)
 {
     // "%g" with 15 significant digits: no exponent for any date, no trailing
-    // zeros; the workstation's decimal separator.
+    // zeros; the workstation's decimal separator (the default locale's: the
+    // system's, as the program never sets another).
     QString text = QString::number(value, 'g', 15);
-    const QString point = QLocale::system().decimalPoint();
+    const QString point = QLocale().decimalPoint();
     if (point != QLatin1String("."))
         text.replace(QLatin1Char('.'), point);
     return text;

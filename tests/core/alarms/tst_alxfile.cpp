@@ -5,6 +5,7 @@
 #include "core/records/DataModule.h"
 #include "support/TestStores.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace dv;
@@ -129,6 +130,26 @@ private Q_SLOTS:
         // The handles are left closed for the next rebuild.
         QVERIFY(!dm.tblDump.isOpen());
         QVERIFY(!dm.tblDumpUsers.isOpen());
+    }
+
+    // A workstation whose decimal separator is a comma writes its day counts
+    // with a comma.
+    void commaDecimalSeparator()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        test::TestStore ts(QStringLiteral("sqlite"));
+        addAlarm(ts.store(), {"R1", "ABC;", kToday, QTime(12, 0)});
+        addAlarm(ts.store(), {"R2", "Everybody", kToday.addDays(1), QTime(0, 0)});
+        addUser(ts.store(), QStringLiteral("ABC"), kToday, QTime(18, 0));
+        QTemporaryDir folder;
+        DataModule dm(ts.store());
+        QVERIFY(WriteOutAlxFile(dm, folder.path()));
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("users.alx"))),
+                 QByteArray("ABC\t36526,5\tR1\t/snd/bell.wav\tCall the bank\r\n"
+                            "Everybody\t36527\tR2\t/snd/bell.wav\tCall the bank\r\n"
+                            "ABC\t36526,75\t0\t\tDayvault Pro Mail\r\n"));
     }
 
     void nothingDueRewritesItEmpty_data() { test::addEngineRows(); }

@@ -1,14 +1,13 @@
 #include "core/datastore/RecordView.h"
 #include "core/editing/EditTexts.h"
 #include "core/editing/TaskTexts.h"
+#include "core/startup/DisplayFormats.h"
 
 #include <QtTest>
 
 using namespace dv;
 
 namespace {
-
-QString D(int y, int m, int d) { return EditTexts::dateText(QDate(y, m, d)); }
 
 MapRecord sampleTask()
 {
@@ -35,14 +34,18 @@ MapRecord sampleTask()
 
 } // namespace
 
+// Dates and times as the program shows them under the tests' locale (C):
+// the workstation's formats adjusted at start, "d MM yyyy" and "HH:mm".
 class TestTaskTexts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { DisplayFormats::adjustOnce(); }
+
     void plainTaskEndsWithNotes()
     {
         const QStringList lines = TaskTexts::taskClipboardLines(sampleTask(), false, nullptr);
         const QStringList expected{
-            "Task scheduled for " + D(2026, 3, 11) + " " + EditTexts::timeText(QTime(9, 30)),
+            "Task scheduled for 11 03 2026 09:30",
             "Subject:  Budget review",
             "Category: Meetings",
             "Priority: 2 - High",
@@ -50,7 +53,7 @@ private Q_SLOTS:
             "Who:      AB;CD;",
             "Who from: AB",
             " ",
-            "Added:    " + D(2026, 3, 1) + " " + EditTexts::timeText(QTime(8, 0)) + " by AB",
+            "Added:    1 03 2026 08:00 by AB",
             "Notes:",
             "   First line",
             "   second line",
@@ -84,7 +87,7 @@ private Q_SLOTS:
         const QStringList lines = TaskTexts::taskClipboardLines(t, true, &contact);
         QVERIFY(lines.contains("Duration: 90"));
         QVERIFY(lines.contains("Attach:   /tmp/plan.txt"));
-        QVERIFY(lines.contains("Edited:   " + D(2026, 3, 2) + " " + EditTexts::timeText(QTime(10, 15)) + " by CD"));
+        QVERIFY(lines.contains("Edited:   2 03 2026 10:15 by CD"));
         const QStringList tail = lines.mid(lines.indexOf("Alarm lead days:     1"));
         const QStringList expectedTail{
             "Alarm lead days:     1",
@@ -92,7 +95,7 @@ private Q_SLOTS:
             "Alarm sound file:    ding.wav",
             " ",
             "Completed by:  CD;",
-            "Completed on:  " + D(2026, 3, 12) + " " + EditTexts::timeText(QTime(17, 0)),
+            "Completed on:  12 03 2026 17:00",
             "Completion notes:",
             "   All agreed",
             "Contact:",
@@ -117,16 +120,39 @@ private Q_SLOTS:
         t.set("EditDate", QDate(2001, 1, 6));
         t.set("EditTime", QTime(10, 15));
         t.set("EditWho", "MK");
-        const QStringList lines = TaskTexts::todoClipboardLines(t);
-        QCOMPARE(lines.first(), QString("To-do"));
-        QCOMPARE(lines.at(1), QString("Subject:  Budget review"));
-        QVERIFY(!lines.join('\n').contains("scheduled"));
+        t.set("Attachment", "/tmp/list.txt");
+        t.set("Done", true);
+        t.set("DoneWho", "MK;");
+        t.set("DoneDate", QDate(2001, 1, 7));
+        t.set("DoneTime", QTime(16, 45));
+        t.set("DoneNotes", "Sent");
+        const QStringList expected{
+            "To-do",
+            "Subject:  Budget review",
+            "Category: Meetings",
+            "Priority: 2 - High",
+            "Private:  False",
+            "Who:      AB;CD;",
+            "Who from: AB",
+            "Attach:   /tmp/list.txt",
+            " ",
+            "Added:    1 03 2026 08:00 by AB",
+            "Edited:   6 01 2001 10:15 by MK",
+            "Notes:",
+            "   First line",
+            "   second line",
+            " ",
+            "Completed by:  MK;",
+            "Completed on:  7 01 2001 16:45",
+            "Completion notes:",
+            "   Sent",
+        };
+        QCOMPARE(TaskTexts::todoClipboardLines(t), expected);
         t.set("AddDate", QDate(2001, 1, 5));
         t.set("AddTime", QTime(9, 0));
         t.set("From", "JD");
-        QCOMPARE(TaskTexts::todoAddedLine(t), "Added on " + D(2001, 1, 5) + " " + EditTexts::timeText(QTime(9, 0)) +
-                                                  " by JD   Edited on " + D(2001, 1, 6) + " " +
-                                                  EditTexts::timeText(QTime(10, 15)) + " by MK");
+        QCOMPARE(TaskTexts::todoAddedLine(t),
+                 QString("Added on 5 01 2001 09:00 by JD   Edited on 6 01 2001 10:15 by MK"));
     }
 
     void subjectFromNotes_data()

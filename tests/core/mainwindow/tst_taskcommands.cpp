@@ -4,7 +4,6 @@
 #include "core/mainwindow/TaskCommands.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
-#include "core/repeat/SeriesUpdate.h"
 #include "support/FixedWorld.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
@@ -103,7 +102,7 @@ private Q_SLOTS:
         TaskCommands::deleteTask(dm, QStringLiteral("9:00 AM"), confirm);
         const QStringList asked = prompter.texts(Prompter::Kind::Question);
         QTEST(int(asked.size()), "questions");
-        QCOMPARE(asked.value(0), SeriesUpdate::deleteQuestion());
+        QCOMPARE(asked.value(0), QStringLiteral("This is a repeating event.  Delete ALL associated repeating events?"));
         if (asked.size() > 1)
             QCOMPARE(asked.at(1), QStringLiteral("Really delete \"9:00 AM Team meeting...\"?"));
         QTEST(count(ts.store(), "dayvault", "MasterRecno", master), "seriesLeft");

@@ -1,9 +1,8 @@
 #include "EditorFixture.h"
 
-#include "core/editing/EditTexts.h"
 #include "core/editing/TaskTexts.h"
 #include "core/options/Options.h"
-#include "core/repeat/SeriesUpdate.h"
+#include "core/startup/DisplayFormats.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/FilePick.h"
 #include "gui/editing/RichNotesEdit.h"
@@ -35,9 +34,13 @@ void whenModal(std::function<void(QDialog *)> act)
 
 } // namespace
 
+// Dates and times as the program shows them under the tests' locale (C):
+// the workstation's formats adjusted at start, "d MM yyyy" and "HH:mm".
 class TestTaskEditor : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { DisplayFormats::adjustOnce(); }
+
     void holidayQuestion_data()
     {
         QTest::addColumn<QString>("engine");
@@ -45,8 +48,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("who");
         QTest::addColumn<bool>("abOnHoliday");
         QTest::addColumn<QString>("question");
-        const QString cd = TaskTexts::holidayQuestion("CD", "Vacation");
-        const QString ab = TaskTexts::holidayQuestion("AB", "Holiday of AB");
+        const QString cd = "You have added a task for \"CD\" on a holiday \"Vacation\".  Really continue?";
+        const QString ab = "You have added a task for \"AB\" on a holiday \"Holiday of AB\".  Really continue?";
         for (const QString &e : engines()) {
             QTest::newRow(qPrintable(e + " new, the assignee on holiday named"))
                 << e << true << "AB;CD;" << false << cd;
@@ -92,7 +95,9 @@ private Q_SLOTS:
             QCOMPARE(f.stored("dayvault", recno)->asString("Subject"), QString("Audit"));
             return;
         }
-        // No: the dialog stays open on the Task page, nothing saved.
+        // An error-style box; No: the dialog stays open on the Task page,
+        // nothing saved.
+        QCOMPARE(f.prompter.shown().back().style, Prompter::Kind::Error);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.PageControl1->currentWidget(), dialog.tabTask);
         QCOMPARE(t.state(), Table::State::Insert);
@@ -129,7 +134,9 @@ private Q_SLOTS:
         f.prompter.answer(false);
         dialog.btOKClick();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Question),
-                 asks ? QStringList{TaskTexts::privateQuestion()} : QStringList());
+                 asks ? QStringList{"If you mark this task as private, since you are not on the Who list,  it will "
+                                    "disappear from your view.  Really continue?"}
+                      : QStringList());
         QCOMPARE(dialog.isVisible(), asks);
         QCOMPARE(f.stored("dayvault", recno)->asBoolean("Private"), !asks);
         if (asks)
@@ -222,7 +229,8 @@ private Q_SLOTS:
         QTest::keyClicks(dialog.edSubject, "Weekly review");
         f.prompter.answer(yes);
         dialog.btOKClick();
-        QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList{SeriesUpdate::updateQuestion()});
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Question),
+                 QStringList{"Apply changes to this task to ALL of the similar repeating tasks?"});
         for (int i = 0; i < 3; ++i) {
             const auto stored = f.stored("dayvault", keys.at(i));
             const bool changed = yes || i == 1;
@@ -459,8 +467,7 @@ private Q_SLOTS:
         dialog.Sendtasktoclipboard1Click();
         QCOMPARE(f.dm.tblEvents.state(), Table::State::Browse);
         const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
-        QCOMPARE(lines.first(),
-                 "Task scheduled for " + EditTexts::dateText(kDay) + " " + EditTexts::timeText(QTime(9, 30)));
+        QCOMPARE(lines.first(), QString("Task scheduled for 20 03 2026 09:30"));
         QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"Notes:", "   Bring figures", "   and coffee"}));
         QVERIFY(!lines.contains("Contact:"));
     }

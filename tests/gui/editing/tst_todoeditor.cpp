@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
-#include "core/editing/TaskTexts.h"
 #include "core/records/Tables.h"
+#include "core/startup/DisplayFormats.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/RichNotesEdit.h"
 #include "gui/editing/TfrmEditNonTask.h"
@@ -32,9 +32,13 @@ std::unique_ptr<TfrmEditNonTask> showEditor(EditorFixture &f, bool completionMod
 
 } // namespace
 
+// Dates and times as the program shows them under the tests' locale (C):
+// the workstation's formats adjusted at start, "d MM yyyy" and "HH:mm".
 class TestTodoEditor : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { DisplayFormats::adjustOnce(); }
+
     void titlesAndLines_data() { addEngineRows(); }
     void titlesAndLines()
     {
@@ -55,8 +59,8 @@ private Q_SLOTS:
         f.editTodo(recno);
         const auto dialog = showEditor(f);
         QCOMPARE(dialog->lblTitle->text(), QString("Completed to-do"));
-        QCOMPARE(dialog->lblAdded->text(), TaskTexts::todoAddedLine(f.dm.tblTodo));
-        QVERIFY(dialog->lblAdded->text().contains("   Edited on "));
+        QCOMPARE(dialog->lblAdded->text(),
+                 QString("Added on 11 03 2026 14:20 by AB   Edited on 11 03 2026 14:20 by AB"));
         QVERIFY(!dialog->pnlComplete->isHidden());
     }
 
@@ -111,7 +115,9 @@ private Q_SLOTS:
         dialog->Sendtodotoclipboard1Click();
         f.prompter.answer(false);
         dialog->btOKClick();
-        QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList(3, TaskTexts::privateQuestion()));
+        const QString question = "If you mark this task as private, since you are not on the Who list,  it will "
+                                 "disappear from your view.  Really continue?";
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList(3, question));
         QCOMPARE(f.count("tasknone"), 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
         QVERIFY(dialog->isVisible());
@@ -130,10 +136,18 @@ private Q_SLOTS:
         dialog->edMemo->setPlainText("Ten of them");
         dialog->Sendtodotoclipboard1Click();
         QVERIFY(dialog->isVisible());
-        QCOMPARE(TaskTexts::todoClipboardLines(f.dm.tblTodo).join('\n'), QGuiApplication::clipboard()->text());
-        const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
-        QCOMPARE(lines.first(), QString("To-do"));
-        QCOMPARE(lines.last(), QString("   Ten of them"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("To-do\n"
+                                                               "Subject:  Buy stamps\n"
+                                                               "Category: \n"
+                                                               "Priority: \n"
+                                                               "Private:  False\n"
+                                                               "Who:      AB;\n"
+                                                               "Who from: AB\n"
+                                                               " \n"
+                                                               "Added:    11 03 2026 14:20 by AB\n"
+                                                               "Edited:   11 03 2026 14:20 by AB\n"
+                                                               "Notes:\n"
+                                                               "   Ten of them"));
     }
 
     // A category added through the category dialog is in the to-do

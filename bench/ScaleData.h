@@ -22,6 +22,9 @@ struct ScaleSpec {
     int holidays = 1000;
     QDate firstDay = QDate(2007, 1, 1);
     int days() const { return int(firstDay.daysTo(firstDay.addYears(years))); }
+
+    // For smoke runs: a few thousand tasks over two years.
+    static ScaleSpec tiny() { return {2000, 2, 5, 20}; }
 };
 
 inline QString userId(int i) { return QString(QChar(u'A' + i / 26 % 26)) + QChar(u'A' + i % 26); }

@@ -8,7 +8,10 @@
 // /tmp/dayvault-bench-calendar) and reused by later runs. With
 // $DV_BENCH_ALIAS set, the calendars read that alias of the engine
 // configuration instead (a PostgreSQL database filled with the same kind of
-// data beforehand); the SQLite floor is then not measured.
+// data beforehand); the SQLite floor is then not measured. A smoke run
+// (BenchSupport.h) uses 2,000 tasks and 20 holiday rules in
+// $DV_BENCH_DATA/calendar-smoke.
+#include "BenchSupport.h"
 #include "core/common/Session.h"
 #include "core/datastore/DayCount.h"
 #include "core/datastore/Store.h"
@@ -39,8 +42,8 @@ using namespace dv;
 
 namespace {
 
-constexpr int kTasks = 1000000;
-constexpr int kHolidays = 1000;
+const int kTasks = bench::scaled(1000000, 2000);
+const int kHolidays = bench::scaled(1000, 20);
 constexpr int kUsers = 50;
 const QDate kFirstDay(2010, 1, 1);
 const QDate kLastDay(2029, 12, 31);
@@ -50,8 +53,8 @@ QString dataFolder()
 {
     const QString env = qEnvironmentVariable("DV_BENCH_DATA");
     // A folder of its own: the store of the other benchmarks has no holiday rules.
-    return env.isEmpty() ? QDir::temp().filePath(QStringLiteral("dayvault-bench-calendar"))
-                         : QDir(env).filePath(QStringLiteral("calendar"));
+    const QString name = bench::smokeRun() ? QStringLiteral("calendar-smoke") : QStringLiteral("calendar");
+    return env.isEmpty() ? QDir::temp().filePath(QStringLiteral("dayvault-bench-") + name) : QDir(env).filePath(name);
 }
 
 AliasSettings aliasSettings()
@@ -311,19 +314,15 @@ private:
     sqlite3_stmt *m_holidays = nullptr;
 };
 
+// Registered only without DV_BENCH_ALIAS: it reads the generated SQLite store.
 void BM_RepaintFloorSqlite(benchmark::State &state)
 {
-    if (!benchAlias().isEmpty()) {
-        state.SkipWithError("the floor reads the generated SQLite store");
-        return;
-    }
     Floor floor;
     const QList<QDate> days = calendars().visibleDays();
     const QByteArray user = userId(7).toUtf8();
     for (auto _ : state)
         benchmark::DoNotOptimize(floor.pass(days, user));
 }
-BENCHMARK(BM_RepaintFloorSqlite)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Argument 0: every marking on (the default options); 1: task marking only;
 // 2: holidays only.
@@ -359,7 +358,7 @@ BENCHMARK(BM_RepaintFourCalendars)
     ->Arg(1)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
+    ->Repetitions(bench::scaled(9, 1))
     ->ReportAggregatesOnly(true);
 
 } // namespace
@@ -369,10 +368,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (benchAlias().isEmpty())
+    if (benchAlias().isEmpty()) {
         ensureStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        benchmark::RegisterBenchmark("BM_RepaintFloorSqlite", BM_RepaintFloorSqlite)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(bench::scaled(9, 1))
+            ->ReportAggregatesOnly(true);
+    }
+    return bench::runBenchmarks(&argc, argv);
 }

@@ -1,5 +1,8 @@
 // The two predicates every calendar repaint runs for every cell: FilterAccepts
-// over the records a view reads, and FindHolidays over the holiday table.
+// over the records a view reads, and FindHolidays over the holiday table. A
+// smoke run (BenchSupport.h) evaluates a thousand records an iteration and
+// has 30 holiday rules.
+#include "BenchSupport.h"
 #include "core/common/Session.h"
 #include "core/datastore/FieldValues.h"
 #include "core/datastore/RecordView.h"
@@ -21,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -109,7 +113,9 @@ benchmark::Counter perCall(int calls)
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-constexpr int kEvaluations = 1000000;
+const int kEvaluations = bench::scaled(1000000, 1000);
+// Distinct records in the pool the evaluations go round.
+const int kPool = bench::scaled(10000, 100);
 
 // Runs kEvaluations filter evaluations an iteration over the pool, round
 // and round, and reports how many were accepted and the time of one.
@@ -136,7 +142,7 @@ void BM_FilterAccepts_EverySettingOn(benchmark::State &state)
 {
     Session::current().currentUserId = QStringLiteral("U03");
     const FilterSettings s = everySettingOn();
-    runFilter(state, s, makeRecords(10000), asItself);
+    runFilter(state, s, makeRecords(kPool), asItself);
 }
 BENCHMARK(BM_FilterAccepts_EverySettingOn)->Unit(benchmark::kMillisecond);
 
@@ -147,7 +153,7 @@ void BM_FilterAccepts_NothingOn(benchmark::State &state)
     FilterSettings s;
     s.setCategoryEntries(kCategories);
     s.setUserEntries(users());
-    runFilter(state, s, makeRecords(10000), asItself);
+    runFilter(state, s, makeRecords(kPool), asItself);
 }
 BENCHMARK(BM_FilterAccepts_NothingOn)->Unit(benchmark::kMillisecond);
 
@@ -160,7 +166,7 @@ void BM_FilterAccepts_EverySettingOn_TableRows(benchmark::State &state)
     const TableDef &def = *Tables::find(QStringLiteral("dayvault"));
     const FieldLookup lookup(def);
     std::vector<QVariantList> rows;
-    for (const MapRecord &r : makeRecords(10000)) {
+    for (const MapRecord &r : makeRecords(kPool)) {
         QVariantList values;
         for (const FieldDef &f : def.fields)
             values.append(r.value(f.name));
@@ -174,7 +180,7 @@ BENCHMARK(BM_FilterAccepts_EverySettingOn_TableRows)->Unit(benchmark::kMilliseco
 // reads (presence and value), without any test.
 void BM_FilterAccepts_FieldReadFloor(benchmark::State &state)
 {
-    const std::vector<MapRecord> records = makeRecords(10000);
+    const std::vector<MapRecord> records = makeRecords(kPool);
     const QStringList names{"Done", "Private", "Who", "Priority", "Category", "From", "date", "Subject"};
     for (auto _ : state) {
         int present = 0;
@@ -192,6 +198,9 @@ void BM_FilterAccepts_FieldReadFloor(benchmark::State &state)
 BENCHMARK(BM_FilterAccepts_FieldReadFloor)->Unit(benchmark::kMillisecond);
 
 // ---- FindHolidays ----------------------------------------------------------
+
+const int kHolidayRules = bench::scaled(1000, 30);
+const int kChangeLogEntries = bench::scaled(3000, 30);
 
 // A data folder with 1,000 holiday rules: a third one-time spans of up to
 // four weeks, a third specific days, a third floating days; one in four for
@@ -224,7 +233,7 @@ struct HolidayStore {
         QRandomGenerator rng(7);
         int n = 0;
         store->insertRows(QStringLiteral("taskhol"), [&](QVariantList &row) {
-            if (n >= 1000)
+            if (n >= kHolidayRules)
                 return false;
             row = QVariantList(def.fields.size());
             const int kind = n % 3;
@@ -260,7 +269,7 @@ struct HolidayStore {
         });
         // A change log of a store in use: a few thousand entries.
         store->write([&] {
-            for (int i = 0; i < 3000; ++i)
+            for (int i = 0; i < kChangeLogEntries; ++i)
                 store->insertRows(QStringLiteral("taskctgy"), [i, done = false](QVariantList &row) mutable {
                     if (done)
                         return false;
@@ -327,13 +336,9 @@ void BM_FindHolidays_EveryDayOfYear(benchmark::State &state)
 }
 BENCHMARK(BM_FindHolidays_EveryDayOfYear)->Unit(benchmark::kMillisecond);
 
-// The same on a PostgreSQL server (skipped unless DV_BENCH_PG_PORT is set).
+// The same on a PostgreSQL server (registered when DV_BENCH_PG_PORT is set).
 void BM_FindHolidays_EveryDayOfYear_Postgres(benchmark::State &state)
 {
-    if (qEnvironmentVariableIntValue("DV_BENCH_PG_PORT") <= 0) {
-        state.SkipWithError("set DV_BENCH_PG_PORT for the PostgreSQL figures");
-        return;
-    }
     HolidayTable h(true);
     const bool batched = state.range(0) != 0;
     for (auto _ : state) {
@@ -345,7 +350,6 @@ void BM_FindHolidays_EveryDayOfYear_Postgres(benchmark::State &state)
     }
     state.counters["per_call"] = perCall(366);
 }
-BENCHMARK(BM_FindHolidays_EveryDayOfYear_Postgres)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same with every holiday of the day listed (day preview, Show Holidays).
 void BM_FindHolidays_EveryDayOfYear_List(benchmark::State &state)
@@ -442,8 +446,13 @@ BENCHMARK(BM_FindHolidays_SqliteFloor)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (qEnvironmentVariableIntValue("DV_BENCH_PG_PORT") > 0)
+        benchmark::RegisterBenchmark("BM_FindHolidays_EveryDayOfYear_Postgres", BM_FindHolidays_EveryDayOfYear_Postgres)
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(benchmark::kMillisecond);
+    else
+        std::fputs("Set DV_BENCH_PG_PORT (and DV_BENCH_PG_HOST, DV_BENCH_PG_USER) for the PostgreSQL figures.\n",
+                   stderr);
+    return bench::runBenchmarks(&argc, argv);
 }

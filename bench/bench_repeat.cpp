@@ -1,6 +1,7 @@
 // A daily series over the longest range the repeat dialog accepts (7400 days,
 // 7401 dates): generating the dates, and generating plus building the preview
-// lines the list shows.
+// lines the list shows. Small enough to run unchanged in a smoke run.
+#include "BenchSupport.h"
 #include "core/common/Clock.h"
 #include "core/common/DateHelpers.h"
 #include "core/repeat/RepeatGenerator.h"
@@ -53,4 +54,4 @@ BENCHMARK(BM_RepeatPreviewDaily)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return dv::bench::runBenchmarks(&argc, argv); }

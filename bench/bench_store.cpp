@@ -5,8 +5,10 @@
 //
 // The store (1,000,000 tasks over 20 years) is generated into a temporary
 // folder, or into $DV_BENCH_DATA/store when set (and reused from there when it
-// already holds one).
+// already holds one). A smoke run (BenchSupport.h) uses 2,000 tasks in
+// $DV_BENCH_DATA/store-smoke.
 
+#include "BenchSupport.h"
 #include "ScaleData.h"
 
 #include "core/datastore/DayCount.h"
@@ -45,12 +47,13 @@ private:
     {
         folder = qEnvironmentVariable("DV_BENCH_DATA");
         if (!folder.isEmpty())
-            folder = QDir(folder).filePath(QStringLiteral("store")); // one store per benchmark
+            folder = QDir(folder).filePath(bench::smokeRun() ? QStringLiteral("store-smoke")
+                                                             : QStringLiteral("store")); // one store per benchmark
         if (folder.isEmpty()) {
             tmp = std::make_unique<QTemporaryDir>();
             folder = tmp->path();
         }
-        const bench::ScaleSpec spec;
+        const bench::ScaleSpec spec = bench::smokeRun() ? bench::ScaleSpec::tiny() : bench::ScaleSpec();
         if (!QFileInfo::exists(Store::sqliteFileName(folder))) {
             QElapsedTimer t;
             t.start();
@@ -147,7 +150,7 @@ BENCHMARK(BM_EngineDayRange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorDayRange)->Unit(benchmark::kMicrosecond);
 
 // Remembers the times so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::CheckedReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -160,7 +163,7 @@ public:
                 medians.insert(r.run_name.function_name);
             }
         }
-        ConsoleReporter::ReportRuns(runs);
+        CheckedReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
     std::set<std::string> medians;
@@ -171,13 +174,11 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int status = bench::runBenchmarks(&argc, argv, reporter);
     const auto engine = reporter.times.find("BM_EngineDayRange");
     const auto floor = reporter.times.find("BM_FloorDayRange");
     if (engine != reporter.times.end() && floor != reporter.times.end() && floor->second > 0)
         std::printf("Engine / floor (one day on iDateTime, every field): %.2fx\n", engine->second / floor->second);
-    benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -67,19 +67,46 @@ DeleteResult deleteTask(DataModule &data, const QString &timeText, bool confirm)
     if (!series && confirm && !AskYesNo(deleteTaskQuestion(timeText, events.asString(Fields::Events::Subject))))
         return DeleteResult::Cancelled;
 
-    data.CopyToTrash(events, false);
-    events.remove();
+    // Each record is locked before its trash copy is made: a record in use
+    // at another workstation (or deleted there) is neither copied nor
+    // deleted, so the trash never holds a copy of a task that still exists.
+    {
+        CancelOnFailure guard{events};
+        events.edit();
+        data.CopyToTrash(events, false);
+        events.remove();
+    }
     if (!series)
         return DeleteResult::Single;
 
     Table members(data.store(), events.def().name);
     members.setIndexName(IndexNames::MasterRecno);
     members.open();
-    while (members.findKey({master})) {
-        data.CopyToTrash(members, false);
-        members.remove();
+    QStringList keys;
+    if (members.findKey({master})) {
+        for (; !members.eof() && members.asString(Fields::Events::MasterRecno) == master; members.next())
+            keys << members.asString(Fields::Events::Recno);
+    }
+    members.setIndexName(QString());
+    SeriesUpdate::Outcome left;
+    for (const QString &key : std::as_const(keys)) {
+        if (!members.findKey({key}))
+            continue; // deleted meanwhile
+        const QDate date = members.asDate(Fields::Events::Date);
+        try {
+            CancelOnFailure guard{members};
+            members.edit();
+            data.CopyToTrash(members, false);
+            members.remove();
+        } catch (const EngineError &e) {
+            left.notUpdated << date;
+            if (left.reason.isEmpty())
+                left.reason = e.message();
+        }
     }
     members.close();
+    if (!left.complete())
+        ShowError(SeriesUpdate::notDeletedMessage(left));
     return DeleteResult::Series;
 }
 
@@ -90,6 +117,8 @@ bool deleteTodo(DataModule &data, const QString &recno, const QString &subject, 
     Table todo(data.store(), data.tblTodo.def().name);
     todo.open();
     if (todo.findKey({recno})) {
+        CancelOnFailure guard{todo};
+        todo.edit(); // locked first: no trash copy of a to-do that stays
         data.CopyToTrash(todo, true);
         todo.remove();
     }
@@ -101,6 +130,11 @@ void copyTaskToTodo(DataModule &data, bool move)
 {
     Table &events = data.tblEvents;
     Table &todo = data.tblTodo;
+    // A task that moves is held first, so that once its copy is saved it
+    // can be removed; when the copy fails the task stays as it was.
+    CancelOnFailure holdTask{events};
+    if (move)
+        events.edit();
     {
         CancelOnFailure guard{todo};
         todo.append();
@@ -118,6 +152,17 @@ QString copyTodoToTask(DataModule &data, const RecordView &todoRow, const QDate 
 {
     Table &events = data.tblEvents;
     const QString todoKey = todoRow.asString(Fields::Todos::Recno);
+    // The same for a to-do that moves: held before its task is made.
+    Table todo(data.store(), data.tblTodo.def().name);
+    CancelOnFailure holdTodo{todo};
+    bool holding = false;
+    if (move) {
+        todo.open();
+        if (todo.findKey({todoKey})) {
+            todo.edit();
+            holding = true;
+        }
+    }
     QString key;
     {
         CancelOnFailure guard{events};
@@ -130,14 +175,9 @@ QString copyTodoToTask(DataModule &data, const RecordView &todoRow, const QDate 
         events.setValue(Fields::Events::Time, QTime(now.hour(), now.minute(), now.second()));
         events.post();
     }
-    if (move) {
-        Table todo(data.store(), data.tblTodo.def().name);
-        todo.open();
-        if (todo.findKey({todoKey})) {
-            data.CopyToTrash(todo, true);
-            todo.remove();
-        }
-        todo.close();
+    if (holding) {
+        data.CopyToTrash(todo, true);
+        todo.remove();
     }
     return key;
 }

@@ -15,17 +15,23 @@ QString deleteQuestion()
     return QStringLiteral("This is a repeating event.  Delete ALL associated repeating events?");
 }
 
-QString notUpdatedMessage(const Outcome &outcome)
+namespace {
+QString leftOverMessage(const QString &what, const Outcome &outcome)
 {
     QStringList dates;
     for (const QDate &d : outcome.notUpdated)
         dates << DisplayFormats::dateText(d);
-    QString text = QStringLiteral("The tasks of the series on these dates were not updated: %1.")
-                       .arg(dates.join(QStringLiteral(", ")));
+    QString text = QStringLiteral("The tasks of the series on these dates were not %1: %2.")
+                       .arg(what, dates.join(QStringLiteral(", ")));
     if (!outcome.reason.isEmpty())
         text += QLatin1Char('\n') + outcome.reason;
     return text;
 }
+} // namespace
+
+QString notUpdatedMessage(const Outcome &outcome) { return leftOverMessage(QStringLiteral("updated"), outcome); }
+
+QString notDeletedMessage(const Outcome &outcome) { return leftOverMessage(QStringLiteral("deleted"), outcome); }
 
 Outcome apply(Table &t, const QString &recno, const QString &masterRecno)
 {

@@ -33,8 +33,10 @@ struct Outcome {
 // Throws EngineError only when the series cannot be read at all.
 Outcome apply(Table &tasks, const QString &recno, const QString &masterRecno);
 
-// What the user is told about an incomplete update.
+// What the user is told about an incomplete update, or an incomplete
+// deletion of a series (the outcome then lists the members left).
 QString notUpdatedMessage(const Outcome &outcome);
+QString notDeletedMessage(const Outcome &outcome);
 
 } // namespace SeriesUpdate
 } // namespace dv

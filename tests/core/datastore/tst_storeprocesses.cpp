@@ -8,7 +8,9 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 #include <algorithm>
 #include <csignal>
@@ -109,6 +111,29 @@ public:
     void signal(int sig) { ::kill(pid_t(m_proc.processId()), sig); }
     void waitForEnd() { m_proc.waitForFinished(10000); }
 
+    // Stops the process (SIGSTOP) and returns once it is stopped, or false
+    // after timeoutMs.
+    bool stop(int timeoutMs)
+    {
+        signal(SIGSTOP);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid()));
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            // "pid (name) STATE ...": the state follows the name's closing parenthesis.
+            if (stat.open(QIODevice::ReadOnly)) {
+                const QByteArray line = stat.readAll();
+                stat.close();
+                const qsizetype at = line.lastIndexOf(')');
+                if (at >= 0 && line.mid(at + 2, 1) == "T")
+                    return true;
+            }
+            if (t.elapsed() > timeoutMs)
+                return false;
+            QThread::msleep(5);
+        }
+    }
+
 private:
     QString readLine(int timeoutMs)
     {
@@ -151,6 +176,26 @@ TwoWorkstations twoWorkstationsOnR1(test::TestStore &ts)
 }
 
 bool isOk(const QString &answer) { return answer == QLatin1String("ok"); }
+
+// Whether a write transaction can begin on an SQLite store file right now.
+bool writable(const QString &file)
+{
+    const QString name = QStringLiteral("dv-test-writable");
+    bool began = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            began = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            if (began)
+                q.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return began;
+}
 
 } // namespace
 
@@ -240,8 +285,17 @@ private Q_SLOTS:
         QCOMPARE(third.askUntil(QStringLiteral("edit dayvault R1"), isNotLockedByFirst, 200, kTakeOverMs * 3 / 2),
                  lockedByFirst);
 
-        // The second workstation first looks after the holder stopped.
-        first.signal(SIGSTOP);
+        // The holder hangs between two of its writes (a hang inside one would
+        // keep the store's file lock and stop every workstation). The second
+        // workstation first looks after that.
+        for (int attempt = 1;; ++attempt) {
+            QCOMPARE(first.ask(QStringLiteral("locks")).left(2), QStringLiteral("ok"));
+            QVERIFY(first.stop(5000));
+            if (writable(Store::sqliteFileName(ts.settings().path)))
+                break;
+            QVERIFY2(attempt < 20, "the stopped holder keeps the store's file lock");
+            first.signal(SIGCONT);
+        }
         QElapsedTimer waited;
         waited.start();
         QCOMPARE(second.askUntil(QStringLiteral("edit dayvault R1"), isOk, 100, kTakeOverMs + 10000),

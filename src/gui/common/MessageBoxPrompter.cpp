@@ -10,9 +10,15 @@ namespace {
 int showBox(QMessageBox::Icon icon, const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
+    QWidget *owner = QApplication::activeWindow();
+    QMessageBox box(icon, title, text, buttons, owner);
     box.setDefaultButton(defaultButton);
-    return box.exec();
+    const int answer = box.exec();
+    // The keyboard goes back to the window the box came from, also where the
+    // desktop does not hand it back by itself.
+    if (owner)
+        owner->activateWindow();
+    return answer;
 }
 
 } // namespace

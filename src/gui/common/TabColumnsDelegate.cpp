@@ -12,7 +12,8 @@ QList<int> TabColumnsDelegate::widthsFor(const QStringList &lines, const QFontMe
     for (const QString &line : lines) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         for (int i = 0; i < fields.size(); ++i) {
-            const int w = metrics.horizontalAdvance(fields[i]);
+            // A little over the advance: eliding measures a shade wider.
+            const int w = metrics.horizontalAdvance(fields[i]) + 2;
             if (i < widths.size())
                 widths[i] = std::max(widths[i], w);
             else
@@ -27,23 +28,29 @@ void TabColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
     const QStringList fields = opt.text.split(QLatin1Char('\t'));
-    opt.text.clear();
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    // The item is drawn without its text (background, selection, focus),
+    // then the fields go in on their own across the whole row.
+    opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
 
-    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
     const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    // Measured as the columns were: in the list's own font.
+    const QFont font = widget ? widget->font() : opt.font;
+    const QFontMetrics metrics(font);
     painter->save();
-    painter->setFont(opt.font);
+    painter->setFont(font);
     painter->setPen(
         opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
     int x = area.left();
     for (int i = 0; i < fields.size(); ++i) {
-        const int width = i < m_widths.size() ? m_widths[i] : opt.fontMetrics.horizontalAdvance(fields[i]);
+        const int width = i < m_widths.size() ? m_widths[i] : metrics.horizontalAdvance(fields[i]);
         const QRect cell(x, area.top(), std::min(width, std::max(0, area.right() - x + 1)), area.height());
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          opt.fontMetrics.elidedText(fields[i], Qt::ElideRight, cell.width()));
+                          metrics.elidedText(fields[i], Qt::ElideRight, cell.width()));
         x += width + kGap;
     }
     painter->restore();

@@ -44,7 +44,10 @@ bool ShowDateDialog(DateBox *box)
         dialog->setDate(start.isValid() ? start : Clock::today());
         dialog->move(PopupPlacement::forDate(screenOf(box), globalRect(box), dialog->size()));
     }
-    if (dialog->exec() != QDialog::Accepted)
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    // The keyboard returns to the box's window (not left to the desktop).
+    box->window()->activateWindow();
+    if (!accepted)
         return false;
     const QDate chosen = dialog->date();
     if (box->link() && chosen != start) {
@@ -74,6 +77,7 @@ bool ShowTimeDialog(TimeBox *box)
         dialog->move(PopupPlacement::forTime(screenOf(box), globalRect(box), dialog->size()));
     }
     dialog->exec();
+    box->window()->activateWindow();
     if (!dialog->accepted())
         return false;
     const QTime chosen = dialog->time();

@@ -211,7 +211,7 @@ void TfrmEditTask::buildButtons()
     buildOptionsButton(QStringLiteral("Clone this task"),
                        {{&Repeat1, "Repeat1", QStringLiteral("Repeat")},
                         {&Sendtasktoclipboard1, "Sendtasktoclipboard1", QStringLiteral("Send task to clipboard")}});
-    btRepeat = named(new QPushButton(QStringLiteral("Repeat"), this), "btRepeat");
+    btRepeat = named(new QPushButton(QStringLiteral("&Repeat"), this), "btRepeat");
     btRepeat->setAutoDefault(false);
     buildOkCancel();
     btHelp = named(new QPushButton(QStringLiteral("&Help"), this), "btHelp");

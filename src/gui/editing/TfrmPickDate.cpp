@@ -136,7 +136,9 @@ void TfrmPickDate::showEvent(QShowEvent *event)
     m_cancel->setText(QString());
     updatePanels();
     QDialog::showEvent(event);
-    m_calendar->setFocus();
+    m_calendar->setFocus(); // The keyboard goes to the picker as it opens, also where the desktop
+    // does not give new windows the focus.
+    activateWindow();
 }
 
 void TfrmPickDate::updatePanels()

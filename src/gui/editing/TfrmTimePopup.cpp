@@ -183,7 +183,9 @@ void TfrmTimePopup::showEvent(QShowEvent *event)
     drawPointer(TimetoX(time()), false);
     refreshNowCaption();
     m_clock->setTime(time());
-    QDialog::showEvent(event);
+    QDialog::showEvent(event); // The keyboard goes to the picker as it opens, also where the desktop
+    // does not give new windows the focus.
+    activateWindow();
 }
 
 void TfrmTimePopup::refreshNowCaption()

@@ -28,7 +28,7 @@ class TestTabColumns : public QObject {
 private Q_SLOTS:
     void fieldsLineUp()
     {
-        const QStringList lines = {"1/1/2026\tM", "**12/28/2026\tM", "3/4/2026\tEdited date"};
+        const QStringList lines = {"1/1/2026\tWednesday", "**12/28/2026\tWednesday", "3/4/2026\tEdited date"};
         QListWidget list;
         list.setStyleSheet("QListWidget { background: white; color: black; }");
         auto *columns = new TabColumnsDelegate(&list);
@@ -43,11 +43,22 @@ private Q_SLOTS:
         const int first = inkRight(image, list.visualItemRect(list.item(0)));
         const int second = inkRight(image, list.visualItemRect(list.item(1)));
         QVERIFY(first > 0);
-        // The "M" of both lines ends at the same x: the second column starts
-        // after the widest date, "**12/28/2026".
+        // "Wednesday" ends at the same x on both lines: the second column
+        // starts after the widest date.
         QCOMPARE(first, second);
         const int dateWidth = list.fontMetrics().horizontalAdvance("**12/28/2026");
         QVERIFY(first > dateWidth + TabColumnsDelegate::kGap);
+        // And it is whole, not cut short to "Wednesd...": the last ink is the
+        // tail of its "y", below the baseline.
+        const QRect row = list.visualItemRect(list.item(1));
+        const QFontMetrics fm = list.fontMetrics();
+        const int baseline = row.top() + (row.height() - fm.height()) / 2 + fm.ascent();
+        bool tail = false;
+        for (int x = first - 6; x <= first; ++x) {
+            for (int y = baseline + 2; y <= std::min(row.bottom(), baseline + fm.descent()); ++y)
+                tail |= qGray(image.pixel(x, y)) < 128;
+        }
+        QVERIFY(tail);
         // Lines keep their text.
         QCOMPARE(list.item(1)->text(), lines[1]);
     }

@@ -61,6 +61,24 @@ std::unique_ptr<Store> otherWorkstation(OfficeFixture &office)
     return other;
 }
 
+// Another workstation (user CD) holding a task in edit until the result goes.
+struct HeldElsewhere {
+    HeldElsewhere(OfficeFixture &office, const QString &recno)
+        : store(otherWorkstation(office)), table(*store, QStringLiteral("dayvault"))
+    {
+        table.open();
+        if (table.findKey({recno}))
+            table.edit();
+    }
+    ~HeldElsewhere()
+    {
+        if (table.state() == Table::State::Edit)
+            table.cancel();
+    }
+    std::unique_ptr<Store> store;
+    Table table;
+};
+
 // A prompter whose error box gives the user time to click once more: the
 // click runs while the box is open, as it would in the box's event loop.
 class ClickDuringError : public ScriptedPrompter {
@@ -192,11 +210,8 @@ private Q_SLOTS:
             members << office.addTask(kToday.addDays(7 * week), QTime(9, 0), "Weekly meeting", false, "MasterRecno",
                                       "task0001");
         office.show();
-        auto other = otherWorkstation(office);
-        Table held(*other, "dayvault");
-        held.open();
-        QVERIFY(held.findKey({members[2]}));
-        held.edit();
+        HeldElsewhere held(office, members[2]);
+        QCOMPARE(held.table.state(), Table::State::Edit);
 
         office.dayGrid().selectKey({members[0]});
         ScriptedPrompter prompter;
@@ -213,7 +228,6 @@ private Q_SLOTS:
         QStringList trash = trashKeys(office.store());
         trash.sort();
         QCOMPARE(trash, (QStringList{members[0], members[1]}));
-        held.cancel();
     }
 
     // A single task held elsewhere is not deleted and not copied to the trash.
@@ -225,11 +239,8 @@ private Q_SLOTS:
         OfficeFixture office(kToday, QTime(10, 0), engine);
         const QString task = office.addTask(kToday, QTime(9, 0), "Audit");
         office.show();
-        auto other = otherWorkstation(office);
-        Table held(*other, "dayvault");
-        held.open();
-        QVERIFY(held.findKey({task}));
-        held.edit();
+        HeldElsewhere held(office, task);
+        QCOMPARE(held.table.state(), Table::State::Edit);
         ScriptedPrompter prompter;
         prompter.answer(true);
         office.trigger("menDelTask");
@@ -237,7 +248,6 @@ private Q_SLOTS:
         QVERIFY(exists(office.store(), "dayvault", task));
         QVERIFY(trashKeys(office.store()).isEmpty());
         QCOMPARE(office.daySubjects(), QStringList{"Audit"});
-        held.cancel();
     }
 
     void alarmSwitch()
@@ -264,16 +274,12 @@ private Q_SLOTS:
 
         // A second click while the first is still at work (its error box
         // open) does nothing.
-        auto other = otherWorkstation(office);
-        Table held(*other, "dayvault");
-        held.open();
-        QVERIFY(held.findKey({task}));
-        held.edit();
+        HeldElsewhere held(office, task);
+        QCOMPARE(held.table.state(), Table::State::Edit);
         ClickDuringError prompter;
         prompter.click = [button] { button->click(); };
         button->click();
         QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{"Record locked by CD on WORKSTATION2."});
-        held.cancel();
         QVERIFY(t.findKey({task}));
         QVERIFY(t.asBoolean("Alarm"));
     }

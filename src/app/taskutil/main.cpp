@@ -4,16 +4,22 @@
 
 #include "Terminal.h"
 
+#include "core/common/Session.h"
 #include "core/datastore/AliasConfig.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
+#include "core/filters/FilterSettings.h"
+#include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "core/reports/Reports.h"
 #include "core/startup/PasswordHash.h"
+#include "core/startup/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
@@ -49,6 +55,9 @@ const char *kUsage =
     "  taskutil [--alias NAME] user password ID [--clear]\n"
     "  taskutil [--alias NAME] user supervisor ID on|off\n"
     "  taskutil [--alias NAME] locks [--clear-stale]\n"
+    "  taskutil [--alias NAME] report KIND [--from DATE] [--to DATE] [--user ID] --pdf FILE\n"
+    "      KIND: daily-summary, daily-details, todo-summary, todo-details, holidays, mail;\n"
+    "      dates as YYYY-MM-DD; the user's filter and privacy apply (default: the last user)\n"
     "The alias defaults to PLANDEX. Passwords are read from the terminal, or from\n"
     "standard input when it is not a terminal.\n";
 
@@ -282,12 +291,132 @@ int cmdLocks(const QString &alias, const QStringList &args)
     return 0;
 }
 
+QDate isoDate(const QString &option, const QString &text)
+{
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    if (!d.isValid())
+        throw UsageError{QStringLiteral("%1 takes a date as YYYY-MM-DD: \"%2\"").arg(option, text)};
+    return d;
+}
+
+// The contact manager's table, when an alias of it is configured and opens.
+std::unique_ptr<Store> attachContacts(DataModule &dataModule)
+{
+    for (const QString &name : AliasConfig::aliasNames()) {
+        if (!name.toUpper().contains(QLatin1String("MORAV")))
+            continue;
+        try {
+            auto store = openOfficeStore(name);
+            dataModule.attachContactStore(store.get());
+            dataModule.tblContact()->open();
+            return store;
+        } catch (const EngineError &) {
+            dataModule.attachContactStore(nullptr);
+        }
+    }
+    return nullptr;
+}
+
+int cmdReport(const QString &alias, const QStringList &args)
+{
+    const std::optional<ReportKind> kind = parseReportName(args.value(0));
+    if (!kind)
+        throw UsageError{args.isEmpty() ? QStringLiteral("report needs a kind")
+                                        : QStringLiteral("Unknown report %1").arg(args[0])};
+    ReportRequest request;
+    request.kind = *kind;
+    QString pdf, user;
+    for (int i = 1; i < args.size(); i += 2) {
+        const QString &opt = args[i];
+        if (i + 1 >= args.size())
+            throw UsageError{QStringLiteral("%1 needs a value").arg(opt)};
+        const QString &value = args[i + 1];
+        if (opt == QLatin1String("--from"))
+            request.from = isoDate(opt, value);
+        else if (opt == QLatin1String("--to"))
+            request.to = isoDate(opt, value);
+        else if (opt == QLatin1String("--user"))
+            user = normalisedUserId(value);
+        else if (opt == QLatin1String("--pdf"))
+            pdf = value;
+        else
+            throw UsageError{QStringLiteral("Unknown option %1").arg(opt)};
+    }
+    if (pdf.isEmpty())
+        throw UsageError{QStringLiteral("report needs --pdf FILE")};
+    if (request.from.isValid() && request.to.isValid() && request.from > request.to)
+        throw UsageError{QStringLiteral("--from is later than --to")};
+
+    SettingsStore settings;
+    if (user.isEmpty())
+        user = settings.ReadLastUser().trimmed().toUpper();
+    if (user.isEmpty())
+        throw Failure{QStringLiteral("No last user in %1: give --user ID").arg(settings.fileName())};
+
+    auto store = openAlias(alias);
+    Table users(*store, TableNames::Users);
+    users.open();
+    if (!findUser(users, user))
+        throw Failure{QStringLiteral("User %1 is unknown").arg(user)};
+    // Privacy follows the user the report is printed for.
+    Session::current().currentUserId = user;
+    Session::current().supervisor = false;
+
+    Table categories(*store, TableNames::Categories);
+    categories.open();
+    FilterSettings filter;
+    filter.fillLists(categories, users);
+    filter.load(settings);
+
+    DataModule dataModule(*store);
+    const auto contacts = attachContacts(dataModule);
+    request.userId = user;
+    request.filter = &filter;
+    QString error;
+    switch (writePdf(dataModule, request, pdf, {}, &error)) {
+    case PdfResult::Written:
+        out() << "Wrote " << reportTitle(request.kind) << " to " << pdf << Qt::endl;
+        return 0;
+    case PdfResult::NothingToPrint:
+        throw Failure{QStringLiteral("Nothing to print")};
+    case PdfResult::Cancelled:
+        throw Failure{QStringLiteral("Cancelled")};
+    case PdfResult::Failed:
+        break;
+    }
+    throw Failure{error};
+}
+
+// The command word, after an optional --alias NAME.
+QString commandWord(int argc, char **argv)
+{
+    int i = 1;
+    if (argc > 3 && qstrcmp(argv[1], "--alias") == 0)
+        i = 3;
+    return i < argc ? QString::fromLocal8Bit(argv[i]) : QString();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Painting a report needs the GUI side of Qt (fonts, rich text), without
+    // a display; every other command runs without it.
+    std::unique_ptr<QCoreApplication> app;
+    if (commandWord(argc, argv) == QLatin1String("report")) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Qt's own start-up notes (no runtime folder, fonts) are not the
+        // command's business: stderr carries only its one line of failure.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                fprintf(stderr, "%s\n", qPrintable(text));
+        });
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments().mid(1);
     QString alias = QStringLiteral("PLANDEX");
     try {
         if (args.size() >= 2 && args[0] == QLatin1String("--alias") && args.value(2) != QString()) {
@@ -307,6 +436,8 @@ int main(int argc, char **argv)
             return cmdUser(alias, args);
         if (cmd == QLatin1String("locks"))
             return cmdLocks(alias, args);
+        if (cmd == QLatin1String("report"))
+            return cmdReport(alias, args);
         throw UsageError{QStringLiteral("Unknown command %1").arg(cmd)};
     } catch (const UsageError &e) {
         err() << "taskutil: " << e.text << Qt::endl << kUsage;

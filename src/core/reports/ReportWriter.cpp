@@ -1,0 +1,275 @@
+#include "core/reports/ReportWriter.h"
+
+#include "core/datastore/RecordView.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+
+namespace dv {
+
+Band &Band::text(qreal x, qreal y, qreal width, const QString &text, Qt::Alignment align, bool bold)
+{
+    return field(
+        x, y, width, [text](const BandContext &) { return text; }, align, bold);
+}
+
+Band &Band::field(qreal x, qreal y, qreal width, std::function<QString(const BandContext &)> text, Qt::Alignment align,
+                  bool bold)
+{
+    BandItem item;
+    item.x = x;
+    item.y = y;
+    item.width = width;
+    item.text = std::move(text);
+    item.align = align;
+    item.bold = bold;
+    items.push_back(std::move(item));
+    return *this;
+}
+
+Band &Band::wrapped(qreal x, qreal y, qreal width, qreal minHeight, std::function<QString(const BandContext &)> text)
+{
+    field(x, y, width, std::move(text));
+    items.back().grows = true;
+    items.back().height = minHeight;
+    return *this;
+}
+
+Band &Band::richText(qreal x, qreal y, qreal width, std::function<QString(const BandContext &)> html)
+{
+    field(x, y, width, std::move(html));
+    items.back().kind = BandItem::Kind::RichText;
+    items.back().grows = true;
+    return *this;
+}
+
+Band &Band::rule(qreal x, qreal y, qreal width)
+{
+    BandItem item;
+    item.kind = BandItem::Kind::Rule;
+    item.x = x;
+    item.y = y;
+    item.width = width;
+    item.height = 1;
+    items.push_back(std::move(item));
+    return *this;
+}
+
+Band &Band::allBold()
+{
+    for (BandItem &item : items)
+        item.bold = true;
+    return *this;
+}
+
+QPageLayout ReportLayout::pageLayout() const
+{
+    return QPageLayout(QPageSize(QPageSize::Letter), orientation, QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+}
+
+namespace {
+
+// Paints bands in device pixels; band positions are converted from 1/96 inch.
+class BandPainter {
+public:
+    BandPainter(QPainter &painter, QPaintDevice &device, const ReportLayout &layout, qreal pageWidth)
+        : m_painter(painter), m_device(device), m_layout(layout), m_scale(device.logicalDpiY() / 96.0),
+          m_pageWidth(pageWidth)
+    {}
+
+    qreal px(qreal units) const { return units * m_scale; }
+
+    qreal height(const Band &band, const BandContext &ctx) const { return measure(band, ctx, nullptr); }
+
+    // Paints the band with its top at y (device pixels), clipped at maxBottom;
+    // returns its height.
+    qreal paint(const Band &band, const BandContext &ctx, qreal y, qreal maxBottom) const
+    {
+        const qreal h = measure(band, ctx, nullptr);
+        m_painter.save();
+        m_painter.setClipRect(QRectF(0, y, m_pageWidth, std::min(h, maxBottom - y)));
+        qreal top = y;
+        measure(band, ctx, &top);
+        m_painter.restore();
+        return h;
+    }
+
+private:
+    QFont font(const BandItem &item) const
+    {
+        QFont f(m_layout.fontFamily);
+        f.setPointSizeF(item.pointSize > 0 ? item.pointSize : m_layout.pointSize);
+        f.setBold(item.bold);
+        return f;
+    }
+
+    // The band's height; paints it as well when top is given.
+    qreal measure(const Band &band, const BandContext &ctx, const qreal *top) const
+    {
+        qreal bottom = px(band.height);
+        for (const BandItem &item : band.items) {
+            const QRectF box(px(item.x), px(item.y), px(item.width), px(item.height));
+            qreal itemHeight = box.height();
+            switch (item.kind) {
+            case BandItem::Kind::Rule:
+                if (top) {
+                    QPen pen(Qt::black);
+                    pen.setWidthF(std::max<qreal>(1, px(1)));
+                    m_painter.setPen(pen);
+                    const qreal ly = *top + box.top();
+                    m_painter.drawLine(QPointF(box.left(), ly), QPointF(box.right(), ly));
+                }
+                break;
+            case BandItem::Kind::Text:
+                itemHeight = plainText(item, ctx, box, top);
+                break;
+            case BandItem::Kind::RichText:
+                itemHeight = richText(item, ctx, box, top);
+                break;
+            }
+            bottom = std::max(bottom, box.top() + itemHeight);
+        }
+        return bottom;
+    }
+
+    qreal plainText(const BandItem &item, const BandContext &ctx, const QRectF &box, const qreal *top) const
+    {
+        const QString text = item.text ? item.text(ctx) : QString();
+        const QFont f = font(item);
+        const QFontMetricsF fm(f, &m_device);
+        // A box of several lines wraps its text (and cuts it at its foot).
+        const bool wraps = item.grows || box.height() > 1.6 * fm.lineSpacing();
+        const int flags = int(item.align | Qt::AlignTop) | (wraps ? Qt::TextWordWrap : 0);
+        qreal h = box.height();
+        QString shown = text;
+        if (item.grows) {
+            h = std::max(h, fm.boundingRect(QRectF(0, 0, box.width(), 1e6), flags, text).height());
+        } else if (!wraps) {
+            // One line: the first line of the text, cut short with an ellipsis.
+            shown = text.section(QLatin1Char('\n'), 0, 0);
+            shown = fm.elidedText(shown, Qt::ElideRight, box.width());
+        }
+        if (top && !shown.isEmpty()) {
+            const QRectF r(box.left(), *top + box.top(), box.width(), h);
+            m_painter.save();
+            m_painter.setClipRect(r, Qt::IntersectClip);
+            m_painter.setFont(f);
+            m_painter.setPen(Qt::black);
+            m_painter.drawText(r, flags, shown);
+            m_painter.restore();
+        }
+        return h;
+    }
+
+    qreal richText(const BandItem &item, const BandContext &ctx, const QRectF &box, const qreal *top) const
+    {
+        const QString text = item.text ? item.text(ctx) : QString();
+        if (text.trimmed().isEmpty())
+            return box.height();
+        QTextDocument doc;
+        doc.documentLayout()->setPaintDevice(&m_device);
+        doc.setDefaultFont(font(item));
+        doc.setDocumentMargin(0);
+        if (Qt::mightBeRichText(text))
+            doc.setHtml(text);
+        else
+            doc.setPlainText(text);
+        doc.setTextWidth(box.width());
+        const qreal h = std::max(box.height(), doc.size().height());
+        if (top) {
+            m_painter.save();
+            m_painter.translate(box.left(), *top + box.top());
+            doc.drawContents(&m_painter, QRectF(0, 0, box.width(), h));
+            m_painter.restore();
+        }
+        return h;
+    }
+
+    QPainter &m_painter;
+    QPaintDevice &m_device;
+    const ReportLayout &m_layout;
+    qreal m_scale;
+    qreal m_pageWidth;
+};
+
+} // namespace
+
+ReportWriter::ReportWriter(const ReportLayout &layout, RecordCursor &records) : m_layout(layout), m_records(records) {}
+
+int ReportWriter::paint(QPagedPaintDevice &device, const std::function<bool(int records)> &progress)
+{
+    m_count = 0;
+    if (!m_records.first())
+        return 0;
+    const QPageLayout pageLayout = m_layout.pageLayout();
+    if (!device.setPageLayout(pageLayout))
+        throw ReportError{QStringLiteral("The page layout cannot be set on this device")};
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw ReportError{QStringLiteral("Cannot paint on the output device")};
+
+    const QRect area = pageLayout.paintRectPixels(device.logicalDpiY());
+    BandPainter bands(painter, device, m_layout, area.width());
+    const qreal pageHeight = area.height();
+    BandContext ctx;
+    const qreal footerHeight = bands.height(m_layout.footer, ctx);
+    const qreal bodyBottom = pageHeight - footerHeight;
+
+    qreal y = 0;
+    qreal bodyTop = 0;
+    auto endPage = [&] {
+        BandContext footer = ctx;
+        footer.record = nullptr;
+        bands.paint(m_layout.footer, footer, bodyBottom, pageHeight);
+    };
+    auto startPage = [&] {
+        if (ctx.page > 0) {
+            endPage();
+            device.newPage();
+        }
+        ++ctx.page;
+        BandContext header = ctx;
+        header.record = nullptr;
+        y = 0;
+        if (ctx.page == 1)
+            y += bands.paint(m_layout.title, header, y, bodyBottom);
+        y += bands.paint(m_layout.columnHeader, header, y, bodyBottom);
+        bodyTop = y;
+    };
+    // A band that does not fit goes to the next page; one taller than a whole
+    // page is cut at the page's foot.
+    auto place = [&](const Band &band) {
+        const qreal h = bands.height(band, ctx);
+        if (y + h > bodyBottom && y > bodyTop)
+            startPage();
+        y += bands.paint(band, ctx, y, bodyBottom);
+    };
+
+    startPage();
+    do {
+        const RecordView &record = m_records.record();
+        ctx.record = &record;
+        place(m_layout.detail);
+        for (const Band &child : m_layout.children) {
+            if (!child.condition || child.condition(record))
+                place(child);
+        }
+        ++m_count;
+        ctx.count = m_count;
+        if (progress && !progress(m_count)) {
+            painter.end();
+            return -1;
+        }
+    } while (m_records.next());
+    ctx.record = nullptr;
+    if (m_layout.summary)
+        place(*m_layout.summary);
+    endPage();
+    painter.end();
+    return ctx.page;
+}
+
+} // namespace dv

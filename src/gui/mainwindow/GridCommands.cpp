@@ -142,11 +142,14 @@ void GridCommands::edit(const GridSide &side, bool complete)
     } else {
         try {
             // Locks the record: one another workstation is editing fails
-            // here, without a message, and the lists are reread below.
+            // here; the user is told who holds it (a click that silently does
+            // nothing leaves them guessing) and the lists are reread below.
             side.table.edit();
         } catch (const EngineError &e) {
             qCInfo(lcMainWindow) << "record not opened for editing:" << e.message();
             editFailed = true;
+            if (e.code() == EngineErrorCode::Locked)
+                ShowError(e.message());
         }
     }
     if (!editFailed) {

@@ -230,20 +230,39 @@ private Q_SLOTS:
         QCOMPARE(trash, (QStringList{members[0], members[1]}));
     }
 
-    // A single task held elsewhere is not deleted and not copied to the trash.
-    void singleDeleteOfATaskHeldElsewhere_data() { test::addEngineRows(); }
-    void singleDeleteOfATaskHeldElsewhere()
+    // A single task held elsewhere is not deleted and not copied to the
+    // trash; its editor does not open (the engine's message says why).
+    void taskHeldElsewhere_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("command");
+        for (const QString &e : test::engines()) {
+            QTest::newRow(qPrintable(e + " delete")) << e << "menDelTask";
+            QTest::newRow(qPrintable(e + " edit")) << e << "menEditTask";
+        }
+    }
+    void taskHeldElsewhere()
     {
         QFETCH(QString, engine);
+        QFETCH(QString, command);
         DV_REQUIRE_ENGINE(engine);
         OfficeFixture office(kToday, QTime(10, 0), engine);
         const QString task = office.addTask(kToday, QTime(9, 0), "Audit");
         office.show();
+        int editorCalls = 0;
+        TfrmMain::Hooks hooks = office.window().hooks();
+        hooks.editTask = [&](QWidget *, bool) {
+            ++editorCalls;
+            return false;
+        };
+        office.window().setHooks(hooks);
+        office.dayGrid().setFocus();
         HeldElsewhere held(office, task);
         QCOMPARE(held.table.state(), Table::State::Edit);
         ScriptedPrompter prompter;
         prompter.answer(true);
-        office.trigger("menDelTask");
+        office.trigger(command);
+        QCOMPARE(editorCalls, 0);
         QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{"Record locked by CD on WORKSTATION2."});
         QVERIFY(exists(office.store(), "dayvault", task));
         QVERIFY(trashKeys(office.store()).isEmpty());

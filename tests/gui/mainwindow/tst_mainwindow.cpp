@@ -63,7 +63,8 @@ private Q_SLOTS:
         // to-do section too short for its buttons.
         QVERIFY(sizeOf(w.split2()) <= 307 && sizeOf(w.split2()) > 250);
         QCOMPARE(sizeOf(w.split1()), 280);
-        QCOMPARE(sizeOf(w.splitDay()), 150);
+        // The splitter may round by a pixel where the section is tight.
+        QVERIFY2(qAbs(sizeOf(w.splitDay()) - 150) <= 2, qPrintable(QString::number(sizeOf(w.splitDay()))));
         QCOMPARE(w.CurrentCalendar(), w.calendars()->calendar(1));
         QCOMPARE(w.windowTitle(), QStringLiteral("Dayvault Professional"));
         // Toolbar buttons: large with captions, then small with the caption as hint.

@@ -36,8 +36,13 @@ QString PickOpenFile(QWidget *parent, const FilePickRequest &request)
     if (handler())
         return handler()(request);
     QFileDialog dialog(parent, request.title, request.directory);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (request.save) {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    }
     QString selected;
     dialog.setNameFilters(nameFilters(request.filters, request.selectedFilter, &selected));
     if (!selected.isEmpty())
@@ -47,6 +52,12 @@ QString PickOpenFile(QWidget *parent, const FilePickRequest &request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+QString PickSaveFile(QWidget *parent, FilePickRequest request)
+{
+    request.save = true;
+    return PickOpenFile(parent, request);
 }
 
 void setFilePickHandler(FilePickHandler h) { handler() = std::move(h); }

@@ -231,7 +231,6 @@ void RecordEditorBase::finishCreate()
     PageControl1->setCurrentWidget(tabTask);
     cbPriority->addItems(Options::current().priorities);
     cbCategory->addItems(categoryNames(m_dm.tblCat));
-    Print1->setEnabled(false); // the record's report comes with the printed reports
     HintFilter::install(this);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/editing/TfrmEditNonTask.h"
 
+#include "core/common/Session.h"
 #include "core/datastore/EngineError.h"
 #include "core/editing/TaskTexts.h"
 #include "core/options/Options.h"
@@ -11,6 +12,7 @@
 #include "gui/editing/EditorActions.h"
 #include "gui/editing/RecordBinder.h"
 #include "gui/editing/RichNotesEdit.h"
+#include "gui/reports/ReportPreview.h"
 
 #include <QAction>
 #include <QLabel>
@@ -98,9 +100,14 @@ bool TfrmEditNonTask::saveForCommand()
 
 void TfrmEditNonTask::Print1Click()
 {
-    // The to-do report comes with the printed reports; the save it starts
-    // with is already the program's behaviour.
-    saveForCommand();
+    // The details of this to-do, once it is saved.
+    if (!saveForCommand())
+        return;
+    ReportRequest request;
+    request.kind = ReportKind::TodoDetails;
+    request.onlyRecno = record().asString(Fields::Todos::Recno);
+    request.userId = CurrentUserId();
+    ReportPreview::show(this, m_dm, request);
 }
 
 void TfrmEditNonTask::Clone1Click()

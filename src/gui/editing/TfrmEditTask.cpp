@@ -1,6 +1,7 @@
 #include "gui/editing/TfrmEditTask.h"
 
 #include "core/common/Prompter.h"
+#include "core/common/Session.h"
 #include "core/datastore/EngineError.h"
 #include "core/editing/TaskTexts.h"
 #include "core/holidays/HolidayFinder.h"
@@ -20,6 +21,7 @@
 #include "gui/editing/SpinButtons.h"
 #include "gui/editing/TfrmGetMinutes.h"
 #include "gui/repeat/RepeatCommand.h"
+#include "gui/reports/ReportPreview.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -100,6 +102,7 @@ void TfrmEditTask::connectHandlers()
     connect(sbDuration, &QToolButton::clicked, this, &TfrmEditTask::sbDurationClick);
     connect(sbAlarm, &QToolButton::clicked, this, &TfrmEditTask::sbAlarmClick);
     connect(Clone1, &QAction::triggered, this, &TfrmEditTask::Clone1Click);
+    connect(Print1, &QAction::triggered, this, &TfrmEditTask::Print1Click);
     connect(Sendtasktoclipboard1, &QAction::triggered, this, &TfrmEditTask::Sendtasktoclipboard1Click);
     connect(Repeat1, &QAction::triggered, this, &TfrmEditTask::btRepeatClick);
     connect(btRepeat, &QPushButton::clicked, this, &TfrmEditTask::btRepeatClick);
@@ -266,6 +269,18 @@ void TfrmEditTask::btRepeatClick()
         ShowError(e.message());
     }
     m_binder->load();
+}
+
+void TfrmEditTask::Print1Click()
+{
+    // The details of this task, as saved: pending changes are saved first.
+    if (!saveIfEditing())
+        return;
+    ReportRequest request;
+    request.kind = ReportKind::DailyDetails;
+    request.onlyRecno = task().asString(F::Recno);
+    request.userId = CurrentUserId();
+    ReportPreview::show(this, m_dm, request);
 }
 
 void TfrmEditTask::Clone1Click()

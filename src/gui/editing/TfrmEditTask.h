@@ -53,6 +53,7 @@ public:
     void btTestSoundClick();
     void btRepeatClick();
     void Clone1Click();
+    void Print1Click();
     void Sendtasktoclipboard1Click();
     void btEmailClick();
     void btClipContactClick();

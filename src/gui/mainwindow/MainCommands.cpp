@@ -27,6 +27,7 @@
 #include "gui/mainwindow/MainWindowLog.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/options/TfrmOptions.h"
+#include "gui/reports/ReportCommands.h"
 #include "gui/startup/AppContext.h"
 
 #include <QAction>
@@ -44,28 +45,16 @@ namespace {
 // captions and shortcuts, disabled until a subsystem's commands object
 // enables and connects them (and takes them out of this list).
 constexpr MenuAction kLaterCommands[] = {
-    MenuAction::Browse1,
-    MenuAction::PublishCalendarasWebPage1,
-    MenuAction::menYear,
-    MenuAction::Activitygrid1,
-    MenuAction::Filter1,
-    MenuAction::FilterInformation1,
-    MenuAction::Searchdailytasks1,
-    MenuAction::Searchtodos1,
-    MenuAction::Movetasksforward1,
-    MenuAction::Transferout1,
-    MenuAction::TransferIn1,
-    MenuAction::Categories1,
-    MenuAction::Holidays1,
-    MenuAction::Statistics1,
-    MenuAction::Changepassword1,
-    MenuAction::BroadcastMessage1,
-    MenuAction::menDayvaultEmail,
-    MenuAction::SystemInfo1,
-    MenuAction::VersionCheck1,
-    MenuAction::Print1,
-    MenuAction::Print2,
-    MenuAction::vCalendar1,
+    MenuAction::Browse1,           MenuAction::PublishCalendarasWebPage1,
+    MenuAction::menYear,           MenuAction::Activitygrid1,
+    MenuAction::Filter1,           MenuAction::FilterInformation1,
+    MenuAction::Searchdailytasks1, MenuAction::Searchtodos1,
+    MenuAction::Movetasksforward1, MenuAction::Transferout1,
+    MenuAction::TransferIn1,       MenuAction::Categories1,
+    MenuAction::Holidays1,         MenuAction::Statistics1,
+    MenuAction::Changepassword1,   MenuAction::BroadcastMessage1,
+    MenuAction::menDayvaultEmail,  MenuAction::SystemInfo1,
+    MenuAction::VersionCheck1,     MenuAction::vCalendar1,
 };
 } // namespace
 
@@ -77,8 +66,12 @@ void TfrmMain::connectCommands()
     };
     for (A id : kLaterCommands)
         m_menus->action(id)->setEnabled(false);
-    m_day->button(QStringLiteral("ToolButton9"))->setEnabled(false);
-    m_todo->button(QStringLiteral("ToolButton11"))->setEnabled(false);
+    // The lists' Print items and printer buttons belong to the reports.
+    new ReportCommands(
+        this, [this] { return m_data; },
+        {m_menus->action(A::Print1), m_menus->action(A::Print2), m_day->button(QStringLiteral("ToolButton9")),
+         m_todo->button(QStringLiteral("ToolButton11"))},
+        this);
 
     // File.
     on(A::Exit1, [this] { close(); });

@@ -1,0 +1,52 @@
+#include "gui/reports/ReportCommands.h"
+
+#include "core/common/Session.h"
+#include "gui/reports/ReportPreview.h"
+#include "gui/reports/TfrmTodoReports.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+namespace dv {
+
+ReportCommands::ReportCommands(QWidget *window, std::function<DataModule *()> data, const EntryPoints &entries,
+                               QObject *parent)
+    : QObject(parent), m_window(window), m_data(std::move(data))
+{
+    const auto wire = [this](QObject *sender, bool todos) {
+        if (!sender)
+            return;
+        if (auto *action = qobject_cast<QAction *>(sender)) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, [this, todos] { printList(todos); });
+        } else if (auto *button = qobject_cast<QAbstractButton *>(sender)) {
+            button->setEnabled(true);
+            connect(button, &QAbstractButton::clicked, this, [this, todos] { printList(todos); });
+        }
+    };
+    wire(entries.dailyPrint, false);
+    wire(entries.dailyButton, false);
+    wire(entries.todoPrint, true);
+    wire(entries.todoButton, true);
+}
+
+void ReportCommands::printList(bool todos)
+{
+    DataModule *data = m_data ? m_data() : nullptr;
+    if (!data)
+        return;
+    TfrmTodoReports choice(todos ? TfrmTodoReports::Mode::Todos : TfrmTodoReports::Mode::DailyTasks, m_window);
+    const int answer = choice.exec();
+    if (answer != TfrmTodoReports::Preview && answer != TfrmTodoReports::ExportPdf)
+        return;
+    ReportRequest request;
+    request.kind = todos ? (choice.detailed() ? ReportKind::TodoDetails : ReportKind::TodoSummary)
+                         : (choice.detailed() ? ReportKind::DailyDetails : ReportKind::DailySummary);
+    request.userId = CurrentUserId();
+    if (answer == TfrmTodoReports::ExportPdf)
+        ReportPreview::exportPdf(m_window, *data, request);
+    else
+        ReportPreview::show(m_window, *data, request);
+}
+
+} // namespace dv

@@ -1,0 +1,125 @@
+#include "gui/reports/ReportPreview.h"
+
+#include "core/common/Prompter.h"
+#include "core/datastore/EngineError.h"
+#include "gui/editing/FilePick.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QToolBar>
+
+namespace dv::ReportPreview {
+
+namespace {
+
+const QString kNothing = QStringLiteral("Nothing to print");
+
+// A progress dialog for laying out or writing a long report; its Cancel
+// stops the work at the next record.
+class Progress {
+public:
+    Progress(QWidget *parent, const QString &what) : m_dialog(what, QStringLiteral("Cancel"), 0, 0, parent)
+    {
+        m_dialog.setWindowTitle(QStringLiteral("Printing"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+    }
+    std::function<bool(int)> callback()
+    {
+        return [this](int records) {
+            if (records % 50 == 0) {
+                m_dialog.setLabelText(QStringLiteral("%1 records").arg(records));
+                m_dialog.setValue(0);
+                QApplication::processEvents();
+            }
+            return !m_dialog.wasCanceled();
+        };
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
+bool hasRecords(DataModule &dataModule, const ReportRequest &request)
+{
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter probe(&sink);
+    Report report(dataModule, request);
+    // Stops after the first record: -1 then, 0 when there is none.
+    return report.paint(probe, [](int records) { return records < 1; }) != 0;
+}
+
+bool show(QWidget *parent, DataModule &dataModule, const ReportRequest &request)
+{
+    try {
+        if (!hasRecords(dataModule, request)) {
+            ShowInfo(kNothing);
+            return false;
+        }
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setObjectName(QStringLiteral("reportPreview"));
+    preview.setWindowTitle(reportTitle(request.kind));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+        Progress progress(&preview, QStringLiteral("Laying out the report..."));
+        try {
+            Report report(dataModule, request);
+            if (report.paint(*target, progress.callback()) < 0)
+                target->abort();
+        } catch (const std::exception &e) {
+            target->abort();
+            ShowError(QString::fromUtf8(e.what()));
+        }
+    });
+    if (auto *bar = preview.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        QAction *pdf = bar->addAction(QStringLiteral("Export to PDF..."));
+        pdf->setObjectName(QStringLiteral("actExportPdf"));
+        QObject::connect(pdf, &QAction::triggered, &preview, [&] { exportPdf(&preview, dataModule, request); });
+    }
+    preview.exec();
+    return true;
+}
+
+bool exportPdf(QWidget *parent, DataModule &dataModule, const ReportRequest &request)
+{
+    FilePickRequest pick;
+    pick.title = QStringLiteral("Export to PDF");
+    pick.filters = QStringLiteral("PDF document|*.pdf");
+    pick.selectedFilter = QStringLiteral("PDF document");
+    pick.directory = QDir::homePath();
+    pick.defaultSuffix = QStringLiteral("pdf");
+    const QString path = PickSaveFile(parent, pick);
+    if (path.isEmpty())
+        return false;
+    Progress progress(parent, QStringLiteral("Writing the PDF file..."));
+    QString error;
+    switch (writePdf(dataModule, request, path, progress.callback(), &error)) {
+    case PdfResult::Written:
+        return true;
+    case PdfResult::NothingToPrint:
+        ShowInfo(kNothing);
+        return false;
+    case PdfResult::Cancelled:
+        return false;
+    case PdfResult::Failed:
+        ShowError(error.isEmpty() ? QStringLiteral("The PDF file could not be written.") : error);
+        return false;
+    }
+    return false;
+}
+
+} // namespace dv::ReportPreview

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+class QRadioButton;
+
+namespace dv {
+
+class TitleLabel;
+
+// The choice between the summary and the detailed report of the daily tasks
+// or of the to-dos. OK previews the chosen report; "Export to PDF..." writes it
+// to a file instead.
+class TfrmTodoReports : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Todos, DailyTasks };
+    enum Result { Preview = QDialog::Accepted, ExportPdf = 2 };
+
+    explicit TfrmTodoReports(Mode mode, QWidget *parent = nullptr);
+
+    bool detailed() const;
+
+private:
+    QRadioButton *m_summary = nullptr;
+    QRadioButton *m_detailed = nullptr;
+};
+
+} // namespace dv

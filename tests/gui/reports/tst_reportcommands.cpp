@@ -1,0 +1,156 @@
+// The Print commands of the main window and the editors: the report choice,
+// the preview, "Nothing to print" instead of an empty preview, and the PDF
+// export.
+#include "core/common/Prompter.h"
+#include "gui/editing/FilePick.h"
+#include "gui/mainwindow/TfrmMain.h"
+#include "gui/reports/TfrmTodoReports.h"
+#include "support/OfficeFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+
+using namespace dv;
+
+namespace {
+
+const QDate kToday(2026, 3, 11);
+
+// Answers the modal windows as they open, one step each, in order; records
+// the class and caption of every window it answered.
+class ModalScript : public QObject {
+public:
+    using Step = std::function<void(QWidget *)>;
+    explicit ModalScript(std::deque<Step> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || w == m_last || m_steps.empty())
+                return;
+            m_last = w;
+            seen << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->windowTitle();
+            Step step = std::move(m_steps.front());
+            m_steps.pop_front();
+            step(w);
+        });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+    std::deque<Step> m_steps;
+    QWidget *m_last = nullptr;
+};
+
+void chooseAndOk(QWidget *w, bool detailed, const char *button = "btOK")
+{
+    if (detailed)
+        w->findChild<QRadioButton *>("rbDetailed")->setChecked(true);
+    w->findChild<QPushButton *>(button)->click();
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestReportCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void choiceDialog_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("to-dos") << int(TfrmTodoReports::Mode::Todos) << "To-do reports";
+        QTest::newRow("daily tasks") << int(TfrmTodoReports::Mode::DailyTasks) << "Daily event reports";
+    }
+    void choiceDialog()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, caption);
+        TfrmTodoReports d{TfrmTodoReports::Mode(mode)};
+        QCOMPARE(d.windowTitle(), caption);
+        QVERIFY(d.findChild<QRadioButton *>("rbSummary")->isChecked());
+        QVERIFY(!d.detailed());
+        QCOMPARE(d.findChild<QRadioButton *>("rbSummary")->text(), QString("&Summary report"));
+        QCOMPARE(d.findChild<QRadioButton *>("rbDetailed")->text(), QString("&Detailed report"));
+    }
+
+    void emptyListSaysNothingToPrint()
+    {
+        OfficeFixture office(kToday);
+        office.show();
+        ScriptedPrompter prompter;
+        ModalScript script({[](QWidget *w) { chooseAndOk(w, false); }});
+        office.trigger("Print1");
+        QCOMPARE(script.seen, QStringList{"dv::TfrmTodoReports:Daily event reports"});
+        QCOMPARE(prompter.texts(Prompter::Kind::Info), QStringList{"Nothing to print"});
+    }
+
+    void previewOpensOnTheChosenReport_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("detailed");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("daily summary") << "Print1" << false << "QPrintPreviewDialog:Daily Task Summary";
+        QTest::newRow("daily details") << "Print1" << true << "QPrintPreviewDialog:Daily Task Details";
+        QTest::newRow("to-do summary") << "Print2" << false << "QPrintPreviewDialog:To-do Event Summary";
+        QTest::newRow("to-do details") << "Print2" << true << "QPrintPreviewDialog:To-do Details";
+    }
+    void previewOpensOnTheChosenReport()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, detailed);
+        QFETCH(QString, seen);
+        OfficeFixture office(kToday);
+        office.addTask(kToday, QTime(9, 0), "Audit");
+        office.addTodo("Order paper");
+        office.show();
+        ScriptedPrompter prompter;
+        ModalScript script({[detailed](QWidget *w) { chooseAndOk(w, detailed); },
+                            [](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});
+        office.trigger(command);
+        QCOMPARE(script.seen.value(1), seen);
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // "Export to PDF..." in the choice writes the report to the chosen file.
+    void exportFromTheChoice()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tasks.pdf");
+        setFilePickHandler([&](const FilePickRequest &r) {
+            [&] { QVERIFY(r.save); }();
+            return path;
+        });
+        OfficeFixture office(kToday);
+        office.addTask(kToday, QTime(9, 0), "Audit of the stores");
+        office.show();
+        ScriptedPrompter prompter;
+        ModalScript script({[](QWidget *w) { chooseAndOk(w, false, "btPdf"); }});
+        office.trigger("Print1");
+        setFilePickHandler({});
+        QVERIFY(QFile::exists(path));
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains("Daily Task Summary") && text.contains("Audit of the stores"), qPrintable(text));
+        QVERIFY(prompter.texts().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReportCommands)
+#include "tst_reportcommands.moc"

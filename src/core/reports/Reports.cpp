@@ -548,7 +548,7 @@ int Report::paint(QPagedPaintDevice &device, const std::function<bool(int record
     return pages;
 }
 
-PdfResult writePdf(DataModule &dataModule, const ReportRequest &request, const QString &path,
+PdfResult writePdf(const ReportPainter &paint, const QString &title, const QString &path,
                    const std::function<bool(int records)> &progress, QString *error)
 {
     auto fail = [error](const QString &why) {
@@ -561,11 +561,10 @@ PdfResult writePdf(DataModule &dataModule, const ReportRequest &request, const Q
         return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     int pages = 0;
     try {
-        Report report(dataModule, request);
         QPdfWriter writer(&file);
-        writer.setTitle(reportTitle(request.kind));
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Dayvault Pro"));
-        pages = report.paint(writer, progress);
+        pages = paint(writer, progress);
     } catch (const EngineError &e) {
         file.cancelWriting();
         return fail(e.message());
@@ -580,6 +579,64 @@ PdfResult writePdf(DataModule &dataModule, const ReportRequest &request, const Q
     if (!file.commit())
         return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     return PdfResult::Written;
+}
+
+PdfResult writePdf(DataModule &dataModule, const ReportRequest &request, const QString &path,
+                   const std::function<bool(int records)> &progress, QString *error)
+{
+    const ReportPainter paint = [&](QPagedPaintDevice &device, const std::function<bool(int)> &step) {
+        Report report(dataModule, request);
+        return report.paint(device, step);
+    };
+    return writePdf(paint, reportTitle(request.kind), path, progress, error);
+}
+
+class ListReport::Source : public RecordCursor {
+public:
+    Source(Store &store, const QString &table) : m_table(store, table) { m_table.open(); }
+    bool first() override
+    {
+        m_table.first();
+        return !m_table.eof();
+    }
+    bool next() override
+    {
+        m_table.next();
+        return !m_table.eof();
+    }
+    const RecordView &record() const override { return m_table; }
+
+private:
+    Table m_table;
+};
+
+ListReport::ListReport(Store &store, const QString &table, const QString &field, const QString &title,
+                       const QString &userId, const QDateTime &printedAt)
+    : m_layout(std::make_unique<ReportLayout>()), m_source(std::make_unique<Source>(store, table))
+{
+    ReportLayout &l = *m_layout;
+    l.orientation = QPageLayout::Portrait;
+    const qreal width = 720;
+    BandItem heading;
+    heading.width = width;
+    heading.height = 24;
+    heading.pointSize = 14;
+    heading.bold = true;
+    heading.align = Qt::AlignHCenter;
+    heading.text = [title](const BandContext &) { return title; };
+    l.title.items.push_back(heading);
+    l.title.height = 34;
+    l.detail.field(5, 0, width - 10, [field](const BandContext &c) { return c.record->asString(field); });
+    l.detail.height = 18;
+    addFooter(l, width, printedAt.isValid() ? printedAt : QDateTime::currentDateTime(), &userId, true);
+}
+
+ListReport::~ListReport() = default;
+
+int ListReport::paint(QPagedPaintDevice &device, const std::function<bool(int records)> &progress)
+{
+    ReportWriter writer(*m_layout, *m_source);
+    return writer.paint(device, progress);
 }
 
 } // namespace dv

@@ -14,6 +14,7 @@ class QPagedPaintDevice;
 namespace dv {
 
 class DataModule;
+class Store;
 struct FilterSettings;
 struct ReportLayout;
 
@@ -80,6 +81,23 @@ private:
     int m_records = 0;
 };
 
+// A one-column list of one field of a table in key order, titled (the
+// category and subject lists' Print). Paints as Report does.
+class ListReport {
+public:
+    ListReport(Store &store, const QString &table, const QString &field, const QString &title, const QString &userId,
+               const QDateTime &printedAt = QDateTime());
+    ~ListReport();
+    ListReport(const ListReport &) = delete;
+    ListReport &operator=(const ListReport &) = delete;
+    int paint(QPagedPaintDevice &device, const std::function<bool(int records)> &progress = {});
+
+private:
+    class Source;
+    std::unique_ptr<ReportLayout> m_layout;
+    std::unique_ptr<Source> m_source;
+};
+
 enum class PdfResult { Written, NothingToPrint, Cancelled, Failed };
 
 // Writes the report to a PDF file, atomically: the file appears only when the
@@ -87,6 +105,12 @@ enum class PdfResult { Written, NothingToPrint, Cancelled, Failed };
 // written and an existing file is left as it was. error receives the reason of
 // a failure.
 PdfResult writePdf(DataModule &dataModule, const ReportRequest &request, const QString &path,
+                   const std::function<bool(int records)> &progress = {}, QString *error = nullptr);
+
+// The same for any report: paint paints it on the device it is given (as
+// Report::paint does) and returns its page count.
+using ReportPainter = std::function<int(QPagedPaintDevice &, const std::function<bool(int records)> &)>;
+PdfResult writePdf(const ReportPainter &paint, const QString &title, const QString &path,
                    const std::function<bool(int records)> &progress = {}, QString *error = nullptr);
 
 } // namespace dv

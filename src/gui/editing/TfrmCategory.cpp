@@ -1,6 +1,7 @@
 #include "gui/editing/TfrmCategory.h"
 
 #include "core/common/Prompter.h"
+#include "core/common/Session.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/editing/ListJump.h"
@@ -11,6 +12,7 @@
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/HintFilter.h"
 #include "gui/editing/InputQuery.h"
+#include "gui/reports/ReportPreview.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -85,8 +87,7 @@ TfrmCategory::TfrmCategory(Table &table, bool subjectMode, QWidget *parent)
     auto *separator = new QAction(m_grid);
     separator->setSeparator(true);
     m_grid->addAction(separator);
-    // The list report comes with the printed reports.
-    addMenu(QStringLiteral("Print"), "mnuPrint", nullptr)->setEnabled(false);
+    addMenu(QStringLiteral("Print"), "mnuPrint", &TfrmCategory::mnuPrintClick);
 
     auto *side = new QVBoxLayout;
     side->addWidget(m_add);
@@ -128,6 +129,19 @@ void TfrmCategory::setTitle(const QString &title)
 void TfrmCategory::setCategoriesChangedHandler(std::function<void()> handler)
 {
     categoriesChanged() = std::move(handler);
+}
+
+void TfrmCategory::mnuPrintClick()
+{
+    // A list of the table's entries, titled with this dialog's caption.
+    Store &store = m_table.store();
+    const QString table = m_table.def().name;
+    const QString column = field();
+    const QString title = windowTitle();
+    ReportPreview::show(this, title, [&store, table, column, title](QPagedPaintDevice &device, const auto &progress) {
+        ListReport report(store, table, column, title, CurrentUserId());
+        return report.paint(device, progress);
+    });
 }
 
 QString TfrmCategory::field() const { return m_subject ? Fields::Subjects::Subject : Fields::Categories::Category; }

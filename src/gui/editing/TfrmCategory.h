@@ -41,6 +41,7 @@ public:
 
     void btAddClick();
     void btEditClick();
+    void mnuPrintClick();
     void btDelClick();
     void okClick();
     // Jump by first letter (typed characters while the list is not edited).

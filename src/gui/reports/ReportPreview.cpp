@@ -2,6 +2,7 @@
 
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
+#include "core/reports/ReportWriter.h"
 #include "gui/editing/FilePick.h"
 
 #include <QAction>
@@ -48,53 +49,85 @@ private:
 
 } // namespace
 
-bool hasRecords(DataModule &dataModule, const ReportRequest &request)
+namespace {
+
+ReportPainter painterOf(DataModule &dataModule, const ReportRequest &request)
+{
+    return [&dataModule, request](QPagedPaintDevice &device, const std::function<bool(int)> &progress) {
+        Report report(dataModule, request);
+        return report.paint(device, progress);
+    };
+}
+
+// Whether the report has a record: lays out no more than the first one.
+bool hasRecords(const ReportPainter &paint)
 {
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
     QPdfWriter probe(&sink);
-    Report report(dataModule, request);
     // Stops after the first record: -1 then, 0 when there is none.
-    return report.paint(probe, [](int records) { return records < 1; }) != 0;
+    return paint(probe, [](int records) { return records < 1; }) != 0;
+}
+
+} // namespace
+
+bool hasRecords(DataModule &dataModule, const ReportRequest &request)
+{
+    return hasRecords(painterOf(dataModule, request));
 }
 
 bool show(QWidget *parent, DataModule &dataModule, const ReportRequest &request)
 {
+    return show(parent, reportTitle(request.kind), painterOf(dataModule, request));
+}
+
+bool exportPdf(QWidget *parent, DataModule &dataModule, const ReportRequest &request)
+{
+    return exportPdf(parent, reportTitle(request.kind), painterOf(dataModule, request));
+}
+
+bool show(QWidget *parent, const QString &title, const ReportPainter &paint)
+{
     try {
-        if (!hasRecords(dataModule, request)) {
+        if (!hasRecords(paint)) {
             ShowInfo(kNothing);
             return false;
         }
     } catch (const EngineError &e) {
         ShowError(e.message());
         return false;
+    } catch (const ReportError &e) {
+        ShowError(e.message);
+        return false;
     }
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setObjectName(QStringLiteral("reportPreview"));
-    preview.setWindowTitle(reportTitle(request.kind));
+    preview.setWindowTitle(title);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
         Progress progress(&preview, QStringLiteral("Laying out the report..."));
         try {
-            Report report(dataModule, request);
-            if (report.paint(*target, progress.callback()) < 0)
+            if (paint(*target, progress.callback()) < 0)
                 target->abort();
-        } catch (const std::exception &e) {
+        } catch (const EngineError &e) {
             target->abort();
-            ShowError(QString::fromUtf8(e.what()));
+            ShowError(e.message());
+        } catch (const ReportError &e) {
+            target->abort();
+            ShowError(e.message);
         }
     });
     if (auto *bar = preview.findChild<QToolBar *>()) {
         bar->addSeparator();
         QAction *pdf = bar->addAction(QStringLiteral("Export to PDF..."));
         pdf->setObjectName(QStringLiteral("actExportPdf"));
-        QObject::connect(pdf, &QAction::triggered, &preview, [&] { exportPdf(&preview, dataModule, request); });
+        QObject::connect(pdf, &QAction::triggered, &preview, [&] { exportPdf(&preview, title, paint); });
     }
     preview.exec();
     return true;
 }
 
-bool exportPdf(QWidget *parent, DataModule &dataModule, const ReportRequest &request)
+bool exportPdf(QWidget *parent, const QString &title, const ReportPainter &paint)
 {
     FilePickRequest pick;
     pick.title = QStringLiteral("Export to PDF");
@@ -107,7 +140,7 @@ bool exportPdf(QWidget *parent, DataModule &dataModule, const ReportRequest &req
         return false;
     Progress progress(parent, QStringLiteral("Writing the PDF file..."));
     QString error;
-    switch (writePdf(dataModule, request, path, progress.callback(), &error)) {
+    switch (writePdf(paint, title, path, progress.callback(), &error)) {
     case PdfResult::Written:
         return true;
     case PdfResult::NothingToPrint:

@@ -23,5 +23,9 @@ bool show(QWidget *parent, DataModule &dataModule, const ReportRequest &request)
 // whose Cancel leaves no file. True when the file was written.
 bool exportPdf(QWidget *parent, DataModule &dataModule, const ReportRequest &request);
 
+// The same for any report, given its painter and title.
+bool show(QWidget *parent, const QString &title, const ReportPainter &paint);
+bool exportPdf(QWidget *parent, const QString &title, const ReportPainter &paint);
+
 } // namespace ReportPreview
 } // namespace dv

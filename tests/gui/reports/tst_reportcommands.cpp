@@ -2,7 +2,11 @@
 // the preview, "Nothing to print" instead of an empty preview, and the PDF
 // export.
 #include "core/common/Prompter.h"
+#include "core/datastore/Table.h"
+#include "core/records/DataModule.h"
 #include "gui/editing/FilePick.h"
+#include "gui/editing/TfrmCategory.h"
+#include "gui/editing/TfrmEditTask.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/reports/TfrmTodoReports.h"
 #include "support/OfficeFixture.h"
@@ -127,6 +131,54 @@ private Q_SLOTS:
         office.trigger(command);
         QCOMPARE(script.seen.value(1), seen);
         QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // The category list prints its entries under its own caption; an empty
+    // list has nothing to print.
+    void categoryListPrint()
+    {
+        OfficeFixture office(kToday);
+        Table &cats = office.data().tblCat;
+        TfrmCategory empty(cats, false);
+        empty.setTitle("Edit Categories");
+        {
+            ScriptedPrompter prompter;
+            empty.findChild<QAction *>("mnuPrint")->trigger();
+            QCOMPARE(prompter.texts(Prompter::Kind::Info), QStringList{"Nothing to print"});
+        }
+        for (const char *c : {"Admin", "Meetings"}) {
+            cats.append();
+            cats.setValue("Category", c);
+            QVERIFY(cats.post());
+        }
+        TfrmCategory list(cats, false);
+        list.setTitle("Edit Categories");
+        list.show();
+        ScriptedPrompter prompter;
+        ModalScript script({[](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});
+        list.findChild<QAction *>("mnuPrint")->trigger();
+        QCOMPARE(script.seen, QStringList{"QPrintPreviewDialog:Edit Categories"});
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // The task editor's Print previews the details of that one task.
+    void editorPrint()
+    {
+        OfficeFixture office(kToday);
+        const QString recno = office.addTask(kToday, QTime(9, 0), "Audit");
+        Table &t = office.data().tblEvents;
+        t.setIndexName(QString());
+        QVERIFY(t.findKey({recno}));
+        t.setIndexName("iDateTime");
+        t.edit();
+        TfrmEditTask editor(office.data());
+        editor.show();
+        ScriptedPrompter prompter;
+        ModalScript script({[](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});
+        editor.findChild<QAction *>("Print1")->trigger();
+        QCOMPARE(script.seen, QStringList{"QPrintPreviewDialog:Daily Task Details"});
+        QVERIFY(prompter.texts().isEmpty());
+        editor.reject();
     }
 
     // "Export to PDF..." in the choice writes the report to the chosen file.

@@ -226,7 +226,7 @@ private Q_SLOTS:
         auto *grid = dialog.findChild<QTableView *>("grid");
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QString("Subject"));
         QAction *print = grid->findChild<QAction *>("mnuPrint");
-        QVERIFY(print && !print->isEnabled());
+        QVERIFY(print && print->isEnabled());
         grid->setCurrentIndex(grid->model()->index(1, 0));
         QCOMPARE(dialog.currentText(), QString("Staff meeting"));
         dialog.okClick();

@@ -307,7 +307,7 @@ private Q_SLOTS:
         dialog.show();
         QVERIFY(dialog.btRepeat->isEnabled());
         QVERIFY(dialog.Repeat1->isEnabled());
-        QVERIFY(!dialog.Print1->isEnabled());
+        QVERIFY(dialog.Print1->isEnabled());
         dialog.edSubject->end(false);
         QTest::keyClicks(dialog.edSubject, " tapes");
         f.prompter.answer(false);

@@ -109,6 +109,32 @@ void addFooter(ReportLayout &l, qreal width, const QDateTime &printedAt, const Q
     l.footer.height = 24;
 }
 
+// The details' child bands: the notes always, the completion when done.
+// Tasks and to-dos name these fields alike.
+struct NotesBands {
+    qreal valueX, labelWidth, valueWidth;
+    QString notes, doneDate, doneWho;
+};
+
+void addNotesBands(ReportLayout &l, const NotesBands &b)
+{
+    namespace E = Fields::Events;
+    Band notes;
+    notes.text(21, 1, b.labelWidth, b.notes).richText(b.valueX, 1, b.valueWidth, fieldText(E::Description));
+    notes.height = 19;
+    l.children.push_back(notes);
+
+    Band done;
+    done.condition = [](const RecordView &r) { return reportFlagTrue(r.asString(E::Done)); };
+    done.text(21, 1, b.labelWidth, b.doneDate)
+        .field(b.valueX, 1, 300, stampText(E::DoneDate, E::DoneTime, QString(), QString()));
+    done.text(21, 17, b.labelWidth, b.doneWho).field(b.valueX, 17, 300, fieldText(E::DoneWho));
+    done.text(21, 33, b.labelWidth, QStringLiteral("Notes:"))
+        .richText(b.valueX, 33, b.valueWidth, fieldText(E::DoneNotes));
+    done.height = 51;
+    l.children.push_back(done);
+}
+
 void addCount(ReportLayout &l, qreal width)
 {
     Band summary;
@@ -280,19 +306,8 @@ Report::Report(DataModule &dataModule, ReportRequest request)
             .field(425, 69, 295, stampText(E::EditDate, E::EditTime, E::EditWho, QStringLiteral("by")));
         d.height = 87;
 
-        Band notes;
-        notes.text(21, 1, 116, QStringLiteral("Task Notes:")).richText(139, 1, 573, fieldText(E::Description));
-        notes.height = 19;
-        l.children.push_back(notes);
-
-        Band done;
-        done.condition = [](const RecordView &r) { return reportFlagTrue(r.asString(E::Done)); };
-        done.text(21, 1, 116, QStringLiteral("Completion Date:"))
-            .field(139, 1, 300, stampText(E::DoneDate, E::DoneTime, QString(), QString()));
-        done.text(21, 17, 116, QStringLiteral("Completion Who:")).field(139, 17, 300, fieldText(E::DoneWho));
-        done.text(21, 33, 116, QStringLiteral("Notes:")).richText(139, 33, 573, fieldText(E::DoneNotes));
-        done.height = 51;
-        l.children.push_back(done);
+        addNotesBands(l, {139, 116, 573, QStringLiteral("Task Notes:"), QStringLiteral("Completion Date:"),
+                          QStringLiteral("Completion Who:")});
 
         Band alarm;
         alarm.condition = [](const RecordView &r) { return reportFlagTrue(r.asString(E::Alarm)); };
@@ -403,19 +418,8 @@ Report::Report(DataModule &dataModule, ReportRequest request)
             .field(425, 69, 295, stampText(T::EditDate, T::EditTime, T::EditWho, QStringLiteral("by")));
         d.height = 87;
 
-        Band notes;
-        notes.text(21, 1, 110, QStringLiteral("Todo Notes:")).richText(135, 1, 580, fieldText(T::Description));
-        notes.height = 19;
-        l.children.push_back(notes);
-
-        Band done;
-        done.condition = [](const RecordView &r) { return reportFlagTrue(r.asString(T::Done)); };
-        done.text(21, 1, 110, QStringLiteral("Completion date:"))
-            .field(135, 1, 300, stampText(T::DoneDate, T::DoneTime, QString(), QString()));
-        done.text(21, 17, 110, QStringLiteral("Completed by:")).field(135, 17, 300, fieldText(T::DoneWho));
-        done.text(21, 33, 110, QStringLiteral("Notes:")).richText(135, 33, 580, fieldText(T::DoneNotes));
-        done.height = 51;
-        l.children.push_back(done);
+        addNotesBands(l, {135, 110, 580, QStringLiteral("Todo Notes:"), QStringLiteral("Completion date:"),
+                          QStringLiteral("Completed by:")});
         break;
     }
     case ReportKind::Holidays: {

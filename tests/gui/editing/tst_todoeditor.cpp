@@ -73,6 +73,14 @@ private Q_SLOTS:
         const QString recno = f.addTodo({{"Subject", "Order paper"}});
         f.editTodo(recno);
         const auto dialog = showEditor(f);
+        // Print previews the saved to-do; the preview is closed as it opens.
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto *preview = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                preview->reject();
+        });
+        closer.start();
         Clock::setFixed(kNow.addSecs(600));
         dialog->Print1Click();
         QCOMPARE(f.dm.tblTodo.state(), Table::State::Browse);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QKeySequence>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -121,6 +122,9 @@ bool show(QWidget *parent, const QString &title, const ReportPainter &paint)
         bar->addSeparator();
         QAction *pdf = bar->addAction(QStringLiteral("Export to PDF..."));
         pdf->setObjectName(QStringLiteral("actExportPdf"));
+        // The preview's toolbar takes no keyboard focus: a key reaches it.
+        pdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+        pdf->setToolTip(QStringLiteral("Export to PDF (Ctrl+E)"));
         QObject::connect(pdf, &QAction::triggered, &preview, [&] { exportPdf(&preview, title, paint); });
     }
     preview.exec();

@@ -196,6 +196,14 @@ void Table::setOrderBy(const QStringList &fields)
     });
 }
 
+QStringList Table::orderBy() const
+{
+    QStringList names;
+    for (int i : d->cursor.orderFields())
+        names << d->def.fields[i].name;
+    return names;
+}
+
 static QVariantList normalizedKey(const TableDef &def, const QList<int> &fields, const QVariantList &values)
 {
     if (values.size() > fields.size())

@@ -54,6 +54,8 @@ public:
     // Field names are checked against the schema; an unknown name throws
     // EngineError(Other) and changes nothing. Cancels the range.
     void setOrderBy(const QStringList &fields);
+    // The fields the rows are ordered by now (of setOrderBy or of the index).
+    QStringList orderBy() const;
 
     // True and positioned on the first exact match for the leading index
     // fields; else false and unmoved.

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <memory>
+#include <vector>
+
 namespace dv {
 
 Band &Band::text(qreal x, qreal y, qreal width, const QString &text, Qt::Alignment align, bool bold)
@@ -89,21 +92,38 @@ public:
     qreal paint(const Band &band, const BandContext &ctx, qreal y, qreal maxBottom) const
     {
         const qreal h = measure(band, ctx, nullptr);
-        m_painter.save();
-        m_painter.setClipRect(QRectF(0, y, m_pageWidth, std::min(h, maxBottom - y)));
+        // Clipping costs the PDF output a graphics state each time: only a
+        // band cut by the page's foot needs it.
+        const bool cut = y + h > maxBottom;
+        if (cut) {
+            m_painter.save();
+            m_painter.setClipRect(QRectF(0, y, m_pageWidth, maxBottom - y));
+        }
         qreal top = y;
         measure(band, ctx, &top);
-        m_painter.restore();
+        if (cut)
+            m_painter.restore();
         return h;
     }
 
 private:
-    QFont font(const BandItem &item) const
+    // The fonts and their metrics, made once per size and weight.
+    struct FontEntry {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const FontEntry &font(const BandItem &item) const
     {
+        const qreal size = item.pointSize > 0 ? item.pointSize : m_layout.pointSize;
+        for (const auto &[key, entry] : m_fonts)
+            if (key.first == size && key.second == item.bold)
+                return *entry;
         QFont f(m_layout.fontFamily);
-        f.setPointSizeF(item.pointSize > 0 ? item.pointSize : m_layout.pointSize);
+        f.setPointSizeF(size);
         f.setBold(item.bold);
-        return f;
+        m_fonts.emplace_back(std::pair(size, item.bold),
+                             std::make_unique<FontEntry>(FontEntry{f, QFontMetricsF(f, &m_device)}));
+        return *m_fonts.back().second;
     }
 
     // The band's height; paints it as well when top is given.
@@ -137,11 +157,14 @@ private:
 
     qreal plainText(const BandItem &item, const BandContext &ctx, const QRectF &box, const qreal *top) const
     {
-        const QString text = item.text ? item.text(ctx) : QString();
-        const QFont f = font(item);
-        const QFontMetricsF fm(f, &m_device);
+        const FontEntry &f = font(item);
+        const QFontMetricsF &fm = f.metrics;
         // A box of several lines wraps its text (and cuts it at its foot).
         const bool wraps = item.grows || box.height() > 1.6 * fm.lineSpacing();
+        // Only a growing box needs its text to know its height.
+        if (!top && !item.grows)
+            return box.height();
+        const QString text = item.text ? item.text(ctx) : QString();
         const int flags = int(item.align | Qt::AlignTop) | (wraps ? Qt::TextWordWrap : 0);
         qreal h = box.height();
         QString shown = text;
@@ -150,16 +173,22 @@ private:
         } else if (!wraps) {
             // One line: the first line of the text, cut short with an ellipsis.
             shown = text.section(QLatin1Char('\n'), 0, 0);
-            shown = fm.elidedText(shown, Qt::ElideRight, box.width());
+            if (fm.horizontalAdvance(shown) > box.width())
+                shown = fm.elidedText(shown, Qt::ElideRight, box.width());
         }
         if (top && !shown.isEmpty()) {
             const QRectF r(box.left(), *top + box.top(), box.width(), h);
-            m_painter.save();
-            m_painter.setClipRect(r, Qt::IntersectClip);
-            m_painter.setFont(f);
+            m_painter.setFont(f.font);
             m_painter.setPen(Qt::black);
+            // An elided line fits its box; wrapped text is cut at the box's foot.
+            const bool clip = wraps || fm.height() > h;
+            if (clip) {
+                m_painter.save();
+                m_painter.setClipRect(r, Qt::IntersectClip);
+            }
             m_painter.drawText(r, flags, shown);
-            m_painter.restore();
+            if (clip)
+                m_painter.restore();
         }
         return h;
     }
@@ -171,7 +200,7 @@ private:
             return box.height();
         QTextDocument doc;
         doc.documentLayout()->setPaintDevice(&m_device);
-        doc.setDefaultFont(font(item));
+        doc.setDefaultFont(font(item).font);
         doc.setDocumentMargin(0);
         if (Qt::mightBeRichText(text))
             doc.setHtml(text);
@@ -193,6 +222,7 @@ private:
     const ReportLayout &m_layout;
     qreal m_scale;
     qreal m_pageWidth;
+    mutable std::vector<std::pair<std::pair<qreal, bool>, std::unique_ptr<FontEntry>>> m_fonts;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gui/reports/ReportCommands.h"
 
 #include "core/common/Session.h"
+#include "core/records/DataModule.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/TfrmTodoReports.h"
 
@@ -43,6 +44,9 @@ void ReportCommands::printList(bool todos)
     request.kind = todos ? (choice.detailed() ? ReportKind::TodoDetails : ReportKind::TodoSummary)
                          : (choice.detailed() ? ReportKind::DailyDetails : ReportKind::DailySummary);
     request.userId = CurrentUserId();
+    // The to-do list prints in the order the user sorted the grid.
+    if (todos)
+        request.orderFields = data->qryTodo.orderBy();
     if (answer == TfrmTodoReports::ExportPdf)
         ReportPreview::exportPdf(m_window, *data, request);
     else

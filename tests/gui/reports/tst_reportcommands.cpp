@@ -4,6 +4,7 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/Table.h"
 #include "core/records/DataModule.h"
+#include "gui/common/RecordGridView.h"
 #include "gui/editing/FilePick.h"
 #include "gui/editing/TfrmCategory.h"
 #include "gui/editing/TfrmEditTask.h"
@@ -201,6 +202,26 @@ private Q_SLOTS:
         const QString text = pdfText(path);
         QVERIFY2(text.contains("Daily Task Summary") && text.contains("Audit of the stores"), qPrintable(text));
         QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // The to-do reports print the list in the order the user sorted it by.
+    void todoReportFollowsTheGridsOrder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("todos.pdf");
+        setFilePickHandler([&](const FilePickRequest &) { return path; });
+        OfficeFixture office(kToday);
+        office.addTodo("Alpha order", "ZED;");
+        office.addTodo("Beta order", "ABC;");
+        office.show();
+        Q_EMIT office.todoGrid().titleClicked("who");
+        ScriptedPrompter prompter;
+        ModalScript script({[](QWidget *w) { chooseAndOk(w, false, "btPdf"); }});
+        office.trigger("Print2");
+        setFilePickHandler({});
+        const QString text = pdfText(path);
+        QVERIFY2(text.indexOf("Beta order") >= 0 && text.indexOf("Beta order") < text.indexOf("Alpha order"),
+                 qPrintable(text));
     }
 };
 

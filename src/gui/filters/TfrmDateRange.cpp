@@ -137,20 +137,30 @@ void TfrmDateRange::setDates(const DateSpan &span)
     m_end->setDate(span.end);
 }
 
+void TfrmDateRange::showHandPicked()
+{
+    // Dates chosen by hand are no longer the ready-made range shown.
+    const QSignalBlocker block(m_presets);
+    m_presets->setCurrentRow(int(DateRangePreset::DateRange));
+}
+
 void TfrmDateRange::startChanged()
 {
+    showHandPicked();
     m_calendar->setSelectionStart(m_start->date());
     adjust();
 }
 
 void TfrmDateRange::endChanged()
 {
+    showHandPicked();
     m_calendar->setSelectionEnd(m_end->date());
     adjust();
 }
 
 void TfrmDateRange::calendarSelectionMade()
 {
+    showHandPicked();
     setDates(m_calendar->selection());
     adjust();
 }

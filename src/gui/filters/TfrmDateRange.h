@@ -35,6 +35,7 @@ public:
     void choosePreset(DateRangePreset preset);
 
 private:
+    void showHandPicked();
     void startChanged();
     void endChanged();
     void calendarSelectionMade();

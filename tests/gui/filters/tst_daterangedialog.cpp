@@ -85,6 +85,18 @@ private Q_SLOTS:
                  (DateSpan{QDate(2024, 3, 12), QDate(2024, 3, 14)}));
     }
 
+    void datesChangedByHandAreNoLongerThePreset()
+    {
+        test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
+        TfrmDateRange d({QDate(2024, 3, 10), QDate(2024, 3, 20)});
+        d.choosePreset(DateRangePreset::ThisYear);
+        auto *presets = d.findChild<QListWidget *>("lbDateRange");
+        QCOMPARE(presets->currentItem()->text(), QStringLiteral("This year"));
+        endBox(d)->setDate(QDate(2024, 6, 30));
+        QCOMPARE(presets->currentItem()->text(), QStringLiteral("Date range"));
+        QCOMPARE(d.span(), (DateSpan{QDate(2024, 1, 1), QDate(2024, 6, 30)}));
+    }
+
     void daysMarkedOnTheCalendarGoToTheBoxes()
     {
         test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));

@@ -89,12 +89,11 @@ void FilterCommands::activateFilter()
     d->activateWindow();
 }
 
-bool FilterCommands::editFilterModally(QWidget *parent)
+bool FilterCommands::editFilterModally()
 {
     TfrmFilter *d = dialog();
     if (!d)
         return false;
-    (void)parent; // the dialog stays the main window's: modal to the whole program
     d->hide();
     const int result = d->exec();
     applyFilter();
@@ -133,19 +132,20 @@ void FilterCommands::showState()
     m_showingState = true;
     if (m_host.adjustFilterIcons)
         m_host.adjustFilterIcons();
+    // As the window's icons say (also "on" before the filter exists).
     const FilterSettings *settings = FilterSettings::instance();
-    const bool active = settings && FilterIsActive(*settings);
+    const bool active = FilterIsActive();
     if (m_entries.activateFilter && m_entries.activateFilter->isChecked() != active)
         m_entries.activateFilter->setChecked(active);
     if (m_entries.filterButton)
         m_entries.filterButton->setChecked(active);
     if (m_note) {
-        m_note->setText(active ? FilterStatusText(*settings) : QString());
+        m_note->setText(active && settings ? FilterStatusText(*settings) : QString());
         QStringList lines;
         if (settings)
             FilterSummaryLines(*settings, true, lines);
         m_note->setToolTip(lines.join(QLatin1Char('\n')));
-        m_note->setVisible(active);
+        m_note->setVisible(!m_note->text().isEmpty());
     }
     m_showingState = false;
 }

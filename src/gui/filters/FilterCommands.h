@@ -47,9 +47,10 @@ public:
 
     // "Activate Filter": the filter dialog, not modal, made the first time.
     void activateFilter();
-    // For the views that open the filter dialog modally: afterwards the
-    // views are read again. True when the dialog closed with OK.
-    bool editFilterModally(QWidget *parent);
+    // For the views that open the filter dialog modally (the year view, the
+    // activity grid, the statistics): afterwards every view is read again
+    // and the state shown. True when the dialog closed with OK.
+    bool editFilterModally();
     void showFilterInformation();
     // The dialog (made on first use; nullptr while there is no filter).
     TfrmFilter *dialog();

@@ -150,6 +150,24 @@ private Q_SLOTS:
         QVERIFY(office.filterButton()->isChecked());
     }
 
+    void otherViewsOpenTheDialogModally()
+    {
+        Office office;
+        ModalScript script({[](QWidget *w) {
+            w->findChild<QCheckBox *>("cbDone")->setChecked(true);
+            w->findChild<QPushButton *>("btOK")->click();
+        }});
+        QVERIFY(office.commands()->editFilterModally());
+        QCOMPARE(script.seen, QStringList{"Task and To-do Filters"});
+        QCOMPARE(office.daySubjects(), QStringList{"Payroll"});
+        QVERIFY(office.filterItem()->isChecked());
+        QVERIFY(office.note()->isVisible());
+        // Shown the usual way afterwards, it does not block.
+        TfrmFilter *dialog = office.openDialog();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void filterInformationShowsTheFilterInWords()
     {
         Office office;

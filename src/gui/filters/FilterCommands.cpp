@@ -34,6 +34,9 @@ FilterCommands::FilterCommands(Host host, const EntryPoints &entries, QObject *p
     m_pending.setSingleShot(true);
     m_pending.setInterval(kSettleMilliseconds);
     connect(&m_pending, &QTimer::timeout, this, &FilterCommands::applyFilter);
+    m_waitForIdle.setSingleShot(true);
+    m_waitForIdle.setInterval(500);
+    connect(&m_waitForIdle, &QTimer::timeout, this, &FilterCommands::applyFilterWhenIdle);
 
     if (QAction *a = m_entries.activateFilter) {
         a->setEnabled(true);
@@ -116,9 +119,19 @@ void FilterCommands::flush()
         applyFilter();
 }
 
+void FilterCommands::applyFilterWhenIdle()
+{
+    if (m_host.mayReread && !m_host.mayReread()) {
+        m_waitForIdle.start();
+        return;
+    }
+    applyFilter();
+}
+
 void FilterCommands::applyFilter()
 {
     m_pending.stop();
+    m_waitForIdle.stop();
     if (m_host.refreshViews)
         m_host.refreshViews();
     showState();
@@ -172,8 +185,11 @@ void FilterCommands::refreshLists()
         return;
     if (m_dialog)
         m_dialog->showSettings();
+    // A list filter in force may now let other records through. The change
+    // may come while a category dialog or an editor is open: the views
+    // wait until the window is idle.
     if (settings->categoryFilter || settings->whoToFilter || settings->whoFromFilter)
-        applyFilter();
+        applyFilterWhenIdle();
 }
 
 void FilterCommands::tablesChanged(const QStringList &tableNames)

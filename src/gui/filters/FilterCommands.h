@@ -35,6 +35,9 @@ public:
         std::function<void()> refreshViews;      // reread grids, calendars and titles
         std::function<void()> adjustFilterIcons; // the menu item's check and the button's look
         QStatusBar *statusBar = nullptr;         // gets the filter note
+        // Whether the views may be reread now (no record in edit, no dialog
+        // open); empty: always. Rereads caused by list changes wait for it.
+        std::function<bool()> mayReread;
     };
     struct EntryPoints {
         QAction *activateFilter = nullptr; // checkable: checked while a filter is on
@@ -79,7 +82,10 @@ private:
     EntryPoints m_entries;
     QPointer<TfrmFilter> m_dialog;
     QLabel *m_note = nullptr;
+    void applyFilterWhenIdle();
+
     QTimer m_pending;
+    QTimer m_waitForIdle;
     bool m_showingState = false;
 };
 

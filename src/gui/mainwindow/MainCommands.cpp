@@ -74,11 +74,12 @@ void TfrmMain::connectCommands()
         this);
     // Activate Filter, Filter Information and the filter button; the
     // filter's state in the menu, the button and the status bar.
-    auto *filters = new FilterCommands({this, [this] { return m_data; }, [this] { reloadAfterOutsideChange(); },
-                                        [this] { AdjustFilterIcons(); }, m_status},
-                                       {m_menus->action(A::Filter1), m_menus->action(A::FilterInformation1),
-                                        m_toolbar->button(QStringLiteral("tbFilter"))},
-                                       this);
+    auto *filters =
+        new FilterCommands({this, [this] { return m_data; }, [this] { reloadAfterOutsideChange(); },
+                            [this] { AdjustFilterIcons(); }, m_status, [this] { return m_live->windowIdle(); }},
+                           {m_menus->action(A::Filter1), m_menus->action(A::FilterInformation1),
+                            m_toolbar->button(QStringLiteral("tbFilter"))},
+                           this);
     connect(m_live, &LiveRefresh::tablesReported, filters, &FilterCommands::tablesChanged);
 
     // File.

@@ -2,6 +2,8 @@
 // blocking, every change rereads the views at once, the window shows
 // whether a filter is on (menu item, button, status bar), Filter
 // Information, and the lists following new categories and users.
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Table.h"
 #include "core/filters/FilterSettings.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/filters/FilterCommands.h"
@@ -166,6 +168,41 @@ private Q_SLOTS:
         TfrmFilter *dialog = office.openDialog();
         QVERIFY(dialog->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void listChangesWaitWhileARecordIsEdited()
+    {
+        Office office;
+        FilterSettings &filter = office.filter();
+        test::insertRow(office.store(), "taskctgy", {{"Category", "Home"}});
+        test::insertRow(office.store(), "dayvault",
+                        {{"Recno", "home1"},
+                         {"Date", kToday},
+                         {"Time", QTime(15, 0)},
+                         {"Subject", "Plumber"},
+                         {"Who", "ABC;"},
+                         {"Category", "Home"}});
+        office.commands()->refreshLists();
+        filter.categoryFilter = true;
+        office.commands()->applyFilter();
+        QCOMPARE(office.daySubjects(), QStringList{"Plumber"}); // "Office" is no listed category
+
+        // "Office" comes in from another workstation while a task is edited here.
+        Table &events = office.data().tblEvents;
+        try {
+            events.first();
+            events.edit();
+        } catch (const EngineError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        test::insertRow(office.store(), "taskctgy", {{"Category", "Office"}});
+        office.commands()->tablesChanged({"taskctgy"});
+        QCOMPARE(filter.categories.selectedEntries(), (QStringList{"Home", "Office"}));
+        QTest::qWait(100);
+        QCOMPARE(events.state(), Table::State::Edit);
+        QCOMPARE(office.daySubjects(), QStringList{"Plumber"});
+        events.cancel();
+        QTRY_COMPARE(office.daySubjects(), (QStringList{"Payroll", "Lunch", "Plumber"}));
     }
 
     void filterInformationShowsTheFilterInWords()

@@ -513,6 +513,17 @@ void TfrmFilter::showEvent(QShowEvent *event)
     refreshStatus();
 }
 
+void TfrmFilter::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The options may have changed the looks while the dialog stayed open.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        applyHints();
+        applyPanelColours();
+        refreshStatus();
+    }
+}
+
 void TfrmFilter::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);

@@ -28,6 +28,19 @@ void FilterPickList::setEntries(const QStringList &entries, bool selected)
     m_selected = QList<bool>(entries.size(), selected);
 }
 
+void FilterPickList::replaceEntries(const QStringList &entries)
+{
+    const bool whole = selectedCount() == count();
+    QList<bool> selected;
+    selected.reserve(entries.size());
+    for (const QString &entry : entries) {
+        const int old = indexOf(entry);
+        selected.append(old >= 0 ? m_selected.at(old) : whole);
+    }
+    m_entries = entries;
+    m_selected = selected;
+}
+
 void FilterPickList::applyStoredSelection(int count, const QStringList &texts)
 {
     if (count == -1) {

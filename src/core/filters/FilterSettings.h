@@ -28,6 +28,10 @@ public:
 
     // Replaces the entries, every one selected or none.
     void setEntries(const QStringList &entries, bool selected = true);
+    // Replaces the entries keeping the choice the user made: an entry that
+    // was listed before keeps its selection; a new one is selected when
+    // every earlier entry was (a list left whole stays whole).
+    void replaceEntries(const QStringList &entries);
     // Index of the first entry equal to text, -1 when none is.
     int indexOf(const QString &text) const { return int(m_entries.indexOf(text)); }
 
@@ -92,6 +96,10 @@ struct FilterSettings {
     void fillLists(Table &categoriesTable, Table &usersTable, Selection selection = Selection::All);
     void setCategoryEntries(const QStringList &categories, Selection selection = Selection::All);
     void setUserEntries(const QStringList &userEntries, Selection selection = Selection::All);
+    // Reads the three lists again after a category or a user changed,
+    // keeping the selections (FilterPickList::replaceEntries). True when
+    // any list changed.
+    bool refreshLists(Table &categoriesTable, Table &usersTable);
 
     // Reads every kept setting from section "Filter" (absent or unreadable
     // values give the defaults). Load after filling the lists: the stored

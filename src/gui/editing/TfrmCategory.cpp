@@ -5,7 +5,6 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/editing/ListJump.h"
-#include "core/filters/FilterAccepts.h"
 #include "core/mainwindow/GridColumns.h"
 #include "core/options/Options.h"
 #include "core/records/Tables.h"
@@ -131,6 +130,14 @@ void TfrmCategory::setCategoriesChangedHandler(std::function<void()> handler)
     categoriesChanged() = std::move(handler);
 }
 
+void TfrmCategory::announceChange()
+{
+    // The filter keeps its choice of categories by their texts, so it may
+    // read the list again whether or not a filter is on.
+    if (!m_subject && categoriesChanged())
+        categoriesChanged()();
+}
+
 void TfrmCategory::mnuPrintClick()
 {
     // A list of the table's entries, titled with this dialog's caption.
@@ -245,8 +252,7 @@ void TfrmCategory::btAddClick()
     }
     reload();
     m_grid->setFocus();
-    if (!m_subject && !FilterIsActive() && categoriesChanged())
-        categoriesChanged()();
+    announceChange();
 }
 
 void TfrmCategory::btEditClick()
@@ -262,6 +268,7 @@ void TfrmCategory::btEditClick()
     }
     reload();
     m_grid->setFocus();
+    announceChange();
 }
 
 void TfrmCategory::btDelClick()
@@ -276,6 +283,7 @@ void TfrmCategory::btDelClick()
         ShowError(e.message());
     }
     reload();
+    announceChange();
 }
 
 void TfrmCategory::okClick()

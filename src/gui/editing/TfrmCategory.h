@@ -35,8 +35,8 @@ public:
     // The grid's one column: field, width, title and "F".
     QString columnDescriptor() const;
 
-    // Called after Add in category mode while no filter is on, so that the
-    // filter dialog lists the new category; the filter dialog installs it.
+    // Called after every Add, Edit and Delete in category mode, so that the
+    // filter lists the categories as they are; the filter commands install it.
     static void setCategoriesChangedHandler(std::function<void()> handler);
 
     void btAddClick();
@@ -58,6 +58,7 @@ private:
     void showCurrent();
     void rowChanged();
     void updateButtons();
+    void announceChange();
     // Saves the pending insert or edit; on failure cancels it.
     void saveOrCancel();
 

@@ -54,6 +54,7 @@ bool LiveRefresh::windowIdle() const
 
 void LiveRefresh::tablesChanged(const QStringList &tableNames)
 {
+    Q_EMIT tablesReported(tableNames);
     if (!concernsWindow(tableNames))
         return;
     m_pending = true;

@@ -29,6 +29,11 @@ public:
     // Whether the window may reread now.
     bool windowIdle() const;
 
+Q_SIGNALS:
+    // Every change the store reported, also of tables the window does not
+    // show (the filter's category and user lists follow those).
+    void tablesReported(const QStringList &tableNames);
+
 private:
     void tablesChanged(const QStringList &tableNames);
     void tryRefresh();

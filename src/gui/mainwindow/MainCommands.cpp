@@ -16,6 +16,7 @@
 #include "gui/editing/TfrmCategory.h"
 #include "gui/editing/TfrmEditNonTask.h"
 #include "gui/editing/TfrmEditTask.h"
+#include "gui/filters/FilterCommands.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayMarker.h"
 #include "gui/mainwindow/DayPanel.h"
@@ -47,7 +48,6 @@ namespace {
 constexpr MenuAction kLaterCommands[] = {
     MenuAction::Browse1,           MenuAction::PublishCalendarasWebPage1,
     MenuAction::menYear,           MenuAction::Activitygrid1,
-    MenuAction::Filter1,           MenuAction::FilterInformation1,
     MenuAction::Searchdailytasks1, MenuAction::Searchtodos1,
     MenuAction::Movetasksforward1, MenuAction::Transferout1,
     MenuAction::TransferIn1,       MenuAction::Categories1,
@@ -72,6 +72,15 @@ void TfrmMain::connectCommands()
         {m_menus->action(A::Print1), m_menus->action(A::Print2), m_day->button(QStringLiteral("ToolButton9")),
          m_todo->button(QStringLiteral("ToolButton11"))},
         this);
+    // Activate Filter, Filter Information and the filter button; the
+    // filter's state in the menu, the button and the status bar.
+    auto *filters =
+        new FilterCommands({this, [this] { return m_data; }, [this] { reloadAfterOutsideChange(); },
+                            [this] { AdjustFilterIcons(); }, m_status, [this] { return m_live->windowIdle(); }},
+                           {m_menus->action(A::Filter1), m_menus->action(A::FilterInformation1),
+                            m_toolbar->button(QStringLiteral("tbFilter"))},
+                           this);
+    connect(m_live, &LiveRefresh::tablesReported, filters, &FilterCommands::tablesChanged);
 
     // File.
     on(A::Exit1, [this] { close(); });

@@ -27,10 +27,13 @@ protected:
         QStylePainter p(this);
         QStyleOptionToolButton opt;
         initStyleOption(&opt);
-        if (isEnabled() && (opt.state & (QStyle::State_MouseOver | QStyle::State_Sunken))) {
+        // A checked button (the filter while one is on) stays pressed in.
+        if (isEnabled() && (opt.state & (QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On))) {
             QStyleOption frame;
             frame.initFrom(this);
             frame.state = opt.state | QStyle::State_AutoRaise;
+            if (opt.state & QStyle::State_On)
+                frame.state |= QStyle::State_Sunken;
             p.drawPrimitive(QStyle::PE_PanelButtonTool, frame);
         }
         const int textHeight = fontMetrics().height();

@@ -146,14 +146,16 @@ private Q_SLOTS:
         input.answers = {"Billing"};
         QTest::keyRelease(grid, Qt::Key_Return, Qt::ShiftModifier);
         QVERIFY(input.asked.last().startsWith("Edit an existing entry|Entry:|"));
+        QCOMPARE(refreshed, 2);
         f.prompter.answer(true);
         QTest::keyRelease(grid, Qt::Key_Delete);
         QCOMPARE(f.count("taskctgy"), 1);
-        // With a filter on, the filter dialog is left alone.
+        QCOMPARE(refreshed, 3);
+        // With a filter on too: the filter keeps its choice by the texts.
         filter.categoryFilter = true;
         input.answers = {"Dues"};
         dialog.btAddClick();
-        QCOMPARE(refreshed, 1);
+        QCOMPARE(refreshed, 4);
         FilterSettings::setInstance(nullptr);
         TfrmCategory::setCategoriesChangedHandler({});
     }

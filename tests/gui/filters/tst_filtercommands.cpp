@@ -1,0 +1,263 @@
+// The filter in the main window: Activate Filter shows the dialog without
+// blocking, every change rereads the views at once, the window shows
+// whether a filter is on (menu item, button, status bar), Filter
+// Information, and the lists following new categories and users.
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Table.h"
+#include "core/filters/FilterSettings.h"
+#include "gui/common/RecordGridView.h"
+#include "gui/filters/FilterCommands.h"
+#include "gui/filters/FilterPickView.h"
+#include "gui/filters/TfrmFilter.h"
+#include "gui/mainwindow/MainToolbar.h"
+#include "gui/mainwindow/TfrmMain.h"
+#include "support/OfficeFixture.h"
+#include "support/TestRows.h"
+#include "support/TestStores.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <deque>
+
+using namespace dv;
+
+namespace {
+
+const QDate kToday(2024, 3, 13);
+
+// Answers the modal windows as they open, one step each, in order.
+class ModalScript : public QObject {
+public:
+    using Step = std::function<void(QWidget *)>;
+    explicit ModalScript(std::deque<Step> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || w == m_last || m_steps.empty())
+                return;
+            m_last = w;
+            seen << w->windowTitle();
+            Step step = std::move(m_steps.front());
+            m_steps.pop_front();
+            step(w);
+        });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+    std::deque<Step> m_steps;
+    QWidget *m_last = nullptr;
+};
+
+struct Office : OfficeFixture {
+    explicit Office(const QString &engine = QStringLiteral("sqlite")) : OfficeFixture(kToday, QTime(10, 0), engine)
+    {
+        addTask(kToday, QTime(9, 0), QStringLiteral("Payroll"));
+        addTask(kToday, QTime(12, 0), QStringLiteral("Lunch"), true);
+        addTodo(QStringLiteral("Call the bank"));
+        show();
+    }
+    FilterCommands *commands() { return window().findChild<FilterCommands *>(); }
+    QAction *filterItem() { return window().findChild<QAction *>("Filter1"); }
+    QToolButton *filterButton() { return window().toolbar()->button("tbFilter"); }
+    QLabel *note() { return window().statusBar()->findChild<QLabel *>("lblFilterState"); }
+    TfrmFilter *openDialog()
+    {
+        trigger("Filter1");
+        return commands()->dialog();
+    }
+    int todoRows() { return todoGrid().model()->rowCount(); }
+};
+
+} // namespace
+
+class TestFilterCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void activateFilterShowsTheDialogWithoutBlocking()
+    {
+        Office office;
+        QVERIFY(office.filterItem()->isEnabled());
+        QVERIFY(office.window().findChild<QAction *>("FilterInformation1")->isEnabled());
+        QVERIFY(office.filterButton()->isEnabled());
+        TfrmFilter *dialog = office.openDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        // Clicking the item did not make it look as if a filter were on.
+        QVERIFY(!office.filterItem()->isChecked());
+        QVERIFY(!office.filterButton()->isChecked());
+        QVERIFY(!office.note()->isVisible());
+        // The same dialog every time.
+        dialog->hide();
+        QCOMPARE(office.openDialog(), dialog);
+    }
+
+    void aChangeRereadsEveryViewAndShowsTheState_data() { test::addEngineRows(); }
+    void aChangeRereadsEveryViewAndShowsTheState()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        Office office(engine);
+        QCOMPARE(office.daySubjects(), (QStringList{"Payroll", "Lunch"}));
+        QCOMPARE(office.todoRows(), 1);
+        TfrmFilter *dialog = office.openDialog();
+
+        // No OK needed: the views follow the box a moment later.
+        dialog->findChild<QCheckBox *>("cbDone")->click();
+        QTRY_COMPARE(office.daySubjects(), QStringList{"Payroll"});
+        QVERIFY(office.filterItem()->isChecked());
+        QVERIFY(office.filterButton()->isChecked());
+        QCOMPARE(office.filterButton()->text(), QStringLiteral("Filter On"));
+        QVERIFY(office.note()->isVisible());
+        QCOMPARE(office.note()->text(), QStringLiteral("Filter on: done excluded"));
+        QVERIFY(office.note()->toolTip().contains("Filter out Done tasks"));
+
+        dialog->findChild<QCheckBox *>("cbNotDone")->click();
+        office.commands()->flush();
+        QCOMPARE(office.daySubjects(), QStringList());
+        QCOMPARE(office.todoRows(), 0);
+        QCOMPARE(office.note()->text(), QStringLiteral("Filter on: not done excluded, done excluded"));
+
+        // Clear: everything back at once, the dialog stays open.
+        dialog->findChild<QPushButton *>("btClear")->click();
+        QCOMPARE(office.daySubjects(), (QStringList{"Payroll", "Lunch"}));
+        QCOMPARE(office.todoRows(), 1);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!office.filterItem()->isChecked());
+        QVERIFY(!office.filterButton()->isChecked());
+        QCOMPARE(office.filterButton()->text(), QStringLiteral("Filter"));
+        QVERIFY(!office.note()->isVisible());
+
+        // OK rereads and closes.
+        dialog->findChild<QCheckBox *>("cbDone")->click();
+        dialog->findChild<QPushButton *>("btOK")->click();
+        QCOMPARE(office.daySubjects(), QStringList{"Payroll"});
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(office.filterItem()->isChecked());
+        // Triggering the checked item again keeps it checked: the filter is still on.
+        office.trigger("Filter1");
+        QVERIFY(office.filterItem()->isChecked());
+        QVERIFY(office.filterButton()->isChecked());
+    }
+
+    void otherViewsOpenTheDialogModally()
+    {
+        Office office;
+        ModalScript script({[](QWidget *w) {
+            w->findChild<QCheckBox *>("cbDone")->setChecked(true);
+            w->findChild<QPushButton *>("btOK")->click();
+        }});
+        QVERIFY(office.commands()->editFilterModally());
+        QCOMPARE(script.seen, QStringList{"Task and To-do Filters"});
+        QCOMPARE(office.daySubjects(), QStringList{"Payroll"});
+        QVERIFY(office.filterItem()->isChecked());
+        QVERIFY(office.note()->isVisible());
+        // Shown the usual way afterwards, it does not block.
+        TfrmFilter *dialog = office.openDialog();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void listChangesWaitWhileARecordIsEdited()
+    {
+        Office office;
+        FilterSettings &filter = office.filter();
+        test::insertRow(office.store(), "taskctgy", {{"Category", "Home"}});
+        test::insertRow(office.store(), "dayvault",
+                        {{"Recno", "home1"},
+                         {"Date", kToday},
+                         {"Time", QTime(15, 0)},
+                         {"Subject", "Plumber"},
+                         {"Who", "ABC;"},
+                         {"Category", "Home"}});
+        office.commands()->refreshLists();
+        filter.categoryFilter = true;
+        office.commands()->applyFilter();
+        QCOMPARE(office.daySubjects(), QStringList{"Plumber"}); // "Office" is no listed category
+
+        // "Office" comes in from another workstation while a task is edited here.
+        Table &events = office.data().tblEvents;
+        try {
+            events.first();
+            events.edit();
+        } catch (const EngineError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        test::insertRow(office.store(), "taskctgy", {{"Category", "Office"}});
+        office.commands()->tablesChanged({"taskctgy"});
+        QCOMPARE(filter.categories.selectedEntries(), (QStringList{"Home", "Office"}));
+        QTest::qWait(100);
+        QCOMPARE(events.state(), Table::State::Edit);
+        QCOMPARE(office.daySubjects(), QStringList{"Plumber"});
+        events.cancel();
+        QTRY_COMPARE(office.daySubjects(), (QStringList{"Payroll", "Lunch", "Plumber"}));
+    }
+
+    void filterInformationShowsTheFilterInWords()
+    {
+        Office office;
+        office.filter().excludeDone = true;
+        office.filter().subjectFilter = true;
+        office.filter().subjectText = QStringLiteral("pay");
+        QString text;
+        ModalScript script({[&](QWidget *w) {
+            text = w->findChild<QPlainTextEdit *>("memInfo")->toPlainText();
+            w->findChild<QPushButton *>("btClose")->click();
+        }});
+        office.trigger("FilterInformation1");
+        QCOMPARE(script.seen, QStringList{"Filter Information"});
+        QCOMPARE(text, QStringLiteral("Filter out Done tasks\nSubject filtered by : \n   Subject contains \"pay\""));
+    }
+
+    void listsFollowNewCategoriesAndUsers_data() { test::addEngineRows(); }
+    void listsFollowNewCategoriesAndUsers()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        Office office(engine);
+        Store &store = office.store();
+        test::insertRows(store, "taskctgy", {{{"Category", "Home"}}, {{"Category", "Office"}}});
+        FilterCommands *commands = office.commands();
+        commands->tablesChanged({"taskctgy"});
+        FilterSettings &filter = office.filter();
+        QCOMPARE(filter.categories.entries(), (QStringList{"Home", "Office"}));
+        QCOMPARE(filter.categories.selectedCount(), 2);
+
+        // The user filters on Home only: the Office tasks go.
+        TfrmFilter *dialog = office.openDialog();
+        auto *list = dialog->findChild<FilterPickView *>("lbCategory");
+        QCOMPARE(list->topLevelItemCount(), 2);
+        list->toggleRow(1);
+        commands->flush();
+        QCOMPARE(office.daySubjects(), QStringList());
+
+        // A category added elsewhere joins the list unticked; the choice stays.
+        test::insertRow(store, "taskctgy", {{"Category", "Calls"}});
+        commands->tablesChanged({"taskctgy"});
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(filter.categories.selectedEntries(), QStringList{"Home"});
+        QVERIFY(filter.categoryFilter);
+
+        test::insertRow(store, "taskuser", {{"who", "JD "}, {"fullname", "John Doe"}});
+        commands->tablesChanged({"taskuser"});
+        QVERIFY(filter.whoTo.entries().contains("JD\tJohn Doe"));
+        QVERIFY(filter.whoFrom.entries().contains("JD\tJohn Doe"));
+        QCOMPARE(dialog->findChild<FilterPickView *>("lbWhoTo")->topLevelItemCount(),
+                 int(filter.whoTo.entries().size()));
+    }
+};
+
+QTEST_MAIN(TestFilterCommands)
+#include "tst_filtercommands.moc"

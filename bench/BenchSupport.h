@@ -7,6 +7,7 @@
 // iteration on tiny data, so that a benchmark that no longer builds, throws
 // or reports an error fails the tests. Its figures mean nothing.
 
+#include <QDir>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,17 @@ inline bool smokeRun() { return qEnvironmentVariableIntValue("DV_BENCH_SMOKE") >
 
 // The size of a piece of benchmark data: `full` normally, `tiny` in a smoke run.
 inline int scaled(int full, int tiny) { return smokeRun() ? tiny : full; }
+
+// The folder a benchmark keeps its generated store in between runs:
+// $DV_BENCH_DATA/<name>, by default /tmp/dayvault-bench-<name>; a smoke run
+// uses <name>-smoke.
+inline QString dataFolder(const QString &name)
+{
+    const QString env = qEnvironmentVariable("DV_BENCH_DATA");
+    const QString folder = smokeRun() ? name + QStringLiteral("-smoke") : name;
+    return env.isEmpty() ? QDir::temp().filePath(QStringLiteral("dayvault-bench-") + folder)
+                         : QDir(env).filePath(folder);
+}
 
 // The console report, remembering whether a benchmark failed
 // (State::SkipWithError).

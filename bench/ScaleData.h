@@ -129,14 +129,20 @@ inline void generateScaleStore(const AliasSettings &alias, const ScaleSpec &spec
     generateScaleStore(*store, spec);
 }
 
+// The settings of an SQLite data folder, as an alias would give them.
+inline AliasSettings folderAlias(const QString &folder)
+{
+    AliasSettings a;
+    a.name = QStringLiteral("PLANDEX");
+    a.path = folder;
+    return a;
+}
+
 // Creates the store in folder (an SQLite data folder) and fills it.
 inline void generateScaleStore(const QString &folder, const ScaleSpec &spec = {})
 {
-    AliasSettings a;
-    a.name = QStringLiteral("SCALE");
-    a.path = folder;
     QDir().mkpath(folder);
-    generateScaleStore(a, spec);
+    generateScaleStore(folderAlias(folder), spec);
 }
 
 } // namespace dv::bench

@@ -12,6 +12,7 @@
 // (BenchSupport.h) uses 2,000 tasks and 20 holiday rules in
 // $DV_BENCH_DATA/calendar-smoke.
 #include "BenchSupport.h"
+#include "ScaleData.h"
 #include "core/common/Session.h"
 #include "core/datastore/DayCount.h"
 #include "core/datastore/Store.h"
@@ -49,21 +50,10 @@ const QDate kFirstDay(2010, 1, 1);
 const QDate kLastDay(2029, 12, 31);
 const QDate kShown(2020, 3, 15); // cal2's day: February to May 2020 on screen
 
-QString dataFolder()
-{
-    const QString env = qEnvironmentVariable("DV_BENCH_DATA");
-    // A folder of its own: the store of the other benchmarks has no holiday rules.
-    const QString name = bench::smokeRun() ? QStringLiteral("calendar-smoke") : QStringLiteral("calendar");
-    return env.isEmpty() ? QDir::temp().filePath(QStringLiteral("dayvault-bench-") + name) : QDir(env).filePath(name);
-}
+// A folder of its own: the store of the other benchmarks has no holiday rules.
+QString dataFolder() { return bench::dataFolder(QStringLiteral("calendar")); }
 
-AliasSettings aliasSettings()
-{
-    AliasSettings a;
-    a.name = QStringLiteral("PLANDEX");
-    a.path = dataFolder();
-    return a;
-}
+AliasSettings aliasSettings() { return bench::folderAlias(dataFolder()); }
 
 void exec(sqlite3 *db, const char *sql)
 {

@@ -38,20 +38,9 @@ bench::ScaleSpec spec()
     return s;
 }
 
-QString dataFolder()
-{
-    const QString env = qEnvironmentVariable("DV_BENCH_DATA");
-    const QString name = bench::smokeRun() ? QStringLiteral("reports-smoke") : QStringLiteral("reports");
-    return env.isEmpty() ? QDir::temp().filePath(QStringLiteral("dayvault-bench-") + name) : QDir(env).filePath(name);
-}
+QString dataFolder() { return bench::dataFolder(QStringLiteral("reports")); }
 
-AliasSettings aliasSettings()
-{
-    AliasSettings a;
-    a.name = QStringLiteral("PLANDEX");
-    a.path = dataFolder();
-    return a;
-}
+AliasSettings aliasSettings() { return bench::folderAlias(dataFolder()); }
 
 // The store, generated when it is missing or of another size.
 std::unique_ptr<Store> openStore()

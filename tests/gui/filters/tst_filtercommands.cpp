@@ -11,6 +11,7 @@
 #include "gui/filters/TfrmFilter.h"
 #include "gui/mainwindow/MainToolbar.h"
 #include "gui/mainwindow/TfrmMain.h"
+#include "support/ModalScript.h"
 #include "support/OfficeFixture.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
@@ -32,32 +33,7 @@ namespace {
 
 const QDate kToday(2024, 3, 13);
 
-// Answers the modal windows as they open, one step each, in order.
-class ModalScript : public QObject {
-public:
-    using Step = std::function<void(QWidget *)>;
-    explicit ModalScript(std::deque<Step> steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w || w == m_last || m_steps.empty())
-                return;
-            m_last = w;
-            seen << w->windowTitle();
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            step(w);
-        });
-        m_timer.start();
-    }
-    QStringList seen;
-
-private:
-    QTimer m_timer;
-    std::deque<Step> m_steps;
-    QWidget *m_last = nullptr;
-};
+using test::ModalScript;
 
 struct Office : OfficeFixture {
     explicit Office(const QString &engine = QStringLiteral("sqlite")) : OfficeFixture(kToday, QTime(10, 0), engine)
@@ -160,7 +136,7 @@ private Q_SLOTS:
             w->findChild<QPushButton *>("btOK")->click();
         }});
         QVERIFY(office.commands()->editFilterModally());
-        QCOMPARE(script.seen, QStringList{"Task and To-do Filters"});
+        QCOMPARE(script.titles, QStringList{"Task and To-do Filters"});
         QCOMPARE(office.daySubjects(), QStringList{"Payroll"});
         QVERIFY(office.filterItem()->isChecked());
         QVERIFY(office.note()->isVisible());
@@ -217,7 +193,7 @@ private Q_SLOTS:
             w->findChild<QPushButton *>("btClose")->click();
         }});
         office.trigger("FilterInformation1");
-        QCOMPARE(script.seen, QStringList{"Filter Information"});
+        QCOMPARE(script.titles, QStringList{"Filter Information"});
         QCOMPARE(text, QStringLiteral("Filter out Done tasks\nSubject filtered by : \n   Subject contains \"pay\""));
     }
 

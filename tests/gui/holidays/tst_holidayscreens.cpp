@@ -10,6 +10,7 @@
 #include "core/startup/DisplayFormats.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/FilePick.h"
+#include "gui/editing/TfrmPickDate.h"
 #include "gui/holidays/HolidayFields.h"
 #include "gui/holidays/TfrmEditHoliday.h"
 #include "gui/holidays/TfrmHoliday.h"
@@ -487,17 +488,32 @@ private Q_SLOTS:
         QCOMPARE(list.table().recordCount(), records);
     }
 
+    // The day panel's holiday button, the Holidays command and the date
+    // picker's Holidays button.
     void mainWindowOpensTheScreens()
     {
         OfficeFixture office(kToday);
         ScriptedPrompter prompter;
         office.addHoliday(QStringLiteral("Spring day"), kToday);
         office.show();
-        ModalScript script({[](QWidget *w) { w->findChild<QPushButton *>("btCancel")->click(); },
-                            [](QWidget *w) { w->findChild<QPushButton *>("btClose")->click(); }});
+        QString title;
+        const auto closeShown = [&title](QWidget *w) {
+            title = w->findChild<TitleLabel *>("lblTitle")->text();
+            w->findChild<QPushButton *>("btCancel")->click();
+        };
+        ModalScript script(
+            {closeShown, [](QWidget *w) { w->findChild<QPushButton *>("btClose")->click(); }, closeShown});
         office.window().dayPanel()->sbHoliday()->click();
+        QCOMPARE(title, QStringLiteral("1 holiday's on ") + DisplayFormats::dateText(kToday));
         office.trigger(QStringLiteral("Holidays1"));
-        QCOMPARE(script.seen, QStringList({"dv::TfrmShowHolidays:Show Holidays", "dv::TfrmHoliday:Holidays"}));
+        title.clear();
+        TfrmPickDate picker;
+        picker.setDate(kToday);
+        picker.findChild<QPushButton *>("sbHoliday")->click();
+        QCOMPARE(title, QStringLiteral("1 holiday's on ") + DisplayFormats::dateText(kToday));
+        QCOMPARE(script.seen, QStringList({"dv::TfrmShowHolidays:Show Holidays", "dv::TfrmHoliday:Holidays",
+                                           "dv::TfrmShowHolidays:Show Holidays"}));
+        QVERIFY(prompter.texts().isEmpty());
     }
 };
 

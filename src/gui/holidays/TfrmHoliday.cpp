@@ -205,7 +205,7 @@ QStringList TfrmHoliday::designColumns()
 {
     return gridColumnTexts({{F::Holiday, 21, QStringLiteral("Holiday"), false},
                             {F::Global, 5, QStringLiteral("Global"), false},
-                            {kWhenField, 33, QStringLiteral("When"), false},
+                            {kWhenField, 42, QStringLiteral("When"), false},
                             {F::Who, 35, QStringLiteral("Who"), false}});
 }
 

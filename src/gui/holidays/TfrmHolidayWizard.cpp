@@ -243,6 +243,9 @@ void TfrmHolidayWizard::goTo(int p)
     m_pages->setCurrentIndex(p);
     m_prev->setEnabled(p != Intro);
     m_next->setEnabled(p != Finish);
+    // On the last page Enter adds the holiday.
+    m_next->setDefault(p != Finish);
+    m_add->setDefault(p == Finish);
     if (p == Finish)
         m_summary->setText(summaryText());
     if (p == Name)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace dv {
@@ -34,7 +35,7 @@ TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_ta
 {
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("Import International Holidays"));
-    resize(640, 440);
+    resize(660, 520);
 
     m_countries = new QListWidget(this);
     m_countries->setObjectName(QStringLiteral("lbCountries"));
@@ -151,20 +152,15 @@ TfrmIcsPreview::TfrmIcsPreview(const QString &fileName, const IcsHolidayFile &fi
     setWindowTitle(QStringLiteral("Holidays in %1").arg(fileName));
     resize(620, 420);
     auto *heading = new QLabel(QStringLiteral("Holidays found in the file: clear those you do not want."), this);
-    m_list = new QListWidget(this);
+    m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lbIcsHolidays"));
-    QStringList lines;
-    for (const IcsHoliday &h : file.holidays)
-        lines << h.whenText() + QLatin1Char('\t') + h.name();
-    auto *columns = new TabColumnsDelegate(m_list);
-    columns->setColumnWidths(
-        {TabColumnsDelegate::widthsFor(lines, m_list->fontMetrics()).value(0) + m_list->fontMetrics().height() + 8});
-    m_list->setItemDelegate(columns);
-    for (const QString &line : std::as_const(lines)) {
-        auto *item = new QListWidgetItem(line, m_list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({QStringLiteral("When"), QStringLiteral("Holiday")});
+    for (const IcsHoliday &h : file.holidays) {
+        auto *item = new QTreeWidgetItem(m_list, {h.whenText(), h.name()});
+        item->setCheckState(0, Qt::Checked);
     }
+    m_list->resizeColumnToContents(0);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(m_list, 1);
@@ -189,8 +185,8 @@ TfrmIcsPreview::TfrmIcsPreview(const QString &fileName, const IcsHolidayFile &fi
 QList<IcsHoliday> TfrmIcsPreview::chosen() const
 {
     QList<IcsHoliday> list;
-    for (int r = 0; r < m_list->count(); ++r) {
-        if (m_list->item(r)->checkState() == Qt::Checked)
+    for (int r = 0; r < m_list->topLevelItemCount(); ++r) {
+        if (m_list->topLevelItem(r)->checkState(0) == Qt::Checked)
             list << m_file.holidays.value(r);
     }
     return list;

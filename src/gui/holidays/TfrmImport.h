@@ -6,6 +6,7 @@
 
 class QLabel;
 class QListWidget;
+class QTreeWidget;
 class QPushButton;
 
 namespace dv {
@@ -40,13 +41,14 @@ class TfrmIcsPreview : public QDialog {
     Q_OBJECT
 public:
     TfrmIcsPreview(const QString &fileName, const IcsHolidayFile &file, QWidget *parent = nullptr);
-    QListWidget *list() const { return m_list; }
+    // One row per holiday: its rule and its name, checked.
+    QTreeWidget *list() const { return m_list; }
     // The holidays still checked, in file order.
     QList<IcsHoliday> chosen() const;
 
 private:
     const IcsHolidayFile &m_file;
-    QListWidget *m_list;
+    QTreeWidget *m_list;
 };
 
 } // namespace dv

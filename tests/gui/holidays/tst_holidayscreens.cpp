@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <deque>
 
@@ -477,8 +478,9 @@ private Q_SLOTS:
             ModalScript script({[](QWidget *w) {
                 auto *preview = qobject_cast<TfrmIcsPreview *>(w);
                 QVERIFY(preview);
-                QCOMPARE(preview->list()->item(1)->text(), QStringLiteral("On ") + ShortDateText(QDate(2026, 4, 6)) +
-                                                               QStringLiteral(" (1 day only)\tEaster Monday"));
+                QCOMPARE(preview->list()->topLevelItem(1)->text(0),
+                         QStringLiteral("On ") + ShortDateText(QDate(2026, 4, 6)) + QStringLiteral(" (1 day only)"));
+                QCOMPARE(preview->list()->topLevelItem(1)->text(1), QStringLiteral("Easter Monday"));
                 preview->findChild<QPushButton *>("btOK")->click();
             }});
             dialog.btFileClick();

@@ -126,7 +126,7 @@ TfrmHoliday::TfrmHoliday(DataModule &data, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmHoliday"));
     setWindowTitle(QStringLiteral("Holidays"));
-    resize(860, 420);
+    resize(960, 440);
 
     m_model = new HolidayListModel(this);
     m_grid = new QTableView(this);

@@ -161,6 +161,7 @@ TfrmIcsPreview::TfrmIcsPreview(const QString &fileName, const IcsHolidayFile &fi
         item->setCheckState(0, Qt::Checked);
     }
     m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, m_list->columnWidth(0) + 24);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(m_list, 1);

@@ -46,6 +46,13 @@ void HolidayCommands::openList()
     } catch (const EngineError &e) {
         ShowError(e.message());
     }
+    // The shared handle shows what the list wrote before the calendars ask it.
+    try {
+        if (dm->tblHoliday.isOpen())
+            dm->tblHoliday.refresh();
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
     if (m_recolor)
         m_recolor();
 }

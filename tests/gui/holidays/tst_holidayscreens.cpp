@@ -8,6 +8,7 @@
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "core/startup/DisplayFormats.h"
+#include "gui/common/MonthCalendar.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/FilePick.h"
 #include "gui/editing/TfrmPickDate.h"
@@ -17,6 +18,7 @@
 #include "gui/holidays/TfrmHolidayWizard.h"
 #include "gui/holidays/TfrmImport.h"
 #include "gui/holidays/TfrmShowHolidays.h"
+#include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "support/FixedWorld.h"
@@ -516,6 +518,39 @@ private Q_SLOTS:
         QCOMPARE(script.seen, QStringList({"dv::TfrmShowHolidays:Show Holidays", "dv::TfrmHoliday:Holidays",
                                            "dv::TfrmShowHolidays:Show Holidays"}));
         QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // A holiday added in the list marks its day once the list closes.
+    void closingTheListRecolours()
+    {
+        OfficeFixture office(kToday);
+        Options::current().colorHolidays = true;
+        Options::current().holidayBack = QColor(255, 255, 0);
+        office.show();
+        MonthCalendar *march = office.window().calendars()->calendar(1);
+        const QDate day(2026, 3, 20);
+        const auto colourOf = [march](const QDate &date) {
+            const QImage img = march->grab().toImage();
+            return img.pixelColor(march->cellRect(march->positionOfFirst() + date.day() - 1).topLeft() + QPoint(3, 3));
+        };
+        QVERIFY(colourOf(day) != QColor(255, 255, 0));
+        ModalScript script({[day](QWidget *w) {
+            auto *list = qobject_cast<TfrmHoliday *>(w);
+            QVERIFY(list);
+            Table &t = list->table();
+            t.append();
+            t.setValue("Recno", QStringLiteral("X1"));
+            t.setValue("Holiday", QStringLiteral("Bridge day"));
+            t.setValue("Global", true);
+            t.setValue("Fixed", true);
+            t.setValue("FixStart", day);
+            t.setValue("FixEnd", day);
+            t.post();
+            list->findChild<QPushButton *>("btClose")->click();
+        }});
+        office.trigger(QStringLiteral("Holidays1"));
+        QCOMPARE(script.seen, QStringList{"dv::TfrmHoliday:Holidays"});
+        QCOMPARE(colourOf(day), QColor(255, 255, 0));
     }
 };
 

@@ -96,6 +96,8 @@ HolidayFields::HolidayFields(QWidget *parent, Table &users) : QObject(parent), m
     untilDate = dateEdit(parent, "edUntil", QString());
 
     day->setMaxVisibleItems(16);
+    // The month list keeps its width whichever day lists show beside it.
+    month->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     refillDays();
 
     connect(month, &QComboBox::currentIndexChanged, this, &HolidayFields::refillDays);

@@ -2,6 +2,7 @@
 // at them, maintains the users table and shows record locks. Exit codes: 0 ok,
 // 1 failure (store, server, file), 2 bad arguments.
 
+#include "HolidaysVerb.h"
 #include "Terminal.h"
 
 #include "core/common/Session.h"
@@ -58,6 +59,9 @@ const char *kUsage =
     "  taskutil [--alias NAME] report KIND [--from DATE] [--to DATE] [--user ID] --pdf FILE\n"
     "      KIND: daily-summary, daily-details, todo-summary, todo-details, holidays, mail;\n"
     "      dates as YYYY-MM-DD; the user's filter and privacy apply (default: the last user)\n"
+    "  taskutil [--alias NAME] holidays list [--year Y] [--user ID]\n"
+    "  taskutil [--alias NAME] holidays import COUNTRY [--only NAME...]\n"
+    "  taskutil [--alias NAME] holidays import-ics FILE\n"
     "The alias defaults to PLANDEX. Passwords are read from the terminal, or from\n"
     "standard input when it is not a terminal.\n";
 
@@ -438,6 +442,8 @@ int main(int argc, char **argv)
             return cmdLocks(alias, args);
         if (cmd == QLatin1String("report"))
             return cmdReport(alias, args);
+        if (cmd == QLatin1String("holidays"))
+            return taskutil::holidaysCommand(alias, args);
         throw UsageError{QStringLiteral("Unknown command %1").arg(cmd)};
     } catch (const UsageError &e) {
         err() << "taskutil: " << e.text << Qt::endl << kUsage;

@@ -7,7 +7,6 @@
 #include "core/holidays/HolidayRuleCache.h"
 #include "core/records/Tables.h"
 #include "core/records/WhoList.h"
-#include "core/startup/DisplayFormats.h"
 
 #include <algorithm>
 #include <array>
@@ -126,14 +125,6 @@ QStringList AssigneeHolidays(Table &holidays, const QString &assignees, const QD
         }
     }
     return lines;
-}
-
-QString HolidayListText(const QDate &date, const QStringList &lines)
-{
-    QStringList shown;
-    for (const QString &line : lines)
-        shown << QString(line).replace(QLatin1Char('\t'), QStringLiteral(" - "));
-    return DisplayFormats::dateText(date) + QStringLiteral("\n\n") + shown.join(QLatin1Char('\n'));
 }
 
 } // namespace dv

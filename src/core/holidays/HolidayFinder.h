@@ -37,10 +37,6 @@ AssigneeHoliday FindAssigneeHoliday(Table &holidays, const QString &assignees, c
 // current user alone, as above.
 QStringList AssigneeHolidays(Table &holidays, const QString &assignees, const QDate &date);
 
-// The text that tells the user the holidays of a date: the date, a blank
-// line, then one "name - Who" line per holiday.
-QString HolidayListText(const QDate &date, const QStringList &lines);
-
 // The rules are kept between calls and read again whenever the store's
 // change log shows a post or delete since (of this program or another
 // workstation); finding that out costs one small query per call. A repaint

@@ -47,7 +47,9 @@ void TabColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
     int x = area.left();
     for (int i = 0; i < fields.size(); ++i) {
-        const int width = i < m_widths.size() ? m_widths[i] : metrics.horizontalAdvance(fields[i]);
+        // A field past the given widths takes its advance and the same
+        // shade more that widthsFor gives, so it is never elided.
+        const int width = i < m_widths.size() ? m_widths[i] : metrics.horizontalAdvance(fields[i]) + 2;
         const QRect cell(x, area.top(), std::min(width, std::max(0, area.right() - x + 1)), area.height());
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           metrics.elidedText(fields[i], Qt::ElideRight, cell.width()));

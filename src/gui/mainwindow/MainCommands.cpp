@@ -17,6 +17,7 @@
 #include "gui/editing/TfrmEditNonTask.h"
 #include "gui/editing/TfrmEditTask.h"
 #include "gui/filters/FilterCommands.h"
+#include "gui/holidays/HolidayCommands.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayMarker.h"
 #include "gui/mainwindow/DayPanel.h"
@@ -51,10 +52,10 @@ constexpr MenuAction kLaterCommands[] = {
     MenuAction::Searchdailytasks1, MenuAction::Searchtodos1,
     MenuAction::Movetasksforward1, MenuAction::Transferout1,
     MenuAction::TransferIn1,       MenuAction::Categories1,
-    MenuAction::Holidays1,         MenuAction::Statistics1,
-    MenuAction::Changepassword1,   MenuAction::BroadcastMessage1,
-    MenuAction::menDayvaultEmail,  MenuAction::SystemInfo1,
-    MenuAction::VersionCheck1,     MenuAction::vCalendar1,
+    MenuAction::Statistics1,       MenuAction::Changepassword1,
+    MenuAction::BroadcastMessage1, MenuAction::menDayvaultEmail,
+    MenuAction::SystemInfo1,       MenuAction::VersionCheck1,
+    MenuAction::vCalendar1,
 };
 } // namespace
 
@@ -81,6 +82,10 @@ void TfrmMain::connectCommands()
                             m_toolbar->button(QStringLiteral("tbFilter"))},
                            this);
     connect(m_live, &LiveRefresh::tablesReported, filters, &FilterCommands::tablesChanged);
+
+    // The holiday list; closing it recolours every calendar.
+    new HolidayCommands(
+        this, [this] { return m_data; }, m_menus->action(A::Holidays1), [this] { ColorAllCalendars(true); }, this);
 
     // File.
     on(A::Exit1, [this] { close(); });

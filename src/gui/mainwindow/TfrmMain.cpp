@@ -26,6 +26,7 @@
 #include "gui/editing/TfrmCategory.h"
 #include "gui/editing/TfrmEditNonTask.h"
 #include "gui/editing/TfrmEditTask.h"
+#include "gui/holidays/HolidayCommands.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayMarker.h"
 #include "gui/mainwindow/DayPanel.h"
@@ -687,10 +688,8 @@ void TfrmMain::showHolidaysFor(const QDate &date)
         m_hooks.showHolidays(date);
         return;
     }
-    QStringList holidays;
-    holidayName(date, &holidays);
-    if (!holidays.isEmpty())
-        ShowInfo(HolidayListText(date, holidays));
+    if (m_data)
+        HolidayCommands::showHolidays(this, *m_data, date);
 }
 
 QString TfrmMain::homePageAddress() { return SettingsStore::instance().read(MainSettings::HomePage); }

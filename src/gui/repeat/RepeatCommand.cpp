@@ -5,6 +5,9 @@
 #include "core/holidays/HolidayFinder.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "gui/holidays/HolidayCommands.h"
+
+#include <QApplication>
 
 namespace dv {
 
@@ -16,9 +19,8 @@ TfrmRecur::Services repeatServices(DataModule &dm, const QString &masterWho)
     };
     // The holidays of every assignee of the series on a marked date.
     s.showHolidays = [&dm, masterWho](const QDate &date) {
-        const QStringList lines = AssigneeHolidays(dm.tblHoliday, masterWho, date);
-        if (!lines.isEmpty())
-            ShowInfo(HolidayListText(date, lines));
+        HolidayCommands::showHolidays(QApplication::activeModalWidget(),
+                                      AssigneeHolidays(dm.tblHoliday, masterWho, date), date);
     };
     return s;
 }

@@ -5,10 +5,13 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/records/DataModule.h"
+#include "gui/common/TitleLabel.h"
+#include "gui/holidays/TfrmShowHolidays.h"
 #include "gui/repeat/RepeatCommand.h"
 #include "gui/repeat/TfrmRecur.h"
 #include "support/TestStores.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -383,9 +387,21 @@ private Q_SLOTS:
         prompter.clear();
         selectRows(&dlg, {2});
         auto *list = child<QListWidget>(&dlg, "lbDates");
+        // The Show Holidays dialog lists the holidays of the series' assignees.
+        QString title;
+        QStringList rows;
+        QTimer::singleShot(0, this, [&] {
+            auto *shown = qobject_cast<TfrmShowHolidays *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            title = shown->title()->text();
+            for (int r = 0; r < shown->grid()->rowCount(); ++r)
+                rows << shown->grid()->item(r, 0)->text() + " - " + shown->grid()->item(r, 1)->text();
+            shown->reject();
+        });
         Q_EMIT list->itemDoubleClicked(list->item(2));
-        QCOMPARE(prompter.texts(Prompter::Kind::Info),
-                 QStringList{"3/9/23\n\nFounders Day - Everybody\nLeave of CD - CD;"});
+        QCOMPARE(title, QStringLiteral("2 holiday's on 3/9/23"));
+        QCOMPARE(rows, QStringList({"Founders Day - Everybody", "Leave of CD - CD;"}));
+        QVERIFY(prompter.texts().isEmpty());
     }
 
     void noHolidayMatched()

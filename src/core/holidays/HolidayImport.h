@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace dv {
+
+class Table;
+struct BuiltInHoliday;
+
+// What became of one holiday offered for import.
+enum class HolidayImportResult {
+    Imported,
+    AlreadyPresent, // the table already holds it (same key, or for a file the same holiday)
+    NotSaved,       // the line could not be read or the store refused the record
+};
+
+// Counts of an import, and the closing message made of them:
+// "12 imported, 2 already present" (", 1 not saved" when some failed).
+struct HolidayImportCount {
+    int imported = 0;
+    int present = 0;
+    int notSaved = 0;
+
+    void add(HolidayImportResult result);
+    QString text() const;
+};
+
+// Imports one line of the import dialog (the rule text, a tab, the name) as
+// an annual holiday for everybody through the given handle, whose save rules
+// (ApplyHolidaySaveRules) run on post. The key is the name (cut to the key
+// field), so a holiday imported twice is refused by the table and reported as
+// AlreadyPresent; any other refusal is NotSaved. Either way nothing is left
+// in edit. Month and weekday words are read with the regional short names,
+// then with the English ones the rule codes use; a line that matches neither
+// is NotSaved rather than filed under January.
+HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line);
+HolidayImportResult ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday);
+
+} // namespace dv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace dv {
+
+class Table;
+
+struct HolidayOnDate {
+    QDate date;
+    QString name;
+    QString who;
+};
+
+// Every holiday date of a year in date order (holidays of one day in table
+// order). For a user: the holidays FindHolidays finds for that user on each
+// day. Without one (empty userId): every holiday in force, whoever it is for.
+QList<HolidayOnDate> HolidaysInYear(Table &holidays, int year, const QString &userId);
+
+} // namespace dv

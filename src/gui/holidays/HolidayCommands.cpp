@@ -1,0 +1,78 @@
+#include "gui/holidays/HolidayCommands.h"
+
+#include "core/common/Prompter.h"
+#include "core/datastore/EngineError.h"
+#include "core/options/Options.h"
+#include "core/records/DataModule.h"
+#include "gui/common/TitleLabel.h"
+#include "gui/editing/TfrmPickDate.h"
+#include "gui/holidays/TfrmHoliday.h"
+#include "gui/holidays/TfrmShowHolidays.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+
+namespace dv {
+
+HolidayCommands::HolidayCommands(QWidget *window, std::function<DataModule *()> data, QAction *holidays,
+                                 std::function<void()> recolorCalendars, QObject *parent)
+    : QObject(parent), m_window(window), m_data(std::move(data)), m_recolor(std::move(recolorCalendars))
+{
+    if (holidays) {
+        holidays->setEnabled(true);
+        connect(holidays, &QAction::triggered, this, &HolidayCommands::openList);
+    }
+    QPointer<QWidget> owner(window);
+    auto dataOf = m_data;
+    TfrmPickDate::setShowHolidaysHandler([owner, dataOf](const QDate &date) {
+        DataModule *dm = dataOf ? dataOf() : nullptr;
+        if (dm)
+            showHolidays(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner.data(), *dm,
+                         date);
+    });
+}
+
+HolidayCommands::~HolidayCommands() { TfrmPickDate::setShowHolidaysHandler({}); }
+
+void HolidayCommands::openList()
+{
+    DataModule *dm = m_data ? m_data() : nullptr;
+    if (!dm)
+        return;
+    try {
+        TfrmHoliday list(*dm, m_window);
+        list.exec();
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+    // The shared handle shows what the list wrote before the calendars ask it.
+    try {
+        if (dm->tblHoliday.isOpen())
+            dm->tblHoliday.refresh();
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+    if (m_recolor)
+        m_recolor();
+}
+
+void HolidayCommands::showHolidays(QWidget *parent, DataModule &data, const QDate &date)
+{
+    try {
+        TfrmShowHolidays dialog(data.store(), date, parent);
+        ApplyTitleShadow(dialog.title(), Options::current().shadows);
+        dialog.exec();
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+}
+
+void HolidayCommands::showHolidays(QWidget *parent, const QStringList &lines, const QDate &date)
+{
+    TfrmShowHolidays dialog(lines, date, parent);
+    ApplyTitleShadow(dialog.title(), Options::current().shadows);
+    dialog.exec();
+}
+
+} // namespace dv

@@ -1,0 +1,345 @@
+#include "gui/holidays/TfrmHoliday.h"
+
+#include "core/common/Prompter.h"
+#include "core/common/Recno.h"
+#include "core/common/Session.h"
+#include "core/datastore/Table.h"
+#include "core/holidays/HolidayRule.h"
+#include "core/options/Options.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
+#include "core/reports/Reports.h"
+#include "core/startup/SettingsStore.h"
+#include "gui/editing/HintFilter.h"
+#include "gui/holidays/TfrmEditHoliday.h"
+#include "gui/holidays/TfrmHolidayWizard.h"
+#include "gui/holidays/TfrmImport.h"
+#include "gui/reports/ReportPreview.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace F = Fields::Holidays;
+
+namespace {
+
+const QString kSection = QStringLiteral("Holiday");
+const QString kGrid = QStringLiteral("Grid");
+const QString kWhenField = QStringLiteral("Formula");
+
+// The stored fields copied by Clone.
+const QStringList kStoredFields = {F::Holiday,  F::Global,      F::Who,       F::Fixed,   F::FixStart, F::FixEnd,
+                                   F::Floating, F::Nth,         F::DayOfWeek, F::Imonth,  F::MonthDay, F::Until,
+                                   F::QUntil,   F::MasterRecno, F::AddDate,   F::AddTime, F::AddWho};
+
+} // namespace
+
+void HolidayListModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    endResetModel();
+}
+
+void HolidayListModel::setColumnWidthChars(int column, int chars)
+{
+    if (column >= 0 && column < m_columns.size())
+        m_columns[column].width = chars;
+}
+
+void HolidayListModel::reload(Table &table)
+{
+    beginResetModel();
+    m_rows.clear();
+    const QVariantList here = table.currentKey();
+    for (table.first(); !table.eof(); table.next()) {
+        Row row;
+        row.key = table.currentKey();
+        row.global = table.asBoolean(F::Global);
+        for (const GridColumn &c : std::as_const(m_columns)) {
+            if (c.field.compare(kWhenField, Qt::CaseInsensitive) == 0)
+                row.texts << HolidayWhenText(table);
+            else if (c.field.compare(F::Global, Qt::CaseInsensitive) == 0)
+                row.texts << QString();
+            else if (table.hasField(c.field))
+                row.texts << table.asString(c.field);
+            else
+                row.texts << QString();
+        }
+        m_rows << row;
+    }
+    if (!here.isEmpty() && !here.front().isNull())
+        table.gotoKey(here);
+    else
+        table.first();
+    endResetModel();
+}
+
+QVariantList HolidayListModel::keyAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows[row].key : QVariantList();
+}
+
+int HolidayListModel::rowOfKey(const QVariantList &key) const
+{
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (m_rows[r].key == key)
+            return r;
+    }
+    return -1;
+}
+
+int HolidayListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int HolidayListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant HolidayListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return {};
+    const Row &row = m_rows[index.row()];
+    const bool isGlobal = m_columns[index.column()].field.compare(F::Global, Qt::CaseInsensitive) == 0;
+    if (role == Qt::CheckStateRole && isGlobal)
+        return row.global ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::DisplayRole && !isGlobal)
+        return row.texts.value(index.column());
+    return {};
+}
+
+QVariant HolidayListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns[section].title;
+    return {};
+}
+
+TfrmHoliday::TfrmHoliday(DataModule &data, QWidget *parent)
+    : QDialog(parent), m_data(data), m_table(std::make_unique<Table>(data.store(), TableNames::Holidays))
+{
+    setObjectName(QStringLiteral("frmHoliday"));
+    setWindowTitle(QStringLiteral("Holidays"));
+    resize(960, 440);
+
+    m_model = new HolidayListModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("dbGrid"));
+    m_grid->setModel(m_model);
+    m_grid->setToolTip(QStringLiteral("Double click to edit"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->setFont(Options::current().gridFont);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+
+    struct B {
+        const char *name;
+        const char *text;
+        const char *hint;
+        void (TfrmHoliday::*slot)();
+    };
+    const B buttons[] = {
+        {"btAdd", "&Add", nullptr, &TfrmHoliday::btAddClick},
+        {"btEdit", "&Edit", nullptr, &TfrmHoliday::btEditClick},
+        {"btDel", "&Del", nullptr, &TfrmHoliday::btDelClick},
+        {"btPrint", "&Print", "Print preview the list of holidays", &TfrmHoliday::btPrintClick},
+        {"btClone", "&Clone", "Clone this holiday", &TfrmHoliday::btCloneClick},
+        {"btInternational", "&International", "Import International holidays", &TfrmHoliday::btInternationalClick},
+    };
+    auto *side = new QVBoxLayout;
+    for (const B &b : buttons) {
+        auto *button = new QPushButton(QString::fromLatin1(b.text), this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setAutoDefault(false);
+        if (b.hint)
+            button->setToolTip(QString::fromLatin1(b.hint));
+        connect(button, &QPushButton::clicked, this, b.slot);
+        side->addWidget(button);
+    }
+    side->addStretch();
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("btClose"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    side->addWidget(close);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(side);
+
+    connect(m_grid, &QTableView::doubleClicked, this, &TfrmHoliday::btEditClick);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmHoliday::rowChanged);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_applying)
+            m_model->setColumnWidthChars(
+                column,
+                std::max(1, (size - 8) / std::max(1, m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0')))));
+    });
+    HintFilter::install(this);
+
+    m_table->beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
+    m_table->open();
+    QStringList columns = designColumns();
+    SettingsStore::instance().RestoreGridLayout(kSection, kGrid, columns);
+    m_model->setColumns(parseGridColumns(columns));
+    applyColumns();
+    reload();
+}
+
+TfrmHoliday::~TfrmHoliday()
+{
+    if (m_table->isOpen())
+        m_table->close();
+}
+
+QStringList TfrmHoliday::designColumns()
+{
+    return gridColumnTexts({{F::Holiday, 21, QStringLiteral("Holiday"), false},
+                            {F::Global, 5, QStringLiteral("Global"), false},
+                            {kWhenField, 42, QStringLiteral("When"), false},
+                            {F::Who, 35, QStringLiteral("Who"), false}});
+}
+
+void TfrmHoliday::applyColumns()
+{
+    m_applying = true;
+    const int charWidth = std::max(1, m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    const auto &columns = m_model->columns();
+    for (int i = 0; i < columns.size(); ++i)
+        m_grid->setColumnWidth(i, columns[i].width * charWidth + 8);
+    m_applying = false;
+}
+
+void TfrmHoliday::showEvent(QShowEvent *event)
+{
+    applyColumns();
+    QDialog::showEvent(event);
+}
+
+void TfrmHoliday::done(int result)
+{
+    SettingsStore::instance().SaveGridLayout(kSection, kGrid, gridColumnTexts(m_model->columns()));
+    QDialog::done(result);
+}
+
+void TfrmHoliday::reload()
+{
+    m_model->reload(*m_table);
+    selectCurrent();
+}
+
+void TfrmHoliday::selectCurrent()
+{
+    const int row = m_table->isEmpty() ? -1 : m_model->rowOfKey(m_table->currentKey());
+    const QSignalBlocker block(m_grid->selectionModel());
+    if (row >= 0)
+        m_grid->setCurrentIndex(m_model->index(row, 0));
+    else
+        m_grid->clearSelection();
+}
+
+void TfrmHoliday::rowChanged()
+{
+    const QVariantList key = m_model->keyAt(m_grid->currentIndex().row());
+    if (!key.isEmpty())
+        m_table->gotoKey(key);
+}
+
+void TfrmHoliday::btAddClick()
+{
+    {
+        TfrmHolidayWizard wizard(m_data.store(), m_data.tblUsers, this);
+        wizard.exec();
+    }
+    m_table->refresh();
+    reload();
+}
+
+void TfrmHoliday::btEditClick()
+{
+    if (m_table->isEmpty()) {
+        ShowError(QStringLiteral("Nothing to edit"));
+        return;
+    }
+    try {
+        m_table->edit();
+        TfrmEditHoliday editor(*m_table, m_data.tblUsers, this);
+        if (editor.exec() == QDialog::Accepted)
+            m_table->post();
+        else
+            m_table->cancel();
+    } catch (const EngineError &e) {
+        if (m_table->state() == Table::State::Edit)
+            m_table->cancel();
+        ShowError(e.message());
+    }
+    reload();
+}
+
+void TfrmHoliday::btDelClick()
+{
+    if (m_table->isEmpty())
+        return;
+    if (Options::current().confirmDelete &&
+        !AskYesNo(QStringLiteral("Really delete \"") + m_table->asString(F::Holiday) + QStringLiteral("\"?")))
+        return;
+    try {
+        m_table->remove();
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+    reload();
+}
+
+void TfrmHoliday::btCloneClick()
+{
+    if (m_table->isEmpty())
+        return;
+    try {
+        Table clone(m_data.store(), TableNames::Holidays);
+        clone.beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
+        clone.open();
+        clone.append();
+        for (const QString &field : kStoredFields) {
+            if (m_table->isNull(field))
+                clone.clear(field);
+            else
+                clone.setValue(field, m_table->value(field));
+        }
+        clone.setValue(F::Recno, MakeRecno());
+        clone.post();
+        clone.close();
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+    m_table->refresh();
+    reload();
+}
+
+void TfrmHoliday::btPrintClick()
+{
+    ReportRequest request;
+    request.kind = ReportKind::Holidays;
+    request.userId = CurrentUserId();
+    ReportPreview::show(this, m_data, request);
+}
+
+void TfrmHoliday::btInternationalClick()
+{
+    {
+        TfrmImport import(*m_table, this);
+        import.exec();
+    }
+    reload();
+}
+
+} // namespace dv

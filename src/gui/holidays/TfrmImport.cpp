@@ -1,0 +1,196 @@
+#include "gui/holidays/TfrmImport.h"
+
+#include "core/common/Prompter.h"
+#include "core/common/Session.h"
+#include "core/datastore/Table.h"
+#include "core/holidays/BuiltInHolidays.h"
+#include "core/holidays/HolidayImport.h"
+#include "gui/common/TabColumnsDelegate.h"
+#include "gui/editing/FilePick.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_table(holidays)
+{
+    setObjectName(QStringLiteral("frmImport"));
+    setWindowTitle(QStringLiteral("Import International Holidays"));
+    resize(660, 520);
+
+    m_countries = new QListWidget(this);
+    m_countries->setObjectName(QStringLiteral("lbCountries"));
+    m_countries->setToolTip(QStringLiteral("List of countries"));
+    m_countries->addItems(BuiltInHolidayCountries());
+    m_countries->setMaximumWidth(170);
+
+    m_holidays = new QListWidget(this);
+    m_holidays->setObjectName(QStringLiteral("lbHolidays"));
+    m_holidays->setToolTip(QStringLiteral("Holidays within a selected country"));
+    m_holidays->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto *columns = new TabColumnsDelegate(m_holidays);
+    columns->setColumnWidths({m_holidays->fontMetrics().horizontalAdvance(QStringLiteral("Last Wed in Nov")) + 8});
+    m_holidays->setItemDelegate(columns);
+
+    auto *hint = new QLabel(QStringLiteral("Hint: Drag mouse or Ctrl-Click to select multiple entries"), this);
+    hint->setObjectName(QStringLiteral("lblHint"));
+    auto *movable = new QLabel(QStringLiteral("Holidays that move with Easter (Good Friday, Easter Monday, "
+                                              "Ascension, Whit Monday, Corpus Christi) or with the equinoxes, and "
+                                              "those on a weekday between two dates (Victoria Day, Midsummer, "
+                                              "Buß- und Bettag), cannot be kept as yearly rules and are not listed: "
+                                              "add them as one-time holidays, or import them from a file."),
+                               this);
+    movable->setObjectName(QStringLiteral("lblMovable"));
+    movable->setWordWrap(true);
+
+    auto *ok = button(this, "btOK", QStringLiteral("OK"));
+    ok->setDefault(true);
+    auto *close = button(this, "btClose", QStringLiteral("Close"));
+    auto *file = button(this, "btFile", QStringLiteral("Import from file\u2026"));
+    file->setToolTip(QStringLiteral("Import the holidays of an iCalendar (.ics) file"));
+
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(m_countries);
+    lists->addWidget(m_holidays, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(file);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(lists, 1);
+    layout->addWidget(hint);
+    layout->addWidget(movable);
+    layout->addLayout(buttons);
+
+    connect(m_countries, &QListWidget::currentRowChanged, this, &TfrmImport::selectCountry);
+    connect(ok, &QPushButton::clicked, this, &TfrmImport::btOKClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(file, &QPushButton::clicked, this, &TfrmImport::btFileClick);
+    m_countries->setCurrentRow(0);
+}
+
+void TfrmImport::selectCountry(int row)
+{
+    m_holidays->clear();
+    for (const BuiltInHoliday &h : BuiltInHolidays(row))
+        m_holidays->addItem(BuiltInHolidayLine(h));
+}
+
+void TfrmImport::btOKClick()
+{
+    if (m_holidays->selectedItems().isEmpty()) {
+        ShowError(QStringLiteral("Nothing selected!  Click on holiday(s) above to select."));
+        return;
+    }
+    HolidayImportCount count;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (int r = 0; r < m_holidays->count(); ++r) {
+        if (m_holidays->item(r)->isSelected())
+            count.add(ImportHolidayLine(m_table, m_holidays->item(r)->text()));
+    }
+    QApplication::restoreOverrideCursor();
+    ShowInfo(count.text());
+    accept();
+}
+
+void TfrmImport::btFileClick()
+{
+    FilePickRequest request;
+    request.title = QStringLiteral("Import holidays from an iCalendar file");
+    request.filters = QStringLiteral("iCalendar files (*.ics)|*.ics|All files (*)|*");
+    const QString path = PickOpenFile(this, request);
+    if (path.isEmpty())
+        return;
+    const IcsHolidayFile file = ReadIcsHolidayFile(path);
+    if (!file.error.isEmpty()) {
+        ShowError(file.error);
+        return;
+    }
+    if (file.holidays.isEmpty()) {
+        ShowError(QStringLiteral("The file holds no all-day events to import as holidays."));
+        return;
+    }
+    TfrmIcsPreview preview(QFileInfo(path).fileName(), file, this);
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    const QList<IcsHoliday> chosen = preview.chosen();
+    if (chosen.isEmpty())
+        return;
+    HolidayImportCount count;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const IcsHoliday &h : chosen)
+        count.add(ImportIcsHoliday(m_table, h, CurrentUserId()));
+    QApplication::restoreOverrideCursor();
+    ShowInfo(count.text());
+    accept();
+}
+
+TfrmIcsPreview::TfrmIcsPreview(const QString &fileName, const IcsHolidayFile &file, QWidget *parent)
+    : QDialog(parent), m_file(file)
+{
+    setObjectName(QStringLiteral("frmIcsPreview"));
+    setWindowTitle(QStringLiteral("Holidays in %1").arg(fileName));
+    resize(620, 420);
+    auto *heading = new QLabel(QStringLiteral("Holidays found in the file: clear those you do not want."), this);
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lbIcsHolidays"));
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({QStringLiteral("When"), QStringLiteral("Holiday")});
+    for (const IcsHoliday &h : file.holidays) {
+        auto *item = new QTreeWidgetItem(m_list, {h.whenText(), h.name()});
+        item->setCheckState(0, Qt::Checked);
+    }
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, m_list->columnWidth(0) + 24);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(m_list, 1);
+    if (!file.skipped.isEmpty()) {
+        auto *skipped = new QLabel(QStringLiteral("Not imported:\n") + file.skipped.join(QLatin1Char('\n')), this);
+        skipped->setObjectName(QStringLiteral("lblSkipped"));
+        skipped->setWordWrap(true);
+        layout->addWidget(skipped);
+    }
+    auto *ok = button(this, "btOK", QStringLiteral("Import"));
+    ok->setDefault(true);
+    auto *cancel = button(this, "btCancel", QStringLiteral("Cancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QList<IcsHoliday> TfrmIcsPreview::chosen() const
+{
+    QList<IcsHoliday> list;
+    for (int r = 0; r < m_list->topLevelItemCount(); ++r) {
+        if (m_list->topLevelItem(r)->checkState(0) == Qt::Checked)
+            list << m_file.holidays.value(r);
+    }
+    return list;
+}
+
+} // namespace dv

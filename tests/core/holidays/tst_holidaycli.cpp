@@ -1,0 +1,138 @@
+#include "core/datastore/AliasConfig.h"
+#include "core/records/Tables.h"
+#include "support/TestRows.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace dv;
+
+// taskutil holidays on an SQLite data folder that an alias names.
+class TestHolidayCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    struct Result {
+        int exitCode;
+        QString out, err;
+    };
+    Result run(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DAYVAULT_ENGINE_CONFIG", m_dir.filePath("engine.ini"));
+        env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("DV_BIN_DIR") + "/taskutil", args);
+        if (!p.waitForFinished(120000))
+            return {-1, {}, {}};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString folder = m_dir.filePath("data");
+        QCOMPARE(run({"init", folder}).exitCode, 0);
+        QCOMPARE(run({"alias", "set", "PLANDEX", folder}).exitCode, 0);
+        qputenv("DAYVAULT_ENGINE_CONFIG", m_dir.filePath("engine.ini").toUtf8());
+        auto store = openOfficeStore(QStringLiteral("PLANDEX"));
+        test::insertRow(*store, TableNames::Holidays,
+                        {{"Recno", "V1"},
+                         {"Holiday", "Vacation of JD"},
+                         {"Global", false},
+                         {"Who", "JD;"},
+                         {"Fixed", true},
+                         {"FixStart", QDate(2027, 6, 18)},
+                         {"FixEnd", QDate(2027, 6, 21)},
+                         {"Imonth", 6},
+                         {"MonthDay", 18}});
+    }
+
+    void importAndList()
+    {
+        Result r = run({"holidays", "import", "United States", "--only", "Thanksgiving", "juneteenth"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("imported\t4th Thu in Nov\tThanksgiving\n"
+                                       "imported\tJun 19th\tJuneteenth\n"
+                                       "2 imported, 0 already present\n"));
+        r = run({"holidays", "import", "United States", "--only", "Thanksgiving"});
+        QCOMPARE(r.out, QStringLiteral("present\t4th Thu in Nov\tThanksgiving\n0 imported, 1 already present\n"));
+
+        r = run({"holidays", "list", "--year", "2027"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("2027-06-18\tVacation of JD\tJD;\n"
+                                       "2027-06-19\tJuneteenth\tEverybody\n"
+                                       "2027-06-19\tVacation of JD\tJD;\n"
+                                       "2027-06-20\tVacation of JD\tJD;\n"
+                                       "2027-06-21\tVacation of JD\tJD;\n"
+                                       "2027-11-25\tThanksgiving\tEverybody\n"));
+        r = run({"holidays", "list", "--year", "2028", "--user", "ab"});
+        QCOMPARE(r.out, QStringLiteral("2028-06-19\tJuneteenth\tEverybody\n2028-11-23\tThanksgiving\tEverybody\n"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("unknown country")
+            << QStringList{"holidays", "import", "Atlantis"} << 2
+            << "taskutil: Unknown country \"Atlantis\"; the countries are: Australia, Austria, Belgium, Brazil, "
+               "Canada - English, Canada - French, Denmark, Finland, France, Germany, Ireland, Italy, Japan, "
+               "Netherlands, New Zealand, Norway, Portugal, South Africa, Spain, Sweden, Switzerland, United Kingdom, "
+               "United States";
+        QTest::newRow("unknown holiday") << QStringList{"holidays", "import", "France", "--only", "Thanksgiving"} << 2
+                                         << "taskutil: France has no holiday \"Thanksgiving\"";
+        QTest::newRow("bad year") << QStringList{"holidays", "list", "--year", "next"} << 2
+                                  << "taskutil: --year needs a year such as 2026: \"next\"";
+        QTest::newRow("not a calendar") << QStringList{"holidays", "import-ics", "BINARY"} << 1
+                                        << "taskutil: The file is not an iCalendar (.ics) file.";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, firstLine);
+        const QString binary = m_dir.filePath("holidays.ics");
+        QFile f(binary);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x7f"
+                           "ELF\x02\x01\x01\0\0\0",
+                           10));
+        f.close();
+        args.replaceInStrings("BINARY", binary);
+        const QString before = run({"holidays", "list", "--year", "2027"}).out;
+        const Result r = run(args);
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.err.section('\n', 0, 0), firstLine);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(run({"holidays", "list", "--year", "2027"}).out, before);
+    }
+
+    void importIcs()
+    {
+        const QString path = m_dir.filePath("school.ics");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
+                "BEGIN:VEVENT\r\nUID:1\r\nDTSTART;VALUE=DATE:20270405\r\nDTEND;VALUE=DATE:20270410\r\n"
+                "SUMMARY:Spring break\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        f.close();
+        Result r = run({"holidays", "import-ics", path});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.endsWith("\tSpring break\n1 imported, 0 already present\n"), qPrintable(r.out));
+        r = run({"holidays", "import-ics", path});
+        QVERIFY2(r.out.endsWith("0 imported, 1 already present\n"), qPrintable(r.out));
+        r = run({"holidays", "list", "--year", "2027", "--user", "JD"});
+        QVERIFY(r.out.startsWith("2027-04-05\tSpring break\tEverybody\n"));
+        QVERIFY(r.out.contains("2027-04-09\tSpring break\tEverybody\n2027-06-18\tVacation of JD\tJD;\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHolidayCli)
+#include "tst_holidaycli.moc"

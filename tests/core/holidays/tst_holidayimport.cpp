@@ -1,0 +1,520 @@
+// The built-in holiday table, the import of its lines through a holiday
+// handle, and the import of iCalendar files.
+
+#include "core/common/DateFormats.h"
+#include "core/common/Session.h"
+#include "core/datastore/Table.h"
+#include "core/holidays/BuiltInHolidays.h"
+#include "core/holidays/HolidayFinder.h"
+#include "core/holidays/HolidayImport.h"
+#include "core/holidays/HolidayRule.h"
+#include "core/holidays/IcsHolidays.h"
+#include "support/TestStores.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+#include <map>
+#include <set>
+
+using namespace dv;
+
+namespace {
+
+// A handle as the holiday list opens it: the save rules on post.
+struct HolidayHandle {
+    explicit HolidayHandle(Store &store) : table(store, QStringLiteral("taskhol"))
+    {
+        table.beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
+        table.open();
+    }
+    Table table;
+};
+
+BuiltInHoliday entry(const char *country, const char *name)
+{
+    const int c = BuiltInHolidayCountry(QLatin1String(country));
+    for (const BuiltInHoliday &h : BuiltInHolidays(c)) {
+        if (h.name == QString::fromUtf8(name))
+            return h;
+    }
+    qFatal("no built-in entry %s / %s", country, name);
+}
+
+// The days of 2026 to 2030 on which each holiday falls, as FindHolidays
+// finds them.
+std::map<QString, std::set<QDate>> datesFound(Table &t)
+{
+    std::map<QString, std::set<QDate>> found;
+    for (QDate d(2026, 1, 1); d <= QDate(2030, 12, 31); d = d.addDays(1)) {
+        QStringList list;
+        FindHolidays(t, QStringLiteral("ZZ"), false, &list, d);
+        for (const QString &line : std::as_const(list))
+            found[line.section(QLatin1Char('\t'), 0, 0)].insert(d);
+    }
+    return found;
+}
+
+// Reference: the days these holidays fall on in 2026 to 2030, from the
+// published calendars of the countries. A holiday on the same date every
+// year is given as "MM-DD"; others by their five dates.
+struct Reference {
+    const char *name;
+    std::vector<const char *> dates;
+};
+
+std::set<QDate> expand(const Reference &r)
+{
+    std::set<QDate> dates;
+    for (const char *d : r.dates) {
+        const QString s = QLatin1String(d);
+        if (s.size() == 5) {
+            for (int y = 2026; y <= 2030; ++y)
+                dates.insert(QDate::fromString(QString::number(y) + QLatin1Char('-') + s, Qt::ISODate));
+        } else {
+            dates.insert(QDate::fromString(s, Qt::ISODate));
+        }
+    }
+    return dates;
+}
+
+const std::map<QString, std::vector<Reference>> &references()
+{
+    static const std::map<QString, std::vector<Reference>> refs = {
+        {QStringLiteral("United States"),
+         {
+             {"New Year's Day", {"01-01"}},
+             {"Martin Luther King, Jr.", {"2026-01-19", "2027-01-18", "2028-01-17", "2029-01-15", "2030-01-21"}},
+             {"Groundhog Day", {"02-02"}},
+             {"Lincoln's Birthday", {"02-12"}},
+             {"Valentine's Day", {"02-14"}},
+             {"President's Day", {"2026-02-16", "2027-02-15", "2028-02-21", "2029-02-19", "2030-02-18"}},
+             {"Washington's Birthday", {"02-22"}},
+             {"Daylight Savings Time Begins", {"2026-03-08", "2027-03-14", "2028-03-12", "2029-03-11", "2030-03-10"}},
+             {"St. Patrick's Day", {"03-17"}},
+             {"April Fool's Day", {"04-01"}},
+             {"Mother's Day", {"2026-05-10", "2027-05-09", "2028-05-14", "2029-05-13", "2030-05-12"}},
+             {"Armed Forces Day", {"2026-05-16", "2027-05-15", "2028-05-20", "2029-05-19", "2030-05-18"}},
+             {"Memorial Day (Observed)", {"2026-05-25", "2027-05-31", "2028-05-29", "2029-05-28", "2030-05-27"}},
+             {"Flag Day", {"06-14"}},
+             {"Juneteenth", {"06-19"}},
+             {"Father's Day", {"2026-06-21", "2027-06-20", "2028-06-18", "2029-06-17", "2030-06-16"}},
+             {"Independence Day", {"07-04"}},
+             {"Labor Day", {"2026-09-07", "2027-09-06", "2028-09-04", "2029-09-03", "2030-09-02"}},
+             {"Columbus Day (Observed)", {"2026-10-12", "2027-10-11", "2028-10-09", "2029-10-08", "2030-10-14"}},
+             {"Halloween", {"10-31"}},
+             {"Daylight Savings Time Ends", {"2026-11-01", "2027-11-07", "2028-11-05", "2029-11-04", "2030-11-03"}},
+             {"Veterans Day", {"11-11"}},
+             {"Thanksgiving", {"2026-11-26", "2027-11-25", "2028-11-23", "2029-11-22", "2030-11-28"}},
+             {"Christmas", {"12-25"}},
+             {"New Year's Eve", {"12-31"}},
+         }},
+        {QStringLiteral("United Kingdom"),
+         {
+             {"New Year's Day", {"01-01"}},
+             {"May Day", {"2026-05-04", "2027-05-03", "2028-05-01", "2029-05-07", "2030-05-06"}},
+             {"Spring Bank Holiday", {"2026-05-25", "2027-05-31", "2028-05-29", "2029-05-28", "2030-05-27"}},
+             {"Battle of the Boyne, Northern Ireland", {"07-12"}},
+             {"Summer Bank Holiday", {"2026-08-31", "2027-08-30", "2028-08-28", "2029-08-27", "2030-08-26"}},
+             {"Christmas Eve", {"12-24"}},
+             {"Christmas", {"12-25"}},
+             {"Boxing Day", {"12-26"}},
+             {"New Year's Eve", {"12-31"}},
+         }},
+        {QStringLiteral("Germany"),
+         {
+             {"Neujahr", {"01-01"}},
+             {"Heilige Drei Könige", {"01-06"}},
+             {"Maifeiertag", {"05-01"}},
+             {"Tag der deutschen Einheit", {"10-03"}},
+             {"Allerheiligen", {"11-01"}},
+             {"Heiligabend", {"12-24"}},
+             {"1. Weihnachtstag", {"12-25"}},
+             {"2. Weihnachtstag", {"12-26"}},
+             {"Silvester", {"12-31"}},
+         }},
+        {QStringLiteral("France"),
+         {
+             {"Jour de l'An", {"01-01"}},
+             {"Fête du Travail", {"05-01"}},
+             {"Armistice 1945", {"05-08"}},
+             {"Fête Nationale", {"07-14"}},
+             {"Assomption", {"08-15"}},
+             {"Toussaint", {"11-01"}},
+             {"Armistice 1918", {"11-11"}},
+             {"Noël", {"12-25"}},
+         }},
+        {QStringLiteral("Canada - English"),
+         {
+             {"New Year's Day", {"01-01"}},
+             {"Canada Day", {"07-01"}},
+             {"Civic Holiday", {"2026-08-03", "2027-08-02", "2028-08-07", "2029-08-06", "2030-08-05"}},
+             {"Labour Day", {"2026-09-07", "2027-09-06", "2028-09-04", "2029-09-03", "2030-09-02"}},
+             {"National Day for Truth and Reconciliation", {"09-30"}},
+             {"Thanksgiving Day", {"2026-10-12", "2027-10-11", "2028-10-09", "2029-10-08", "2030-10-14"}},
+             {"Remembrance Day", {"11-11"}},
+             {"Christmas", {"12-25"}},
+             {"Boxing Day", {"12-26"}},
+         }},
+        {QStringLiteral("Australia"),
+         {
+             {"New Year's Day", {"01-01"}},
+             {"Australia Day", {"01-26"}},
+             {"ANZAC Day", {"04-25"}},
+             {"King's Birthday", {"2026-06-08", "2027-06-14", "2028-06-12", "2029-06-11", "2030-06-10"}},
+             {"Labour Day", {"2026-10-05", "2027-10-04", "2028-10-02", "2029-10-01", "2030-10-07"}},
+             {"Boxing Day", {"12-26"}},
+             {"Christmas", {"12-25"}},
+         }},
+    };
+    return refs;
+}
+
+// A calendar as public-holiday services publish them: all-day events, some
+// repeating yearly, a timed event and a monthly one among them, a folded
+// line and a name with accents.
+const char *kHolidayCalendar = "BEGIN:VCALENDAR\r\n"
+                               "VERSION:2.0\r\n"
+                               "PRODID:-//Example Government//Public Holidays//EN\r\n"
+                               "CALSCALE:GREGORIAN\r\n"
+                               "X-WR-CALNAME:Public holidays\r\n"
+                               "BEGIN:VEVENT\r\n"
+                               "UID:newyear@example.org\r\n"
+                               "DTSTAMP:20250101T000000Z\r\n"
+                               "DTSTART;VALUE=DATE:20260101\r\n"
+                               "DTEND;VALUE=DATE:20260102\r\n"
+                               "RRULE:FREQ=YEARLY\r\n"
+                               "SUMMARY:New Year's Day\r\n"
+                               "END:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\n"
+                               "UID:thanks@example.org\r\n"
+                               "DTSTAMP:20250101T000000Z\r\n"
+                               "DTSTART;VALUE=DATE:20261126\r\n"
+                               "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=4TH\r\n"
+                               "SUMMARY:Thanksgiving\r\n"
+                               "END:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\n"
+                               "UID:goodfriday2026@example.org\r\n"
+                               "DTSTAMP:20250101T000000Z\r\n"
+                               "DTSTART;VALUE=DATE:20260403\r\n"
+                               "DTEND;VALUE=DATE:20260404\r\n"
+                               "SUMMARY:Good Friday\r\n"
+                               "END:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\n"
+                               "UID:fete@example.org\r\n"
+                               "DTSTAMP:20250101T000000Z\r\n"
+                               "DTSTART;VALUE=DATE:20260714\r\n"
+                               "DTEND;VALUE=DATE:20260715\r\n"
+                               "SUMMARY:F\xc3\xaate nationale de la R\xc3\xa9publique et des\r\n"
+                               "  citoyens\r\n"
+                               "END:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\n"
+                               "UID:break@example.org\r\n"
+                               "DTSTAMP:20250101T000000Z\r\n"
+                               "DTSTART;VALUE=DATE:20261224\r\n"
+                               "DTEND;VALUE=DATE:20270102\r\n"
+                               "SUMMARY:Christmas break\r\n"
+                               "END:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\n"
+                               "UID:meeting@example.org\r\n"
+                               "DTSTAMP:20250101T000000Z\r\n"
+                               "DTSTART:20260310T090000Z\r\n"
+                               "DTEND:20260310T100000Z\r\n"
+                               "SUMMARY:Staff meeting\r\n"
+                               "END:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\n"
+                               "UID:payday@example.org\r\n"
+                               "DTSTAMP:20250101T000000Z\r\n"
+                               "DTSTART;VALUE=DATE:20260115\r\n"
+                               "RRULE:FREQ=MONTHLY\r\n"
+                               "SUMMARY:Pay day\r\n"
+                               "END:VEVENT\r\n"
+                               "END:VCALENDAR\r\n";
+
+IcsHolidayFile readIcs(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadIcsHolidays(buffer);
+}
+
+} // namespace
+
+class TestHolidayImport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Session::current().currentUserId = QStringLiteral("JD");
+    }
+
+    void ruleText_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1st") << "Jan01"
+                             << "Jan 1st";
+        QTest::newRow("2nd") << "Jan02"
+                             << "Jan 2nd";
+        QTest::newRow("3rd") << "Jan03"
+                             << "Jan 3rd";
+        QTest::newRow("11th") << "Feb11"
+                              << "Feb 11th";
+        QTest::newRow("12th") << "Feb12"
+                              << "Feb 12th";
+        QTest::newRow("13th") << "Jul13"
+                              << "Jul 13th";
+        QTest::newRow("21st") << "Apr21"
+                              << "Apr 21st";
+        QTest::newRow("22nd") << "Feb22"
+                              << "Feb 22nd";
+        QTest::newRow("23rd") << "Nov23"
+                              << "Nov 23rd";
+        QTest::newRow("25th") << "Dec25"
+                              << "Dec 25th";
+        QTest::newRow("31st") << "Dec31"
+                              << "Dec 31st";
+        QTest::newRow("fourth Thursday") << "45Nov"
+                                         << "4th Thu in Nov";
+        QTest::newRow("last Monday") << "52May"
+                                     << "Last Mon in May";
+        QTest::newRow("first Sunday") << "11Nov"
+                                      << "1st Sun in Nov";
+        QTest::newRow("third Saturday") << "37May"
+                                        << "3rd Sat in May";
+    }
+    void ruleText()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QCOMPARE(HolidayRuleText(code), text);
+    }
+
+    void countries()
+    {
+        const QStringList c = BuiltInHolidayCountries();
+        QCOMPARE(c.size(), 23);
+        QCOMPARE(c.first(), QStringLiteral("Australia"));
+        QCOMPARE(c.last(), QStringLiteral("United States"));
+        QCOMPARE(BuiltInHolidayCountry(QStringLiteral("united kingdom")), 21);
+        QCOMPARE(BuiltInHolidayCountry(QStringLiteral("Atlantis")), -1);
+    }
+
+    void importedFields_data() { test::addEngineRows(); }
+    void importedFields()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        HolidayHandle h(ts.store());
+        Table &t = h.table;
+
+        QCOMPARE(ImportBuiltInHoliday(t, entry("United States", "Thanksgiving")), HolidayImportResult::Imported);
+        QVERIFY(t.findKey({11, QStringLiteral("Thanksgiving")}));
+        QCOMPARE(t.asString("Holiday"), QStringLiteral("Thanksgiving"));
+        QVERIFY(t.asBoolean("Floating"));
+        QVERIFY(!t.asBoolean("Fixed"));
+        QVERIFY(!t.asBoolean("QUntil"));
+        QCOMPARE(t.asInteger("Imonth"), 11);
+        QCOMPARE(t.asInteger("Nth"), 4);
+        QCOMPARE(t.asInteger("DayOfWeek"), 5);
+        QCOMPARE(t.asInteger("MonthDay"), 26);
+        QCOMPARE(t.asString("Who"), QStringLiteral("Everybody"));
+        QCOMPARE(HolidayWhenText(t), QStringLiteral("Every Fourth Thursday in November perpetually"));
+
+        QCOMPARE(ImportHolidayLine(t, QStringLiteral("Jan 1st\tNew Year's Day")), HolidayImportResult::Imported);
+        QVERIFY(t.findKey({1, QStringLiteral("New Year's Day")}));
+        QCOMPARE(t.asInteger("Imonth"), 1);
+        QCOMPARE(t.asInteger("MonthDay"), 1);
+        QVERIFY(t.asBoolean("Global"));
+        QVERIFY(!t.asBoolean("Floating"));
+        QCOMPARE(t.asString("Who"), QStringLiteral("Everybody"));
+        QCOMPARE(t.asString("Recno"), QStringLiteral("New Year's Day"));
+        QVERIFY(t.isNull("FixStart"));
+        QVERIFY(t.isNull("Until"));
+        QVERIFY(t.isNull("AddWho"));
+
+        // The key field holds 22 characters: only Recno is cut.
+        QCOMPARE(ImportBuiltInHoliday(t, entry("United States", "Martin Luther King, Jr.")),
+                 HolidayImportResult::Imported);
+        QVERIFY(t.findKey({1, QStringLiteral("Martin Luther King, Jr")}));
+        QCOMPARE(t.asString("Recno"), QStringLiteral("Martin Luther King, Jr"));
+        QCOMPARE(t.asString("Holiday"), QStringLiteral("Martin Luther King, Jr."));
+
+        // The same line again is refused by the key, counted, and leaves
+        // the handle browsing.
+        HolidayImportCount count;
+        count.add(ImportHolidayLine(t, QStringLiteral("Jan 1st\tNew Year's Day")));
+        QCOMPARE(t.state(), Table::State::Browse);
+        count.add(ImportHolidayLine(t, QStringLiteral("Dec 25th\tChristmas")));
+        count.add(ImportHolidayLine(t, QStringLiteral("Last Mon in May\tMemorial Day (Observed)")));
+        QCOMPARE(count.text(), QStringLiteral("2 imported, 1 already present"));
+        QVERIFY(t.findKey({5, QStringLiteral("Memorial Day (Observed")}));
+        QCOMPARE(t.asInteger("Nth"), 5);
+        QCOMPARE(t.asInteger("DayOfWeek"), 2);
+        QCOMPARE(t.asInteger("MonthDay"), 30);
+
+        // A line no rule can be read from is not filed under January.
+        count.add(ImportHolidayLine(t, QStringLiteral("Foo 3rd\tNonsense")));
+        QCOMPARE(count.text(), QStringLiteral("2 imported, 1 already present, 1 not saved"));
+        QCOMPARE(t.recordCount(), 5);
+    }
+
+    // Every entry of these countries, imported and evaluated through
+    // FindHolidays, falls on the days the countries observe.
+    void referenceDates_data()
+    {
+        QTest::addColumn<QString>("country");
+        for (const auto &[country, refs] : references())
+            QTest::newRow(qPrintable(country)) << country;
+    }
+    void referenceDates()
+    {
+        QFETCH(QString, country);
+        test::TestStore ts(QStringLiteral("sqlite"));
+        HolidayHandle h(ts.store());
+        const QList<BuiltInHoliday> entries = BuiltInHolidays(BuiltInHolidayCountry(country));
+        HolidayImportCount count;
+        for (const BuiltInHoliday &e : entries)
+            count.add(ImportBuiltInHoliday(h.table, e));
+        QCOMPARE(count.imported, int(entries.size()));
+
+        const auto found = datesFound(h.table);
+        const std::vector<Reference> &refs = references().at(country);
+        QCOMPARE(refs.size(), size_t(entries.size()));
+        for (const Reference &r : refs) {
+            const QString name = QString::fromUtf8(r.name);
+            QVERIFY2(found.count(name), qPrintable(name));
+            const std::set<QDate> expected = expand(r);
+            if (found.at(name) != expected) {
+                QStringList got;
+                for (const QDate &d : found.at(name))
+                    got << d.toString(Qt::ISODate);
+                QFAIL(qPrintable(name + QStringLiteral(": ") + got.join(QLatin1Char(' '))));
+            }
+        }
+    }
+
+    // Every country imports whole (no two entries share a key) and each
+    // entry falls on exactly one day of every year.
+    void everyCountryOncePerYear()
+    {
+        test::TestStore ts(QStringLiteral("sqlite"));
+        const QStringList countries = BuiltInHolidayCountries();
+        for (int c = 0; c < countries.size(); ++c) {
+            HolidayHandle h(ts.store());
+            for (h.table.first(); !h.table.eof();)
+                h.table.remove();
+            const QList<BuiltInHoliday> entries = BuiltInHolidays(c);
+            for (const BuiltInHoliday &e : entries)
+                QCOMPARE(ImportBuiltInHoliday(h.table, e), HolidayImportResult::Imported);
+            const auto found = datesFound(h.table);
+            QCOMPARE(found.size(), size_t(entries.size()));
+            for (const auto &[name, dates] : found)
+                QVERIFY2(dates.size() == 5, qPrintable(countries[c] + QStringLiteral(": ") + name));
+        }
+    }
+
+    void icsRead()
+    {
+        const IcsHolidayFile f = readIcs(kHolidayCalendar);
+        QCOMPARE(f.error, QString());
+        QCOMPARE(f.holidays.size(), 5);
+        QCOMPARE(f.skipped, QStringList({QStringLiteral("Staff meeting: not an all-day event"),
+                                         QStringLiteral("Pay day: repeat rule cannot be kept")}));
+        const RecordView &newYear = f.holidays[0].fields;
+        QCOMPARE(newYear.asString("Holiday"), QStringLiteral("New Year's Day"));
+        QVERIFY(!newYear.asBoolean("Fixed"));
+        QVERIFY(!newYear.asBoolean("Floating"));
+        QCOMPARE(newYear.asInteger("Imonth"), 1);
+        QCOMPARE(newYear.asInteger("MonthDay"), 1);
+        QCOMPARE(f.holidays[0].whenText(), QStringLiteral("Every January 1 perpetually"));
+        const RecordView &thanks = f.holidays[1].fields;
+        QVERIFY(thanks.asBoolean("Floating"));
+        QCOMPARE(thanks.asInteger("Nth"), 4);
+        QCOMPARE(thanks.asInteger("DayOfWeek"), 5);
+        QCOMPARE(f.holidays[2].whenText(),
+                 QStringLiteral("On ") + ShortDateText(QDate(2026, 4, 3)) + QStringLiteral(" (1 day only)"));
+        QCOMPARE(f.holidays[3].name(), QStringLiteral("Fête nationale de la République et des citoyens"));
+        const RecordView &brk = f.holidays[4].fields;
+        QVERIFY(brk.asBoolean("Fixed"));
+        QCOMPARE(brk.asDate("FixStart"), QDate(2026, 12, 24));
+        QCOMPARE(brk.asDate("FixEnd"), QDate(2027, 1, 1));
+    }
+
+    void icsImport_data() { test::addEngineRows(); }
+    void icsImport()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        HolidayHandle h(ts.store());
+        const IcsHolidayFile f = readIcs(kHolidayCalendar);
+        HolidayImportCount first;
+        for (const IcsHoliday &holiday : f.holidays)
+            first.add(ImportIcsHoliday(h.table, holiday, QStringLiteral("JD")));
+        QCOMPARE(first.text(), QStringLiteral("5 imported, 0 already present"));
+        HolidayImportCount again;
+        for (const IcsHoliday &holiday : f.holidays)
+            again.add(ImportIcsHoliday(h.table, holiday, QStringLiteral("JD")));
+        QCOMPARE(again.text(), QStringLiteral("0 imported, 5 already present"));
+        QCOMPARE(h.table.recordCount(), 5);
+
+        Table &t = h.table;
+        QCOMPARE(FindHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2029, 11, 22)),
+                 QStringLiteral("Thanksgiving"));
+        QStringList list;
+        FindHolidays(t, QStringLiteral("AB"), false, &list, QDate(2027, 1, 1));
+        list.sort();
+        QCOMPARE(list, QStringList({QStringLiteral("Christmas break\tEverybody"),
+                                    QStringLiteral("New Year's Day\tEverybody")}));
+        QCOMPARE(FindHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2027, 4, 3)), QString());
+        for (t.first(); !t.eof(); t.next()) {
+            QCOMPARE(t.asString("AddWho"), QStringLiteral("JD"));
+            QVERIFY(t.asString("Recno").size() >= 16);
+        }
+    }
+
+    void icsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        const QString notIcs = QStringLiteral("The file is not an iCalendar (.ics) file.");
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << notIcs;
+        QTest::newRow("other text") << QByteArray("Name,Date\nChristmas,2026-12-25\n") << notIcs;
+        QTest::newRow("not UTF-8") << QByteArray("BEGIN:VCALENDAR\r\nSUMMARY:\xff\xfe\r\nEND:VCALENDAR\r\n") << notIcs;
+        QByteArray cut(kHolidayCalendar);
+        cut.truncate(cut.indexOf("SUMMARY:Good Friday"));
+        QTest::newRow("cut short") << cut << QStringLiteral("The iCalendar file is not well formed: it is cut short.");
+        QByteArray noStart(kHolidayCalendar);
+        noStart.replace("DTSTART;VALUE=DATE:20260403\r\n", "");
+        QTest::newRow("no start")
+            << noStart
+            << QStringLiteral(
+                   "The iCalendar file is not well formed: the event \"Good Friday\" has no valid start date.");
+        QByteArray badDate(kHolidayCalendar);
+        badDate.replace("DTSTART;VALUE=DATE:20260403", "DTSTART;VALUE=DATE:2026-13-45");
+        QTest::newRow("bad date")
+            << badDate
+            << QStringLiteral(
+                   "The iCalendar file is not well formed: the event \"Good Friday\" has no valid start date.");
+        QByteArray huge("BEGIN:VCALENDAR\r\n");
+        huge += QByteArray(int(kMaxIcsFileSize), 'X');
+        QTest::newRow("huge") << huge
+                              << QStringLiteral("The file is larger than 2 MB: too large for a holiday calendar.");
+    }
+    void icsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const IcsHolidayFile f = readIcs(bytes);
+        QCOMPARE(f.error, error);
+        QVERIFY(f.holidays.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHolidayImport)
+#include "tst_holidayimport.moc"

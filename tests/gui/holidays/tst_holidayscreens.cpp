@@ -1,0 +1,558 @@
+// The holiday list, the Edit Holiday dialog, the wizard, the Show Holidays
+// dialog and the import, on real stores.
+
+#include "core/common/DateFormats.h"
+#include "core/common/Prompter.h"
+#include "core/datastore/Table.h"
+#include "core/holidays/HolidayRule.h"
+#include "core/options/Options.h"
+#include "core/records/DataModule.h"
+#include "core/startup/DisplayFormats.h"
+#include "gui/common/MonthCalendar.h"
+#include "gui/common/TitleLabel.h"
+#include "gui/editing/FilePick.h"
+#include "gui/editing/TfrmPickDate.h"
+#include "gui/holidays/HolidayFields.h"
+#include "gui/holidays/TfrmEditHoliday.h"
+#include "gui/holidays/TfrmHoliday.h"
+#include "gui/holidays/TfrmHolidayWizard.h"
+#include "gui/holidays/TfrmImport.h"
+#include "gui/holidays/TfrmShowHolidays.h"
+#include "gui/mainwindow/CalendarPanel.h"
+#include "gui/mainwindow/DayPanel.h"
+#include "gui/mainwindow/TfrmMain.h"
+#include "support/FixedWorld.h"
+#include "support/OfficeFixture.h"
+#include "support/TempSettings.h"
+#include "support/TestRows.h"
+#include "support/TestStores.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <deque>
+
+using namespace dv;
+
+namespace {
+
+const QDate kToday(2026, 3, 11);
+
+// Answers the modal windows as they open, one step each, in order; records
+// the class and caption of every window it answered.
+class ModalScript : public QObject {
+public:
+    using Step = std::function<void(QWidget *)>;
+    explicit ModalScript(std::deque<Step> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || w == m_last || m_steps.empty())
+                return;
+            m_last = w;
+            seen << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->windowTitle();
+            Step step = std::move(m_steps.front());
+            m_steps.pop_front();
+            step(w);
+        });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+    std::deque<Step> m_steps;
+    QWidget *m_last = nullptr;
+};
+
+// A store, its data module and the settings and world of one test.
+struct Office {
+    explicit Office(const QString &engine) : world(QDateTime(kToday, QTime(10, 0)), QStringLiteral("ABC")), ts(engine)
+    {
+        data = std::make_unique<DataModule>(ts.store());
+        data->openAll();
+    }
+    void addHoliday(const QString &recno, const QString &name, const QDate &start, const QDate &end,
+                    const QString &who = QString())
+    {
+        test::insertRow(ts.store(), QStringLiteral("taskhol"),
+                        {{"Recno", recno},
+                         {"Holiday", name},
+                         {"Global", who.isEmpty()},
+                         {"Who", who.isEmpty() ? QStringLiteral("Everybody") : who},
+                         {"Fixed", true},
+                         {"FixStart", start},
+                         {"FixEnd", end},
+                         {"Imonth", start.month()},
+                         {"MonthDay", start.day()},
+                         {"AddWho", QStringLiteral("XY")}});
+    }
+    TempSettings settings;
+    test::FixedWorld world;
+    ScriptedPrompter prompter;
+    test::TestStore ts;
+    std::unique_ptr<DataModule> data;
+};
+
+QMap<QString, QVariant> recordOf(const Table &t, const QStringList &fields)
+{
+    QMap<QString, QVariant> m;
+    for (const QString &f : fields)
+        m[f] = t.value(f);
+    return m;
+}
+
+} // namespace
+
+class TestHolidayScreens : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void editorDates_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("28 days apart") << QDate(2026, 3, 1) << QDate(2026, 3, 29) << "29 days" << QString();
+        QTest::newRow("29 days apart") << QDate(2026, 3, 1) << QDate(2026, 3, 30) << "30 days"
+                                       << "The date range spans more than 4 weeks.  Create a new holiday.";
+        QTest::newRow("one day") << QDate(2026, 3, 5) << QDate(2026, 3, 5) << "1 days" << QString();
+        QTest::newRow("end before start") << QDate(2026, 3, 5) << QDate(2026, 3, 4) << "0 days"
+                                          << "The ending date is before the starting date";
+    }
+    void editorDates()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QString, length);
+        QFETCH(QString, error);
+        Office o(QStringLiteral("sqlite"));
+        o.addHoliday("H1", "Vacation", QDate(2026, 3, 2), QDate(2026, 3, 6));
+        TfrmHoliday list(*o.data);
+        list.table().edit();
+        TfrmEditHoliday editor(list.table(), o.data->tblUsers);
+        editor.show();
+        HolidayFields &f = *editor.fields();
+        QVERIFY(f.oneTime->isChecked());
+        QCOMPARE(editor.panels()->currentIndex(), 0);
+        f.start->setDate(start);
+        f.end->setDate(end);
+        QCOMPARE(f.length->text(), length);
+        editor.btOKClick();
+        if (error.isEmpty()) {
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+            QVERIFY(list.table().post());
+            QCOMPARE(list.table().asDate("FixEnd"), end);
+            QCOMPARE(list.table().asInteger("MonthDay"), start.day());
+        } else {
+            QCOMPARE(o.prompter.texts(Prompter::Kind::Error), QStringList{error});
+            QVERIFY(editor.isVisible());
+            QCOMPARE(editor.focusWidget(),
+                     error.contains("before") ? static_cast<QWidget *>(f.start) : static_cast<QWidget *>(f.end));
+            list.table().cancel();
+        }
+    }
+
+    void dayListFollowsMonth()
+    {
+        Office o(QStringLiteral("sqlite"));
+        QWidget host;
+        HolidayFields &f = *new HolidayFields(&host, o.data->tblUsers);
+        f.month->setCurrentIndex(0);
+        f.day->setCurrentIndex(30); // 31 January
+        f.month->setCurrentIndex(1);
+        QCOMPARE(f.day->count(), 29);
+        QCOMPARE(f.day->currentText(), QStringLiteral("29"));
+        f.month->setCurrentIndex(3);
+        QCOMPARE(f.day->count(), 30);
+        QCOMPARE(f.day->currentText(), QStringLiteral("29"));
+    }
+
+    // Saving through the list: the choices written, then the save rules.
+    void editorSaves_data() { test::addEngineRows(); }
+    void editorSaves()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        Office o(engine);
+        o.addHoliday("H1", "Team day", QDate(2026, 3, 2), QDate(2026, 3, 2), QStringLiteral("JD;MK;"));
+        TfrmHoliday list(*o.data);
+        list.table().edit();
+        {
+            TfrmEditHoliday editor(list.table(), o.data->tblUsers);
+            HolidayFields &f = *editor.fields();
+            QVERIFY(f.onlyUsers->isChecked());
+            QVERIFY(f.who->isEnabled());
+            f.everyone->setChecked(true);
+            QVERIFY(!f.who->isEnabled());
+            f.annual->setChecked(true);
+            QCOMPARE(editor.panels()->currentIndex(), 1);
+            f.name->setText(QStringLiteral("Memorial Day"));
+            f.month->setCurrentIndex(4);
+            f.floatingDay->setChecked(true);
+            f.ordinal->setCurrentIndex(4); // Last
+            f.weekday->setCurrentIndex(1); // Monday
+            editor.btOKClick();
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+        }
+        QVERIFY(list.table().post());
+        Table &t = list.table();
+        QVERIFY(t.findKey({5, QStringLiteral("H1")}));
+        QCOMPARE(t.asString("Who"), QStringLiteral("Everybody"));
+        QVERIFY(t.asBoolean("Floating"));
+        QVERIFY(!t.asBoolean("Fixed"));
+        QCOMPARE(t.asInteger("Nth"), 5);
+        QCOMPARE(t.asInteger("DayOfWeek"), 2);
+        QCOMPARE(t.asInteger("MonthDay"), 30);
+        list.reload();
+        QCOMPARE(list.model()->index(0, 2).data().toString(), QStringLiteral("Every Last Monday in May perpetually"));
+        QCOMPARE(list.model()->index(0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+
+    void editorChecks()
+    {
+        Office o(QStringLiteral("sqlite"));
+        o.addHoliday("H1", "Team day", QDate(2026, 3, 2), QDate(2026, 3, 2));
+        TfrmHoliday list(*o.data);
+        list.table().edit();
+        TfrmEditHoliday editor(list.table(), o.data->tblUsers);
+        editor.show();
+        HolidayFields &f = *editor.fields();
+        f.onlyUsers->setChecked(true);
+        f.who->clear();
+        f.name->clear();
+        editor.btOKClick();
+        f.who->setText(QStringLiteral("JD;"));
+        editor.btOKClick();
+        QCOMPARE(o.prompter.texts(Prompter::Kind::Error),
+                 QStringList({"You need to specify users", "You need to specify a holiday name"}));
+        QCOMPARE(editor.focusWidget(), static_cast<QWidget *>(f.name));
+        list.table().cancel();
+    }
+
+    void cloneAndDelete_data() { test::addEngineRows(); }
+    void cloneAndDelete()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        Office o(engine);
+        o.addHoliday("H1", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10), QStringLiteral("JD;"));
+        TfrmHoliday list(*o.data);
+        list.btCloneClick();
+        Table &t = list.table();
+        QCOMPARE(t.recordCount(), 2);
+        QCOMPARE(list.model()->rowCount(), 2);
+        const QStringList fields = {"Holiday", "Global",    "Who",    "Fixed",    "FixStart", "FixEnd", "Floating",
+                                    "Nth",     "DayOfWeek", "Imonth", "MonthDay", "Until",    "QUntil", "AddWho"};
+        t.first();
+        const auto first = recordOf(t, fields);
+        const QString firstKey = t.asString("Recno");
+        t.next();
+        QCOMPARE(recordOf(t, fields), first);
+        QVERIFY(t.asString("Recno") != firstKey);
+
+        // Confirm on: a question, No keeps the record; off: deleted at once.
+        Options::current().confirmDelete = true;
+        o.prompter.answer(false);
+        list.btDelClick();
+        QCOMPARE(o.prompter.texts(Prompter::Kind::Question), QStringList{"Really delete \"Inventory\"?"});
+        QCOMPARE(t.recordCount(), 2);
+        o.prompter.clear();
+        Options::current().confirmDelete = false;
+        list.btDelClick();
+        QVERIFY(o.prompter.texts().isEmpty());
+        QCOMPARE(t.recordCount(), 1);
+        QCOMPARE(list.model()->rowCount(), 1);
+        list.btDelClick();
+        list.btEditClick();
+        QCOMPARE(o.prompter.texts(Prompter::Kind::Error), QStringList{"Nothing to edit"});
+    }
+
+    void wizardPages()
+    {
+        Office o(QStringLiteral("sqlite"));
+        TfrmHolidayWizard w(o.data->store(), o.data->tblUsers);
+        w.show();
+        using P = TfrmHolidayWizard;
+        QCOMPARE(w.page(), int(P::Intro));
+        QVERIFY(!w.findChild<QPushButton *>("btPrev")->isEnabled());
+        w.btNextClick();
+        QCOMPARE(w.page(), int(P::Name));
+        w.btNextClick(); // blank name
+        QCOMPARE(w.page(), int(P::Name));
+        QCOMPARE(o.prompter.texts(Prompter::Kind::Error), QStringList{"Error: The holiday name is blank"});
+        w.fields()->name->setText(QStringLiteral("Christmas"));
+        w.btNextClick();
+        w.fields()->onlyUsers->setChecked(true);
+        w.btNextClick(); // nobody chosen
+        QCOMPARE(w.page(), int(P::Who));
+        w.fields()->everyone->setChecked(true);
+        w.btNextClick();
+        QCOMPARE(w.page(), int(P::Kind));
+        // Annual: the dates page is skipped both ways.
+        w.fields()->annual->setChecked(true);
+        w.btNextClick();
+        QCOMPARE(w.page(), int(P::Day));
+        QVERIFY(w.fields()->day->isVisibleTo(&w));
+        QVERIFY(!w.fields()->ordinal->isVisibleTo(&w));
+        w.btPrevClick();
+        QCOMPARE(w.page(), int(P::Kind));
+        // One time: from the dates straight to the end, and back.
+        w.fields()->oneTime->setChecked(true);
+        w.btNextClick();
+        QCOMPARE(w.page(), int(P::Dates));
+        w.fields()->end->setDate(w.fields()->start->date().addDays(29));
+        w.btNextClick();
+        QCOMPARE(w.page(), int(P::Dates));
+        w.fields()->end->setDate(w.fields()->start->date().addDays(2));
+        w.btNextClick();
+        QCOMPARE(w.page(), int(P::Finish));
+        QVERIFY(!w.findChild<QPushButton *>("btNext")->isEnabled());
+        QCOMPARE(w.summaryText(), QStringLiteral("\"Christmas\" for everyone on a one time basis from ") +
+                                      DisplayFormats::dateText(kToday) + QStringLiteral(" thru ") +
+                                      DisplayFormats::dateText(kToday.addDays(2)) + QStringLiteral(" "));
+        w.btPrevClick();
+        QCOMPARE(w.page(), int(P::Dates));
+        QCOMPARE(
+            o.prompter.texts(Prompter::Kind::Error),
+            QStringList({"Error: The holiday name is blank", "Error: the holiday name must apply to at least one user",
+                         "The date range spans more than 4 weeks.  Create a new holiday."}));
+    }
+
+    void wizardAdds_data() { test::addEngineRows(); }
+    void wizardAdds()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        Office o(engine);
+        {
+            TfrmHolidayWizard w(o.data->store(), o.data->tblUsers);
+            w.show();
+            HolidayFields &f = *w.fields();
+            QCOMPARE(f.month->currentIndex(), 0);
+            QCOMPARE(f.ordinal->currentText(), QStringLiteral("First"));
+            QCOMPARE(f.weekday->currentText(), QStringLiteral("Sunday"));
+            f.name->setText(QStringLiteral("Christmas"));
+            f.annual->setChecked(true);
+            for (int i = 0; i < 4; ++i)
+                w.btNextClick();
+            QCOMPARE(w.page(), int(TfrmHolidayWizard::Day));
+            f.month->setCurrentIndex(11);
+            f.day->setCurrentIndex(24);
+            w.btNextClick();
+            QCOMPARE(w.page(), int(TfrmHolidayWizard::Until));
+            w.btNextClick();
+            QCOMPARE(w.summaryText(),
+                     QStringLiteral("\"Christmas\" for everyone repeating annually on December 25 perpetually"));
+            QCOMPARE(w.findChild<QLabel *>("lblSummary")->text(), w.summaryText());
+            // Cancel on the last page asks; No stays.
+            o.prompter.answer(false);
+            w.btCancelClick();
+            QVERIFY(w.isVisible());
+            QCOMPARE(o.prompter.texts(Prompter::Kind::Question), QStringList{"Really cancel the holiday?"});
+            w.btAddClick();
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+        }
+        Table t(o.ts.store(), QStringLiteral("taskhol"));
+        t.open();
+        QCOMPARE(t.recordCount(), 1);
+        QCOMPARE(t.asString("Holiday"), QStringLiteral("Christmas"));
+        QCOMPARE(t.asInteger("Imonth"), 12);
+        QCOMPARE(t.asInteger("MonthDay"), 25);
+        QVERIFY(!t.asBoolean("Fixed"));
+        QCOMPARE(t.asString("Who"), QStringLiteral("Everybody"));
+        QCOMPARE(t.asString("AddWho"), QStringLiteral("ABC"));
+        QVERIFY(t.asString("Recno").size() >= 16);
+
+        // Cancel before the last page discards without a question.
+        o.prompter.clear();
+        {
+            TfrmHolidayWizard w(o.data->store(), o.data->tblUsers);
+            w.fields()->name->setText(QStringLiteral("Never"));
+            w.btCancelClick();
+        }
+        QVERIFY(o.prompter.texts().isEmpty());
+        t.refresh();
+        QCOMPARE(t.recordCount(), 1);
+    }
+
+    void showHolidaysTitle()
+    {
+        Office o(QStringLiteral("sqlite"));
+        o.addHoliday("H1", "Founders Day", QDate(2026, 4, 3), QDate(2026, 4, 3));
+        o.addHoliday("H2", "Trip", QDate(2026, 4, 1), QDate(2026, 4, 5), QStringLiteral("ABC;"));
+        o.addHoliday("H3", "Other trip", QDate(2026, 4, 1), QDate(2026, 4, 5), QStringLiteral("JD;"));
+        TfrmShowHolidays dialog(o.ts.store(), QDate(2026, 4, 3));
+        QCOMPARE(dialog.title()->text(),
+                 QStringLiteral("2 holiday's on ") + DisplayFormats::dateText(QDate(2026, 4, 3)));
+        QCOMPARE(dialog.grid()->rowCount(), 2);
+        QCOMPARE(dialog.grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Holiday Name"));
+        QCOMPARE(dialog.grid()->item(0, 0)->text(), QStringLiteral("Founders Day"));
+        QCOMPARE(dialog.grid()->item(1, 1)->text(), QStringLiteral("ABC;"));
+    }
+
+    void importBuiltIn_data() { test::addEngineRows(); }
+    void importBuiltIn()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        Office o(engine);
+        TfrmHoliday list(*o.data);
+        {
+            TfrmImport dialog(list.table());
+            QCOMPARE(dialog.countries()->count(), 23);
+            QCOMPARE(dialog.countries()->currentItem()->text(), QStringLiteral("Australia"));
+            QCOMPARE(dialog.holidays()->item(0)->text(), QStringLiteral("Jan 1st\tNew Year's Day"));
+            dialog.btOKClick();
+            QCOMPARE(o.prompter.texts(Prompter::Kind::Error),
+                     QStringList{"Nothing selected!  Click on holiday(s) above to select."});
+            dialog.holidays()->item(0)->setSelected(true);
+            dialog.countries()->setCurrentRow(22);
+            QCOMPARE(
+                dialog.holidays()->findItems(QStringLiteral("4th Thu in Nov\tThanksgiving"), Qt::MatchExactly).size(),
+                1);
+            for (const char *line : {"4th Thu in Nov\tThanksgiving", "Jan 1st\tNew Year's Day", "Dec 25th\tChristmas"})
+                dialog.holidays()->findItems(QLatin1String(line), Qt::MatchExactly).front()->setSelected(true);
+            o.addHoliday("Christmas", "Christmas", QDate(2026, 12, 25), QDate(2026, 12, 25));
+            dialog.btOKClick();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(o.prompter.texts(Prompter::Kind::Info), QStringList{"2 imported, 1 already present"});
+        Table &t = list.table();
+        QVERIFY(t.findKey({11, QStringLiteral("Thanksgiving")}));
+        QCOMPARE(t.asInteger("Nth"), 4);
+        QCOMPARE(t.asInteger("DayOfWeek"), 5);
+        QCOMPARE(t.asInteger("MonthDay"), 26);
+        QCOMPARE(HolidayWhenText(t), QStringLiteral("Every Fourth Thursday in November perpetually"));
+        QVERIFY(t.findKey({1, QStringLiteral("New Year's Day")}));
+        QCOMPARE(t.asInteger("MonthDay"), 1);
+        QVERIFY(t.asBoolean("Global"));
+        QCOMPARE(t.asString("Who"), QStringLiteral("Everybody"));
+    }
+
+    void importFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("records");
+        QTest::newRow("calendar") << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
+                                                "BEGIN:VEVENT\r\nUID:1\r\nDTSTART;VALUE=DATE:20260403\r\n"
+                                                "SUMMARY:Good Friday\r\nEND:VEVENT\r\n"
+                                                "BEGIN:VEVENT\r\nUID:2\r\nDTSTART;VALUE=DATE:20260406\r\n"
+                                                "SUMMARY:Easter Monday\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                                  << "2 imported, 0 already present" << 2;
+        QTest::newRow("not a calendar") << QByteArray("PK\x03\x04\0\0binary", 12)
+                                        << "The file is not an iCalendar (.ics) file." << 0;
+    }
+    void importFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QFETCH(int, records);
+        Office o(QStringLiteral("sqlite"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("holidays.ics"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        setFilePickHandler([&](const FilePickRequest &) { return path; });
+        TfrmHoliday list(*o.data);
+        {
+            TfrmImport dialog(list.table());
+            ModalScript script({[](QWidget *w) {
+                auto *preview = qobject_cast<TfrmIcsPreview *>(w);
+                QVERIFY(preview);
+                QCOMPARE(preview->list()->topLevelItem(1)->text(0),
+                         QStringLiteral("On ") + ShortDateText(QDate(2026, 4, 6)) + QStringLiteral(" (1 day only)"));
+                QCOMPARE(preview->list()->topLevelItem(1)->text(1), QStringLiteral("Easter Monday"));
+                preview->findChild<QPushButton *>("btOK")->click();
+            }});
+            dialog.btFileClick();
+        }
+        setFilePickHandler({});
+        QCOMPARE(o.prompter.texts().value(0), message);
+        QCOMPARE(list.table().recordCount(), records);
+    }
+
+    // The day panel's holiday button, the Holidays command and the date
+    // picker's Holidays button.
+    void mainWindowOpensTheScreens()
+    {
+        OfficeFixture office(kToday);
+        ScriptedPrompter prompter;
+        office.addHoliday(QStringLiteral("Spring day"), kToday);
+        office.show();
+        QString title;
+        const auto closeShown = [&title](QWidget *w) {
+            title = w->findChild<TitleLabel *>("lblTitle")->text();
+            w->findChild<QPushButton *>("btCancel")->click();
+        };
+        ModalScript script(
+            {closeShown, [](QWidget *w) { w->findChild<QPushButton *>("btClose")->click(); }, closeShown});
+        office.window().dayPanel()->sbHoliday()->click();
+        QCOMPARE(title, QStringLiteral("1 holiday's on ") + DisplayFormats::dateText(kToday));
+        office.trigger(QStringLiteral("Holidays1"));
+        title.clear();
+        TfrmPickDate picker;
+        picker.setDate(kToday);
+        picker.findChild<QPushButton *>("sbHoliday")->click();
+        QCOMPARE(title, QStringLiteral("1 holiday's on ") + DisplayFormats::dateText(kToday));
+        QCOMPARE(script.seen, QStringList({"dv::TfrmShowHolidays:Show Holidays", "dv::TfrmHoliday:Holidays",
+                                           "dv::TfrmShowHolidays:Show Holidays"}));
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // A holiday added in the list marks its day once the list closes.
+    void closingTheListRecolours()
+    {
+        OfficeFixture office(kToday);
+        Options::current().colorHolidays = true;
+        Options::current().holidayBack = QColor(255, 255, 0);
+        office.show();
+        MonthCalendar *march = office.window().calendars()->calendar(1);
+        const QDate day(2026, 3, 20);
+        const auto colourOf = [march](const QDate &date) {
+            const QImage img = march->grab().toImage();
+            return img.pixelColor(march->cellRect(march->positionOfFirst() + date.day() - 1).topLeft() + QPoint(3, 3));
+        };
+        QVERIFY(colourOf(day) != QColor(255, 255, 0));
+        ModalScript script({[day](QWidget *w) {
+            auto *list = qobject_cast<TfrmHoliday *>(w);
+            QVERIFY(list);
+            Table &t = list->table();
+            t.append();
+            t.setValue("Recno", QStringLiteral("X1"));
+            t.setValue("Holiday", QStringLiteral("Bridge day"));
+            t.setValue("Global", true);
+            t.setValue("Fixed", true);
+            t.setValue("FixStart", day);
+            t.setValue("FixEnd", day);
+            t.post();
+            list->findChild<QPushButton *>("btClose")->click();
+        }});
+        office.trigger(QStringLiteral("Holidays1"));
+        QCOMPARE(script.seen, QStringList{"dv::TfrmHoliday:Holidays"});
+        QCOMPARE(colourOf(day), QColor(255, 255, 0));
+    }
+};
+
+QTEST_MAIN(TestHolidayScreens)
+#include "tst_holidayscreens.moc"

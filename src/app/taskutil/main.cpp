@@ -2,6 +2,7 @@
 // at them, maintains the users table and shows record locks. Exit codes: 0 ok,
 // 1 failure (store, server, file), 2 bad arguments.
 
+#include "MailVerbs.h"
 #include "Terminal.h"
 
 #include "core/common/Session.h"
@@ -58,8 +59,14 @@ const char *kUsage =
     "  taskutil [--alias NAME] report KIND [--from DATE] [--to DATE] [--user ID] --pdf FILE\n"
     "      KIND: daily-summary, daily-details, todo-summary, todo-details, holidays, mail;\n"
     "      dates as YYYY-MM-DD; the user's filter and privacy apply (default: the last user)\n"
+    "%MAIL%"
     "The alias defaults to PLANDEX. Passwords are read from the terminal, or from\n"
     "standard input when it is not a terminal.\n";
+
+QString usageText()
+{
+    return QString::fromLatin1(kUsage).replace(QLatin1String("%MAIL%"), QLatin1String(taskutil::kMailUsage));
+}
 
 struct UsageError {
     QString text;
@@ -424,7 +431,7 @@ int main(int argc, char **argv)
             args = args.mid(2);
         }
         if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-            out() << kUsage;
+            out() << usageText();
             return args.isEmpty() ? 2 : 0;
         }
         const QString cmd = args.takeFirst();
@@ -438,9 +445,13 @@ int main(int argc, char **argv)
             return cmdLocks(alias, args);
         if (cmd == QLatin1String("report"))
             return cmdReport(alias, args);
+        if (cmd == QLatin1String("mail"))
+            return taskutil::cmdMail(*openAlias(alias), args, out(), err());
+        if (cmd == QLatin1String("broadcast"))
+            return taskutil::cmdBroadcast(*openAlias(alias), args, out(), err());
         throw UsageError{QStringLiteral("Unknown command %1").arg(cmd)};
     } catch (const UsageError &e) {
-        err() << "taskutil: " << e.text << Qt::endl << kUsage;
+        err() << "taskutil: " << e.text << Qt::endl << usageText();
         return 2;
     } catch (const Failure &e) {
         err() << "taskutil: " << e.text << Qt::endl;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace dv {
@@ -118,7 +119,7 @@ TfrmMsgBrowse::TfrmMsgBrowse(TdmMsg &msg, std::function<DataModule *()> data, QW
     connect(m_delete, &QPushButton::clicked, this, &TfrmMsgBrowse::btDeleteClick);
     connect(m_help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Browse_Dayvault_Messages")); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
-    resize(760, 420);
+    resize(820, 420);
     // Centred when no placement is stored.
     restoreMailPlacement(this, kPlaceSection, kPlaceName);
 }
@@ -284,6 +285,18 @@ void TfrmMsgBrowse::findMessage()
         connect(next, &QPushButton::clicked, this,
                 [this, text, word, matchCase] { findNext(text->text(), word->isChecked(), matchCase->isChecked()); });
         connect(cancel, &QPushButton::clicked, m_findDialog, &QDialog::close);
+    }
+    // Beside the browse screen (or below it), so the found message stays in sight.
+    if (!m_findDialog->isVisible()) {
+        const QRect me = frameGeometry();
+        const QSize size = m_findDialog->sizeHint();
+        const QRect avail = screen() ? screen()->availableGeometry() : QRect();
+        QPoint at(me.right() + 8, me.top());
+        if (avail.isValid() && at.x() + size.width() > avail.right())
+            at = QPoint(me.right() - size.width(), me.bottom() + 8);
+        if (avail.isValid() && at.y() + size.height() > avail.bottom())
+            at = QPoint(me.right() - size.width(), me.top() - size.height() - 8);
+        m_findDialog->move(at);
     }
     m_findDialog->show();
     m_findDialog->raise();

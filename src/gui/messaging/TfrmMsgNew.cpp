@@ -79,7 +79,7 @@ TfrmMsgNew::TfrmMsgNew(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(ms
     connect(m_help, &QPushButton::clicked, this,
             [] { ShowHelpTopic(QStringLiteral("Read_your_Dayvault_Pro_messages")); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfrmMsgNew::btReadClick);
-    resize(720, 360);
+    resize(790, 360);
 }
 
 TfrmMsgNew::~TfrmMsgNew() { saveMailPlacement(this, kPlaceSection, kPlaceName); }

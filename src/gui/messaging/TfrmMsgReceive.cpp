@@ -132,6 +132,8 @@ TfrmMsgReceive::TfrmMsgReceive(TdmMsg &msg, bool withSave, QWidget *parent)
     grid->addLayout(buttons, 5, 0, 1, 8);
     m_save->setVisible(withSave);
     showCurrent();
+    // Page keys move between messages from the start.
+    m_next->setFocus();
 }
 
 void TfrmMsgReceive::showCurrent()
@@ -230,7 +232,8 @@ void TfrmMsgReceive::btRespondClick()
     Table &t = m_msg.tblMessage;
     if (noMessageLeft())
         return;
-    hide();
+    // The reply screen opens over this one: hiding a screen that runs
+    // modally would end it.
     const QString from = t.asString(M::WhoFrom);
     const QString to = t.asString(M::WhoTo);
     const QDate date = t.asDate(M::Date);
@@ -275,7 +278,6 @@ void TfrmMsgReceive::btRespondClick()
         }
     }
     showCurrent();
-    show();
 }
 
 void TfrmMsgReceive::btForwardClick()

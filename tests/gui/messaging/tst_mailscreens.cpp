@@ -212,6 +212,46 @@ private Q_SLOTS:
         QVERIFY(office.subjectsTo("ANN").isEmpty());
     }
 
+    // A reply to a reply: no second "RE: ", quoted lines stay as they were;
+    // the reply is filed at the answered message's moment, which is marked
+    // answered; the read screen stays open.
+    void respondAnswersAndMarks()
+    {
+        MailOffice office;
+        office.add("BOB", "ANN", "RE: Plans", "ANN>earlier\nNew line", false, false, QTime(9, 0));
+        ScriptedPrompter prompter;
+        office.msg->tblMessage.first();
+        TfrmMsgReceive read(*office.msg, true);
+        read.show();
+        QString note, subject, to;
+        ModalScript script({[&](QWidget *send) {
+            subject = send->findChild<QLineEdit *>("edSubject")->text();
+            note = send->findChild<QTextEdit *>("memNote")->toPlainText();
+            to = send->findChild<QComboBox *>("cbTo")->currentData().toString();
+            click(send, "btSend");
+        }});
+        read.btRespondClick();
+        QCOMPARE(script.seen, QStringList{"dv::TfrmMsgSend:Send a Dayvault Professional mail message"});
+        QVERIFY(read.isVisible());
+        QCOMPARE(subject, QString("RE: Plans"));
+        QCOMPARE(note, QString("ANN>earlier\nBOB>New line"));
+        QCOMPARE(to, QString("BOB"));
+        Table t(office.ts.store(), TableNames::Messages);
+        t.open();
+        int replies = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            if (t.asString(M::WhoTo) == QLatin1String("BOB")) {
+                ++replies;
+                QCOMPARE(t.asString(M::Subject), QString("RE: Plans"));
+                QCOMPARE(t.asTime(M::Time), QTime(9, 0));
+            } else {
+                QVERIFY(t.asBoolean(M::Responded));
+                QCOMPARE(t.asDate(M::DateRespond), kNow.date());
+            }
+        }
+        QCOMPARE(replies, 1);
+    }
+
     void printLines()
     {
         MailOffice office;

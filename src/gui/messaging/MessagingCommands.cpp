@@ -89,12 +89,12 @@ void MessagingCommands::tablesChanged(const QStringList &tables)
         return;
     const bool users = tables.contains(TableNames::Users);
     const bool mail = tables.contains(TableNames::Messages);
-    if (users || mail) {
+    // Only new or changed messages can change the count.
+    if (mail)
         refreshMailbox();
-        // The hand-off file carries every user's pending mail.
-        if (m_host.writeHandOff)
-            m_host.writeHandOff();
-    }
+    // The hand-off file carries every user's pending mail (users table).
+    if ((users || mail) && m_host.writeHandOff)
+        m_host.writeHandOff();
     if (users)
         QTimer::singleShot(0, this, &MessagingCommands::checkBroadcast);
 }

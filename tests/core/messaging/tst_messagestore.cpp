@@ -11,6 +11,7 @@
 #include "support/TestStores.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -306,6 +307,63 @@ private Q_SLOTS:
         TdmMsg msg(ts.store());
         QCOMPARE(msg.ComputeNumberOfMessages("BOB"), 2 * kEach + 1);
         QCOMPARE(pendingNum(ts.store(), "BOB"), 2 * kEach + 1);
+    }
+
+    // The verbs an administrator or a script uses: their lines and their refusals.
+    void taskutilVerbs()
+    {
+        if (qEnvironmentVariableIsEmpty("DV_BIN_DIR"))
+            QSKIP("DV_BIN_DIR names the folder of the built programs (CTest sets it)");
+        test::TestStore ts(QStringLiteral("sqlite"));
+        addUsers(ts.store(), {"ANN", "BOB"});
+        QTemporaryDir dir;
+        const QByteArray oldConfig = qgetenv("DAYVAULT_ENGINE_CONFIG");
+        qputenv("DAYVAULT_ENGINE_CONFIG", dir.filePath("engine.ini").toUtf8());
+        AliasSettings alias = ts.settings();
+        alias.name = QStringLiteral("PLANDEX");
+        AliasConfig::setAlias(alias);
+        qputenv("DAYVAULT_ENGINE_CONFIG", oldConfig);
+        struct Result {
+            int code;
+            QString out, err;
+        };
+        auto run = [&](const QStringList &args, const QByteArray &input = QByteArray()) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("DAYVAULT_ENGINE_CONFIG", dir.filePath("engine.ini"));
+            p.setProcessEnvironment(env);
+            p.start(QDir(qEnvironmentVariable("DV_BIN_DIR")).filePath("taskutil"), args);
+            p.write(input);
+            p.closeWriteChannel();
+            p.waitForFinished(60000);
+            return Result{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                          QString::fromUtf8(p.readAllStandardError())};
+        };
+        Result r = run({"mail", "send", "ann", "bob", "Stdin note", "--cc", "Everybody"}, "From a pipe\n");
+        QCOMPARE(r.code, 0);
+        QVERIFY2(QRegularExpression("^sent\\tANN\\tBOB\\t\\d{4}-\\d\\d-\\d\\d\\t\\d\\d:\\d\\d:\\d\\d\\n$")
+                     .match(r.out)
+                     .hasMatch(),
+                 qPrintable(r.out));
+        r = run({"mail", "list", "ANN"});
+        QVERIFY2(r.out.endsWith("\tANN\tANN\tnew\tStdin note\n"), qPrintable(r.out));
+        r = run({"mail", "pending", "BOB"});
+        QVERIFY2(QRegularExpression("^BOB\\t1\\t\\d{4}-\\d\\d-\\d\\d\\t\\d\\d:\\d\\d:\\d\\d\\t1\\n$")
+                     .match(r.out)
+                     .hasMatch(),
+                 qPrintable(r.out));
+        r = run({"mail", "send", "ZZ", "BOB", "Hi", "--note", "x"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QString("taskutil: User ZZ is unknown\n"));
+        r = run({"mail", "send", "ANN", "BOB", "Hi", "--note", "  "});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QString("taskutil: Cannot send a message with a blank note.\n"));
+        r = run({"broadcast", "ANN", "Everybody", "Coffee"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString("User \"BOB\" OK\n1 messages sent, 0 could not be sent\n"));
+        r = run({"broadcast", "ANN", "Everybody"});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err, QString("taskutil: broadcast takes FROM, TO and TEXT\n"));
     }
 
     void broadcastSend_data() { test::addEngineRows(); }

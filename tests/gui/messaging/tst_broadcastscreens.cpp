@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -178,6 +179,37 @@ private Q_SLOTS:
         QVERIFY(doc->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(local)).isNull());
         QVERIFY(doc->resource(QTextDocument::ImageResource, QUrl("http://example.invalid/track.png")).isNull());
         QVERIFY(dialog.view()->isReadOnly());
+    }
+
+    // The Mail command: the mail dialog with the count; closing it rewrites
+    // the hand-off file and sets the mailbox button.
+    void mailCommand()
+    {
+        OfficeFixture office(kNow.date(), kNow.time());
+        test::insertRows(office.store(), TableNames::Users,
+                         {{{U::Who, "ABC"}, {U::IsOn, true}}, {{U::Who, "XYZ"}, {U::IsOn, true}}});
+        test::insertRow(office.store(), TableNames::Messages,
+                        {{"Date", kNow.date()},
+                         {"Time", QTime(9, 0)},
+                         {"WhoFrom", "XYZ"},
+                         {"WhoTo", "ABC"},
+                         {"Subject", "Hello"},
+                         {"Note", "Hi"},
+                         {"Received", false},
+                         {"MRecno", "K1"}});
+        office.show();
+        auto *commands = office.window().findChild<MessagingCommands *>();
+        QTRY_COMPARE(commands->lastMailCount(), 1);
+        QFile::remove(QDir(office.dataFolder()).filePath("users.alx"));
+        QString text;
+        ModalScript script({[&](QWidget *driver) {
+            text = driver->findChild<QLabel *>("lblPending")->text();
+            click(driver, "btClose");
+        }});
+        office.trigger("menDayvaultEmail");
+        QCOMPARE(script.seen, QStringList{"dv::TfrmMsgDriver:Dayvault Pro Mail"});
+        QCOMPARE(text, QString("ABC, you have 1 pending messages"));
+        QVERIFY(QFile::exists(QDir(office.dataFolder()).filePath("users.alx")));
     }
 
     // A broadcast arrives while the user composes one: it pops up over the

@@ -26,7 +26,8 @@ TfrmMsgDriver::TfrmMsgDriver(TdmMsg &msg, std::function<DataModule *()> data, QW
     auto *layout = new QGridLayout(this);
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("imgMailbox"));
-    m_picture->setFixedSize(48, 48);
+    m_picture->setFixedSize(40, 40);
+    m_picture->setAlignment(Qt::AlignCenter);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("lblPending"));
     m_text->setMinimumWidth(280);
@@ -77,7 +78,7 @@ void TfrmMsgDriver::recount()
     m_count = n;
     m_text->setText(pendingText());
     m_picture->setPixmap(
-        MainIcons::icon(n > 0 ? QStringLiteral("mailfull") : QStringLiteral("mailempty")).pixmap(48, 48));
+        MainIcons::icon(n > 0 ? QStringLiteral("mailfull") : QStringLiteral("mailempty")).pixmap(32, 32));
 }
 
 void TfrmMsgDriver::showEvent(QShowEvent *event)

@@ -177,8 +177,9 @@ void TfrmMsgSend::store()
 void TfrmMsgSend::btSendClick()
 {
     Table &t = m_msg.tblMsgReply;
-    if (t.state() == Table::State::Browse)
-        guarded([&] { t.edit(); });
+    // The screen composes a new record; one already sent is never changed here.
+    if (t.state() != Table::State::Insert && t.state() != Table::State::Edit && !guarded([&] { t.append(); }))
+        return;
     store();
     if (t.asString(M::WhoTo).isEmpty()) {
         ShowError(QStringLiteral("Cannot send a message without the \"TO\" field filled in."));

@@ -139,7 +139,8 @@ TfrmMsgReceive::TfrmMsgReceive(TdmMsg &msg, bool withSave, QWidget *parent)
 void TfrmMsgReceive::showCurrent()
 {
     Table &t = m_msg.tblMessage;
-    const bool any = !t.isEmpty() && !t.eof();
+    // At the last message eof() is set as well: the record is still there.
+    const bool any = !t.isEmpty();
     m_from->setText(any ? t.asString(M::WhoFrom) : QString());
     m_to->setText(any ? t.asString(M::WhoTo) : QString());
     m_subject->setText(any ? t.asString(M::Subject) : QString());

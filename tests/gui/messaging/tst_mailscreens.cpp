@@ -252,6 +252,35 @@ private Q_SLOTS:
         QCOMPARE(replies, 1);
     }
 
+    // Page keys move between messages unless a text field has the focus;
+    // Escape there hands the focus to the navigator.
+    void readScreenKeys()
+    {
+        MailOffice office;
+        office.add("BOB", "ANN", "One", "x", false, false, QTime(9, 0));
+        office.add("BOB", "ANN", "Two", "x", false, false, QTime(9, 1));
+        office.add("BOB", "ANN", "Three", "x", false, false, QTime(9, 2));
+        office.msg->tblMessage.first();
+        TfrmMsgReceive read(*office.msg, false);
+        read.show();
+        auto subject = [&] { return read.findChild<QLineEdit *>("edSubject")->text(); };
+        QTest::keyClick(&read, Qt::Key_PageDown);
+        QCOMPARE(subject(), QString("Two"));
+        QTest::keyClick(&read, Qt::Key_End);
+        QCOMPARE(subject(), QString("Three"));
+        QTest::keyClick(&read, Qt::Key_Home);
+        QCOMPARE(subject(), QString("One"));
+        read.findChild<QTextEdit *>("memNote")->setFocus();
+        QTest::keyClick(&read, Qt::Key_PageDown);
+        QCOMPARE(subject(), QString("One"));
+        QTest::keyClick(&read, Qt::Key_Escape);
+        QCOMPARE(read.focusWidget()->objectName(), QString("DBNavigator1"));
+        QTest::keyClick(&read, Qt::Key_PageDown, Qt::ShiftModifier);
+        QCOMPARE(subject(), QString("One"));
+        QTest::keyClick(&read, Qt::Key_PageDown);
+        QCOMPARE(subject(), QString("Two"));
+    }
+
     void printLines()
     {
         MailOffice office;

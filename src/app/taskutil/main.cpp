@@ -3,6 +3,7 @@
 // 1 failure (store, server, file), 2 bad arguments.
 
 #include "HolidaysVerb.h"
+#include "MailVerbs.h"
 #include "Terminal.h"
 
 #include "core/common/Session.h"
@@ -62,8 +63,14 @@ const char *kUsage =
     "  taskutil [--alias NAME] holidays list [--year Y] [--user ID]\n"
     "  taskutil [--alias NAME] holidays import COUNTRY [--only NAME...]\n"
     "  taskutil [--alias NAME] holidays import-ics FILE\n"
+    "%MAIL%"
     "The alias defaults to PLANDEX. Passwords are read from the terminal, or from\n"
     "standard input when it is not a terminal.\n";
+
+QString usageText()
+{
+    return QString::fromLatin1(kUsage).replace(QLatin1String("%MAIL%"), QLatin1String(taskutil::kMailUsage));
+}
 
 struct UsageError {
     QString text;
@@ -428,7 +435,7 @@ int main(int argc, char **argv)
             args = args.mid(2);
         }
         if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-            out() << kUsage;
+            out() << usageText();
             return args.isEmpty() ? 2 : 0;
         }
         const QString cmd = args.takeFirst();
@@ -444,9 +451,13 @@ int main(int argc, char **argv)
             return cmdReport(alias, args);
         if (cmd == QLatin1String("holidays"))
             return taskutil::holidaysCommand(alias, args);
+        if (cmd == QLatin1String("mail"))
+            return taskutil::cmdMail(*openAlias(alias), args, out(), err());
+        if (cmd == QLatin1String("broadcast"))
+            return taskutil::cmdBroadcast(*openAlias(alias), args, out(), err());
         throw UsageError{QStringLiteral("Unknown command %1").arg(cmd)};
     } catch (const UsageError &e) {
-        err() << "taskutil: " << e.text << Qt::endl << kUsage;
+        err() << "taskutil: " << e.text << Qt::endl << usageText();
         return 2;
     } catch (const Failure &e) {
         err() << "taskutil: " << e.text << Qt::endl;

@@ -28,6 +28,7 @@
 #include "gui/mainwindow/MainToolbar.h"
 #include "gui/mainwindow/MainWindowLog.h"
 #include "gui/mainwindow/TodoPanel.h"
+#include "gui/messaging/MessagingCommands.h"
 #include "gui/options/TfrmOptions.h"
 #include "gui/reports/ReportCommands.h"
 #include "gui/startup/AppContext.h"
@@ -53,7 +54,6 @@ constexpr MenuAction kLaterCommands[] = {
     MenuAction::Movetasksforward1, MenuAction::Transferout1,
     MenuAction::TransferIn1,       MenuAction::Categories1,
     MenuAction::Statistics1,       MenuAction::Changepassword1,
-    MenuAction::BroadcastMessage1, MenuAction::menDayvaultEmail,
     MenuAction::SystemInfo1,       MenuAction::VersionCheck1,
     MenuAction::vCalendar1,
 };
@@ -86,6 +86,13 @@ void TfrmMain::connectCommands()
     // The holiday list; closing it recolours every calendar.
     new HolidayCommands(
         this, [this] { return m_data; }, m_menus->action(A::Holidays1), [this] { ColorAllCalendars(true); }, this);
+
+    // Mail and broadcasts.
+    auto *messaging = new MessagingCommands(
+        {this, [this] { return m_data; }, [this] { return m_context ? m_context->messages : nullptr; },
+         [this](bool full) { AdjustMailboxIcons(full); }, [this] { WriteOutAlxFile(); }, [this] { return m_shadows; }},
+        m_menus->action(A::menDayvaultEmail), m_menus->action(A::BroadcastMessage1), this);
+    m_hooks.checkBroadcast = [messaging] { messaging->checkBroadcast(); };
 
     // File.
     on(A::Exit1, [this] { close(); });

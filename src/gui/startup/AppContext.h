@@ -10,6 +10,7 @@ namespace dv {
 class DataModule;
 class SettingsStore;
 class Store;
+class TdmMsg;
 class TfrmOptions;
 
 // The long-lived objects of one run, filled in by the start-up in its order:
@@ -24,6 +25,7 @@ struct AppContext {
     SettingsStore *settings = nullptr;
     Store *store = nullptr;
     DataModule *dataModule = nullptr;
+    TdmMsg *messages = nullptr; // the message data module
     TfrmOptions *options = nullptr;
     bool contactDbAvailable = false;
     // Closes the splash window; empty when none is showing. A main window

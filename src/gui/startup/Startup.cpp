@@ -9,6 +9,7 @@
 #include "core/datastore/Table.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
+#include "core/messaging/TdmMsg.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
@@ -148,8 +149,15 @@ void Startup::createWindows()
     m_options->hide();
     m_context.options = m_options.get();
     createFilter();
-    // The filter dialog, the search dialog and the message data module
-    // follow here, in this order, as they join the program.
+    // The filter dialog and the search dialog follow here, in this order,
+    // as they join the program; then the message data module.
+    m_messages = std::make_unique<TdmMsg>(*m_engine.store);
+    try {
+        m_messages->openAll();
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+    m_context.messages = m_messages.get();
 }
 
 // The record filter every view reads through: the private-visibility rule
@@ -196,6 +204,8 @@ void Startup::finish()
     m_finished = true;
     m_options.reset();
     m_main.reset();
+    m_context.messages = nullptr;
+    m_messages.reset();
     if (m_dataModule)
         m_dataModule->closeAll();
     if (m_engine.store && !CurrentUserId().isEmpty() && m_dataModule)

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace dv {
 
+class TdmMsg;
+
 class DataModule;
 class FilterSettings;
 class SettingsStore;
@@ -76,6 +78,7 @@ private:
     // they are gone.
     std::unique_ptr<FilterSettings> m_filter;
     std::unique_ptr<DataModule> m_dataModule;
+    std::unique_ptr<TdmMsg> m_messages;
     std::unique_ptr<QWidget> m_main;
     std::unique_ptr<TfrmOptions> m_options;
     bool m_finished = false;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "gui/common/RecordGridModel.h"
+
+#include <QTextDocument>
+
+class QTextEdit;
+class QWidget;
+
+namespace dv {
+
+// The mail lists' rows: the computed "When" column (the sending date
+// relative to today), drawn red and bold when it reads "Today" (in the
+// browse grid only for messages not yet saved).
+class MessageGridModel : public RecordGridModel {
+    Q_OBJECT
+public:
+    explicit MessageGridModel(bool todayOnlyWhenUnsaved, QObject *parent = nullptr);
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    bool m_onlyUnsaved;
+};
+
+// Rich text from another user, shown as it is: images and style sheets it
+// names are never fetched (no file, no network), links are not followed.
+class OfflineTextDocument : public QTextDocument {
+    Q_OBJECT
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override;
+};
+
+// Gives a text box the offline document and sets its rich text (plain text
+// is shown as typed).
+void setOfflineRichText(QTextEdit *edit, const QString &text);
+
+// Boxes take the window colour while they have the focus and the
+// button-face colour otherwise.
+void colourOnFocus(QWidget *box);
+
+// Opens a message's attachment with the desktop's file handler, after the
+// user confirmed the full path; programs (executable files, desktop entries)
+// and missing files are refused with a message. True when it was handed on.
+bool openAttachment(const QString &path);
+
+// Plays a broadcast's sound once without waiting when it is a readable
+// sound file; a sound that is set but unusable gives the system beep.
+void playBroadcastSound(const QString &path, QObject *owner);
+
+} // namespace dv
+
+namespace dv {
+// A mail list's stored window placement (sections "frmRead" and
+// "frmBrowse"): restored when one is stored, else the window is centred on
+// its parent or the screen.
+void restoreMailPlacement(QWidget *window, const QString &section, const QString &name);
+void saveMailPlacement(QWidget *window, const QString &section, const QString &name);
+} // namespace dv

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/datastore/Table.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+
+namespace dv {
+
+class Store;
+class TitleLabel;
+
+// "Broadcast a message to other Dayvault Pro users": composes a rich text in
+// the user's own record and writes it into the chosen logged-in users'
+// records; a summary replaces the editor when some could not be reached.
+// The text being composed lives in the editor until Send, so a broadcast
+// that arrives meanwhile (into the same record field) never replaces it.
+class TfrmBroadCast : public QDialog {
+    Q_OBJECT
+public:
+    TfrmBroadCast(Store &store, const QString &userId, QWidget *parent = nullptr);
+
+    void setTo(const QString &whoList);
+    QString to() const;
+    QTextEdit *editor() const { return m_editor; }
+    TitleLabel *title() const { return m_title; }
+    bool showsSummary() const;
+    QStringList summary() const;
+
+    // Called before Send writes the user's record: shows a broadcast that
+    // is waiting for this user, so it is read before the record's text
+    // field takes the one composed here.
+    std::function<void()> beforeSend;
+
+    void btToClick();
+    void btSendClick();
+    void btFindSoundClick();
+    void btTestSoundClick();
+
+private:
+    void editorMenu(const QPoint &pos);
+    void saveSound(const QString &path);
+
+    Table m_users;
+    QString m_user;
+    TitleLabel *m_title;
+    QPushButton *m_toButton;
+    QLineEdit *m_to;
+    QTextEdit *m_editor;
+    QLineEdit *m_sound;
+    QListWidget *m_summary;
+    QPushButton *m_send;
+};
+
+} // namespace dv

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/datastore/Table.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace dv {
+
+class DataModule;
+class MessageGridModel;
+class RecordGridView;
+class TdmMsg;
+class TitleLabel;
+
+// "Browse Dayvault Professional messages": every message the user may see
+// (never another user's private message), chosen by sender, recipient and
+// saved state; read, find in the notes, delete one's own, print the list.
+class TfrmMsgBrowse : public QDialog {
+    Q_OBJECT
+public:
+    TfrmMsgBrowse(TdmMsg &msg, std::function<DataModule *()> data, QWidget *parent = nullptr);
+    ~TfrmMsgBrowse() override;
+
+    static QStringList designColumns();
+    RecordGridView *grid() const { return m_grid; }
+    int count() const;
+    // Whether the browse shows this message.
+    bool accepts(const RecordView &message) const;
+    void reload();
+
+    void btDeleteClick();
+    void readMessage();
+    void findMessage(); // opens the find dialog from the first message
+    // One Find: from the own handle's position to the next message whose
+    // note has a matching line. False (after the message) when none is left.
+    bool findNext(const QString &text, bool wholeWord, bool matchCase);
+    void printMessages();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void placeButtons();
+    void selectCurrent();
+
+    TdmMsg &m_msg;
+    std::function<DataModule *()> m_data;
+    std::unique_ptr<Table> m_find;
+    bool m_open = false;
+    TitleLabel *m_title;
+    RecordGridView *m_grid;
+    MessageGridModel *m_model;
+    QMenu *m_menu;
+    QComboBox *m_from, *m_to;
+    QCheckBox *m_excludeSaved;
+    QLabel *m_count;
+    QWidget *m_bottom;
+    QPushButton *m_delete, *m_help, *m_close;
+    QDialog *m_findDialog = nullptr;
+};
+
+} // namespace dv

@@ -1,0 +1,174 @@
+#include "gui/messaging/TfrmMsgNew.h"
+
+#include "core/common/Prompter.h"
+#include "core/messaging/TdmMsg.h"
+#include "core/options/Options.h"
+#include "core/records/Tables.h"
+#include "core/startup/SettingsStore.h"
+#include "gui/common/Guarded.h"
+#include "gui/common/HelpTopic.h"
+#include "gui/common/RecordGridView.h"
+#include "gui/common/TitleLabel.h"
+#include "gui/messaging/MessagingWidgets.h"
+#include "gui/messaging/TfrmMsgReceive.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace M = Fields::Messages;
+
+namespace {
+const QString kGridSection = QStringLiteral("IOMail");
+const QString kGridName = QStringLiteral("gridRead");
+const QString kPlaceSection = QStringLiteral("frmRead");
+const QString kPlaceName = QStringLiteral("frmIoMail");
+} // namespace
+
+QStringList TfrmMsgNew::designColumns()
+{
+    return {QStringLiteral("Date\t11\tDate\tF"),      QStringLiteral("Time\t11\tTime\tF"),
+            QStringLiteral("When\t11\tWhen\tF"),      QStringLiteral("WhoFrom\t5\tFrom\tF"),
+            QStringLiteral("WhoTo\t5\tTo\tF"),        QStringLiteral("Subject\t23\tSubject\tF"),
+            QStringLiteral("Private\t6\tPrivate\tF"), QStringLiteral("CC\t21\tCC\tF")};
+}
+
+TfrmMsgNew::TfrmMsgNew(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(msg)
+{
+    setObjectName(QStringLiteral("frmMsgNew"));
+    setWindowTitle(QStringLiteral("List of new messages"));
+    setSizeGripEnabled(true);
+    auto *layout = new QVBoxLayout(this);
+    m_title = new TitleLabel(QStringLiteral("Read your messages"), this);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    layout->addWidget(m_title);
+    m_model = new MessageGridModel(false, this);
+    m_grid = new RecordGridView(this);
+    m_grid->setObjectName(QStringLiteral("dbGrid1"));
+    m_grid->setGridModel(m_model);
+    layout->addWidget(m_grid, 1);
+    auto *countRow = new QHBoxLayout;
+    auto *countLabel = new QLabel(QStringLiteral("Number of messages:"), this);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("lblCount"));
+    countRow->addWidget(countLabel);
+    countRow->addWidget(m_count);
+    countRow->addStretch();
+    layout->addLayout(countRow);
+    m_bottom = new QWidget(this);
+    m_bottom->setObjectName(QStringLiteral("pnlBottom"));
+    m_bottom->setMinimumHeight(34);
+    layout->addWidget(m_bottom);
+    m_bottom->installEventFilter(this);
+    auto button = [this](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, m_bottom);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->resize(80, 26);
+        return b;
+    };
+    m_read = button("btRead", QStringLiteral("&Read"));
+    m_close = button("btClose", QStringLiteral("Close"));
+    m_help = button("btHelp", QStringLiteral("&Help"));
+    connect(m_read, &QPushButton::clicked, this, &TfrmMsgNew::btReadClick);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_help, &QPushButton::clicked, this,
+            [] { ShowHelpTopic(QStringLiteral("Read_your_Dayvault_Pro_messages")); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfrmMsgNew::btReadClick);
+    resize(790, 360);
+}
+
+TfrmMsgNew::~TfrmMsgNew() { saveMailPlacement(this, kPlaceSection, kPlaceName); }
+
+void TfrmMsgNew::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_open)
+        return;
+    m_open = true;
+    restoreMailPlacement(this, kPlaceSection, kPlaceName);
+    ApplyTitleShadow(m_title, Options::current().shadows);
+    const QString user = m_msg.userId();
+    Table &t = m_msg.tblMessage;
+    t.setFilter([user](const RecordView &r) { return r.asString(M::WhoTo) == user && !r.asBoolean(M::Received); });
+    t.setFiltered(true);
+    QStringList columns = designColumns();
+    SettingsStore::instance().RestoreGridLayout(kGridSection, kGridName, columns);
+    m_model->setColumns(columns);
+    m_model->setTable(&t);
+    m_grid->applyColumns();
+    reload();
+}
+
+void TfrmMsgNew::reload()
+{
+    guarded([this] {
+        m_msg.tblMessage.refresh();
+        m_model->reload();
+    });
+    m_grid->selectKey(m_msg.tblMessage.isEmpty() ? QVariantList() : m_msg.tblMessage.currentKey());
+    m_count->setText(QString::number(count()));
+}
+
+int TfrmMsgNew::count() const
+{
+    int n = 0;
+    guarded([&] { n = m_msg.tblMessage.recordCount(); });
+    return n;
+}
+
+void TfrmMsgNew::btReadClick()
+{
+    Table &t = m_msg.tblMessage;
+    if (count() == 0) {
+        ShowInfo(QStringLiteral("No messages to read"));
+        return;
+    }
+    const QVariantList key = m_grid->currentKey();
+    if (!key.isEmpty())
+        guarded([&] { t.gotoKey(key); });
+    {
+        TfrmMsgReceive read(m_msg, true, this);
+        read.exec();
+    }
+    if (count() == 0) {
+        accept();
+        return;
+    }
+    reload();
+}
+
+void TfrmMsgNew::done(int result)
+{
+    if (m_open) {
+        m_open = false;
+        SettingsStore::instance().SaveGridLayout(kGridSection, kGridName, m_model->columnDescriptions());
+        m_model->setTable(nullptr);
+        Table &t = m_msg.tblMessage;
+        t.setFiltered(false);
+        t.setFilter({});
+        guarded([&] { t.refresh(); });
+    }
+    QDialog::done(result);
+}
+
+bool TfrmMsgNew::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bottom && event->type() == QEvent::Resize)
+        placeButtons();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmMsgNew::placeButtons()
+{
+    const int y = (m_bottom->height() - m_help->height()) / 2;
+    m_help->move(m_bottom->width() - 10 - m_help->width(), y);
+    m_close->move(m_help->x() - 5 - m_close->width(), y);
+    m_read->move(m_close->x() - 5 - m_read->width(), y);
+}
+
+} // namespace dv

@@ -1,0 +1,412 @@
+#include "gui/messaging/TfrmMsgReceive.h"
+
+#include "core/common/Clock.h"
+#include "core/common/DateFormats.h"
+#include "core/common/Prompter.h"
+#include "core/messaging/TdmMsg.h"
+#include "core/records/Tables.h"
+#include "core/reports/ReportWriter.h"
+#include "core/startup/DisplayFormats.h"
+#include "gui/common/Guarded.h"
+#include "gui/common/TitleLabel.h"
+#include "gui/messaging/MessagingWidgets.h"
+#include "gui/messaging/TfrmMsgSend.h"
+#include "gui/reports/ReportPreview.h"
+#include "gui/startup/TfrmWho.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace dv {
+
+namespace M = Fields::Messages;
+
+TfrmMsgReceive::TfrmMsgReceive(TdmMsg &msg, bool withSave, QWidget *parent)
+    : QDialog(parent), m_msg(msg), m_withSave(withSave)
+{
+    setObjectName(QStringLiteral("frmMsgReceive"));
+    setWindowTitle(QStringLiteral("Receive your messages"));
+    auto *grid = new QGridLayout(this);
+    auto field = [this](const char *name, int width = 0) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        if (width)
+            e->setMaximumWidth(width);
+        return e;
+    };
+    m_from = field("edFrom", 60);
+    m_to = field("edTo", 60);
+    m_subject = field("edSubject");
+    m_date = field("edDate", 110);
+    m_time = field("edTime", 80);
+    m_cc = field("edCC");
+    m_attachment = field("edAttachment");
+    m_private = new QCheckBox(QStringLiteral("Private"), this);
+    m_private->setObjectName(QStringLiteral("cbPrivate"));
+    m_private->setEnabled(false);
+    m_note = new QTextEdit(this);
+    m_note->setObjectName(QStringLiteral("memNote"));
+    m_note->setReadOnly(true);
+    m_note->setAcceptRichText(false);
+    m_note->setMinimumSize(460, 200);
+
+    m_navigator = new QWidget(this);
+    m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    m_navigator->setFocusPolicy(Qt::StrongFocus);
+    auto *nav = new QHBoxLayout(m_navigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(1);
+    auto navButton = [&](const char *name, QStyle::StandardPixmap icon, const QString &tip, int step) {
+        auto *b = new QToolButton(m_navigator);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(tip);
+        connect(b, &QToolButton::clicked, this, [this, step] { navigate(step); });
+        nav->addWidget(b);
+        return b;
+    };
+    m_first = navButton("navFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("First message"), -2);
+    m_prior = navButton("navPrior", QStyle::SP_MediaSeekBackward, QStringLiteral("Prior message"), -1);
+    m_next = navButton("navNext", QStyle::SP_MediaSeekForward, QStringLiteral("Next message"), 1);
+    m_last = navButton("navLast", QStyle::SP_MediaSkipForward, QStringLiteral("Last message"), 2);
+
+    auto label = [this](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(label(QStringLiteral("From:"), m_from), 0, 0);
+    grid->addWidget(m_from, 0, 1);
+    grid->addWidget(label(QStringLiteral("To:"), m_to), 0, 2);
+    grid->addWidget(m_to, 0, 3);
+    grid->addWidget(label(QStringLiteral("Date:"), m_date), 0, 4);
+    grid->addWidget(m_date, 0, 5);
+    grid->addWidget(label(QStringLiteral("Time:"), m_time), 0, 6);
+    grid->addWidget(m_time, 0, 7);
+    grid->addWidget(label(QStringLiteral("Subject:"), m_subject), 1, 0);
+    grid->addWidget(m_subject, 1, 1, 1, 5);
+    grid->addWidget(m_private, 1, 6, 1, 2);
+    grid->addWidget(label(QStringLiteral("CC:"), m_cc), 2, 0);
+    grid->addWidget(m_cc, 2, 1, 1, 7);
+    grid->addWidget(m_note, 3, 0, 1, 8);
+    grid->addWidget(label(QStringLiteral("Attachment:"), m_attachment), 4, 0);
+    grid->addWidget(m_attachment, 4, 1, 1, 7);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_navigator);
+    buttons->addStretch();
+    auto add = [&](const char *name, const QString &text, void (TfrmMsgReceive::*fn)()) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, fn);
+        buttons->addWidget(b);
+        return b;
+    };
+    add("btRespond", QStringLiteral("&Respond"), &TfrmMsgReceive::btRespondClick);
+    add("btDelete", QStringLiteral("&Delete"), &TfrmMsgReceive::btDeleteClick);
+    m_save = add("btSave", QStringLiteral("&Save"), &TfrmMsgReceive::btSaveClick);
+    add("btForward", QStringLiteral("&Forward"), &TfrmMsgReceive::btForwardClick);
+    add("btPrint", QStringLiteral("&Print"), &TfrmMsgReceive::btPrintClick);
+    add("btAttachment", QStringLiteral("&Attachment"), &TfrmMsgReceive::btAttachmentClick);
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("btClose"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(close);
+    grid->addLayout(buttons, 5, 0, 1, 8);
+    m_save->setVisible(withSave);
+    showCurrent();
+    // Page keys move between messages from the start.
+    m_next->setFocus();
+}
+
+void TfrmMsgReceive::showCurrent()
+{
+    Table &t = m_msg.tblMessage;
+    // At the last message eof() is set as well: the record is still there.
+    const bool any = !t.isEmpty();
+    m_from->setText(any ? t.asString(M::WhoFrom) : QString());
+    m_to->setText(any ? t.asString(M::WhoTo) : QString());
+    m_subject->setText(any ? t.asString(M::Subject) : QString());
+    m_date->setText(any ? ShortDateText(t.asDate(M::Date)) : QString());
+    m_time->setText(any ? DisplayFormats::timeText(t.asTime(M::Time)) : QString());
+    m_cc->setText(any ? t.asString(M::CC) : QString());
+    m_private->setChecked(any && t.asBoolean(M::Private));
+    m_note->setPlainText(any ? t.asString(M::Note) : QString());
+    m_attachment->setText(any ? t.asString(M::Attachment) : QString());
+}
+
+void TfrmMsgReceive::navigate(int step)
+{
+    Table &t = m_msg.tblMessage;
+    guarded([&] {
+        switch (step) {
+        case -2:
+            t.first();
+            break;
+        case -1:
+            t.prior();
+            break;
+        case 1:
+            t.next();
+            if (t.eof())
+                t.last();
+            break;
+        default:
+            t.last();
+        }
+    });
+    showCurrent();
+}
+
+bool TfrmMsgReceive::noMessageLeft()
+{
+    Table &t = m_msg.tblMessage;
+    return t.isEmpty();
+}
+
+void TfrmMsgReceive::btSaveClick()
+{
+    Table &t = m_msg.tblMessage;
+    if (noMessageLeft())
+        return;
+    const bool saved = guarded([&] {
+        t.edit();
+        const QDateTime now = Clock::now();
+        t.setValue(M::Received, true);
+        t.setValue(M::DateReceived, now.date());
+        t.setValue(M::TimeReceived, QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        try {
+            m_msg.deliver(t);
+        } catch (...) {
+            t.cancel();
+            throw;
+        }
+        t.refresh();
+    });
+    if (saved && noMessageLeft()) {
+        close();
+        return;
+    }
+    showCurrent();
+}
+
+void TfrmMsgReceive::btDeleteClick()
+{
+    Table &t = m_msg.tblMessage;
+    if (noMessageLeft())
+        return;
+    if (t.asString(M::WhoTo) != m_msg.userId()) {
+        ShowError(QStringLiteral("You cannot delete other user's mail"));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("Really delete?")))
+        return;
+    guarded([&] { t.remove(); });
+    if (noMessageLeft()) {
+        close();
+        return;
+    }
+    if (t.eof())
+        guarded([&] { t.last(); });
+    showCurrent();
+}
+
+void TfrmMsgReceive::btRespondClick()
+{
+    Table &t = m_msg.tblMessage;
+    if (noMessageLeft())
+        return;
+    // The reply screen opens over this one: hiding a screen that runs
+    // modally would end it.
+    const QString from = t.asString(M::WhoFrom);
+    const QString to = t.asString(M::WhoTo);
+    const QDate date = t.asDate(M::Date);
+    const QTime time = t.asTime(M::Time);
+    const QVariantList key = t.currentKey();
+    const QString quoted = QuoteNote(t.asString(M::Note), from);
+    Table &reply = m_msg.tblMsgReply;
+    const bool composed = guarded([&] {
+        reply.append();
+        reply.setValue(M::WhoTo, from);
+        reply.setValue(M::CC, t.asString(M::CC));
+        reply.setValue(M::Subject, ReplySubject(t.asString(M::Subject)));
+        reply.setValue(M::Private, t.asBoolean(M::Private));
+        reply.setValue(M::Attachment, t.asString(M::Attachment));
+    });
+    if (composed) {
+        TfrmMsgSend send(m_msg, this);
+        send.setNote(quoted);
+        if (send.exec() == QDialog::Accepted) {
+            guarded([&] {
+                // The answer is filed beside the message it answers.
+                reply.edit();
+                reply.setValue(M::Date, date);
+                reply.setValue(M::Time, time);
+                m_msg.deliver(reply);
+            });
+            guarded([&] {
+                Table answered(m_msg.store(), TableNames::Messages);
+                answered.open();
+                if (answered.findKey({from, to, date, time})) {
+                    answered.edit();
+                    const QDateTime now = Clock::now();
+                    answered.setValue(M::Responded, true);
+                    answered.setValue(M::DateRespond, now.date());
+                    answered.setValue(M::TimeRespond,
+                                      QTime(now.time().hour(), now.time().minute(), now.time().second()));
+                    m_msg.deliver(answered);
+                }
+                t.refresh();
+                t.gotoKey(key);
+            });
+        }
+    }
+    showCurrent();
+}
+
+void TfrmMsgReceive::btForwardClick()
+{
+    if (noMessageLeft())
+        return;
+    TfrmWho who(m_msg.tblUsers, this);
+    who.setWindowTitle(QStringLiteral("Forward message to these users:"));
+    who.title()->setText(QStringLiteral("Forward message to these users:"));
+    who.setWhoList(QString());
+    who.exec();
+    const QString list = who.whoList();
+    if (list.isEmpty())
+        return;
+    Table &t = m_msg.tblMessage;
+    const QVariantList key = t.currentKey();
+    guarded([&] { m_msg.forward(t, list); });
+    guarded([&] {
+        t.refresh();
+        t.gotoKey(key);
+    });
+    showCurrent();
+}
+
+QStringList TfrmMsgReceive::printLines() const { return MessagePrintLines(m_msg.tblMessage, Clock::now()); }
+
+void TfrmMsgReceive::btPrintClick()
+{
+    if (noMessageLeft())
+        return;
+    const QStringList lines = printLines();
+    ReportPreview::show(this, QStringLiteral("Dayvault Professional Message"),
+                        [lines](QPagedPaintDevice &device, const std::function<bool(int)> &) {
+                            QPainter p;
+                            if (!p.begin(&device))
+                                throw ReportError{QStringLiteral("Error printing report ... quitting")};
+                            QFont font(QStringLiteral("Courier"), 12);
+                            font.setStyleHint(QFont::TypeWriter);
+                            p.setFont(font);
+                            const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
+                            const int step = p.fontMetrics().lineSpacing();
+                            int y = step;
+                            int pages = 1;
+                            for (const QString &line : lines) {
+                                if (y > page.height() - step) {
+                                    device.newPage();
+                                    ++pages;
+                                    y = step;
+                                }
+                                p.drawText(0, y, QStringLiteral("   ") + line);
+                                y += step;
+                            }
+                            p.end();
+                            return pages;
+                        });
+}
+
+void TfrmMsgReceive::btAttachmentClick() { openAttachment(m_attachment->text()); }
+
+bool TfrmMsgReceive::mayClose()
+{
+    if (noMessageLeft())
+        return true;
+    if (m_withSave && !m_msg.tblMessage.asBoolean(M::Received))
+        return AskYesNo(QStringLiteral("You should either SAVE or DELETE the message before closing. Really close?"));
+    return true;
+}
+
+void TfrmMsgReceive::finishClose()
+{
+    if (noMessageLeft())
+        m_msg.clearPendingMailDate(m_msg.userId());
+}
+
+void TfrmMsgReceive::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing && !mayClose()) {
+        event->ignore();
+        return;
+    }
+    if (!m_closing) {
+        m_closing = true;
+        finishClose();
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfrmMsgReceive::done(int result)
+{
+    if (!m_closing) {
+        if (!mayClose())
+            return;
+        m_closing = true;
+        finishClose();
+    }
+    QDialog::done(result);
+}
+
+void TfrmMsgReceive::keyPressEvent(QKeyEvent *event)
+{
+    QWidget *focus = focusWidget();
+    const bool inText = qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) ||
+                        (focus && qobject_cast<QTextEdit *>(focus->parentWidget()));
+    if (event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Escape && inText) {
+            m_navigator->setFocus();
+            return;
+        }
+        if (!inText) {
+            switch (event->key()) {
+            case Qt::Key_PageUp:
+                navigate(-1);
+                return;
+            case Qt::Key_PageDown:
+                navigate(1);
+                return;
+            case Qt::Key_End:
+                navigate(2);
+                return;
+            case Qt::Key_Home:
+                navigate(-2);
+                return;
+            default:
+                break;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace dv

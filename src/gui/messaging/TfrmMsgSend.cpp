@@ -1,0 +1,283 @@
+#include "gui/messaging/TfrmMsgSend.h"
+
+#include "core/common/Prompter.h"
+#include "core/common/TextHelpers.h"
+#include "core/messaging/TdmMsg.h"
+#include "core/records/Tables.h"
+#include "gui/common/Guarded.h"
+#include "gui/common/HelpTopic.h"
+#include "gui/common/TitleLabel.h"
+#include "gui/editing/SpellCheckDialog.h"
+#include "gui/editing/SpellChecker.h"
+#include "gui/messaging/MessagingWidgets.h"
+#include "gui/startup/TfrmWho.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace dv {
+
+namespace M = Fields::Messages;
+namespace U = Fields::Users;
+
+namespace {
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+TfrmMsgSend::TfrmMsgSend(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(msg)
+{
+    setObjectName(QStringLiteral("frmMsgSend"));
+    setWindowTitle(QStringLiteral("Send a Dayvault Professional mail message"));
+    auto *grid = new QGridLayout(this);
+
+    m_from = new QLineEdit(this);
+    m_from->setObjectName(QStringLiteral("edFrom"));
+    m_from->setReadOnly(true);
+    m_from->setMaximumWidth(60);
+    m_from->setFocusPolicy(Qt::NoFocus);
+    m_to = new QComboBox(this);
+    m_to->setObjectName(QStringLiteral("cbTo"));
+    m_to->setEditable(true);
+    m_to->setInsertPolicy(QComboBox::NoInsert);
+    m_to->setMinimumContentsLength(24);
+    m_to->setToolTip(QStringLiteral("Who receives the message"));
+    m_subject = new QLineEdit(this);
+    m_subject->setObjectName(QStringLiteral("edSubject"));
+    m_subject->setMaxLength(120);
+    m_cc = new QLineEdit(this);
+    m_cc->setObjectName(QStringLiteral("edCC"));
+    m_cc->setReadOnly(true);
+    m_cc->setToolTip(QStringLiteral("Click to choose who gets a carbon copy"));
+    m_cc->installEventFilter(this);
+    m_private = new QCheckBox(QStringLiteral("&Private?"), this);
+    m_private->setObjectName(QStringLiteral("cbPrivate"));
+    m_note = new QTextEdit(this);
+    m_note->setObjectName(QStringLiteral("memNote"));
+    m_note->setAcceptRichText(false);
+    m_note->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_note->setMinimumSize(440, 200);
+    connect(m_note, &QWidget::customContextMenuRequested, this, &TfrmMsgSend::noteMenu);
+    m_attachment = new QLineEdit(this);
+    m_attachment->setObjectName(QStringLiteral("edAttachment"));
+    m_attachment->setMaxLength(120);
+
+    auto *lblFrom = new QLabel(QStringLiteral("From:"), this);
+    auto *lblTo = new QLabel(QStringLiteral("&To:"), this);
+    lblTo->setBuddy(m_to);
+    auto *lblSubject = new QLabel(QStringLiteral("S&ubject:"), this);
+    lblSubject->setBuddy(m_subject);
+    auto *lblCC = new QLabel(QStringLiteral("CC:"), this);
+    auto *lblNote = new QLabel(QStringLiteral("Message:"), this);
+
+    auto *btAttachment = button(this, "btAttachment", QStringLiteral("&Attachment"));
+    auto *btSend = button(this, "btSend", QStringLiteral("&Send"));
+    auto *btCancel = button(this, "btCancel", QStringLiteral("Cancel"));
+    auto *btCC = button(this, "btCC", QStringLiteral("&CC"));
+    auto *btHelp = button(this, "btHelp", QStringLiteral("&Help"));
+
+    grid->addWidget(lblFrom, 0, 0);
+    grid->addWidget(m_from, 0, 1, Qt::AlignLeft);
+    grid->addWidget(m_private, 0, 2, Qt::AlignRight);
+    grid->addWidget(lblTo, 1, 0);
+    grid->addWidget(m_to, 1, 1, 1, 2);
+    grid->addWidget(lblSubject, 2, 0);
+    grid->addWidget(m_subject, 2, 1, 1, 2);
+    grid->addWidget(lblCC, 3, 0);
+    grid->addWidget(m_cc, 3, 1, 1, 2);
+    grid->addWidget(lblNote, 4, 0, Qt::AlignTop);
+    grid->addWidget(m_note, 4, 1, 1, 2);
+    grid->addWidget(btAttachment, 5, 0);
+    grid->addWidget(m_attachment, 5, 1, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {btSend, btCancel, btCC, btHelp})
+        buttons->addWidget(b);
+    grid->addLayout(buttons, 6, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(4, 1);
+
+    for (QWidget *w : {static_cast<QWidget *>(m_to), static_cast<QWidget *>(m_subject), static_cast<QWidget *>(m_note),
+                       static_cast<QWidget *>(m_attachment)})
+        colourOnFocus(w);
+
+    connect(btSend, &QPushButton::clicked, this, &TfrmMsgSend::btSendClick);
+    connect(btCancel, &QPushButton::clicked, this, &TfrmMsgSend::btCancelClick);
+    connect(btCC, &QPushButton::clicked, this, &TfrmMsgSend::btCCClick);
+    connect(btAttachment, &QPushButton::clicked, this, &TfrmMsgSend::btAttachmentClick);
+    connect(btHelp, &QPushButton::clicked, this,
+            [] { ShowHelpTopic(QStringLiteral("Send_a_new_Dayvault_Pro_message")); });
+    load();
+}
+
+void TfrmMsgSend::load()
+{
+    const Table &t = m_msg.tblMsgReply;
+    m_from->setText(t.asString(M::WhoFrom));
+    m_to->clear();
+    try {
+        Table &users = m_msg.tblUsers;
+        users.refresh();
+        for (users.first(); !users.eof(); users.next()) {
+            const QString who = users.asString(U::Who);
+            m_to->addItem(QStringLiteral("%1   %2").arg(who, -3).arg(users.asString(U::FullName).toUpper()), who);
+        }
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+    }
+    const QString to = t.asString(M::WhoTo);
+    const int i = m_to->findData(to);
+    if (i >= 0)
+        m_to->setCurrentIndex(i);
+    else
+        m_to->setEditText(to);
+    if (to.isEmpty())
+        m_to->setEditText(QString());
+    m_subject->setText(t.asString(M::Subject));
+    m_cc->setText(t.asString(M::CC));
+    m_private->setChecked(t.asBoolean(M::Private));
+    m_note->setPlainText(t.asString(M::Note));
+    m_attachment->setText(t.asString(M::Attachment));
+}
+
+void TfrmMsgSend::setNote(const QString &note) { m_note->setPlainText(note); }
+
+void TfrmMsgSend::store()
+{
+    Table &t = m_msg.tblMsgReply;
+    QString to = m_to->currentData().toString();
+    if (m_to->currentIndex() < 0 || m_to->currentText() != m_to->itemText(m_to->currentIndex()))
+        to = m_to->currentText().trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    t.setValue(M::WhoTo, to);
+    t.setValue(M::Subject, m_subject->text());
+    t.setValue(M::CC, m_cc->text());
+    t.setValue(M::Private, m_private->isChecked());
+    t.setValue(M::Note, m_note->toPlainText());
+    t.setValue(M::Attachment, m_attachment->text());
+}
+
+void TfrmMsgSend::btSendClick()
+{
+    Table &t = m_msg.tblMsgReply;
+    // The screen composes a new record; one already sent is never changed here.
+    if (t.state() != Table::State::Insert && t.state() != Table::State::Edit && !guarded([&] { t.append(); }))
+        return;
+    store();
+    if (t.asString(M::WhoTo).isEmpty()) {
+        ShowError(QStringLiteral("Cannot send a message without the \"TO\" field filled in."));
+        m_to->setFocus();
+        return;
+    }
+    if (m_note->toPlainText().isEmpty()) {
+        ShowError(QStringLiteral("Cannot send a message with a blank note."));
+        m_note->setFocus();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool sent = guarded([&] { m_msg.sendWithCopies(t); });
+    QApplication::restoreOverrideCursor();
+    if (!sent)
+        return;
+    m_done = true;
+    accept();
+}
+
+void TfrmMsgSend::btCancelClick() { reject(); }
+
+void TfrmMsgSend::reject()
+{
+    if (!m_done) {
+        Table &t = m_msg.tblMsgReply;
+        if (t.state() != Table::State::Browse)
+            t.cancel();
+        m_done = true;
+    }
+    QDialog::reject();
+}
+
+void TfrmMsgSend::btCCClick()
+{
+    TfrmWho who(m_msg.tblUsers, this);
+    who.setWindowTitle(QStringLiteral("Select Carbon Copy list"));
+    who.title()->setText(QStringLiteral("Select Carbon Copy list"));
+    who.setWhoList(m_cc->text());
+    who.exec();
+    m_cc->setText(who.whoList());
+}
+
+void TfrmMsgSend::btAttachmentClick()
+{
+    const QStringList filters{
+        QStringLiteral("All files (*.*)"),
+        QStringLiteral("JPEG/GIF files (*.gif *.jpg *.jpeg)"),
+        QStringLiteral("Sound files (*.wav *.au *.snd)"),
+        QStringLiteral("AVI files (*.avi)"),
+        QStringLiteral("Bitmap files (*.bmp)"),
+        QStringLiteral("Word files (*.doc)"),
+        QStringLiteral("WordPerfect files (*.wpd)"),
+        QStringLiteral("Excel files (*.xls)"),
+        QStringLiteral("Internet files (*.htm *.html)"),
+        QStringLiteral("QuickTime Movies (*.mov)"),
+        QStringLiteral("MIDI Music files (*.mid *.midi)"),
+        QStringLiteral("Tiff files (*.tif *.tiff)"),
+        QStringLiteral("Ascii Text files (*.txt)"),
+    };
+    const QString start = m_attachment->text().isEmpty() ? QString() : QFileInfo(m_attachment->text()).absolutePath();
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Attachment"), start, filters.join(QLatin1String(";;")));
+    if (!file.isEmpty())
+        m_attachment->setText(file);
+}
+
+void TfrmMsgSend::spellCheck() { SpellCheckDialog::run(m_note, SpellChecker::instance(), this); }
+
+void TfrmMsgSend::noteMenu(const QPoint &pos)
+{
+    QMenu menu(this);
+    const bool selected = m_note->textCursor().hasSelection();
+    const bool editing = !m_done;
+    auto add = [&](const QString &text, bool enabled, auto fn) {
+        QAction *a = menu.addAction(text);
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, fn);
+    };
+    add(QStringLiteral("Spell Check"), true, [this] { spellCheck(); });
+    menu.addSeparator();
+    add(QStringLiteral("&Undo"), editing && m_note->document()->isUndoAvailable(), [this] { m_note->undo(); });
+    add(QStringLiteral("Cu&t"), editing && selected, [this] { m_note->cut(); });
+    add(QStringLiteral("&Copy"), selected, [this] { m_note->copy(); });
+    add(QStringLiteral("&Paste"), editing && !QApplication::clipboard()->text().isEmpty(), [this] { m_note->paste(); });
+    add(QStringLiteral("&Delete"), editing && selected, [this] { m_note->textCursor().removeSelectedText(); });
+    menu.addSeparator();
+    add(QStringLiteral("Select &All"), true, [this] { m_note->selectAll(); });
+    menu.exec(m_note->viewport()->mapToGlobal(pos));
+}
+
+bool TfrmMsgSend::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cc && event->type() == QEvent::MouseButtonRelease) {
+        btCCClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace dv

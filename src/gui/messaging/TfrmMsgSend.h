@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+namespace dv {
+
+class TdmMsg;
+
+// "Send a Dayvault Professional mail message": composes the record of the
+// reply handle that the caller appended (the new-message rule has run).
+// Send checks it and sends it with its carbon copies; Cancel drops it.
+class TfrmMsgSend : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmMsgSend(TdmMsg &msg, QWidget *parent = nullptr);
+
+    // The note to start with (a reply's quoted text).
+    void setNote(const QString &note);
+
+    void btSendClick();
+    void btCancelClick();
+    void btCCClick();
+    void btAttachmentClick();
+    void spellCheck();
+
+protected:
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void load();
+    void store();
+    void noteMenu(const QPoint &pos);
+
+    TdmMsg &m_msg;
+    bool m_done = false;
+    QLineEdit *m_from;
+    QComboBox *m_to;
+    QLineEdit *m_subject;
+    QLineEdit *m_cc;
+    QCheckBox *m_private;
+    QTextEdit *m_note;
+    QLineEdit *m_attachment;
+};
+
+} // namespace dv

@@ -28,6 +28,7 @@
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/options/TfrmOptions.h"
 #include "gui/reports/ReportCommands.h"
+#include "gui/search/SearchCommands.h"
 #include "gui/startup/AppContext.h"
 
 #include <QAction>
@@ -45,10 +46,9 @@ namespace {
 // captions and shortcuts, disabled until a subsystem's commands object
 // enables and connects them (and takes them out of this list).
 constexpr MenuAction kLaterCommands[] = {
-    MenuAction::Browse1,           MenuAction::PublishCalendarasWebPage1,
+    MenuAction::PublishCalendarasWebPage1,
     MenuAction::menYear,           MenuAction::Activitygrid1,
     MenuAction::Filter1,           MenuAction::FilterInformation1,
-    MenuAction::Searchdailytasks1, MenuAction::Searchtodos1,
     MenuAction::Movetasksforward1, MenuAction::Transferout1,
     MenuAction::TransferIn1,       MenuAction::Categories1,
     MenuAction::Holidays1,         MenuAction::Statistics1,
@@ -72,6 +72,16 @@ void TfrmMain::connectCommands()
         {m_menus->action(A::Print1), m_menus->action(A::Print2), m_day->button(QStringLiteral("ToolButton9")),
          m_todo->button(QStringLiteral("ToolButton11"))},
         this);
+    // Search and Browse.
+    new SearchCommands(
+        {this, [this] { return m_data; },
+         [this](const QDate &date, const QVariantList &key) {
+             m_calendars->setCurrentDate(date);
+             if (!key.isEmpty())
+                 reloadDayGrid(key);
+         },
+         [this](const QVariantList &key) { reloadTodoGrid(key); }},
+        {m_menus->action(A::Searchdailytasks1), m_menus->action(A::Searchtodos1), m_menus->action(A::Browse1)}, this);
 
     // File.
     on(A::Exit1, [this] { close(); });

@@ -102,7 +102,8 @@ bool TextSearch::matches(const SearchOptions &o, const QString &subject, const Q
 {
     if (o.subject && TextMatches(subject, o.wholeWord, o.matchCase, o.text))
         return true;
-    return o.memo && !storedNotes.isEmpty() &&
+    // The cheap necessary test first: most notes never reach the text document.
+    return o.memo && !storedNotes.isEmpty() && MarkupMayContain(storedNotes, o.text, o.matchCase) &&
            TextMatches(TaskTexts::plainNotes(storedNotes), o.wholeWord, o.matchCase, o.text);
 }
 

@@ -153,7 +153,7 @@ void TfrmBrowse::sortBy(const QString &field)
         m_table->setOrderBy(order);
         m_model->reload();
         m_grid->selectKey({}, 0);
-        if (m_total < 0)
+        if (m_total < 0 && !m_counter)
             countTotal();
     } catch (const EngineError &e) {
         m_title->setText(e.message());
@@ -170,12 +170,9 @@ void TfrmBrowse::setTotal(int total)
 
 void TfrmBrowse::countTotal()
 {
-    if (m_filter->fullyPushedDown()) {
-        setTotal(m_table->recordCount()); // one count in SQL
-        return;
-    }
-    // The residual test needs every row: counted on a connection of its own
-    // in the background, the list usable meanwhile.
+    // Counted on a connection of its own in the background, so that the
+    // first rows show at once and the list is usable meanwhile: by SQL when
+    // the whole filter runs there, else through the residual test.
     m_title->setText(QStringLiteral("Tasks - counting..."));
     m_stopCount = std::make_shared<std::atomic_bool>(false);
     const AliasSettings settings = m_data.store().settings();
@@ -190,13 +187,17 @@ void TfrmBrowse::countTotal()
             Table t(*store, TableNames::Events);
             t.open();
             filter.installOn(t);
-            t.scan(
-                RowCondition(),
-                [&](qint64, const QVariantList &) {
-                    ++n;
-                    return true;
-                },
-                [&](double) { return !stop->load(); }, kCountPiece);
+            if (filter.fullyPushedDown()) {
+                n = t.recordCount();
+            } else {
+                t.scan(
+                    RowCondition(),
+                    [&](qint64, const QVariantList &) {
+                        ++n;
+                        return true;
+                    },
+                    [&](double) { return !stop->load(); }, kCountPiece);
+            }
             finished = !stop->load();
         } catch (const EngineError &) {
             finished = false;

@@ -53,6 +53,15 @@ void withBrowse(OfficeFixture &office, const std::function<void(TfrmBrowse *)> &
     office.trigger("Browse1");
 }
 
+// The title once the background count is in.
+QString totalTitle(TfrmBrowse *b)
+{
+    QSignalSpy counted(b, &TfrmBrowse::totalCounted);
+    if (!b->totalKnown() && !counted.wait(10000))
+        return QStringLiteral("no total");
+    return b->titleText();
+}
+
 QStringList gridSubjects(TfrmBrowse *b)
 {
     QStringList out;
@@ -147,7 +156,7 @@ private Q_SLOTS:
 
         withBrowse(office, [](TfrmBrowse *b) {
             QCOMPARE(b->windowTitle(), QString("Browse Tasks"));
-            QCOMPARE(b->titleText(), QString("Tasks - 3 total"));
+            QCOMPARE(totalTitle(b), QString("Tasks - 3 total"));
             QCOMPARE(gridSubjects(b), (QStringList{"Beta", "Alpha", "Beta"}));
             b->grid()->titleClicked("Subject");
             QCOMPARE(b->orderClause(), QString("order by dayvault.\"Subject\", dayvault.\"date\", dayvault.\"time\""));
@@ -162,14 +171,12 @@ private Q_SLOTS:
         QCOMPARE(office.daySubjects(), QStringList{"Beta"});
 
         // A filter the engine cannot answer whole (a whole word): counted
-        // in the background.
+        // through the residual test.
         office.filter().subjectFilter = true;
         office.filter().subjectText = "beta";
         office.filter().subjectWholeWord = true;
         withBrowse(office, [](TfrmBrowse *b) {
-            QSignalSpy counted(b, &TfrmBrowse::totalCounted);
-            QVERIFY(b->totalKnown() || counted.wait(10000));
-            QCOMPARE(b->titleText(), QString("Tasks - 2 total"));
+            QCOMPARE(totalTitle(b), QString("Tasks - 2 total"));
             QCOMPARE(gridSubjects(b), (QStringList{"Beta", "Beta"}));
         });
     }

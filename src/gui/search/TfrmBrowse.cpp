@@ -34,15 +34,17 @@ namespace F = Fields::Events;
 const QString kMain = QStringLiteral("Main");
 const QString kGridBrowse = QStringLiteral("GridBrowse");
 
+// The columns of the list. From and Priority are a little wider than a user
+// ID and a priority name, so that these show whole in the grid font.
 QStringList designBrowseColumns()
 {
     return gridColumnTexts({{F::Date, 10, QStringLiteral("Date"), true},
                             {F::Time, 10, QStringLiteral("Time"), true},
                             {F::Subject, 26, QStringLiteral("Subject"), true},
-                            {F::From, 3, QStringLiteral("From"), true},
+                            {F::From, 5, QStringLiteral("From"), true},
                             {F::Category, 14, QStringLiteral("Category"), true},
                             {F::Who, 15, QStringLiteral("Who"), true},
-                            {F::Priority, 5, QStringLiteral("Priority"), true},
+                            {F::Priority, 10, QStringLiteral("Priority"), true},
                             {F::Done, 5, QStringLiteral("Done"), true},
                             {F::Alarm, 5, QStringLiteral("Alarm"), true},
                             {F::Private, 5, QStringLiteral("Private"), true}});
@@ -91,7 +93,7 @@ TfrmBrowse::TfrmBrowse(DataModule &data, QWidget *parent)
     layout->addWidget(m_title);
     layout->addWidget(m_grid, 1);
     layout->addLayout(bottom);
-    resize(760, 480);
+    resize(920, 520);
 
     connect(ok, &QPushButton::clicked, this, &TfrmBrowse::choose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

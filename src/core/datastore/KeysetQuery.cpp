@@ -190,8 +190,21 @@ QString KeysetQuery::termSql(const RowCondition::Term &t, QVariantList &params) 
         return QStringLiteral("(%1 IS NOT NULL AND %2 IN (%3))").arg(col, weekday, marks(days.size()));
     }
     case Op::MarkupMayContain:
-        if (pg)
-            return col + QStringLiteral(" IS NOT NULL"); // the exact test does all the work
+        if (pg) {
+            // The same narrowing as a regular expression: the needle's
+            // letters and digits in order, each also as a character
+            // reference, with tags, references and other characters between.
+            const QString needle = t.values.value(0).toString();
+            const QString gap = QStringLiteral("(?:[^[:alnum:]]|<[^>]*>|&#?[[:alnum:]]*;?)*");
+            QStringList atoms;
+            for (QChar c : needle)
+                if (c.isLetterOrNumber())
+                    atoms << QStringLiteral("(?:") + c + QStringLiteral("|&#?[[:alnum:]]+;?)");
+            if (atoms.isEmpty())
+                return col + QStringLiteral(" IS NOT NULL");
+            params << atoms.join(gap);
+            return col + (t.values.value(1).toBool() ? QStringLiteral(" ~ ?") : QStringLiteral(" ~* ?"));
+        }
         params << t.values.value(0).toString() << (t.values.value(1).toBool() ? 1 : 0);
         return QStringLiteral("dv_markup_has(%1, ?, ?)").arg(col);
     case Op::Never:

@@ -3,6 +3,9 @@
 // as the text the user sees, and the browse list's orders.
 
 #include "core/common/Session.h"
+#include "core/common/TextHelpers.h"
+#include "core/datastore/RowCondition.h"
+#include "core/editing/TaskTexts.h"
 #include "core/filters/FilterSettings.h"
 #include "core/records/Tables.h"
 #include "core/search/BrowseOrder.h"
@@ -10,6 +13,9 @@
 #include "support/TestRows.h"
 #include "support/TestStores.h"
 
+#include <QRandomGenerator>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace dv;
@@ -203,6 +209,61 @@ private Q_SLOTS:
         QCOMPARE(stepSubject(search, Step::First, opts(text, false, false, false, true), &m_filter),
                  found ? QStringLiteral("Notes") : QStringLiteral("NOT FOUND"));
         QCOMPARE(TextSearch::matches(opts(text, false, false, false, true), QString(), notes), found);
+    }
+
+    // The narrowing of the notes in SQL never drops notes whose text holds
+    // the needle: random documents as the editor stores them, needles cut
+    // from their text, in memory and through both engines.
+    void notesNarrowingNeverMisses_data() { test::addEngineRows(); }
+    void notesNarrowingNeverMisses()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        QRandomGenerator rng(77);
+        const QStringList pieces{"Budget", "meeting", " ", "&", "<b>", "caf\u00e9", "STRASSE", "x>y", "\"quoted\"",
+                                 "10%", "tab\t", "Lunch", "a_b", "\u00fcber"};
+        struct Sample {
+            QString html, needle;
+            bool matchCase;
+        };
+        QList<Sample> samples;
+        for (int n = 0; n < 60; ++n) {
+            QTextDocument doc;
+            QTextCursor cur(&doc);
+            for (int i = 0; i < 12; ++i) {
+                QTextCharFormat f;
+                f.setFontWeight(rng.bounded(3) == 0 ? QFont::Bold : QFont::Normal);
+                f.setFontItalic(rng.bounded(4) == 0);
+                if (rng.bounded(5) == 0)
+                    f.setForeground(QColor(Qt::red));
+                if (rng.bounded(8) == 0)
+                    cur.insertBlock();
+                cur.insertText(pieces.at(int(rng.bounded(pieces.size()))), f);
+            }
+            const QString html = doc.toHtml();
+            const QString plain = TaskTexts::plainNotes(html);
+            const int from = int(rng.bounded(std::max<int>(1, plain.size() - 3)));
+            QString needle = plain.mid(from, 2 + int(rng.bounded(12)));
+            const bool matchCase = rng.bounded(2) == 0;
+            if (!matchCase && rng.bounded(2) == 0)
+                needle = needle.toLower();
+            if (!TextMatches(plain, false, matchCase, needle))
+                continue;
+            QVERIFY2(MarkupMayContain(html, needle, matchCase), qPrintable(needle + " in " + html));
+            samples << Sample{html, needle, matchCase};
+        }
+        QVERIFY(samples.size() > 30);
+        test::TestStore ts(engine);
+        for (int i = 0; i < samples.size(); ++i)
+            addTask(ts.store(), QString::number(i), QDate(2024, 5, 1).addDays(i), QTime(8, 0), "Notes", samples[i].html);
+        for (int i = 0; i < samples.size(); i += 5) {
+            TextSearch search(ts.store(), "dayvault", {"Date", "Time"});
+            const SearchOptions o = opts(samples[i].needle, samples[i].matchCase, false, false, true);
+            QStringList found;
+            for (auto hit = search.step(Step::First, o, &m_filter); hit; hit = search.step(Step::Next, o, &m_filter))
+                found << hit->values.at(0).toString();
+            QVERIFY2(found.contains(QString::number(i)), qPrintable(samples[i].needle));
+        }
     }
 
     // To-dos are stepped through by category.

@@ -138,7 +138,8 @@ std::vector<QVariantList> recentRows()
 
 benchmark::Counter perCall(int calls)
 {
-    return benchmark::Counter(double(calls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    return benchmark::Counter(double(calls),
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Filter_Compiled_EverySettingOn(benchmark::State &state)
@@ -257,11 +258,13 @@ constexpr int kScreenRows = 128; // what the grid reads first
 void BM_Browse_FirstScreen(benchmark::State &state)
 {
     Fixture &f = Fixture::get();
-    const QStringList order = state.range(0) == 0 ? QStringList{"date", "time"} : QStringList{"Subject", "date", "time"};
+    const QStringList order =
+        state.range(0) == 0 ? QStringList{"date", "time"} : QStringList{"Subject", "date", "time"};
     const FilterSettings none;
     const FilterSettings every = everySettingOn(f.spec);
     const FilterSettings *filter = state.range(1) ? &every : &none;
-    const QStringList columns{"Date", "Time", "Subject", "From", "Category", "Who", "Priority", "Done", "Alarm", "Private"};
+    const QStringList columns{"Date", "Time",     "Subject", "From",  "Category",
+                              "Who",  "Priority", "Done",    "Alarm", "Private"};
     for (auto _ : state) {
         Table t(*f.store, TableNames::Events);
         t.open();
@@ -336,7 +339,12 @@ void BM_Browse_SqliteFloor(benchmark::State &state)
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_Browse_SqliteFloor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(bench::scaled(10, 1));
+BENCHMARK(BM_Browse_SqliteFloor)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::scaled(10, 1));
 
 } // namespace
 

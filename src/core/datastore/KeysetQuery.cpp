@@ -70,7 +70,8 @@ void KeysetQuery::render(const RowCondition &condition, QStringList &conds, QVar
             any << termSql(t, params);
         if (any.isEmpty())
             any << QStringLiteral("1 = 0");
-        conds << (any.size() == 1 ? any.front() : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+        conds << (any.size() == 1 ? any.front()
+                                  : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     }
 }
 

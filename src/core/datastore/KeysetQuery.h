@@ -81,7 +81,7 @@ private:
     QString m_select;
     QString m_orderAsc, m_orderDesc;
     QStringList m_fieldColumns; // quoted, by field index
-    QString m_condSql; // " AND (...)" or empty
+    QString m_condSql;          // " AND (...)" or empty
     QVariantList m_condParams;
 };
 

@@ -156,7 +156,7 @@ struct RowCondition::Prepared {
     Op op = Op::Never;
     int field = -1;
     Kind kind = Kind::Other;
-    QStringList texts;          // Text values
+    QStringList texts;           // Text values
     std::vector<qint64> numbers; // other values as numbers
     bool hasLow = false, hasHigh = false;
     qint64 low = 0, high = 0;
@@ -330,8 +330,8 @@ bool RowCondition::matches(const QVariantList &values) const
                 if (!empty) {
                     const QString *t = textOf(v);
                     const QString s = t ? QString() : v.toString();
-                    contains = containsFolded(t ? QStringView(*t) : QStringView(s), p.texts.front(),
-                                              p.op != Op::NotContains);
+                    contains =
+                        containsFolded(t ? QStringView(*t) : QStringView(s), p.texts.front(), p.op != Op::NotContains);
                 }
                 ok = p.op == Op::ContainsAsciiNoCase ? contains : !contains;
                 break;

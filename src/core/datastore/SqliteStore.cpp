@@ -90,10 +90,8 @@ void markupHas(sqlite3_context *ctx, int, sqlite3_value **argv)
     const auto *needle = static_cast<const QChar *>(sqlite3_value_text16(argv[1]));
     const qsizetype needleSize = sqlite3_value_bytes16(argv[1]) / 2;
     const bool caseSensitive = sqlite3_value_int(argv[2]) != 0;
-    sqlite3_result_int(ctx, MarkupMayContain(QStringView(text, textSize), QStringView(needle, needleSize),
-                                             caseSensitive)
-                                ? 1
-                                : 0);
+    sqlite3_result_int(
+        ctx, MarkupMayContain(QStringView(text, textSize), QStringView(needle, needleSize), caseSensitive) ? 1 : 0);
 }
 
 // Resets a statement when the call that used it ends, however it ends: an
@@ -125,8 +123,8 @@ SqliteStore::SqliteStore(const AliasSettings &settings, const QString &file, boo
     if (!m_handle)
         throw EngineError(EngineErrorCode::Other, QStringLiteral("The SQLite driver gave no connection handle."));
     sqlite3_extended_result_codes(m_handle, 1);
-    sqlite3_create_function_v2(m_handle, "dv_markup_has", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
-                               markupHas, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_handle, "dv_markup_has", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, markupHas,
+                               nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(m_handle, kBusyTimeoutMs);
     // Each of these reads the file and can find it locked by another
     // workstation's write: they wait and try again like any other read.

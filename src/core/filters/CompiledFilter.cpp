@@ -146,7 +146,8 @@ CompiledFilter::CompiledFilter(const FilterSettings *settings, const TableDef &d
         c.addTerm(term(Op::NotIn, who, {EverybodyText()}));
     // Date range on one of four dates; a zero date passes.
     if (s.dateRangeFilter) {
-        const int which = def.fieldIndex(QLatin1String(FilterSettings::WhichDateFields[size_t(std::clamp(s.whichDate, 0, 3))]));
+        const int which =
+            def.fieldIndex(QLatin1String(FilterSettings::WhichDateFields[size_t(std::clamp(s.whichDate, 0, 3))]));
         if (which >= 0) {
             QList<Term> inRange{term(Op::Equals, which, {dateFromDayNumber(0)})};
             // An invalid end admits no date; an invalid start leaves the range open below.
@@ -225,8 +226,8 @@ CompiledFilter::CompiledFilter(const FilterSettings *settings, const TableDef &d
             // The text as a substring is needed for a whole word: the engine
             // narrows, the residual test decides.
             if (!dnc)
-                c.addTerm(term(s.subjectCaseSensitive ? Op::ContainsAny : Op::ContainsAsciiNoCase, subject,
-                               {s.subjectText}));
+                c.addTerm(
+                    term(s.subjectCaseSensitive ? Op::ContainsAny : Op::ContainsAsciiNoCase, subject, {s.subjectText}));
             m_wholeWord = true;
             m_subject = subject;
             m_caseSensitive = s.subjectCaseSensitive;
@@ -263,11 +264,8 @@ QString CompiledFilter::fingerprint() const
         parts << any.join(QChar(0x1e));
     }
     if (m_wholeWord)
-        parts << QStringLiteral("word/%1/%2/%3/%4")
-                     .arg(m_subject)
-                     .arg(m_caseSensitive)
-                     .arg(m_doesNotContain)
-                     .arg(m_word);
+        parts
+            << QStringLiteral("word/%1/%2/%3/%4").arg(m_subject).arg(m_caseSensitive).arg(m_doesNotContain).arg(m_word);
     return parts.join(QChar(0x1d));
 }
 

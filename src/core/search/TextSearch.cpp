@@ -112,13 +112,9 @@ const TextSearch::Matches &TextSearch::matchesFor(const SearchOptions &o, const 
 {
     const TableDef &def = m_table->def();
     const CompiledFilter compiled(filter, def);
-    const QString fingerprint = QStringLiteral("%1|%2|%3|%4|%5|")
-                                    .arg(o.text)
-                                    .arg(o.matchCase)
-                                    .arg(o.wholeWord)
-                                    .arg(o.subject)
-                                    .arg(o.memo) +
-                                compiled.fingerprint();
+    const QString fingerprint =
+        QStringLiteral("%1|%2|%3|%4|%5|").arg(o.text).arg(o.matchCase).arg(o.wholeWord).arg(o.subject).arg(o.memo) +
+        compiled.fingerprint();
     const qint64 stamp = m_store.changeStamp();
     if (m_matches && stamp >= 0 && m_matches->changeStamp == stamp && m_matches->fingerprint == fingerprint)
         return *m_matches;

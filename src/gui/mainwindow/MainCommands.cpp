@@ -47,14 +47,22 @@ namespace {
 // enables and connects them (and takes them out of this list).
 constexpr MenuAction kLaterCommands[] = {
     MenuAction::PublishCalendarasWebPage1,
-    MenuAction::menYear,           MenuAction::Activitygrid1,
-    MenuAction::Filter1,           MenuAction::FilterInformation1,
-    MenuAction::Movetasksforward1, MenuAction::Transferout1,
-    MenuAction::TransferIn1,       MenuAction::Categories1,
-    MenuAction::Holidays1,         MenuAction::Statistics1,
-    MenuAction::Changepassword1,   MenuAction::BroadcastMessage1,
-    MenuAction::menDayvaultEmail,  MenuAction::SystemInfo1,
-    MenuAction::VersionCheck1,     MenuAction::vCalendar1,
+    MenuAction::menYear,
+    MenuAction::Activitygrid1,
+    MenuAction::Filter1,
+    MenuAction::FilterInformation1,
+    MenuAction::Movetasksforward1,
+    MenuAction::Transferout1,
+    MenuAction::TransferIn1,
+    MenuAction::Categories1,
+    MenuAction::Holidays1,
+    MenuAction::Statistics1,
+    MenuAction::Changepassword1,
+    MenuAction::BroadcastMessage1,
+    MenuAction::menDayvaultEmail,
+    MenuAction::SystemInfo1,
+    MenuAction::VersionCheck1,
+    MenuAction::vCalendar1,
 };
 } // namespace
 

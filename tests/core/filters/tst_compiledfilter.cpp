@@ -72,8 +72,8 @@ QVariantList randomRow(QRandomGenerator &rng, const TableDef &def, int n)
     set("Done", maybeNull(rng, rng.bounded(2) == 0));
     set("Private", maybeNull(rng, rng.bounded(3) == 0));
     set("Who", maybeNull(rng, pick<QString>(rng, {"Everybody", "JD;", "MK;AB;", "jd;", "XJDX", "everybody", "AB;J;"})));
-    set("Priority", maybeNull(rng, pick<QString>(rng, {"1 - Urgent", "2 - High", "3 - Med", "4 - Low", "5 - None",
-                                                       "Other"})));
+    set("Priority",
+        maybeNull(rng, pick<QString>(rng, {"1 - Urgent", "2 - High", "3 - Med", "4 - Low", "5 - None", "Other"})));
     set("Category", maybeNull(rng, pick<QString>(rng, {"Work", "Home", "Calls", "Private", "work"})));
     set("From", maybeNull(rng, pick<QString>(rng, {"JD", "MK", "AB", "X", "J"})));
     set("Date", maybeNull(rng, someDate(rng)));
@@ -145,9 +145,9 @@ MapRecord asRecord(const TableDef &def, const QVariantList &values)
 void addClassRows()
 {
     QTest::addColumn<int>("cls");
-    const char *names[] = {"exclude done",  "exclude not done", "priority", "private filter",
-                           "everybody",     "categories",       "who to",   "who from",
-                           "subject",       "date range",       "weekdays", "random mixes"};
+    const char *names[] = {"exclude done", "exclude not done", "priority", "private filter",
+                           "everybody",    "categories",       "who to",   "who from",
+                           "subject",      "date range",       "weekdays", "random mixes"};
     for (int c = Done; c <= Everything; ++c)
         QTest::newRow(names[c]) << c;
 }

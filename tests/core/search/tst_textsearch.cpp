@@ -90,7 +90,8 @@ private Q_SLOTS:
             const QByteArray p = e.toLatin1() + ": ";
             QTest::newRow(p + "lunch finds Lunchtime as part of a word") << e << "Lunchtime" << false << false << true;
             QTest::newRow(p + "lunch as a whole word misses Lunchtime") << e << "Lunchtime" << false << true << false;
-            QTest::newRow(p + "lunch as a whole word finds Lunch, today") << e << "Lunch, today" << false << true << true;
+            QTest::newRow(p + "lunch as a whole word finds Lunch, today")
+                << e << "Lunch, today" << false << true << true;
             QTest::newRow(p + "lunch with match case misses Lunch") << e << "Lunch" << true << false << false;
             QTest::newRow(p + "lunch with match case finds lunch") << e << "team lunch" << true << true << true;
             QTest::newRow(p + "only a-z fold: lunch misses LUNCH with its U as another letter")
@@ -191,8 +192,10 @@ private Q_SLOTS:
             QTest::newRow(p + "a word split by formatting") << e << html << "budget" << true;
             QTest::newRow(p + "across a character reference") << e << html << "meeting & lunch" << true;
             QTest::newRow(p + "a whole word") << e << html << "meeting" << true;
-            QTest::newRow(p + "paragraphs") << e << "<p>first</p><p>second</p>" << "first\nsecond" << true;
-            QTest::newRow(p + "plain text notes") << e << "if a < b then c" << "a < b" << true;
+            QTest::newRow(p + "paragraphs") << e << "<p>first</p><p>second</p>"
+                                            << "first\nsecond" << true;
+            QTest::newRow(p + "plain text notes") << e << "if a < b then c"
+                                                  << "a < b" << true;
             QTest::newRow(p + "absent") << e << html << "zebra" << false;
         }
     }
@@ -220,8 +223,8 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         QRandomGenerator rng(77);
-        const QStringList pieces{"Budget", "meeting", " ", "&", "<b>", "caf\u00e9", "STRASSE", "x>y", "\"quoted\"",
-                                 "10%", "tab\t", "Lunch", "a_b", "\u00fcber"};
+        const QStringList pieces{"Budget", "meeting",    " ",   "&",     "<b>",   "caf\u00e9", "STRASSE",
+                                 "x>y",    "\"quoted\"", "10%", "tab\t", "Lunch", "a_b",       "\u00fcber"};
         struct Sample {
             QString html, needle;
             bool matchCase;
@@ -255,7 +258,8 @@ private Q_SLOTS:
         QVERIFY(samples.size() > 30);
         test::TestStore ts(engine);
         for (int i = 0; i < samples.size(); ++i)
-            addTask(ts.store(), QString::number(i), QDate(2024, 5, 1).addDays(i), QTime(8, 0), "Notes", samples[i].html);
+            addTask(ts.store(), QString::number(i), QDate(2024, 5, 1).addDays(i), QTime(8, 0), "Notes",
+                    samples[i].html);
         for (int i = 0; i < samples.size(); i += 5) {
             TextSearch search(ts.store(), "dayvault", {"Date", "Time"});
             const SearchOptions o = opts(samples[i].needle, samples[i].matchCase, false, false, true);
@@ -294,7 +298,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("clause");
-        QTest::newRow("date") << "Date" << QStringList{"date", "time"} << "order by dayvault.\"date\", dayvault.\"time\"";
+        QTest::newRow("date") << "Date" << QStringList{"date", "time"}
+                              << "order by dayvault.\"date\", dayvault.\"time\"";
         QTest::newRow("time") << "TIME" << QStringList{"time"} << "order by dayvault.\"time\"";
         QTest::newRow("category") << "Category" << QStringList{"category", "priority", "date"}
                                   << "order by dayvault.\"category\", dayvault.\"priority\", dayvault.\"date\"";

@@ -154,18 +154,22 @@ private Q_SLOTS:
         office.filter().excludeDone = true;
         office.show();
 
-        withBrowse(office, [](TfrmBrowse *b) {
-            QCOMPARE(b->windowTitle(), QString("Browse Tasks"));
-            QCOMPARE(totalTitle(b), QString("Tasks - 3 total"));
-            QCOMPARE(gridSubjects(b), (QStringList{"Beta", "Alpha", "Beta"}));
-            b->grid()->titleClicked("Subject");
-            QCOMPARE(b->orderClause(), QString("order by dayvault.\"Subject\", dayvault.\"date\", dayvault.\"time\""));
-            QCOMPARE(gridSubjects(b), (QStringList{"Alpha", "Beta", "Beta"}));
-            QCOMPARE(b->model()->fieldValue(1, "Date").toDate(), QDate(2026, 3, 1));
-            b->grid()->titleClicked("Description"); // nothing happens
-            QCOMPARE(gridSubjects(b), (QStringList{"Alpha", "Beta", "Beta"}));
-            b->grid()->selectKey(b->model()->keyAt(2), 2);
-        }, true);
+        withBrowse(
+            office,
+            [](TfrmBrowse *b) {
+                QCOMPARE(b->windowTitle(), QString("Browse Tasks"));
+                QCOMPARE(totalTitle(b), QString("Tasks - 3 total"));
+                QCOMPARE(gridSubjects(b), (QStringList{"Beta", "Alpha", "Beta"}));
+                b->grid()->titleClicked("Subject");
+                QCOMPARE(b->orderClause(),
+                         QString("order by dayvault.\"Subject\", dayvault.\"date\", dayvault.\"time\""));
+                QCOMPARE(gridSubjects(b), (QStringList{"Alpha", "Beta", "Beta"}));
+                QCOMPARE(b->model()->fieldValue(1, "Date").toDate(), QDate(2026, 3, 1));
+                b->grid()->titleClicked("Description"); // nothing happens
+                QCOMPARE(gridSubjects(b), (QStringList{"Alpha", "Beta", "Beta"}));
+                b->grid()->selectKey(b->model()->keyAt(2), 2);
+            },
+            true);
         // OK moved the calendar to the chosen task's day.
         QCOMPARE(office.window().currentDate(), QDate(2026, 4, 2));
         QCOMPARE(office.daySubjects(), QStringList{"Beta"});

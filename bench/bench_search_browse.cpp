@@ -120,7 +120,9 @@ FilterSettings everySettingOn(const bench::ScaleSpec &spec)
 }
 
 const int kEvaluations = bench::scaled(1000000, 1000);
-const int kPool = bench::scaled(20000, 200);
+// Distinct rows the evaluations go round: few enough to stay in the
+// processor's caches, so that the figure is the evaluation's cost.
+const int kPool = bench::scaled(2000, 200);
 
 // Rows of the events table as the engine hands them over: the last kPool
 // rows written (the recent years, where a date range keeps most).

@@ -114,7 +114,11 @@ QString KeysetQuery::termSql(const RowCondition::Term &t, QVariantList &params) 
     const bool pg = m_store.kind() == Store::Kind::PostgreSQL;
     if (t.op == Op::Never || t.field < 0 || t.field >= m_fieldColumns.size())
         return QStringLiteral("1 = 0");
-    const QString &col = m_fieldColumns[t.field];
+    // SQLite: "+column" keeps the planner from answering a term by an index
+    // of its own and sorting: rows are read along the order's index and the
+    // terms tested on the way, so the first rows come without reading the
+    // rest (the planner has no statistics to weigh the two).
+    const QString col = pg ? m_fieldColumns[t.field] : QStringLiteral("+") + m_fieldColumns[t.field];
     const FieldType type = m_def.fields[t.field].type;
     const bool text = type == FieldType::Text || type == FieldType::Memo;
     const auto contains = [&](const QString &needle) {

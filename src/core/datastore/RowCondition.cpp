@@ -3,6 +3,7 @@
 #include "core/datastore/DayCount.h"
 
 #include <QDate>
+#include <QSet>
 #include <QTime>
 #include <algorithm>
 #include <cstdint>
@@ -157,6 +158,7 @@ struct RowCondition::Prepared {
     int field = -1;
     Kind kind = Kind::Other;
     QStringList texts;           // Text values
+    QSet<QString> textSet;       // the same, for long lists
     std::vector<qint64> numbers; // other values as numbers
     bool hasLow = false, hasHigh = false;
     qint64 low = 0, high = 0;
@@ -199,6 +201,8 @@ void RowCondition::addClause(const QList<Term> &anyOf)
             }
             if (p.op == Op::Equals)
                 p.op = Op::In;
+            if (p.texts.size() > 6)
+                p.textSet = QSet<QString>(p.texts.begin(), p.texts.end());
             break;
         }
         case Op::Between: {
@@ -264,13 +268,14 @@ bool RowCondition::isExact() const
 
 namespace {
 
-bool inList(const QVariant &v, Kind kind, const QStringList &texts, const std::vector<qint64> &numbers,
-            const QVariantList &others)
+bool inList(const QVariant &v, Kind kind, const QStringList &texts, const QSet<QString> &textSet,
+            const std::vector<qint64> &numbers, const QVariantList &others)
 {
     if (kind == Kind::Text) {
-        if (const QString *t = textOf(v))
-            return texts.contains(*t);
-        return texts.contains(v.toString());
+        const QString *t = textOf(v);
+        const QString s = t ? QString() : v.toString();
+        const QString &text = t ? *t : s;
+        return textSet.isEmpty() ? texts.contains(text) : textSet.contains(text);
     }
     qint64 n = 0;
     if (kindOf(v) == kind && numberOf(v, kind, n)) {
@@ -302,10 +307,10 @@ bool RowCondition::matches(const QVariantList &values) const
                 ok = !empty;
                 break;
             case Op::In:
-                ok = !empty && inList(v, p.kind, p.texts, p.numbers, p.values);
+                ok = !empty && inList(v, p.kind, p.texts, p.textSet, p.numbers, p.values);
                 break;
             case Op::NotIn:
-                ok = empty || !inList(v, p.kind, p.texts, p.numbers, p.values);
+                ok = empty || !inList(v, p.kind, p.texts, p.textSet, p.numbers, p.values);
                 break;
             case Op::Between: {
                 qint64 n = 0;

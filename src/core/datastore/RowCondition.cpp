@@ -15,25 +15,41 @@ namespace {
 bool isAsciiLower(char16_t c) { return c >= u'a' && c <= u'z'; }
 char16_t foldAscii(char16_t c) { return isAsciiLower(c) ? char16_t(c - (u'a' - u'A')) : c; }
 
-const QString *textOf(const QVariant &v)
+// QVariant::typeId() without its call into the library (the filter asks for
+// every term of every row).
+inline int typeOf(const QVariant &v) { return v.data_ptr().type().id(); }
+
+// The text a variant of this type holds, without a copy; nullptr for other types.
+const QString *textOf(const QVariant &v, int type)
 {
-    return v.typeId() == QMetaType::QString ? static_cast<const QString *>(v.constData()) : nullptr;
+    return type == QMetaType::QString ? static_cast<const QString *>(v.constData()) : nullptr;
 }
 
-bool isEmptyValue(const QVariant &v)
+// Empty as the engine holds it (no value), or an empty text or an invalid
+// date or time. Decided from the type alone: QVariant::isNull is several
+// times slower, and the filter runs for every row.
+bool isEmptyValue(const QVariant &v, int type)
 {
-    if (v.isNull())
+    switch (type) {
+    case QMetaType::UnknownType:
         return true;
-    const QString *t = textOf(v);
-    return t && t->isEmpty();
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isEmpty();
+    case QMetaType::QDate:
+        return !static_cast<const QDate *>(v.constData())->isValid();
+    case QMetaType::QTime:
+        return !static_cast<const QTime *>(v.constData())->isValid();
+    default:
+        return false;
+    }
 }
 
 // Values of one kind, compared without going through QVariant.
 enum class Kind { Text, Whole, Day, Msecs, Boolean, Other };
 
-Kind kindOf(const QVariant &v)
+Kind kindOfType(int type)
 {
-    switch (v.typeId()) {
+    switch (type) {
     case QMetaType::QString:
         return Kind::Text;
     case QMetaType::Int:
@@ -51,6 +67,8 @@ Kind kindOf(const QVariant &v)
         return Kind::Other;
     }
 }
+
+Kind kindOf(const QVariant &v) { return kindOfType(v.typeId()); }
 
 // A value as a number, for the kinds that have one (dates as Julian days).
 bool numberOf(const QVariant &v, Kind kind, qint64 &out)
@@ -268,17 +286,17 @@ bool RowCondition::isExact() const
 
 namespace {
 
-bool inList(const QVariant &v, Kind kind, const QStringList &texts, const QSet<QString> &textSet,
+bool inList(const QVariant &v, int type, Kind kind, const QStringList &texts, const QSet<QString> &textSet,
             const std::vector<qint64> &numbers, const QVariantList &others)
 {
     if (kind == Kind::Text) {
-        const QString *t = textOf(v);
+        const QString *t = textOf(v, type);
         const QString s = t ? QString() : v.toString();
         const QString &text = t ? *t : s;
         return textSet.isEmpty() ? texts.contains(text) : textSet.contains(text);
     }
     qint64 n = 0;
-    if (kindOf(v) == kind && numberOf(v, kind, n)) {
+    if (kindOfType(type) == kind && numberOf(v, kind, n)) {
         for (qint64 x : numbers)
             if (x == n)
                 return true;
@@ -297,7 +315,8 @@ bool RowCondition::matches(const QVariantList &values) const
             if (p.op == Op::Never)
                 continue;
             const QVariant &v = values.at(p.field);
-            const bool empty = isEmptyValue(v);
+            const int type = typeOf(v);
+            const bool empty = isEmptyValue(v, type);
             bool ok = false;
             switch (p.op) {
             case Op::IsEmpty:
@@ -307,20 +326,20 @@ bool RowCondition::matches(const QVariantList &values) const
                 ok = !empty;
                 break;
             case Op::In:
-                ok = !empty && inList(v, p.kind, p.texts, p.textSet, p.numbers, p.values);
+                ok = !empty && inList(v, type, p.kind, p.texts, p.textSet, p.numbers, p.values);
                 break;
             case Op::NotIn:
-                ok = empty || !inList(v, p.kind, p.texts, p.textSet, p.numbers, p.values);
+                ok = empty || !inList(v, type, p.kind, p.texts, p.textSet, p.numbers, p.values);
                 break;
             case Op::Between: {
                 qint64 n = 0;
-                ok = !empty && kindOf(v) == p.kind && numberOf(v, p.kind, n) && (!p.hasLow || n >= p.low) &&
+                ok = !empty && kindOfType(type) == p.kind && numberOf(v, p.kind, n) && (!p.hasLow || n >= p.low) &&
                      (!p.hasHigh || n <= p.high);
                 break;
             }
             case Op::ContainsAny:
                 if (!empty) {
-                    const QString *t = textOf(v);
+                    const QString *t = textOf(v, type);
                     const QString s = t ? QString() : v.toString();
                     const QStringView text = t ? QStringView(*t) : QStringView(s);
                     ok = !p.shortNeedles.empty() && p.shortNeedles.anyIn(text);
@@ -333,7 +352,7 @@ bool RowCondition::matches(const QVariantList &values) const
             case Op::NotContains: {
                 bool contains = false;
                 if (!empty) {
-                    const QString *t = textOf(v);
+                    const QString *t = textOf(v, type);
                     const QString s = t ? QString() : v.toString();
                     contains =
                         containsFolded(t ? QStringView(*t) : QStringView(s), p.texts.front(), p.op != Op::NotContains);
@@ -342,7 +361,7 @@ bool RowCondition::matches(const QVariantList &values) const
                 break;
             }
             case Op::WeekdayIn:
-                if (!empty && v.typeId() == QMetaType::QDate) {
+                if (!empty && type == QMetaType::QDate) {
                     const QDate &d = *static_cast<const QDate *>(v.constData());
                     ok = d.isValid() && (p.weekdays & (1u << d.dayOfWeek()));
                 }

@@ -30,7 +30,10 @@ struct TextSearch::Matches {
 
 namespace {
 constexpr qint64 kEmpty = std::numeric_limits<qint64>::min();
-}
+// Rows per piece of the scan: each piece's matching rows are held at once,
+// so a text that matches most tasks must not hold too many.
+constexpr int kScanPiece = 16384;
+} // namespace
 
 TextSearch::TextSearch(Store &store, const QString &tableName, const QStringList &order)
     : m_store(store), m_table(std::make_unique<Table>(store, tableName))
@@ -156,7 +159,8 @@ const TextSearch::Matches &TextSearch::matchesFor(const SearchOptions &o, const 
                 return false;
             }
             return true;
-        });
+        },
+        kScanPiece);
     std::sort(found->keys.begin(), found->keys.end(), [this](const Key &a, const Key &b) { return less(a, b); });
     if (stopped) {
         *cancelled = true;

@@ -51,7 +51,7 @@ QStringList designBrowseColumns()
 }
 
 // Rows read per piece while counting in the background.
-constexpr int kCountPiece = 65536;
+constexpr int kCountPiece = 16384;
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
 #include "core/records/Tables.h"
+#include "core/search/BrowseOrder.h"
 #include "core/search/TextSearch.h"
 
 #include <QCoreApplication>
@@ -270,8 +271,9 @@ void BM_Browse_FirstScreen(benchmark::State &state)
     for (auto _ : state) {
         Table t(*f.store, TableNames::Events);
         t.open();
-        CompiledFilter(filter, t.def()).installOn(t);
-        t.setOrderBy(order);
+        const CompiledFilter compiled(filter, t.def());
+        compiled.installOn(t);
+        ApplyBrowseOrder(t, compiled, order);
         int n = 0;
         for (t.first(); !t.eof() && n < kScreenRows; t.next(), ++n)
             for (const QString &c : columns)

@@ -155,6 +155,10 @@ CompiledFilter::CompiledFilter(const FilterSettings *settings, const TableDef &d
                 inRange << term(Op::Between, which,
                                 {s.startDate.isValid() ? QVariant(s.startDate) : QVariant(), QVariant(s.endDate)});
             c.addClause(inRange);
+            if (which == date && s.startDate.isValid() && s.endDate.isValid()) {
+                m_scheduleStart = s.startDate;
+                m_scheduleEnd = s.endDate;
+            }
         }
     }
     // Weekdays of the schedule date.

@@ -2,6 +2,7 @@
 
 #include "core/datastore/RowCondition.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 
@@ -37,6 +38,13 @@ public:
     // residual, evaluated here).
     bool accepts(const QVariantList &values) const { return m_condition.matches(values) && residualAccepts(values); }
 
+    // The date range when it is on the schedule date (start and end valid):
+    // a read in date order may start and stop there, once it knows that no
+    // task has the zero date, which the range also admits.
+    bool hasScheduleRange() const { return m_scheduleStart.isValid() && m_scheduleEnd.isValid(); }
+    QDate scheduleStart() const { return m_scheduleStart; }
+    QDate scheduleEnd() const { return m_scheduleEnd; }
+
     // Reads the table through the filter: the condition in SQL, the
     // residual as its values filter. Copies what it needs.
     void installOn(Table &table) const;
@@ -47,6 +55,7 @@ public:
 
 private:
     RowCondition m_condition;
+    QDate m_scheduleStart, m_scheduleEnd;
     // The subject's whole-word test, when asked for.
     bool m_wholeWord = false;
     int m_subject = -1;

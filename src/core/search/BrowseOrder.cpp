@@ -1,6 +1,9 @@
 #include "core/search/BrowseOrder.h"
 
+#include "core/datastore/DayCount.h"
 #include "core/datastore/Schema.h"
+#include "core/datastore/Table.h"
+#include "core/filters/CompiledFilter.h"
 #include "core/records/Tables.h"
 
 namespace dv {
@@ -31,6 +34,20 @@ QString BrowseOrderClause(const TableDef &events, const QStringList &fields)
     for (const QString &f : fields)
         refs << events.name + QStringLiteral(".\"") + f + QLatin1Char('"');
     return QStringLiteral("order by ") + refs.join(QStringLiteral(", "));
+}
+
+void ApplyBrowseOrder(Table &table, const CompiledFilter &filter, const QStringList &fields)
+{
+    table.setOrderBy(fields);
+    if (!filter.hasScheduleRange() || fields.isEmpty() ||
+        fields.front().compare(Fields::Events::Date, Qt::CaseInsensitive) != 0)
+        return;
+    Table zero(table.store(), table.def().name);
+    zero.open();
+    zero.setIndexName(IndexNames::DateTime);
+    if (zero.findKey({dateFromDayNumber(0)}))
+        return;
+    table.setRange(filter.scheduleStart(), filter.scheduleEnd());
 }
 
 } // namespace dv

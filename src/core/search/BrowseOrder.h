@@ -5,6 +5,8 @@
 
 namespace dv {
 
+class CompiledFilter;
+class Table;
 struct TableDef;
 
 // The order of the Browse Tasks list when a column title is clicked, as
@@ -18,5 +20,12 @@ QStringList BrowseOrderFields(const TableDef &events, const QString &clickedFiel
 // The order clause as the list's statement reads, e.g.
 // order by dayvault."date", dayvault."time".
 QString BrowseOrderClause(const TableDef &events, const QStringList &fields);
+
+// Orders the table (the browse list's handle, the filter installed) by the
+// fields. In date order with the filter's date range on the schedule date,
+// the read is also limited to that range when no task has the zero date
+// (which the range admits as well), so the first rows come without reading
+// the years before the range.
+void ApplyBrowseOrder(Table &table, const CompiledFilter &filter, const QStringList &fields);
 
 } // namespace dv

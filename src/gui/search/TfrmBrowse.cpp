@@ -152,7 +152,7 @@ void TfrmBrowse::sortBy(const QString &field)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_order = order;
-        m_table->setOrderBy(order);
+        ApplyBrowseOrder(*m_table, *m_filter, order);
         m_model->reload();
         m_grid->selectKey({}, 0);
         if (m_total < 0 && !m_counter)

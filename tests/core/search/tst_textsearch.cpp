@@ -5,7 +5,9 @@
 #include "core/common/Session.h"
 #include "core/common/TextHelpers.h"
 #include "core/datastore/RowCondition.h"
+#include "core/datastore/Table.h"
 #include "core/editing/TaskTexts.h"
+#include "core/filters/CompiledFilter.h"
 #include "core/filters/FilterSettings.h"
 #include "core/records/Tables.h"
 #include "core/search/BrowseOrder.h"
@@ -291,6 +293,37 @@ private Q_SLOTS:
         QCOMPARE(subject(Step::Next), QString("Order wine"));
         QCOMPARE(subject(Step::Next), QString("Order paper"));
         QCOMPARE(subject(Step::Next), QString("NOT FOUND"));
+    }
+
+    // Date order with a date range on the schedule date: the read may stop
+    // at the range, but a task on the zero date still shows.
+    void browseDateRange_data() { test::addEngineRows(); }
+    void browseDateRange()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        addTask(ts.store(), "A", QDate(2024, 4, 30), QTime(8, 0), "Before");
+        addTask(ts.store(), "B", QDate(2024, 5, 2), QTime(8, 0), "Inside");
+        addTask(ts.store(), "C", QDate(2024, 5, 1), QTime(9, 0), "First day");
+        addTask(ts.store(), "D", QDate(2024, 6, 1), QTime(8, 0), "After");
+        m_filter.dateRangeFilter = true;
+        m_filter.startDate = QDate(2024, 5, 1);
+        m_filter.endDate = QDate(2024, 5, 31);
+        const auto shown = [&] {
+            Table t(ts.store(), "dayvault");
+            t.open();
+            const CompiledFilter filter(&m_filter, t.def());
+            filter.installOn(t);
+            ApplyBrowseOrder(t, filter, {"date", "time"});
+            QStringList subjects;
+            for (t.first(); !t.eof(); t.next())
+                subjects << t.asString("Subject");
+            return subjects;
+        };
+        QCOMPARE(shown(), (QStringList{"First day", "Inside"}));
+        addTask(ts.store(), "Z", QDate(1899, 12, 30), QTime(8, 0), "Zero date");
+        QCOMPARE(shown(), (QStringList{"Zero date", "First day", "Inside"}));
     }
 
     void browseOrders_data()

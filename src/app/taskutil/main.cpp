@@ -2,6 +2,7 @@
 // at them, maintains the users table and shows record locks. Exit codes: 0 ok,
 // 1 failure (store, server, file), 2 bad arguments.
 
+#include "Indexes.h"
 #include "Terminal.h"
 
 #include "core/common/Session.h"
@@ -55,6 +56,7 @@ const char *kUsage =
     "  taskutil [--alias NAME] user password ID [--clear]\n"
     "  taskutil [--alias NAME] user supervisor ID on|off\n"
     "  taskutil [--alias NAME] locks [--clear-stale]\n"
+    "  taskutil [--alias NAME] indexes                add the indexes a store from an earlier version lacks\n"
     "  taskutil [--alias NAME] report KIND [--from DATE] [--to DATE] [--user ID] --pdf FILE\n"
     "      KIND: daily-summary, daily-details, todo-summary, todo-details, holidays, mail;\n"
     "      dates as YYYY-MM-DD; the user's filter and privacy apply (default: the last user)\n"
@@ -438,6 +440,8 @@ int main(int argc, char **argv)
             return cmdLocks(alias, args);
         if (cmd == QLatin1String("report"))
             return cmdReport(alias, args);
+        if (cmd == QLatin1String("indexes"))
+            return taskutil::cmdIndexes(alias, args);
         throw UsageError{QStringLiteral("Unknown command %1").arg(cmd)};
     } catch (const UsageError &e) {
         err() << "taskutil: " << e.text << Qt::endl << kUsage;

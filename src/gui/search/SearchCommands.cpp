@@ -29,8 +29,15 @@ TfrmSearch *SearchCommands::ensureSearch()
     DataModule *data = m_window.data ? m_window.data() : nullptr;
     if (!data)
         return nullptr;
-    if (!m_search)
+    if (m_search && m_searchData != data) {
+        // Another data module (after a new login): the dialog read the old one's store.
+        delete m_search;
+        m_search = nullptr;
+    }
+    if (!m_search) {
         m_search = new TfrmSearch(data->store(), {m_window.showTask, m_window.showTodo}, m_window.widget);
+        m_searchData = data;
+    }
     return m_search;
 }
 

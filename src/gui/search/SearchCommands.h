@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <functional>
 
@@ -47,7 +46,8 @@ private:
     TfrmSearch *ensureSearch();
 
     Window m_window;
-    TfrmSearch *m_search = nullptr; // owned by the window
+    TfrmSearch *m_search = nullptr;     // owned by the window
+    DataModule *m_searchData = nullptr; // whose store the dialog reads
 };
 
 } // namespace dv

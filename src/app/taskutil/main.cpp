@@ -4,6 +4,7 @@
 
 #include "HolidaysVerb.h"
 #include "MailVerbs.h"
+#include "Indexes.h"
 #include "Terminal.h"
 
 #include "core/common/Session.h"
@@ -57,6 +58,7 @@ const char *kUsage =
     "  taskutil [--alias NAME] user password ID [--clear]\n"
     "  taskutil [--alias NAME] user supervisor ID on|off\n"
     "  taskutil [--alias NAME] locks [--clear-stale]\n"
+    "  taskutil [--alias NAME] indexes                add the indexes a store from an earlier version lacks\n"
     "  taskutil [--alias NAME] report KIND [--from DATE] [--to DATE] [--user ID] --pdf FILE\n"
     "      KIND: daily-summary, daily-details, todo-summary, todo-details, holidays, mail;\n"
     "      dates as YYYY-MM-DD; the user's filter and privacy apply (default: the last user)\n"
@@ -455,6 +457,8 @@ int main(int argc, char **argv)
             return taskutil::cmdMail(*openAlias(alias), args, out(), err());
         if (cmd == QLatin1String("broadcast"))
             return taskutil::cmdBroadcast(*openAlias(alias), args, out(), err());
+        if (cmd == QLatin1String("indexes"))
+            return taskutil::cmdIndexes(alias, args);
         throw UsageError{QStringLiteral("Unknown command %1").arg(cmd)};
     } catch (const UsageError &e) {
         err() << "taskutil: " << e.text << Qt::endl << usageText();

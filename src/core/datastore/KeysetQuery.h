@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datastore/RowCondition.h"
 #include "core/datastore/StoreImpl.h"
 
 #include <QString>
@@ -32,6 +33,11 @@ public:
 
     KeysetQuery(Store::Impl &store, const TableDef &def, QList<int> orderFields);
 
+    // Every statement below keeps to this condition as well (none: every row).
+    void setCondition(const RowCondition &condition);
+    // The SQL of a condition on this table and its parameters, appended.
+    void render(const RowCondition &condition, QStringList &conds, QVariantList &params) const;
+
     // Order columns: the order fields, then the row id.
     int columnCount() const { return int(m_columns.size()); }
     const QList<int> &orderFields() const { return m_orderFields; }
@@ -53,12 +59,21 @@ public:
     // For each of the values (none empty) of the leading order field, its
     // first perKey rows: the values' rows one after the other, each in order.
     Statement heads(const QVariantList &keys, int perKey) const;
+    // The rows with row ids in (afterRowId, lastRowId] that also satisfy
+    // extra, read as a plain scan of the table's storage (no index, no
+    // order): pieces of a scan of the whole table.
+    Statement scanPiece(qint64 afterRowId, qint64 lastRowId, const RowCondition &extra) const;
+    // The highest row id in use (none: 0).
+    Statement maxRowId() const;
 
 private:
     void addRange(const Range &range, QStringList &conds, QVariantList &params) const;
+    void addCondition(QStringList &conds, QVariantList &params) const;
+    QString termSql(const RowCondition::Term &term, QVariantList &params) const;
 
     Store::Impl &m_store;
     QList<int> m_orderFields;
+    const TableDef &m_def;
     QStringList m_columns; // quoted
     FieldType m_leadType = FieldType::Text;
     QString m_selectColumns; // the row id and every field, quoted
@@ -66,6 +81,8 @@ private:
     QString m_select;
     QString m_orderAsc, m_orderDesc;
     QStringList m_fieldColumns; // quoted, by field index
+    QString m_condSql;          // " AND (...)" or empty
+    QVariantList m_condParams;
 };
 
 } // namespace dv

@@ -4,6 +4,7 @@
 #include "core/datastore/DayCount.h"
 #include "core/datastore/EngineLog.h"
 #include "core/datastore/FieldValues.h"
+#include "core/datastore/RowCondition.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,6 +77,23 @@ QVariant readPlain(sqlite3_stmt *stmt, int col)
     }
 }
 
+// dv_markup_has(notes, needle, caseSensitive): MarkupMayContain inside the
+// engine, so that notes that cannot hold a searched text are never read out.
+void markupHas(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const auto *text = static_cast<const QChar *>(sqlite3_value_text16(argv[0]));
+    const qsizetype textSize = sqlite3_value_bytes16(argv[0]) / 2;
+    const auto *needle = static_cast<const QChar *>(sqlite3_value_text16(argv[1]));
+    const qsizetype needleSize = sqlite3_value_bytes16(argv[1]) / 2;
+    const bool caseSensitive = sqlite3_value_int(argv[2]) != 0;
+    sqlite3_result_int(
+        ctx, MarkupMayContain(QStringView(text, textSize), QStringView(needle, needleSize), caseSensitive) ? 1 : 0);
+}
+
 // Resets a statement when the call that used it ends, however it ends: an
 // unreset SELECT would keep its read lock on the file.
 struct ResetGuard {
@@ -105,6 +123,8 @@ SqliteStore::SqliteStore(const AliasSettings &settings, const QString &file, boo
     if (!m_handle)
         throw EngineError(EngineErrorCode::Other, QStringLiteral("The SQLite driver gave no connection handle."));
     sqlite3_extended_result_codes(m_handle, 1);
+    sqlite3_create_function_v2(m_handle, "dv_markup_has", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, markupHas,
+                               nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(m_handle, kBusyTimeoutMs);
     // Each of these reads the file and can find it locked by another
     // workstation's write: they wait and try again like any other read.

@@ -76,6 +76,27 @@ bool Store::hasTables(const QList<TableDef> &tables) const
 
 void Store::dropTable(const QString &tableName) { d->dropTable(tableName); }
 
+int Store::createMissingIndexes()
+{
+    int n = 0;
+    d->write([&] {
+        n = 0;
+        for (const QString &name : d->knownTableNames()) {
+            const TableDef *def = d->knownTable(name);
+            if (!def || !d->tableExists(name, false))
+                continue;
+            const QStringList statements = d->createStatements(*def);
+            for (int i = 1; i < statements.size(); ++i) { // the first creates the table
+                QString sql = statements[i];
+                sql.replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS "));
+                d->execute(sql, {});
+                ++n;
+            }
+        }
+    });
+    return n;
+}
+
 const TableDef *Store::tableDef(const QString &tableName) const { return d->tableDef(tableName); }
 
 QList<Store::LockInfo> Store::locks() const { return d->locks(); }

@@ -77,6 +77,11 @@ public:
     // Whether every one of these tables exists (one look at the store).
     bool hasTables(const QList<TableDef> &tables) const;
     void dropTable(const QString &tableName);
+    // Creates the indexes of the known tables that the store lacks (a store
+    // made before an index was added to a definition); returns how many
+    // statements ran. One write transaction; on a large table it takes a
+    // while.
+    int createMissingIndexes();
     // The definition of a shared, contact or created table (extension and
     // case ignored); nullptr when unknown.
     const TableDef *tableDef(const QString &tableName) const;

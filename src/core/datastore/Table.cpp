@@ -227,9 +227,7 @@ bool Table::findKey(const QVariantList &values)
     // The first visible row at or after the key either matches it or no
     // visible row does. Reading it does not disturb the current position.
     TableCursor probe(d->engine, d->def, d->lookup);
-    probe.setOrder(d->cursor.orderFields());
-    probe.setRange(d->cursor.range());
-    probe.setFilter(d->filtered && d->filter ? d->filter : Table::Filter());
+    probe.copySettings(d->cursor);
     if (!probe.seek(key, int(key.size())))
         return false;
     const StoredRow *row = probe.current();
@@ -293,6 +291,34 @@ void Table::setFiltered(bool on)
 }
 
 bool Table::filtered() const { return d->filtered; }
+
+void Table::setCondition(const RowCondition &condition)
+{
+    if (d->state != State::Inactive)
+        checkBrowseMode(*this, d->modified);
+    d->cursor.setCondition(condition);
+}
+
+const RowCondition &Table::condition() const { return d->cursor.condition(); }
+
+void Table::setValuesFilter(ValuesFilter filter)
+{
+    if (d->state != State::Inactive)
+        checkBrowseMode(*this, d->modified);
+    d->cursor.setValuesFilter(std::move(filter));
+}
+
+void Table::scan(const RowCondition &extra, const std::function<bool(qint64, const QVariantList &)> &visit,
+                 const std::function<bool(double)> &progress, int piece)
+{
+    d->checkActive();
+    checkBrowseMode(*this, d->modified);
+    TableCursor reader(d->engine, d->def, d->lookup);
+    reader.copySettings(d->cursor);
+    reader.setRange({});
+    reader.scan(
+        extra, std::max(piece, 1), [&](const StoredRow &row) { return visit(row.id, row.values); }, progress);
+}
 
 void Table::first()
 {
@@ -562,6 +588,38 @@ QVariantList Table::currentKey() const
     d->cursor.ensurePositioned();
     const StoredRow *row = d->cursor.current();
     return row ? d->keyValues(row->values) : QVariantList();
+}
+
+QVariantList Table::rowValues() const
+{
+    if (d->state == State::Edit || d->state == State::Insert)
+        return d->editValues;
+    if (d->state == State::Inactive || !d->storeOpen())
+        return {};
+    d->cursor.ensurePositioned();
+    const StoredRow *row = d->cursor.current();
+    return row ? row->values : QVariantList();
+}
+
+qint64 Table::rowId() const
+{
+    if (d->state == State::Insert || d->state == State::Inactive || !d->storeOpen())
+        return 0;
+    if (d->state == State::Edit)
+        return d->editRowId;
+    d->cursor.ensurePositioned();
+    const StoredRow *row = d->cursor.current();
+    return row ? row->id : 0;
+}
+
+bool Table::gotoRowId(qint64 rowId)
+{
+    d->checkActive();
+    checkBrowseMode(*this, d->modified);
+    const auto row = d->cursor.visibleRow(rowId);
+    if (!row)
+        return false;
+    return d->cursor.seek(d->cursor.keyOf(*row), d->cursor.orderFields().size() + 1);
 }
 
 bool Table::gotoKey(const QVariantList &primaryKey)

@@ -2,6 +2,7 @@
 
 #include "core/datastore/EngineError.h"
 #include "core/datastore/RecordView.h"
+#include "core/datastore/RowCondition.h"
 #include "core/datastore/Schema.h"
 
 #include <QStringList>
@@ -75,6 +76,26 @@ public:
     void setFiltered(bool on);     // switch it on and off
     bool filtered() const;
 
+    // A condition the engine applies in SQL before any row is read: rows
+    // it rejects are never seen (neither by the filter nor by moving).
+    // Applies whether or not filtering is switched on.
+    void setCondition(const RowCondition &condition);
+    const RowCondition &condition() const;
+    // An accept callback over the row's values in field order (positions as
+    // in def().fields), applied with the filter; whether or not filtering is
+    // switched on. Empty: none.
+    using ValuesFilter = std::function<bool(const QVariantList &values)>;
+    void setValuesFilter(ValuesFilter filter);
+
+    // Visits the rows that the condition, the accept callbacks and extra
+    // keep, in storage order (not the index's), reading the table as a plain
+    // scan in pieces of about `piece` rows: for a search through every row,
+    // as fast as the engine reads. visit returns false to stop; progress
+    // gets the share done (0..1) after each piece and returns false to
+    // stop. The position is not moved.
+    void scan(const RowCondition &extra, const std::function<bool(qint64 rowId, const QVariantList &values)> &visit,
+              const std::function<bool(double share)> &progress = {}, int piece = 65536);
+
     // The first perKey records of each of the given values of the current
     // index's leading field (distinct, none empty), in index order; on a
     // database server in a single statement, so that asking about many days
@@ -128,6 +149,12 @@ public:
 
     // Primary key values of the current record; gotoKey returns to it.
     QVariantList currentKey() const;
+    // The current record's values in field order; empty when there is none.
+    QVariantList rowValues() const;
+    // The engine's id of the current record (0 when none): stable while the
+    // record exists, for finding it again with gotoRowId.
+    qint64 rowId() const;
+    bool gotoRowId(qint64 rowId);
     bool gotoKey(const QVariantList &primaryKey);
 
     void refresh(); // rereads: shows records written meanwhile by others

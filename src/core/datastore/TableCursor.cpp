@@ -26,6 +26,7 @@ TableCursor::TableCursor(Store::Impl &store, const TableDef &def, const FieldLoo
 void TableCursor::setOrder(const QList<int> &orderFields)
 {
     m_query = std::make_unique<KeysetQuery>(m_store, m_def, orderFields);
+    m_query->setCondition(m_condition);
     invalidate();
 }
 
@@ -52,8 +53,20 @@ TableCursor::Key TableCursor::keyOf(const QVariantList &values, qint64 rowId) co
 
 TableCursor::Key TableCursor::keyOf(const StoredRow &row) const { return keyOf(row.values, row.id); }
 
+void TableCursor::copySettings(const TableCursor &other)
+{
+    m_condition = other.m_condition;
+    setOrder(other.orderFields());
+    m_range = other.m_range;
+    m_filter = other.m_filter;
+    m_valuesFilter = other.m_valuesFilter;
+    invalidate();
+}
+
 bool TableCursor::accepts(const QVariantList &values) const
 {
+    if (m_valuesFilter && !m_valuesFilter(values))
+        return false;
     if (!m_filter)
         return true;
     return m_filter(RowView(m_lookup, values));
@@ -279,7 +292,7 @@ std::optional<StoredRow> TableCursor::visibleRow(qint64 rowId)
 
 int TableCursor::count()
 {
-    if (!m_filter) {
+    if (!m_filter && !m_valuesFilter) {
         const auto st = m_query->count(m_range);
         const auto rows = m_store.selectValues(st.sql, st.params);
         return rows.isEmpty() ? 0 : int(rows.front().value(0).toLongLong());
@@ -307,6 +320,23 @@ std::optional<StoredRow> TableCursor::findByFields(const QList<int> &fields, con
         if (accepts(r.values))
             return std::move(r);
     return std::nullopt;
+}
+
+void TableCursor::scan(const RowCondition &extra, int piece, const std::function<bool(const StoredRow &)> &visit,
+                       const std::function<bool(double share)> &progress)
+{
+    const auto top = m_store.selectValues(m_query->maxRowId().sql, {});
+    const qint64 last = top.isEmpty() ? 0 : top.front().value(0).toLongLong();
+    std::vector<StoredRow> rows;
+    for (qint64 from = 0; from < last; from += piece) {
+        rows.clear();
+        run(m_query->scanPiece(from, std::min(last, from + piece), extra), rows);
+        for (const StoredRow &r : rows)
+            if (accepts(r.values) && !visit(r))
+                return;
+        if (progress && !progress(double(std::min(last, from + piece)) / double(last)))
+            return;
+    }
 }
 
 std::vector<StoredRow> TableCursor::heads(const QVariantList &keys, int perKey)

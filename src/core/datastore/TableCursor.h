@@ -33,6 +33,20 @@ public:
         m_filter = std::move(filter);
         invalidate();
     }
+    void setValuesFilter(Table::ValuesFilter filter)
+    {
+        m_valuesFilter = std::move(filter);
+        invalidate();
+    }
+    void setCondition(const RowCondition &condition)
+    {
+        m_condition = condition;
+        m_query->setCondition(m_condition);
+        invalidate();
+    }
+    const RowCondition &condition() const { return m_condition; }
+    // Copies order, range, condition and filters from another cursor.
+    void copySettings(const TableCursor &other);
 
     // Forgets the window: the next read starts again from the first row.
     void invalidate();
@@ -74,6 +88,9 @@ public:
     // leading-field value, in one read; the window and position are left as
     // they are.
     std::vector<StoredRow> heads(const QVariantList &keys, int perKey);
+    // See Table::scan.
+    void scan(const RowCondition &extra, int piece, const std::function<bool(const StoredRow &)> &visit,
+              const std::function<bool(double share)> &progress);
 
 private:
     struct Chunk {
@@ -102,6 +119,8 @@ private:
     std::unique_ptr<KeysetQuery> m_query;
     KeysetQuery::Range m_range;
     Table::Filter m_filter;
+    Table::ValuesFilter m_valuesFilter;
+    RowCondition m_condition;
 
     std::vector<StoredRow> m_rows;
     int m_cur = 0;

@@ -77,7 +77,17 @@ QList<TableDef> buildSharedTables()
          eventFields(),
          {primaryKey({QStringLiteral("Recno")}), index("iDateTime", {QStringLiteral("Date"), QStringLiteral("Time")}),
           index("iAlarmDateTime", {QStringLiteral("AlarmDate"), QStringLiteral("AlarmTime")}),
-          index("iMasterRecno", {QStringLiteral("MasterRecno")})}});
+          index("iMasterRecno", {QStringLiteral("MasterRecno")}),
+          // The orders of the browse list, one per column title.
+          index("iTime", {QStringLiteral("Time")}),
+          index("iCategoryPriority", {QStringLiteral("Category"), QStringLiteral("Priority"), QStringLiteral("Date")}),
+          index("iPriorityCategory", {QStringLiteral("Priority"), QStringLiteral("Category"), QStringLiteral("Date")}),
+          index("iSubjectDate", {QStringLiteral("Subject"), QStringLiteral("Date"), QStringLiteral("Time")}),
+          index("iFromDate", {QStringLiteral("From"), QStringLiteral("Date"), QStringLiteral("Time")}),
+          index("iWhoDate", {QStringLiteral("Who"), QStringLiteral("Date"), QStringLiteral("Time")}),
+          index("iDoneDate", {QStringLiteral("Done"), QStringLiteral("Date"), QStringLiteral("Time")}),
+          index("iAlarmDate", {QStringLiteral("Alarm"), QStringLiteral("Date"), QStringLiteral("Time")}),
+          index("iPrivateDate", {QStringLiteral("Private"), QStringLiteral("Date"), QStringLiteral("Time")})}});
     t.append({QStringLiteral("tasknone"), todoFields(), {primaryKey({QStringLiteral("Recno")})}});
     t.append({QStringLiteral("taskpdel"), withDeleteStamps(eventFields()), {primaryKey({QStringLiteral("Recno")})}});
     t.append({QStringLiteral("taskndel"), withDeleteStamps(todoFields()), {primaryKey({QStringLiteral("Recno")})}});

@@ -31,6 +31,7 @@
 #include "gui/messaging/MessagingCommands.h"
 #include "gui/options/TfrmOptions.h"
 #include "gui/reports/ReportCommands.h"
+#include "gui/search/SearchCommands.h"
 #include "gui/startup/AppContext.h"
 
 #include <QAction>
@@ -48,13 +49,17 @@ namespace {
 // captions and shortcuts, disabled until a subsystem's commands object
 // enables and connects them (and takes them out of this list).
 constexpr MenuAction kLaterCommands[] = {
-    MenuAction::Browse1,           MenuAction::PublishCalendarasWebPage1,
-    MenuAction::menYear,           MenuAction::Activitygrid1,
-    MenuAction::Searchdailytasks1, MenuAction::Searchtodos1,
-    MenuAction::Movetasksforward1, MenuAction::Transferout1,
-    MenuAction::TransferIn1,       MenuAction::Categories1,
-    MenuAction::Statistics1,       MenuAction::Changepassword1,
-    MenuAction::SystemInfo1,       MenuAction::VersionCheck1,
+    MenuAction::PublishCalendarasWebPage1,
+    MenuAction::menYear,
+    MenuAction::Activitygrid1,
+    MenuAction::Movetasksforward1,
+    MenuAction::Transferout1,
+    MenuAction::TransferIn1,
+    MenuAction::Categories1,
+    MenuAction::Statistics1,
+    MenuAction::Changepassword1,
+    MenuAction::SystemInfo1,
+    MenuAction::VersionCheck1,
     MenuAction::vCalendar1,
 };
 } // namespace
@@ -93,6 +98,17 @@ void TfrmMain::connectCommands()
          [this](bool full) { AdjustMailboxIcons(full); }, [this] { WriteOutAlxFile(); }, [this] { return m_shadows; }},
         m_menus->action(A::menDayvaultEmail), m_menus->action(A::BroadcastMessage1), this);
     m_hooks.checkBroadcast = [messaging] { messaging->checkBroadcast(); };
+
+    // Search and Browse.
+    new SearchCommands(
+        {this, [this] { return m_data; },
+         [this](const QDate &date, const QVariantList &key) {
+             m_calendars->setCurrentDate(date);
+             if (!key.isEmpty())
+                 reloadDayGrid(key);
+         },
+         [this](const QVariantList &key) { reloadTodoGrid(key); }},
+        {m_menus->action(A::Searchdailytasks1), m_menus->action(A::Searchtodos1), m_menus->action(A::Browse1)}, this);
 
     // File.
     on(A::Exit1, [this] { close(); });

@@ -85,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(year->text(), QStringLiteral("Year calendar"));
         QCOMPARE(year->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
         QVERIFY(!year->isEnabled());
-        QVERIFY(!w.toolbar()->button(QStringLiteral("tbBrowse"))->isEnabled());
+        QVERIFY(!w.toolbar()->button(QStringLiteral("tbWeb"))->isEnabled());
         const QString status = w.statusText();
         QVERIFY(
             status.startsWith(QStringLiteral("Today is ") + QLocale().toString(d(2001, 3, 14), QLocale::LongFormat)));
@@ -101,12 +101,12 @@ private Q_SLOTS:
         }
         // A submenu whose every item waits for a later screen is disabled
         // itself, and follows its items.
-        auto *search = w.findChild<QMenu *>(QStringLiteral("Search1"));
-        QVERIFY(search && !search->menuAction()->isEnabled());
-        w.menus()->action(MenuAction::Searchtodos1)->setEnabled(true);
-        QVERIFY(search->menuAction()->isEnabled());
-        w.menus()->action(MenuAction::Searchtodos1)->setEnabled(false);
-        QVERIFY(!search->menuAction()->isEnabled());
+        auto *transfer = w.findChild<QMenu *>(QStringLiteral("Transfer1"));
+        QVERIFY(transfer && !transfer->menuAction()->isEnabled());
+        w.menus()->action(MenuAction::TransferIn1)->setEnabled(true);
+        QVERIFY(transfer->menuAction()->isEnabled());
+        w.menus()->action(MenuAction::TransferIn1)->setEnabled(false);
+        QVERIFY(!transfer->menuAction()->isEnabled());
         // A status tip passing over the bar leaves the clock standing.
         auto *clock = w.findChild<QLabel *>(QStringLiteral("lblStatusClock"));
         QVERIFY(clock);

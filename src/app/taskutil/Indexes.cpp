@@ -1,0 +1,23 @@
+#include "Indexes.h"
+
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Store.h"
+#include "core/records/Tables.h"
+
+#include <QTextStream>
+
+namespace taskutil {
+
+int cmdIndexes(const QString &alias, const QStringList &args)
+{
+    if (!args.isEmpty()) {
+        QTextStream(stderr) << "taskutil: indexes takes no arguments" << Qt::endl;
+        return 2;
+    }
+    auto store = dv::openOfficeStore(alias);
+    const int checked = store->createMissingIndexes();
+    QTextStream(stdout) << "indexes\t" << checked << Qt::endl;
+    return 0;
+}
+
+} // namespace taskutil

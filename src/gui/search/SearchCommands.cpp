@@ -1,0 +1,79 @@
+#include "gui/search/SearchCommands.h"
+
+#include "core/common/Prompter.h"
+#include "core/datastore/EngineError.h"
+#include "core/records/DataModule.h"
+#include "gui/search/TfrmBrowse.h"
+#include "gui/search/TfrmSearch.h"
+
+#include <QAction>
+
+namespace dv {
+
+SearchCommands::SearchCommands(Window window, const EntryPoints &entries, QObject *parent)
+    : QObject(parent), m_window(std::move(window))
+{
+    const auto wire = [this](QAction *action, void (SearchCommands::*fn)()) {
+        if (!action)
+            return;
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, fn);
+    };
+    wire(entries.searchTasks, &SearchCommands::searchTasks);
+    wire(entries.searchTodos, &SearchCommands::searchTodos);
+    wire(entries.browse, &SearchCommands::browse);
+}
+
+TfrmSearch *SearchCommands::ensureSearch()
+{
+    DataModule *data = m_window.data ? m_window.data() : nullptr;
+    if (!data)
+        return nullptr;
+    if (m_search && m_searchData != data) {
+        // Another data module (after a new login): the dialog read the old one's store.
+        delete m_search;
+        m_search = nullptr;
+    }
+    if (!m_search) {
+        m_search = new TfrmSearch(data->store(), {m_window.showTask, m_window.showTodo}, m_window.widget);
+        m_searchData = data;
+    }
+    return m_search;
+}
+
+void SearchCommands::searchTasks()
+{
+    if (TfrmSearch *s = ensureSearch())
+        s->showIn(TfrmSearch::Mode::DailyTasks);
+}
+
+void SearchCommands::searchTodos()
+{
+    if (TfrmSearch *s = ensureSearch())
+        s->showIn(TfrmSearch::Mode::Todos);
+}
+
+void SearchCommands::browse()
+{
+    DataModule *data = m_window.data ? m_window.data() : nullptr;
+    if (!data)
+        return;
+    QDate date;
+    QVariantList key;
+    try {
+        TfrmBrowse dialog(*data, m_window.widget);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        date = dialog.chosenDate();
+        key = dialog.chosenKey();
+    } catch (const EngineError &e) {
+        ShowError(e.message());
+        return;
+    }
+    // The calendar moves to the task's day; the day grid then shows that
+    // day from its first task.
+    if (m_window.showTask && date.isValid())
+        m_window.showTask(date, {});
+}
+
+} // namespace dv

@@ -1,0 +1,255 @@
+#include "gui/search/TfrmBrowse.h"
+
+#include "core/common/Session.h"
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Store.h"
+#include "core/datastore/Table.h"
+#include "core/filters/CompiledFilter.h"
+#include "core/filters/FilterSettings.h"
+#include "core/mainwindow/GridColumns.h"
+#include "core/options/Options.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
+#include "core/reports/Reports.h"
+#include "core/search/BrowseOrder.h"
+#include "core/startup/SettingsStore.h"
+#include "gui/common/RecordGridModel.h"
+#include "gui/common/RecordGridView.h"
+#include "gui/common/TitleLabel.h"
+#include "gui/reports/ReportPreview.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace {
+
+namespace F = Fields::Events;
+const QString kMain = QStringLiteral("Main");
+const QString kGridBrowse = QStringLiteral("GridBrowse");
+
+// The columns of the list. From and Priority are a little wider than a user
+// ID and a priority name, so that these show whole in the grid font.
+QStringList designBrowseColumns()
+{
+    return gridColumnTexts({{F::Date, 10, QStringLiteral("Date"), true},
+                            {F::Time, 10, QStringLiteral("Time"), true},
+                            {F::Subject, 26, QStringLiteral("Subject"), true},
+                            {F::From, 5, QStringLiteral("From"), true},
+                            {F::Category, 14, QStringLiteral("Category"), true},
+                            {F::Who, 15, QStringLiteral("Who"), true},
+                            {F::Priority, 10, QStringLiteral("Priority"), true},
+                            {F::Done, 5, QStringLiteral("Done"), true},
+                            {F::Alarm, 5, QStringLiteral("Alarm"), true},
+                            {F::Private, 5, QStringLiteral("Private"), true}});
+}
+
+// Rows read per piece while counting in the background.
+constexpr int kCountPiece = 16384;
+
+} // namespace
+
+TfrmBrowse::TfrmBrowse(DataModule &data, QWidget *parent)
+    : QDialog(parent), m_data(data), m_table(std::make_unique<Table>(data.store(), TableNames::Events))
+{
+    setObjectName(QStringLiteral("TfrmBrowse"));
+    setWindowTitle(QStringLiteral("Browse Tasks"));
+    m_title = new TitleLabel(QStringLiteral("Tasks"), this);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    m_model = new RecordGridModel(RecordGridModel::RowStyle::Day, this);
+    m_grid = new RecordGridView(this);
+    m_grid->setObjectName(QStringLiteral("dbGridBrowse"));
+    m_grid->setToolTip(QStringLiteral("Dbl click to select"));
+    m_grid->setGridModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setTitleButtons(true);
+    m_grid->setDragEnabled(false);
+
+    auto *note = new QLabel(QStringLiteral("Note: Click on the title bar to sort"), this);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("btOK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+    auto *summary = new QPushButton(QStringLiteral("Summary"), this);
+    summary->setObjectName(QStringLiteral("btSummary"));
+    summary->setToolTip(QStringLiteral("Print preview summary"));
+    auto *details = new QPushButton(QStringLiteral("Details"), this);
+    details->setObjectName(QStringLiteral("btDetails"));
+    details->setToolTip(QStringLiteral("Print preview details"));
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(note);
+    bottom->addStretch();
+    for (QPushButton *b : {ok, cancel, summary, details})
+        bottom->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_title);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(bottom);
+    resize(920, 520);
+
+    connect(ok, &QPushButton::clicked, this, &TfrmBrowse::choose);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(summary, &QPushButton::clicked, this, [this] { preview(false); });
+    connect(details, &QPushButton::clicked, this, [this] { preview(true); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfrmBrowse::choose);
+    connect(m_grid, &RecordGridView::titleClicked, this, &TfrmBrowse::sortBy);
+
+    const Options &o = Options::current();
+    m_grid->setGridFont(o.gridFont);
+    QStringList columns = designBrowseColumns();
+    SettingsStore::instance().RestoreGridLayout(kMain, kGridBrowse, columns);
+    m_model->setColumns(columns);
+    m_grid->applyColumns();
+    ApplyTitleShadow(m_title, o.shadows);
+
+    // The filter as it stands now, in SQL where it can be.
+    m_table->open();
+    m_filter = std::make_unique<CompiledFilter>(FilterSettings::instance(), m_table->def());
+    m_filter->installOn(*m_table);
+    m_model->setTable(m_table.get());
+    sortBy(F::Date);
+}
+
+TfrmBrowse::~TfrmBrowse()
+{
+    stopCounting();
+    m_model->setTable(nullptr);
+}
+
+void TfrmBrowse::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        m_grid->setFocus();
+    }
+}
+
+void TfrmBrowse::done(int result)
+{
+    stopCounting();
+    SettingsStore::instance().SaveGridLayout(kMain, kGridBrowse, m_model->columnDescriptions());
+    QDialog::done(result);
+}
+
+QString TfrmBrowse::orderClause() const { return BrowseOrderClause(m_table->def(), m_order); }
+
+QString TfrmBrowse::titleText() const { return m_title->text(); }
+
+void TfrmBrowse::sortBy(const QString &field)
+{
+    const QStringList order = BrowseOrderFields(m_table->def(), field);
+    if (order.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_order = order;
+        ApplyBrowseOrder(*m_table, *m_filter, order);
+        m_model->reload();
+        m_grid->selectKey({}, 0);
+        if (m_total < 0 && !m_counter)
+            countTotal();
+    } catch (const EngineError &e) {
+        m_title->setText(e.message());
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmBrowse::setTotal(int total)
+{
+    m_total = total;
+    m_title->setText(QStringLiteral("Tasks - %1 total").arg(total));
+    Q_EMIT totalCounted(total);
+}
+
+void TfrmBrowse::countTotal()
+{
+    // Counted on a connection of its own in the background, so that the
+    // first rows show at once and the list is usable meanwhile: by SQL when
+    // the whole filter runs there, else through the residual test.
+    m_title->setText(QStringLiteral("Tasks - counting..."));
+    m_stopCount = std::make_shared<std::atomic_bool>(false);
+    const AliasSettings settings = m_data.store().settings();
+    const CompiledFilter filter = *m_filter;
+    const auto stop = m_stopCount;
+    QPointer<TfrmBrowse> self(this);
+    m_counter = QThread::create([settings, filter, stop, self] {
+        int n = 0;
+        bool finished = false;
+        try {
+            auto store = openOfficeStore(settings);
+            Table t(*store, TableNames::Events);
+            t.open();
+            filter.installOn(t);
+            if (filter.fullyPushedDown()) {
+                n = t.recordCount();
+            } else {
+                t.scan(
+                    RowCondition(),
+                    [&](qint64, const QVariantList &) {
+                        ++n;
+                        return true;
+                    },
+                    [&](double) { return !stop->load(); }, kCountPiece);
+            }
+            finished = !stop->load();
+        } catch (const EngineError &) {
+            finished = false;
+        }
+        if (finished)
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, n] {
+                    if (self)
+                        self->setTotal(n);
+                },
+                Qt::QueuedConnection);
+    });
+    m_counter->start();
+}
+
+void TfrmBrowse::stopCounting()
+{
+    if (!m_counter)
+        return;
+    m_stopCount->store(true);
+    m_counter->wait();
+    delete m_counter;
+    m_counter = nullptr;
+}
+
+void TfrmBrowse::choose()
+{
+    const int row = m_grid->currentRowIndex();
+    if (m_model->rowCount() == 0 || row < 0) {
+        reject();
+        return;
+    }
+    m_chosenDate = m_model->fieldValue(row, F::Date).toDate();
+    m_chosenKey = m_model->keyAt(row);
+    accept();
+}
+
+void TfrmBrowse::preview(bool details)
+{
+    const int row = m_grid->currentRowIndex();
+    const QVariantList key = row >= 0 ? m_model->keyAt(row) : QVariantList();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReportRequest request;
+    request.kind = details ? ReportKind::DailyDetails : ReportKind::DailySummary;
+    request.userId = CurrentUserId();
+    request.orderFields = m_order;
+    QApplication::restoreOverrideCursor();
+    ReportPreview::show(this, m_data, request);
+    m_grid->selectKey(key, row);
+}
+
+} // namespace dv

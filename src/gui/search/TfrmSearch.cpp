@@ -1,0 +1,233 @@
+#include "gui/search/TfrmSearch.h"
+
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Store.h"
+#include "core/filters/FilterSettings.h"
+#include "core/records/Tables.h"
+#include "core/startup/DisplayFormats.h"
+#include "core/startup/SettingsStore.h"
+#include "gui/search/HistoryCombo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace dv {
+
+namespace {
+const QString kTop = QStringLiteral("SearchTop");
+const QString kLeft = QStringLiteral("SearchLeft");
+} // namespace
+
+TfrmSearch::TfrmSearch(Store &store, Target target, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_store(store), m_target(std::move(target))
+{
+    setObjectName(QStringLiteral("TfrmSearch"));
+    setModal(false);
+    setWindowTitle(QStringLiteral("Search for text"));
+
+    auto *findLabel = new QLabel(QStringLiteral("Find wh&at:"), this);
+    m_text = new HistoryCombo(QStringLiteral("txtSearch"), QStringLiteral("txtSearch"), this);
+    m_text->setObjectName(QStringLiteral("txtSearch"));
+    m_text->setMinimumWidth(260);
+    m_text->load();
+    m_text->setCurrentText(QString());
+    findLabel->setBuddy(m_text);
+
+    auto *optionsBox = new QGroupBox(QStringLiteral("Options"), this);
+    m_case = new QCheckBox(QStringLiteral("Match &case?"), optionsBox);
+    m_case->setObjectName(QStringLiteral("cbCase"));
+    m_whole = new QCheckBox(QStringLiteral("Match &whole word only?"), optionsBox);
+    m_whole->setObjectName(QStringLiteral("cbWhole"));
+    auto *ol = new QVBoxLayout(optionsBox);
+    ol->addWidget(m_case);
+    ol->addWidget(m_whole);
+
+    auto *whatBox = new QGroupBox(QStringLiteral("Search what?"), this);
+    m_subject = new QCheckBox(QStringLiteral("Search s&ubject"), whatBox);
+    m_subject->setObjectName(QStringLiteral("cbSubject"));
+    m_subject->setChecked(true);
+    m_memo = new QCheckBox(QStringLiteral("Search contents of &memo"), whatBox);
+    m_memo->setObjectName(QStringLiteral("cbMemo"));
+    m_memo->setChecked(true);
+    auto *wl = new QVBoxLayout(whatBox);
+    wl->addWidget(m_subject);
+    wl->addWidget(m_memo);
+
+    const auto button = [this](const QString &caption, const char *name) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_first = button(QStringLiteral("&First"), "btFirst");
+    m_next = button(QStringLiteral("&Next"), "btNext");
+    m_prior = button(QStringLiteral("&Prior"), "btPrior");
+    m_last = button(QStringLiteral("&Last"), "btLast");
+    QPushButton *cancel = button(QStringLiteral("Cancel"), "btCancel");
+    m_next->setDefault(true);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status->setFrameShape(QFrame::StyledPanel);
+    m_status->setFrameShadow(QFrame::Sunken);
+    m_status->setMinimumHeight(m_status->fontMetrics().height() + 6);
+
+    auto *findRow = new QHBoxLayout;
+    findRow->addWidget(findLabel);
+    findRow->addWidget(m_text, 1);
+    auto *boxes = new QHBoxLayout;
+    boxes->addWidget(optionsBox);
+    boxes->addWidget(whatBox);
+    auto *left = new QVBoxLayout;
+    left->addLayout(findRow);
+    left->addLayout(boxes);
+    left->addStretch();
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {m_first, m_next, m_prior, m_last, cancel})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_status);
+
+    connect(m_first, &QPushButton::clicked, this, [this] { search(SearchStep::First); });
+    connect(m_next, &QPushButton::clicked, this, [this] { search(SearchStep::Next); });
+    connect(m_prior, &QPushButton::clicked, this, [this] { search(SearchStep::Prior); });
+    connect(m_last, &QPushButton::clicked, this, [this] { search(SearchStep::Last); });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        savePosition();
+        hide();
+    });
+    connect(m_subject, &QCheckBox::toggled, this, &TfrmSearch::updateButtons);
+    connect(m_memo, &QCheckBox::toggled, this, &TfrmSearch::updateButtons);
+    updateButtons();
+    adjustSize();
+    restorePosition();
+}
+
+TfrmSearch::~TfrmSearch() = default;
+
+void TfrmSearch::restorePosition()
+{
+    const SettingsStore &s = SettingsStore::instance();
+    const int left = s.readInteger(QString(), kLeft, -1);
+    const int top = s.readInteger(QString(), kTop, -1);
+    if (left < 0) {
+        const QScreen *screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
+        if (screen)
+            move(screen->availableGeometry().center() - rect().center());
+        return;
+    }
+    move(left, std::max(top, 0));
+}
+
+void TfrmSearch::savePosition()
+{
+    SettingsStore &s = SettingsStore::instance();
+    s.writeInteger(QString(), kTop, y());
+    s.writeInteger(QString(), kLeft, x());
+}
+
+void TfrmSearch::closeEvent(QCloseEvent *event)
+{
+    savePosition();
+    QDialog::closeEvent(event);
+}
+
+void TfrmSearch::updateButtons()
+{
+    const bool on = m_subject->isChecked() || m_memo->isChecked();
+    for (QPushButton *b : {m_first, m_next, m_prior, m_last})
+        b->setEnabled(on);
+}
+
+void TfrmSearch::showIn(Mode mode)
+{
+    m_mode = mode;
+    setWindowTitle(mode == Mode::DailyTasks ? QStringLiteral("Search for text within daily tasks")
+                                            : QStringLiteral("Search for text within to-do's"));
+    try {
+        // Reopened at every showing: back on the first record.
+        m_search = std::make_unique<TextSearch>(
+            m_store, mode == Mode::DailyTasks ? TableNames::Events : TableNames::Todos,
+            mode == Mode::DailyTasks ? QStringList{Fields::Events::Date, Fields::Events::Time}
+                                     : QStringList{Fields::Todos::Category});
+    } catch (const EngineError &e) {
+        m_search.reset();
+        m_status->setText(e.message());
+    }
+    m_status->clear();
+    show();
+    raise();
+    activateWindow();
+    m_text->setFocus();
+}
+
+SearchOptions TfrmSearch::options() const
+{
+    SearchOptions o;
+    o.text = m_text->currentText();
+    o.matchCase = m_case->isChecked();
+    o.wholeWord = m_whole->isChecked();
+    o.subject = m_subject->isChecked();
+    o.memo = m_memo->isChecked();
+    return o;
+}
+
+QString TfrmSearch::statusText() const { return m_status->text(); }
+
+void TfrmSearch::search(SearchStep step)
+{
+    const SearchOptions o = options();
+    if (!m_search || o.text.isEmpty() || (!o.subject && !o.memo))
+        return;
+    m_text->remember();
+    m_status->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TextSearch::Hit> hit;
+    try {
+        hit = m_search->step(step, o, FilterSettings::instance(), [this](double share) {
+            m_status->setText(QStringLiteral("Searching... %1%").arg(int(share * 100)));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        });
+    } catch (const EngineError &e) {
+        QApplication::restoreOverrideCursor();
+        m_status->setText(e.message());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!hit) {
+        m_status->setText(QStringLiteral("NOT FOUND"));
+        return;
+    }
+    const TableDef *def = m_store.tableDef(m_mode == Mode::DailyTasks ? TableNames::Events : TableNames::Todos);
+    const auto value = [&](const QString &field) {
+        const int i = def ? def->fieldIndex(field) : -1;
+        return i < 0 ? QVariant() : hit->values.at(i);
+    };
+    const QVariantList key{value(Fields::Events::Recno)};
+    const QString subject = value(Fields::Events::Subject).toString();
+    if (m_mode == Mode::DailyTasks) {
+        m_status->setText(DisplayFormats::timeText(value(Fields::Events::Time).toTime()) + QLatin1Char(' ') + subject);
+        if (m_target.showTask)
+            m_target.showTask(value(Fields::Events::Date).toDate(), key);
+    } else {
+        m_status->setText(subject);
+        if (m_target.showTodo)
+            m_target.showTodo(key);
+    }
+}
+
+} // namespace dv

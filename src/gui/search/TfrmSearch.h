@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/search/TextSearch.h"
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace dv {
+
+class HistoryCombo;
+class Store;
+
+// "Search for text": a small tool window that stays on top of the main
+// window without blocking it, stepping through the daily tasks (by date and
+// time) or the to-dos (by category) that the filter accepts, looking for a
+// text in the subject and in the notes as the user sees them. Each hit moves
+// the main window to the record.
+class TfrmSearch : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { DailyTasks, Todos };
+    // What a hit moves: the calendar and the day grid to a task (its date
+    // and key), or the to-do list to a to-do (its key).
+    struct Target {
+        std::function<void(const QDate &date, const QVariantList &key)> showTask;
+        std::function<void(const QVariantList &key)> showTodo;
+    };
+
+    TfrmSearch(Store &store, Target target, QWidget *parent = nullptr);
+    ~TfrmSearch() override;
+
+    // Shows the dialog in a mode, back on the first record.
+    void showIn(Mode mode);
+    Mode mode() const { return m_mode; }
+    SearchOptions options() const;
+    QString statusText() const;
+
+    // The buttons' action.
+    void search(SearchStep step);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void updateButtons();
+    void savePosition();
+    void restorePosition();
+
+    Store &m_store;
+    Target m_target;
+    Mode m_mode = Mode::DailyTasks;
+    std::unique_ptr<TextSearch> m_search;
+    HistoryCombo *m_text = nullptr;
+    QCheckBox *m_case = nullptr, *m_whole = nullptr, *m_subject = nullptr, *m_memo = nullptr;
+    QPushButton *m_first = nullptr, *m_next = nullptr, *m_prior = nullptr, *m_last = nullptr;
+    QLabel *m_status = nullptr;
+};
+
+} // namespace dv

@@ -3,8 +3,8 @@
 // 1 failure (store, server, file), 2 bad arguments.
 
 #include "HolidaysVerb.h"
-#include "MailVerbs.h"
 #include "Indexes.h"
+#include "MailVerbs.h"
 #include "Terminal.h"
 
 #include "core/common/Session.h"

@@ -6,7 +6,7 @@
 #include "core/records/Tables.h"
 #include "core/startup/DisplayFormats.h"
 #include "core/startup/SettingsStore.h"
-#include "gui/search/HistoryCombo.h"
+#include "gui/common/HistoryComboBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,11 +34,10 @@ TfrmSearch::TfrmSearch(Store &store, Target target, QWidget *parent)
     setWindowTitle(QStringLiteral("Search for text"));
 
     auto *findLabel = new QLabel(QStringLiteral("Find wh&at:"), this);
-    m_text = new HistoryCombo(QStringLiteral("txtSearch"), QStringLiteral("txtSearch"), this);
+    m_text =
+        new HistoryComboBox(SettingsStore::instance(), QStringLiteral("txtSearch"), QStringLiteral("txtSearch"), this);
     m_text->setObjectName(QStringLiteral("txtSearch"));
     m_text->setMinimumWidth(260);
-    m_text->load();
-    m_text->setCurrentText(QString());
     findLabel->setBuddy(m_text);
 
     auto *optionsBox = new QGroupBox(QStringLiteral("Options"), this);
@@ -192,7 +191,7 @@ void TfrmSearch::search(SearchStep step)
     const SearchOptions o = options();
     if (!m_search || o.text.isEmpty() || (!o.subject && !o.memo))
         return;
-    m_text->remember();
+    m_text->rememberText();
     m_status->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<TextSearch::Hit> hit;

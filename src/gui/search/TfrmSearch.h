@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace dv {
 
-class HistoryCombo;
+class HistoryComboBox;
 class Store;
 
 // "Search for text": a small tool window that stays on top of the main
@@ -56,7 +56,7 @@ private:
     Target m_target;
     Mode m_mode = Mode::DailyTasks;
     std::unique_ptr<TextSearch> m_search;
-    HistoryCombo *m_text = nullptr;
+    HistoryComboBox *m_text = nullptr;
     QCheckBox *m_case = nullptr, *m_whole = nullptr, *m_subject = nullptr, *m_memo = nullptr;
     QPushButton *m_first = nullptr, *m_next = nullptr, *m_prior = nullptr, *m_last = nullptr;
     QLabel *m_status = nullptr;

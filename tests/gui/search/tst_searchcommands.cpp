@@ -3,11 +3,11 @@
 // position; the browse list's total, orders, OK and the report preview.
 #include "core/records/DataModule.h"
 #include "core/startup/SettingsStore.h"
+#include "gui/common/HistoryComboBox.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/TfrmMain.h"
-#include "gui/search/HistoryCombo.h"
 #include "gui/search/TfrmBrowse.h"
 #include "gui/search/TfrmSearch.h"
 #include "support/OfficeFixture.h"
@@ -35,7 +35,7 @@ TfrmSearch *visibleSearchDialog()
     return nullptr;
 }
 
-void setText(TfrmSearch *s, const QString &text) { s->findChild<HistoryCombo *>("txtSearch")->setCurrentText(text); }
+void setText(TfrmSearch *s, const QString &text) { s->findChild<HistoryComboBox *>("txtSearch")->setCurrentText(text); }
 
 void click(TfrmSearch *s, const char *button) { s->findChild<QPushButton *>(button)->click(); }
 

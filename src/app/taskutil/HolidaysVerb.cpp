@@ -1,4 +1,5 @@
 #include "HolidaysVerb.h"
+#include "Terminal.h"
 
 #include "core/common/Clock.h"
 #include "core/datastore/AliasConfig.h"
@@ -20,17 +21,6 @@ namespace taskutil {
 namespace {
 
 using namespace dv;
-
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-QTextStream &err()
-{
-    static QTextStream s(stderr);
-    return s;
-}
 
 // Failure exit codes carried to the caller with their one line.
 struct Exit {

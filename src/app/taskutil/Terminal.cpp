@@ -1,5 +1,7 @@
 #include "Terminal.h"
 
+#include <QTextStream>
+
 #include <QFileInfo>
 #include <cstdio>
 #include <string>
@@ -8,6 +10,17 @@
 #include <unistd.h>
 
 namespace taskutil {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
 
 bool readSecret(const QString &prompt, QString &out)
 {

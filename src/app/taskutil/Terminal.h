@@ -2,7 +2,13 @@
 
 #include <QString>
 
+class QTextStream;
+
 namespace taskutil {
+
+// The command's standard output and error streams.
+QTextStream &out();
+QTextStream &err();
 
 // Reads a secret line: from the terminal with echo off, or from standard
 // input when that is not a terminal (scripts pipe it in). Never from the

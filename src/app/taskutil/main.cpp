@@ -29,19 +29,10 @@
 #include <unistd.h>
 
 using namespace dv;
+using taskutil::err;
+using taskutil::out;
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-QTextStream &err()
-{
-    static QTextStream s(stderr);
-    return s;
-}
 
 const char *kUsage =
     "usage:\n"

@@ -1,4 +1,5 @@
 #include "gui/editing/SpellCheckDialog.h"
+#include "gui/common/DialogButton.h"
 
 #include "core/common/Prompter.h"
 #include "core/editing/TextSpans.h"
@@ -16,18 +17,6 @@
 
 namespace dv {
 
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 SpellCheckDialog::SpellCheckDialog(QTextEdit *edit, SpellChecker &checker, QWidget *parent)
     : QDialog(parent), m_edit(edit), m_checker(checker)
 {
@@ -44,12 +33,12 @@ SpellCheckDialog::SpellCheckDialog(QTextEdit *edit, SpellChecker &checker, QWidg
     m_suggestions = new QListWidget(this);
     m_suggestions->setObjectName(QStringLiteral("lstSuggest"));
 
-    m_changeButton = button(this, "btChange", QStringLiteral("&Change"));
+    m_changeButton = dialogButton(this, "btChange", QStringLiteral("&Change"));
     m_changeButton->setDefault(true);
-    auto *ignore = button(this, "btIgnore", QStringLiteral("&Ignore"));
-    auto *ignoreAll = button(this, "btIgnoreAll", QStringLiteral("I&gnore All"));
-    auto *add = button(this, "btAdd", QStringLiteral("&Add"));
-    auto *close = button(this, "btClose", QStringLiteral("Close"));
+    auto *ignore = dialogButton(this, "btIgnore", QStringLiteral("&Ignore"));
+    auto *ignoreAll = dialogButton(this, "btIgnoreAll", QStringLiteral("I&gnore All"));
+    auto *add = dialogButton(this, "btAdd", QStringLiteral("&Add"));
+    auto *close = dialogButton(this, "btClose", QStringLiteral("Close"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Not in dictionary:"), this), 0, 0);

@@ -1,4 +1,5 @@
 #include "gui/editing/TfrmPickDate.h"
+#include "gui/common/DialogButton.h"
 
 #include "core/common/Clock.h"
 #include "core/common/DateHelpers.h"
@@ -31,15 +32,6 @@ QLabel *panel(QWidget *parent, const char *name, int width)
     return l;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TfrmPickDate::TfrmPickDate(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -69,13 +61,14 @@ TfrmPickDate::TfrmPickDate(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::F
     yearSpinner->setObjectName(QStringLiteral("YearSpinner"));
     yearSpinner->setToolTip(QStringLiteral("Change the displayed year"));
     m_when = panel(frame, "pnlWhen", 80);
-    m_holiday = button(frame, "sbHoliday", QStringLiteral("&Holidays"), QStringLiteral("Click to view holidays."));
+    m_holiday =
+        dialogButton(frame, "sbHoliday", QStringLiteral("&Holidays"), QStringLiteral("Click to view holidays."));
     m_holiday->hide();
-    auto *now = button(frame, "sbNow", QString(), QStringLiteral("Ctrl+Home - Go to today"));
+    auto *now = dialogButton(frame, "sbNow", QString(), QStringLiteral("Ctrl+Home - Go to today"));
     now->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    m_ok = button(frame, "btnOk", QStringLiteral("OK"), QStringLiteral("Select date"));
+    m_ok = dialogButton(frame, "btnOk", QStringLiteral("OK"), QStringLiteral("Select date"));
     m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    m_cancel = button(frame, "btnCancel", QStringLiteral("Cancel"), QStringLiteral("Cancel"));
+    m_cancel = dialogButton(frame, "btnCancel", QStringLiteral("Cancel"), QStringLiteral("Cancel"));
     m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     for (QPushButton *b : {now, m_ok, m_cancel})
         b->setFixedWidth(30);

@@ -1,4 +1,5 @@
 #include "gui/holidays/TfrmImport.h"
+#include "gui/common/DialogButton.h"
 
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
@@ -18,18 +19,6 @@
 #include <QVBoxLayout>
 
 namespace dv {
-
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_table(holidays)
 {
@@ -62,10 +51,10 @@ TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_ta
     movable->setObjectName(QStringLiteral("lblMovable"));
     movable->setWordWrap(true);
 
-    auto *ok = button(this, "btOK", QStringLiteral("OK"));
+    auto *ok = dialogButton(this, "btOK", QStringLiteral("OK"));
     ok->setDefault(true);
-    auto *close = button(this, "btClose", QStringLiteral("Close"));
-    auto *file = button(this, "btFile", QStringLiteral("Import from file\u2026"));
+    auto *close = dialogButton(this, "btClose", QStringLiteral("Close"));
+    auto *file = dialogButton(this, "btFile", QStringLiteral("Import from file\u2026"));
     file->setToolTip(QStringLiteral("Import the holidays of an iCalendar (.ics) file"));
 
     auto *lists = new QHBoxLayout;
@@ -171,9 +160,9 @@ TfrmIcsPreview::TfrmIcsPreview(const QString &fileName, const IcsHolidayFile &fi
         skipped->setWordWrap(true);
         layout->addWidget(skipped);
     }
-    auto *ok = button(this, "btOK", QStringLiteral("Import"));
+    auto *ok = dialogButton(this, "btOK", QStringLiteral("Import"));
     ok->setDefault(true);
-    auto *cancel = button(this, "btCancel", QStringLiteral("Cancel"));
+    auto *cancel = dialogButton(this, "btCancel", QStringLiteral("Cancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -1,4 +1,5 @@
 #include "gui/messaging/TfrmMsgSend.h"
+#include "gui/common/DialogButton.h"
 
 #include "core/common/Prompter.h"
 #include "core/common/TextHelpers.h"
@@ -32,16 +33,6 @@ namespace dv {
 
 namespace M = Fields::Messages;
 namespace U = Fields::Users;
-
-namespace {
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
 
 TfrmMsgSend::TfrmMsgSend(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(msg)
 {
@@ -88,11 +79,11 @@ TfrmMsgSend::TfrmMsgSend(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(
     auto *lblCC = new QLabel(QStringLiteral("CC:"), this);
     auto *lblNote = new QLabel(QStringLiteral("Message:"), this);
 
-    auto *btAttachment = button(this, "btAttachment", QStringLiteral("&Attachment"));
-    auto *btSend = button(this, "btSend", QStringLiteral("&Send"));
-    auto *btCancel = button(this, "btCancel", QStringLiteral("Cancel"));
-    auto *btCC = button(this, "btCC", QStringLiteral("&CC"));
-    auto *btHelp = button(this, "btHelp", QStringLiteral("&Help"));
+    auto *btAttachment = dialogButton(this, "btAttachment", QStringLiteral("&Attachment"));
+    auto *btSend = dialogButton(this, "btSend", QStringLiteral("&Send"));
+    auto *btCancel = dialogButton(this, "btCancel", QStringLiteral("Cancel"));
+    auto *btCC = dialogButton(this, "btCC", QStringLiteral("&CC"));
+    auto *btHelp = dialogButton(this, "btHelp", QStringLiteral("&Help"));
 
     grid->addWidget(lblFrom, 0, 0);
     grid->addWidget(m_from, 0, 1, Qt::AlignLeft);

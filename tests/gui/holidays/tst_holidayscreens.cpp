@@ -22,6 +22,7 @@
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "support/FixedWorld.h"
+#include "support/ModalScript.h"
 #include "support/OfficeFixture.h"
 #include "support/TempSettings.h"
 #include "support/TestRows.h"
@@ -51,33 +52,7 @@ namespace {
 
 const QDate kToday(2026, 3, 11);
 
-// Answers the modal windows as they open, one step each, in order; records
-// the class and caption of every window it answered.
-class ModalScript : public QObject {
-public:
-    using Step = std::function<void(QWidget *)>;
-    explicit ModalScript(std::deque<Step> steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w || w == m_last || m_steps.empty())
-                return;
-            m_last = w;
-            seen << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->windowTitle();
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            step(w);
-        });
-        m_timer.start();
-    }
-    QStringList seen;
-
-private:
-    QTimer m_timer;
-    std::deque<Step> m_steps;
-    QWidget *m_last = nullptr;
-};
+using test::ModalScript;
 
 // A store, its data module and the settings and world of one test.
 struct Office {

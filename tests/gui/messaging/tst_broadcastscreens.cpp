@@ -11,6 +11,7 @@
 #include "gui/messaging/TfrmBroadCast.h"
 #include "gui/messaging/TfrmBroadCastReceive.h"
 #include "support/FixedWorld.h"
+#include "support/ModalScript.h"
 #include "support/OfficeFixture.h"
 #include "support/TempSettings.h"
 #include "support/TestRows.h"
@@ -34,31 +35,7 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 5, 4), QTime(10, 30));
 
-class ModalScript : public QObject {
-public:
-    using Step = std::function<void(QWidget *)>;
-    explicit ModalScript(std::deque<Step> steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w || w == m_last || m_steps.empty())
-                return;
-            m_last = w;
-            seen << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->windowTitle();
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            step(w);
-        });
-        m_timer.start();
-    }
-    QStringList seen;
-
-private:
-    QTimer m_timer;
-    std::deque<Step> m_steps;
-    QWidget *m_last = nullptr;
-};
+using test::ModalScript;
 
 void click(QWidget *w, const char *name)
 {

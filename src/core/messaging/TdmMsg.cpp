@@ -95,10 +95,15 @@ void TdmMsg::newMessage(Table &t) const
 
 int TdmMsg::ComputeNumberOfMessages(const QString &user) const
 {
+    if (user.isEmpty())
+        return 0;
+    // Only the recipient's messages are read, on the recipient's index.
     Table t(m_store, TableNames::Messages);
+    t.setIndexName(IndexNames::MessageRecipient);
     t.open();
+    t.setRange(user, user);
     int count = 0;
-    for (t.first(); !t.eof(); t.next()) {
+    for (; !t.eof(); t.next()) {
         if (!t.asBoolean(M::Received) && t.asString(M::WhoTo) == user)
             ++count;
     }

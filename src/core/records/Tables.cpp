@@ -123,7 +123,8 @@ QList<TableDef> buildSharedTables()
                time("TimeReceived"), yesNo("Responded"), date("DateRespond"), time("TimeRespond"), text("MRecno", 20)},
               {primaryKey({QStringLiteral("WhoFrom"), QStringLiteral("WhoTo"), QStringLiteral("Date"),
                            QStringLiteral("Time"), QStringLiteral("MRecno")}),
-               index("iDate", {QStringLiteral("Date"), QStringLiteral("Time")})}});
+               index("iDate", {QStringLiteral("Date"), QStringLiteral("Time")}),
+               index("iWhoTo", {QStringLiteral("WhoTo"), QStringLiteral("Received")})}});
     return t;
 }
 

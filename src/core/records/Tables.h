@@ -33,6 +33,7 @@ inline const QString DateTime = QStringLiteral("iDateTime");
 inline const QString AlarmDateTime = QStringLiteral("iAlarmDateTime");
 inline const QString MasterRecno = QStringLiteral("iMasterRecno");
 inline const QString MessageDate = QStringLiteral("iDate");
+inline const QString MessageRecipient = QStringLiteral("iWhoTo");
 inline const QString LastFirstName = QStringLiteral("LastFirstname");
 } // namespace IndexNames
 

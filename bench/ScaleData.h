@@ -10,8 +10,14 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTime>
+
+#include <cstdio>
+#include <memory>
 
 namespace dv::bench {
 
@@ -144,5 +150,42 @@ inline void generateScaleStore(const QString &folder, const ScaleSpec &spec = {}
     QDir().mkpath(folder);
     generateScaleStore(folderAlias(folder), spec);
 }
+
+// The scale store several benchmarks read: kept in $DV_BENCH_DATA/store
+// (store-smoke in a smoke run), generated there once and reused; without
+// DV_BENCH_DATA generated into a temporary folder of this run.
+struct SharedScaleStore {
+    std::unique_ptr<QTemporaryDir> tmp;
+    QString folder;
+    ScaleSpec spec = smokeRunSpec();
+    std::unique_ptr<Store> store;
+
+    SharedScaleStore()
+    {
+        folder = qEnvironmentVariable("DV_BENCH_DATA");
+        if (!folder.isEmpty())
+            folder =
+                QDir(folder).filePath(qEnvironmentVariableIntValue("DV_BENCH_SMOKE") > 0 ? QStringLiteral("store-smoke")
+                                                                                         : QStringLiteral("store"));
+        if (folder.isEmpty()) {
+            tmp = std::make_unique<QTemporaryDir>();
+            folder = tmp->path();
+        }
+        if (!QFileInfo::exists(Store::sqliteFileName(folder))) {
+            QElapsedTimer t;
+            t.start();
+            generateScaleStore(folder, spec);
+            std::fprintf(stderr, "Generated %d tasks in %s in %.1f s\n", spec.tasks, qPrintable(folder),
+                         t.elapsed() / 1000.0);
+        }
+        store = openOfficeStore(folderAlias(folder));
+    }
+
+private:
+    static ScaleSpec smokeRunSpec()
+    {
+        return qEnvironmentVariableIntValue("DV_BENCH_SMOKE") > 0 ? ScaleSpec::tiny() : ScaleSpec();
+    }
+};
 
 } // namespace dv::bench

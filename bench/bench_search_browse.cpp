@@ -39,11 +39,7 @@ using namespace dv;
 
 namespace {
 
-struct Fixture {
-    std::unique_ptr<QTemporaryDir> tmp;
-    QString folder;
-    std::unique_ptr<Store> store;
-    bench::ScaleSpec spec;
+struct Fixture : bench::SharedScaleStore {
 
     static Fixture &get()
     {
@@ -54,25 +50,6 @@ struct Fixture {
 private:
     Fixture()
     {
-        folder = qEnvironmentVariable("DV_BENCH_DATA");
-        if (!folder.isEmpty())
-            folder = QDir(folder).filePath(bench::smokeRun() ? QStringLiteral("store-smoke") : QStringLiteral("store"));
-        if (folder.isEmpty()) {
-            tmp = std::make_unique<QTemporaryDir>();
-            folder = tmp->path();
-        }
-        spec = bench::smokeRun() ? bench::ScaleSpec::tiny() : bench::ScaleSpec();
-        if (!QFileInfo::exists(Store::sqliteFileName(folder))) {
-            QElapsedTimer t;
-            t.start();
-            bench::generateScaleStore(folder, spec);
-            std::fprintf(stderr, "Generated %d tasks in %s in %.1f s\n", spec.tasks, qPrintable(folder),
-                         t.elapsed() / 1000.0);
-        }
-        AliasSettings a;
-        a.name = QStringLiteral("SCALE");
-        a.path = folder;
-        store = openOfficeStore(a);
         QElapsedTimer t;
         t.start();
         store->createMissingIndexes();

@@ -29,10 +29,7 @@ using namespace dv;
 
 namespace {
 
-struct Fixture {
-    std::unique_ptr<QTemporaryDir> tmp;
-    QString folder;
-    std::unique_ptr<Store> store;
+struct Fixture : bench::SharedScaleStore {
     QList<QDate> days; // the days read, in the same order by both benchmarks
     QStringList fields;
 
@@ -45,26 +42,6 @@ struct Fixture {
 private:
     Fixture()
     {
-        folder = qEnvironmentVariable("DV_BENCH_DATA");
-        if (!folder.isEmpty())
-            folder = QDir(folder).filePath(bench::smokeRun() ? QStringLiteral("store-smoke")
-                                                             : QStringLiteral("store")); // one store per benchmark
-        if (folder.isEmpty()) {
-            tmp = std::make_unique<QTemporaryDir>();
-            folder = tmp->path();
-        }
-        const bench::ScaleSpec spec = bench::smokeRun() ? bench::ScaleSpec::tiny() : bench::ScaleSpec();
-        if (!QFileInfo::exists(Store::sqliteFileName(folder))) {
-            QElapsedTimer t;
-            t.start();
-            bench::generateScaleStore(folder, spec);
-            std::fprintf(stderr, "Generated %d tasks in %s in %.1f s\n", spec.tasks, qPrintable(folder),
-                         t.elapsed() / 1000.0);
-        }
-        AliasSettings a;
-        a.name = QStringLiteral("SCALE");
-        a.path = folder;
-        store = openOfficeStore(a);
         QRandomGenerator rng(42);
         for (int i = 0; i < 256; ++i)
             days << spec.firstDay.addDays(rng.bounded(spec.days()));

@@ -1,5 +1,6 @@
 #include "core/datastore/AliasConfig.h"
 #include "core/records/Tables.h"
+#include "support/TaskutilRun.h"
 #include "support/TestRows.h"
 
 #include <QProcess>
@@ -14,22 +15,9 @@ class TestHolidayCli : public QObject {
 
     QTemporaryDir m_dir;
 
-    struct Result {
-        int exitCode;
-        QString out, err;
-    };
-    Result run(const QStringList &args)
+    test::TaskutilResult run(const QStringList &args)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DAYVAULT_ENGINE_CONFIG", m_dir.filePath("engine.ini"));
-        env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("DV_BIN_DIR") + "/taskutil", args);
-        if (!p.waitForFinished(120000))
-            return {-1, {}, {}};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return test::runTaskutil(args, m_dir.filePath("engine.ini"), m_dir.filePath("config"));
     }
 
 private Q_SLOTS:
@@ -55,7 +43,7 @@ private Q_SLOTS:
 
     void importAndList()
     {
-        Result r = run({"holidays", "import", "United States", "--only", "Thanksgiving", "juneteenth"});
+        test::TaskutilResult r = run({"holidays", "import", "United States", "--only", "Thanksgiving", "juneteenth"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("imported\t4th Thu in Nov\tThanksgiving\n"
                                        "imported\tJun 19th\tJuneteenth\n"
@@ -107,7 +95,7 @@ private Q_SLOTS:
         f.close();
         args.replaceInStrings("BINARY", binary);
         const QString before = run({"holidays", "list", "--year", "2027"}).out;
-        const Result r = run(args);
+        const test::TaskutilResult r = run(args);
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.err.section('\n', 0, 0), firstLine);
         QCOMPARE(r.out, QString());
@@ -123,7 +111,7 @@ private Q_SLOTS:
                 "BEGIN:VEVENT\r\nUID:1\r\nDTSTART;VALUE=DATE:20270405\r\nDTEND;VALUE=DATE:20270410\r\n"
                 "SUMMARY:Spring break\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
         f.close();
-        Result r = run({"holidays", "import-ics", path});
+        test::TaskutilResult r = run({"holidays", "import-ics", path});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.endsWith("\tSpring break\n1 imported, 0 already present\n"), qPrintable(r.out));
         r = run({"holidays", "import-ics", path});

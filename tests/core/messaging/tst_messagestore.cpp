@@ -7,6 +7,7 @@
 #include "core/records/Tables.h"
 #include "core/startup/DisplayFormats.h"
 #include "support/FixedWorld.h"
+#include "support/TaskutilRun.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
 
@@ -323,24 +324,12 @@ private Q_SLOTS:
         alias.name = QStringLiteral("PLANDEX");
         AliasConfig::setAlias(alias);
         qputenv("DAYVAULT_ENGINE_CONFIG", oldConfig);
-        struct Result {
-            int code;
-            QString out, err;
-        };
         auto run = [&](const QStringList &args, const QByteArray &input = QByteArray()) {
-            QProcess p;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("DAYVAULT_ENGINE_CONFIG", dir.filePath("engine.ini"));
-            p.setProcessEnvironment(env);
-            p.start(QDir(qEnvironmentVariable("DV_BIN_DIR")).filePath("taskutil"), args);
-            p.write(input);
-            p.closeWriteChannel();
-            p.waitForFinished(60000);
-            return Result{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                          QString::fromUtf8(p.readAllStandardError())};
+            return test::runTaskutil(args, dir.filePath("engine.ini"), QString(), input);
         };
-        Result r = run({"mail", "send", "ann", "bob", "Stdin note", "--cc", "Everybody"}, "From a pipe\n");
-        QCOMPARE(r.code, 0);
+        test::TaskutilResult r =
+            run({"mail", "send", "ann", "bob", "Stdin note", "--cc", "Everybody"}, "From a pipe\n");
+        QCOMPARE(r.exitCode, 0);
         QVERIFY2(QRegularExpression("^sent\\tANN\\tBOB\\t\\d{4}-\\d\\d-\\d\\d\\t\\d\\d:\\d\\d:\\d\\d\\n$")
                      .match(r.out)
                      .hasMatch(),
@@ -353,16 +342,16 @@ private Q_SLOTS:
                      .hasMatch(),
                  qPrintable(r.out));
         r = run({"mail", "send", "ZZ", "BOB", "Hi", "--note", "x"});
-        QCOMPARE(r.code, 1);
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QString("taskutil: User ZZ is unknown\n"));
         r = run({"mail", "send", "ANN", "BOB", "Hi", "--note", "  "});
-        QCOMPARE(r.code, 1);
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QString("taskutil: Cannot send a message with a blank note.\n"));
         r = run({"broadcast", "ANN", "Everybody", "Coffee"});
-        QCOMPARE(r.code, 0);
+        QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QString("User \"BOB\" OK\n1 messages sent, 0 could not be sent\n"));
         r = run({"broadcast", "ANN", "Everybody"});
-        QCOMPARE(r.code, 2);
+        QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.err, QString("taskutil: broadcast takes FROM, TO and TEXT\n"));
     }
 

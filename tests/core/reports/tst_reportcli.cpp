@@ -1,5 +1,6 @@
 #include "core/datastore/AliasConfig.h"
 #include "core/records/Tables.h"
+#include "support/TaskutilRun.h"
 #include "support/TestRows.h"
 
 #include <QProcess>
@@ -15,23 +16,9 @@ class TestReportCli : public QObject {
 
     QTemporaryDir m_dir;
 
-    struct Result {
-        int exitCode;
-        QString out, err;
-    };
-    Result run(const QStringList &args)
+    test::TaskutilResult run(const QStringList &args)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DAYVAULT_ENGINE_CONFIG", m_dir.filePath("engine.ini"));
-        env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
-        env.remove("QT_QPA_PLATFORM"); // the report command chooses one itself
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("DV_BIN_DIR") + "/taskutil", args);
-        if (!p.waitForFinished(120000))
-            return {-1, {}, {}};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return test::runTaskutil(args, m_dir.filePath("engine.ini"), m_dir.filePath("config"));
     }
     static QString pdfText(const QString &path)
     {
@@ -87,7 +74,8 @@ private Q_SLOTS:
         QFETCH(QStringList, options);
         const QString pdf = m_dir.filePath("out.pdf");
         QFile::remove(pdf);
-        const Result r = run(QStringList{"report", "daily-summary"} + options + QStringList{"--pdf", pdf});
+        const test::TaskutilResult r =
+            run(QStringList{"report", "daily-summary"} + options + QStringList{"--pdf", pdf});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QString text = pdfText(pdf);
         QFETCH(QStringList, present);
@@ -116,7 +104,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, args);
         const QString pdf = m_dir.filePath("refused.pdf");
-        const Result r = run(args + QStringList{"--pdf", pdf});
+        const test::TaskutilResult r = run(args + QStringList{"--pdf", pdf});
         QTEST(r.exitCode, "exitCode");
         QFETCH(QString, message);
         QCOMPARE(r.err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'), message); // usage may follow

@@ -6,6 +6,7 @@
 #include "core/datastore/Table.h"
 #include "core/records/Tables.h"
 #include "core/startup/PasswordHash.h"
+#include "support/TaskutilRun.h"
 #include "support/TestStores.h"
 
 #include <QProcess>
@@ -19,25 +20,9 @@ class TestTaskUtil : public QObject {
     QTemporaryDir m_dir;
     QString m_config;
 
-    struct Result {
-        int exitCode;
-        QString out, err;
-    };
-
-    Result run(const QStringList &args, const QByteArray &input = QByteArray())
+    test::TaskutilResult run(const QStringList &args, const QByteArray &input = QByteArray())
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DAYVAULT_ENGINE_CONFIG", m_config);
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("DV_BIN_DIR") + "/taskutil", args);
-        if (!p.waitForStarted())
-            return {-1, {}, "not started"};
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return test::runTaskutil(args, m_config, QString(), input);
     }
 
 private Q_SLOTS:

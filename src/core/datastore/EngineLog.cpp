@@ -3,5 +3,6 @@
 namespace dv {
 
 Q_LOGGING_CATEGORY(lcEngine, "dv.engine")
+Q_LOGGING_CATEGORY(lcEngineSql, "dv.engine.sql", QtWarningMsg)
 
 } // namespace dv

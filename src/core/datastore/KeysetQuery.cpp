@@ -60,6 +60,82 @@ void KeysetQuery::setCondition(const RowCondition &condition)
     m_condParams.clear();
     render(condition, conds, m_condParams);
     m_condSql = conds.isEmpty() ? QString() : conds.join(QStringLiteral(" AND "));
+    findSplit(condition);
+}
+
+void KeysetQuery::findSplit(const RowCondition &condition)
+{
+    using Op = RowCondition::Op;
+    // More values would make a piece cost more statements than it saves.
+    constexpr int kMostBranches = 4;
+    m_branches.clear();
+    m_restSql.clear();
+    m_restParams.clear();
+    if (m_orderFields.isEmpty())
+        return;
+    const auto indexLeadsWith = [&](int field) {
+        for (const IndexDef &index : m_def.indexes) {
+            if (index.fields.size() < 1 + m_orderFields.size() ||
+                index.fields.front().compare(m_def.fields[field].name, Qt::CaseInsensitive) != 0)
+                continue;
+            bool follows = true;
+            for (int i = 0; i < m_orderFields.size() && follows; ++i)
+                follows = index.fields[1 + i].compare(m_def.fields[m_orderFields[i]].name, Qt::CaseInsensitive) == 0;
+            if (follows)
+                return true;
+        }
+        return false;
+    };
+    const QList<QList<RowCondition::Term>> &clauses = condition.clauses();
+    for (int c = 0; c < clauses.size(); ++c) {
+        const QList<RowCondition::Term> &clause = clauses[c];
+        if (clause.isEmpty())
+            continue;
+        const int field = clause.front().field;
+        if (field < 0 || field >= m_fieldColumns.size() || m_orderFields.contains(field))
+            continue;
+        const FieldType type = m_def.fields[field].type;
+        const QString &col = m_fieldColumns[field];
+        QList<Branch> branches;
+        const auto add = [&](const QString &sql, const QVariant &value) {
+            Branch b{sql, value.isNull() ? QVariantList() : QVariantList{value}};
+            for (const Branch &other : std::as_const(branches))
+                if (other.sql == b.sql && other.params == b.params)
+                    return;
+            branches << b;
+        };
+        bool usable = true;
+        for (const RowCondition::Term &t : clause) {
+            if (t.field != field) {
+                usable = false;
+                break;
+            }
+            if (t.op == Op::IsEmpty) {
+                add(col + QStringLiteral(" IS NULL"), {});
+                if (type == FieldType::Text || type == FieldType::Memo)
+                    add(col + QStringLiteral(" = ?"), QString());
+            } else if (t.op == Op::Equals || t.op == Op::In) {
+                const QVariantList values = t.op == Op::Equals ? t.values.mid(0, 1) : t.values;
+                for (const QVariant &v : values)
+                    if (!v.isNull()) // an empty field equals nothing
+                        add(col + QStringLiteral(" = ?"), v);
+            } else {
+                usable = false;
+                break;
+            }
+        }
+        if (!usable || branches.isEmpty() || branches.size() > kMostBranches || !indexLeadsWith(field))
+            continue;
+        RowCondition rest;
+        for (int other = 0; other < clauses.size(); ++other)
+            if (other != c)
+                rest.addClause(clauses[other]);
+        QStringList conds;
+        render(rest, conds, m_restParams);
+        m_restSql = conds.join(QStringLiteral(" AND "));
+        m_branches = branches;
+        return;
+    }
 }
 
 void KeysetQuery::render(const RowCondition &condition, QStringList &conds, QVariantList &params) const
@@ -255,13 +331,46 @@ KeysetQuery::Statement KeysetQuery::piece(const QVariantList &key, int level, Co
         break;
     }
     addRange(range, conds, st.params);
-    addCondition(conds, st.params);
-    st.sql = m_select;
-    if (!conds.isEmpty())
-        st.sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-    st.sql += QStringLiteral(" ORDER BY ") + (descending ? m_orderDesc : m_orderAsc) + QStringLiteral(" LIMIT ?");
+    if (m_branches.isEmpty()) {
+        addCondition(conds, st.params);
+        st.sql = orderedSelect(conds, descending);
+        st.params << limit;
+        return st;
+    }
+    // One ordered read per value of the split field, merged in order: each
+    // reads no more than the piece along the field's index.
+    const QVariantList keyParams = st.params;
+    st.params.clear();
+    QStringList branches;
+    for (const Branch &b : m_branches) {
+        QStringList branchConds = conds;
+        branchConds << b.sql;
+        st.params << keyParams << b.params;
+        if (!m_restSql.isEmpty()) {
+            branchConds << m_restSql;
+            st.params << m_restParams;
+        }
+        st.params << limit;
+        branches << orderedSelect(branchConds, descending);
+    }
+    if (branches.size() == 1) {
+        st.sql = branches.front();
+        return st;
+    }
+    for (int i = 0; i < branches.size(); ++i)
+        branches[i] = QStringLiteral("SELECT * FROM (%1) AS dv_b%2").arg(branches[i], QString::number(i));
+    st.sql = branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ") +
+             (descending ? m_orderDesc : m_orderAsc) + QStringLiteral(" LIMIT ?");
     st.params << limit;
     return st;
+}
+
+QString KeysetQuery::orderedSelect(const QStringList &conds, bool descending) const
+{
+    QString sql = m_select;
+    if (!conds.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" ORDER BY ") + (descending ? m_orderDesc : m_orderAsc) + QStringLiteral(" LIMIT ?");
 }
 
 KeysetQuery::Statement KeysetQuery::count(const Range &range) const

@@ -18,6 +18,13 @@ namespace dv {
 // Each is a plain equality prefix plus one comparison, which both engines
 // answer from the index without scanning what lies before; empty values are
 // handled with IS NULL / IS NOT NULL instead of comparisons.
+//
+// A condition that keeps few rows of a field with an index of its own ahead
+// of the order's fields (not done: an index on done, date, time) is read
+// along that index, one value at a time: the first clause that asks the
+// field for a few exact values (equal, in, empty) splits each piece into one
+// index range per value, merged in order. Without it, a read in date order
+// would walk every done task of the range before the first one left.
 class KeysetQuery {
 public:
     struct Statement {
@@ -70,6 +77,10 @@ private:
     void addRange(const Range &range, QStringList &conds, QVariantList &params) const;
     void addCondition(QStringList &conds, QVariantList &params) const;
     QString termSql(const RowCondition::Term &term, QVariantList &params) const;
+    // The split described above, when the condition allows one: its values
+    // as terms an index answers, and the SQL of the other clauses.
+    void findSplit(const RowCondition &condition);
+    QString orderedSelect(const QStringList &conds, bool descending) const;
 
     Store::Impl &m_store;
     QList<int> m_orderFields;
@@ -83,6 +94,13 @@ private:
     QStringList m_fieldColumns; // quoted, by field index
     QString m_condSql;          // " AND (...)" or empty
     QVariantList m_condParams;
+    struct Branch {
+        QString sql;
+        QVariantList params;
+    };
+    QList<Branch> m_branches; // empty: no split
+    QString m_restSql;        // the condition without the split clause
+    QVariantList m_restParams;
 };
 
 } // namespace dv

@@ -1,5 +1,7 @@
 #include "core/datastore/TableCursor.h"
 
+#include "core/datastore/EngineLog.h"
+
 #include <algorithm>
 
 namespace dv {
@@ -75,6 +77,7 @@ bool TableCursor::accepts(const QVariantList &values) const
 void TableCursor::run(const KeysetQuery::Statement &st, std::vector<StoredRow> &out)
 {
     const size_t before = out.size();
+    qCDebug(lcEngineSql).noquote() << st.sql << st.params;
     m_store.selectRows(st.sql, st.params, m_def, out);
     m_store.noteRowsRead(qint64(out.size() - before));
 }

@@ -2,6 +2,7 @@
 // ranges, filters, counts and keyset paging over chunk boundaries.
 
 #include "core/datastore/EngineError.h"
+#include "core/datastore/RowCondition.h"
 #include "core/datastore/Table.h"
 #include "support/TestStores.h"
 
@@ -330,6 +331,99 @@ private Q_SLOTS:
         t.setFiltered(false);
         t.cancelRange();
         QCOMPARE(t.recordCount(), tasks.size());
+    }
+
+    // A condition on a field with an index of its own ahead of the order's
+    // fields is read one value at a time along that index and merged in
+    // order: the rows, their order, the count and paging both ways are
+    // those of the plain read, whatever mix of empty, equal and repeated
+    // values the clause asks for.
+    void conditionAlongFieldIndex_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("clause");
+        for (const QString &e : test::engines()) {
+            const QByteArray name = e.toLatin1();
+            QTest::newRow(name + " empty or AB") << e << 0;
+            QTest::newRow(name + " in, repeated") << e << 1;
+            QTest::newRow(name + " one value") << e << 2;
+            QTest::newRow(name + " too many values") << e << 3;
+        }
+    }
+    void conditionAlongFieldIndex()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, clause);
+        DV_REQUIRE_ENGINE(engine);
+        QList<Task> all = manyTasks(1200);
+        for (int i = 0; i < all.size(); ++i) {
+            if (i % 11 == 4)
+                all[i].who = QLatin1String("");
+            else if (i % 13 == 6)
+                all[i].who = QString();
+            else if (i % 17 == 2)
+                all[i].who = QStringLiteral("EF;");
+        }
+        DateTimeTasks f(engine, all);
+        Table &t = f.t;
+        const int who = t.def().fieldIndex(QStringLiteral("Who"));
+        const int category = t.def().fieldIndex(QStringLiteral("Category"));
+        using Op = RowCondition::Op;
+        QList<RowCondition::Term> terms;
+        QStringList whoValues;
+        switch (clause) {
+        case 0:
+            terms = {{Op::IsEmpty, who, {}}, {Op::Equals, who, {QStringLiteral("AB;")}}};
+            whoValues = {QString(), QStringLiteral("AB;")};
+            break;
+        case 1:
+            terms = {{Op::In, who, {QStringLiteral("CD;"), QStringLiteral("EF;"), QStringLiteral("CD;")}},
+                     {Op::Equals, who, {QStringLiteral("EF;")}}};
+            whoValues = {QStringLiteral("CD;"), QStringLiteral("EF;")};
+            break;
+        case 2:
+            terms = {{Op::Equals, who, {QStringLiteral("EF;")}}};
+            whoValues = {QStringLiteral("EF;")};
+            break;
+        default:
+            terms = {{Op::IsEmpty, who, {}},
+                     {Op::In, who, {QStringLiteral("AB;"), QStringLiteral("CD;"), QStringLiteral("EF;")}}};
+            whoValues = {QString(), QStringLiteral("AB;"), QStringLiteral("CD;"), QStringLiteral("EF;")};
+            break;
+        }
+        RowCondition cond;
+        cond.addTerm({Op::In, category, {QStringLiteral("C0"), QStringLiteral("C2"), QStringLiteral("C3")}});
+        cond.addClause(terms);
+        t.setCondition(cond);
+        const auto kept = [&](const Task &task) {
+            return (task.category == QLatin1String("C0") || task.category == QLatin1String("C2") ||
+                    task.category == QLatin1String("C3")) &&
+                   whoValues.contains(task.who.isEmpty() ? QString() : task.who);
+        };
+        QList<Task> expectedTasks = only(f.tasks, kept);
+        QVERIFY(expectedTasks.size() > 20);
+        QStringList expected = byDateTime(expectedTasks);
+        QCOMPARE(t.recordCount(), expected.size());
+        QCOMPARE(readForward(t), expected);
+        QCOMPARE(readBackward(t), expected);
+        const int far = std::min(80, int(expected.size()) - 1);
+        t.first();
+        for (int i = 0; i < far; ++i)
+            t.next();
+        for (int i = 0; i < 15; ++i)
+            t.prior();
+        QCOMPARE(t.asString(QStringLiteral("Recno")), expected[far - 15]);
+
+        // With a range and an accept callback as well.
+        t.setRange(kBase.addDays(10), kBase.addDays(30));
+        t.setFilter([](const RecordView &r) { return !r.asString(QStringLiteral("Recno")).endsWith(u'7'); });
+        t.setFiltered(true);
+        expected = byDateTime(only(expectedTasks, [](const Task &task) {
+            return task.date && *task.date >= kBase.addDays(10) && *task.date <= kBase.addDays(30) &&
+                   !task.recno.endsWith(u'7');
+        }));
+        QCOMPARE(readForward(t), expected);
+        QCOMPARE(readBackward(t), expected);
     }
 
     // The first records of many dates in one read: each date's in index

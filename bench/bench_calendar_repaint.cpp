@@ -206,9 +206,9 @@ struct Calendars {
     {
         Session::current().currentUserId = userId(7);
         FilterSettings::setInstance(&filter);
+        InstallFilter(data, &filter);
         data.openAll();
         marker.setColorHandle(&data.tblColorEvents);
-        marker.setAccepts([](const RecordView &r) { return FilterAccepts(&r); });
         marker.setHolidayHandle(&data.tblHoliday);
         marker.setOptionsReady(true);
         panel.setCellPainter(&marker);

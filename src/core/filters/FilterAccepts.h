@@ -21,11 +21,15 @@ bool FilterAccepts(const RecordView *record);
 
 // The accept callback for a table handle, reading the settings at each call.
 Table::Filter FilterCallback(const FilterSettings &settings);
-// Installs FilterCallback(settings) on the table and switches filtering on.
-void InstallFilter(Table &table, const FilterSettings &settings);
-// The same on every handle the views read through: tblEvents, tblTodo,
-// qryTodo, qryEvents and tblSearch.
-void InstallFilter(DataModule &dataModule, const FilterSettings &settings);
+// The filter as it stands now (settings and session), compiled for the
+// table and installed on it: the engine then reads only what it accepts.
+// Install again after the settings changed.
+void InstallFilter(Table &table, const FilterSettings *settings);
+// The same on every handle the views read through (DataModule::taskViews
+// and todoViews), compiled once for tasks and once for to-dos; a handle
+// already filtered the same way is left alone. A handle with a pending edit
+// is left as it is until the next call. True when any handle changed.
+bool InstallFilter(DataModule &dataModule, const FilterSettings *settings);
 
 // True when any filter setting is on (the private-visibility rule does not
 // count); the parameterless form is also true when there is no filter yet.

@@ -1,4 +1,5 @@
 #include "core/datastore/Table.h"
+#include "core/filters/CompiledFilter.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
 #include "core/records/DataModule.h"
@@ -20,15 +21,32 @@ Table::Filter FilterCallback(const FilterSettings &settings)
     return [&settings](const RecordView &record) { return FilterAccepts(settings, record); };
 }
 
-void InstallFilter(Table &table, const FilterSettings &settings)
+void InstallFilter(Table &table, const FilterSettings *settings)
 {
-    table.setFilter(FilterCallback(settings));
-    table.setFiltered(true);
+    CompiledFilter(settings, table.def()).installOn(table);
 }
 
-void InstallFilter(DataModule &dataModule, const FilterSettings &settings)
+bool InstallFilter(DataModule &dataModule, const FilterSettings *settings)
 {
-    dataModule.setViewFilter(FilterCallback(settings));
+    const CompiledFilter tasks(settings, dataModule.tblEvents.def());
+    const CompiledFilter todos(settings, dataModule.tblTodo.def());
+    const QString key = tasks.fingerprint() + QChar(0x1c) + todos.fingerprint();
+    if (key == dataModule.viewFilterKey)
+        return false;
+    bool everyOne = true;
+    const auto install = [&](const CompiledFilter &filter, const QList<Table *> &handles) {
+        for (Table *t : handles) {
+            // Installing moves the handle: an edit in progress keeps it.
+            if (t->state() == Table::State::Edit || t->state() == Table::State::Insert)
+                everyOne = false;
+            else
+                filter.installOn(*t);
+        }
+    };
+    install(tasks, dataModule.taskViews());
+    install(todos, dataModule.todoViews());
+    dataModule.viewFilterKey = everyOne ? key : QString();
+    return true;
 }
 
 } // namespace dv

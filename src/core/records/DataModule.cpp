@@ -56,20 +56,6 @@ void DataModule::closeAll()
         m_contact->close();
 }
 
-void DataModule::setViewFilter(const Table::Filter &filter)
-{
-    for (Table *t : {&tblEvents, &tblTodo, &qryTodo, &qryEvents, &tblSearch}) {
-        t->setFilter(filter);
-        t->setFiltered(bool(filter));
-    }
-}
-
-void DataModule::setViewFilterActive(bool on)
-{
-    for (Table *t : {&tblEvents, &tblTodo, &qryTodo, &qryEvents, &tblSearch})
-        t->setFiltered(on);
-}
-
 void DataModule::attachContactStore(Store *contactStore)
 {
     if (m_contact && m_contact->isOpen())

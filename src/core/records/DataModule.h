@@ -29,11 +29,14 @@ public:
     void openAll();
     void closeAll();
 
-    // Installs the record filter on the handles that views read through
-    // (tblEvents, tblTodo, qryTodo, qryEvents, tblSearch); an empty filter
-    // removes it.
-    void setViewFilter(const Table::Filter &filter);
-    void setViewFilterActive(bool on);
+    // The handles views read tasks through (tblEvents, qryEvents, tblSearch,
+    // tblColorEvents) and to-dos through (tblTodo, qryTodo): the program's
+    // filter is installed on them (InstallFilter).
+    QList<Table *> taskViews() { return {&tblEvents, &qryEvents, &tblSearch, &tblColorEvents}; }
+    QList<Table *> todoViews() { return {&tblTodo, &qryTodo}; }
+    // What the view handles were last filtered with: empty until a filter
+    // was installed on every one of them.
+    QString viewFilterKey;
 
     // The contact table lives in another store (the MORAV alias); the caller
     // owns that store. nullptr when contacts are not available.

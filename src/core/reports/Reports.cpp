@@ -495,14 +495,12 @@ int Report::paint(QPagedPaintDevice &device, const std::function<bool(int record
         } else {
             t.setOrderBy(q.orderFields);
         }
-        const FilterSettings *filter = q.filter;
+        InstallFilter(t, q.filter);
         const QString recno = q.onlyRecno;
         t.setFilter([=](const RecordView &r) {
             if (!recno.isEmpty() && r.asString(Fields::Events::Recno) != recno)
                 return false;
-            if (!byDate && !dateRange(r.asDate(Fields::Events::Date)))
-                return false;
-            return FilterAccepts(*filter, r);
+            return byDate || dateRange(r.asDate(Fields::Events::Date));
         });
         t.setFiltered(true);
         break;
@@ -513,13 +511,9 @@ int Report::paint(QPagedPaintDevice &device, const std::function<bool(int record
         Table &t = m_source->table();
         t.open();
         t.setOrderBy(q.orderFields.isEmpty() ? QStringList{Fields::Todos::Category} : q.orderFields);
-        const FilterSettings *filter = q.filter;
+        InstallFilter(t, q.filter);
         const QString recno = q.onlyRecno;
-        t.setFilter([=](const RecordView &r) {
-            if (!recno.isEmpty() && r.asString(Fields::Todos::Recno) != recno)
-                return false;
-            return FilterAccepts(*filter, r);
-        });
+        t.setFilter([=](const RecordView &r) { return recno.isEmpty() || r.asString(Fields::Todos::Recno) == recno; });
         t.setFiltered(true);
         break;
     }

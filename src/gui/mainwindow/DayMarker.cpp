@@ -36,7 +36,7 @@ void DayMarker::beginPaint(MonthCalendar &calendar)
     for (int day = 1; day <= shown.daysInMonth(); ++day)
         days << QDate(shown.year(), shown.month(), day);
     try {
-        m_statuses = DayTaskStatuses(*m_handle, days, Options::current(), m_accepts);
+        m_statuses = DayTaskStatuses(*m_handle, days, Options::current(), {});
     } catch (const EngineError &e) {
         // Each cell asks on its own (and stays unmarked if that fails too).
         qCWarning(lcMainWindow) << "month status read failed, days asked one by one:" << e.message();
@@ -66,7 +66,7 @@ void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
     int status = m_statuses.value(cell.date, NoMarking);
     if (!m_statuses.contains(cell.date)) {
         try {
-            status = DayTaskStatus(*m_handle, cell.date, o, m_accepts);
+            status = DayTaskStatus(*m_handle, cell.date, o, {});
         } catch (const EngineError &e) {
             // A store that cannot be read while painting leaves the day unmarked.
             qCWarning(lcMainWindow) << "day status unreadable while painting:" << e.message();

@@ -21,11 +21,9 @@ public:
     explicit DayMarker(CalendarPanel &panel);
     ~DayMarker() override;
 
-    // The colour handle (events on the date-and-time index, no filter);
-    // nullptr while the store is not open.
+    // The colour handle (events on the date-and-time index, read through the
+    // filter and the private rule); nullptr while the store is not open.
     void setColorHandle(Table *handle) { m_handle = handle; }
-    // Which tasks are visible (the filter and the private rule).
-    void setAccepts(Table::Filter accepts) { m_accepts = std::move(accepts); }
     // The holiday table (the shared handle on its primary key); nullptr: no holidays.
     void setHolidayHandle(Table *handle) { m_holidays = handle; }
     // Whether the options exist yet (cells are left alone before).
@@ -45,7 +43,6 @@ private:
 
     CalendarPanel &m_panel;
     Table *m_handle = nullptr;
-    Table::Filter m_accepts;
     Table *m_holidays = nullptr;
     std::unique_ptr<HolidayLookupBatch> m_batch; // while a calendar paints
     QHash<QDate, int> m_statuses;                // while a calendar paints

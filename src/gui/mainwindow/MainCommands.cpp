@@ -4,7 +4,6 @@
 
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
-#include "core/filters/FilterAccepts.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/mainwindow/DayNavigation.h"
 #include "core/mainwindow/DayPreviewLines.h"
@@ -126,14 +125,14 @@ void TfrmMain::connectCommands()
     m_commands->connectActions(*m_menus);
 
     // Navigate.
-    auto accepts = [](const RecordView &r) { return FilterAccepts(&r); };
-    on(A::NextTask1, [this, accepts] {
+    // tblSearch reads through the filter.
+    on(A::NextTask1, [this] {
         if (m_data && CurrentCalendar())
-            m_calendars->setCurrentDate(goForward(m_data->tblSearch, currentDate(), accepts));
+            m_calendars->setCurrentDate(goForward(m_data->tblSearch, currentDate(), {}));
     });
-    on(A::PriorTask1, [this, accepts] {
+    on(A::PriorTask1, [this] {
         if (m_data && CurrentCalendar())
-            m_calendars->setCurrentDate(goBack(m_data->tblSearch, currentDate(), accepts));
+            m_calendars->setCurrentDate(goBack(m_data->tblSearch, currentDate(), {}));
     });
     on(A::NextMonth1, [this] { m_calendars->nextMonth(); });
     on(A::PriorMonth1, [this] { m_calendars->priorMonth(); });
@@ -221,8 +220,7 @@ void TfrmMain::connectCalendars()
         if (!m_data)
             return QStringList();
         try {
-            return DayPreviewLines::taskLines(m_data->tblSearch, date,
-                                              [](const RecordView &r) { return FilterAccepts(&r); });
+            return DayPreviewLines::taskLines(m_data->tblSearch, date, {});
         } catch (const EngineError &e) {
             qCWarning(lcMainWindow) << "day preview unreadable:" << e.message();
             return QStringList();
@@ -230,7 +228,6 @@ void TfrmMain::connectCalendars()
     };
     m_preview->holidayBackground = [] { return Options::current().holidayBack; };
     m_preview->holidayText = [] { return Options::current().holidayText; };
-    m_marker->setAccepts([](const RecordView &r) { return FilterAccepts(&r); });
 }
 
 void TfrmMain::installEditors()

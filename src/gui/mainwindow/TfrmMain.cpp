@@ -7,6 +7,7 @@
 #include "core/common/Session.h"
 #include "core/datastore/Store.h"
 #include "core/filters/FilterAccepts.h"
+#include "core/filters/FilterSettings.h"
 #include "core/holidays/HolidayFinder.h"
 #include "core/mainwindow/DayMarking.h"
 #include "core/mainwindow/DayNavigation.h"
@@ -474,6 +475,7 @@ void TfrmMain::RefreshDatabases()
 {
     if (m_data) {
         try {
+            InstallFilter(*m_data, FilterSettings::instance());
             m_data->tblEvents.refresh();
             m_data->tblTodo.refresh();
         } catch (const EngineError &e) {
@@ -489,6 +491,8 @@ void TfrmMain::reloadAfterOutsideChange()
 {
     if (m_data) {
         try {
+            // The filter may have changed: the views read through it anew.
+            InstallFilter(*m_data, FilterSettings::instance());
             for (Table *t : {&m_data->tblEvents, &m_data->tblTodo, &m_data->tblSearch, &m_data->tblColorEvents,
                              &m_data->tblHoliday}) {
                 if (t->isOpen())
@@ -723,8 +727,6 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         m_timers->setActive(m_popupTrigger, false);
         m_calendars->setDrawingEnabled(false);
         m_live->attach(nullptr);
-        if (m_data)
-            m_data->setViewFilterActive(false);
         WriteOutAlxFile();
         if (m_data) {
             try {

@@ -174,7 +174,7 @@ void Startup::createFilter()
     }
     m_filter->load(*m_env.settings);
     FilterSettings::setInstance(m_filter.get());
-    InstallFilter(*m_dataModule, *m_filter);
+    InstallFilter(*m_dataModule, m_filter.get());
 }
 
 void Startup::openContacts()

@@ -89,10 +89,14 @@ private Q_SLOTS:
         FilterSettings s;
         Table events(ts.store(), "dayvault");
         Table todos(ts.store(), "tasknone");
-        InstallFilter(events, s);
-        InstallFilter(todos, s);
         events.open();
         todos.open();
+        // The filter is compiled when installed: installed again after each change.
+        const auto install = [&] {
+            InstallFilter(events, &s);
+            InstallFilter(todos, &s);
+        };
+        install();
 
         // No setting on: only others' private records are hidden.
         QCOMPARE(visibleKeys(events), (QStringList{"T1", "T3", "T4"}));
@@ -103,25 +107,24 @@ private Q_SLOTS:
         s.dateRangeFilter = true;
         s.startDate = QDate(2024, 3, 1);
         s.endDate = QDate(2024, 3, 31);
-        events.refresh();
-        todos.refresh();
+        install();
         QCOMPARE(visibleKeys(events), (QStringList{"T1", "T4"}));
         QCOMPARE(visibleKeys(todos), (QStringList{"N1", "N3"}));
 
         // On the add date it limits to-dos too (N1 in range, N3 not).
         s.whichDate = FilterSettings::AddDate;
-        todos.refresh();
+        install();
         QCOMPARE(visibleKeys(todos), (QStringList{"N1"}));
 
         s.dateRangeFilter = false;
         s.excludeDone = true;
-        events.refresh();
+        install();
         QCOMPARE(visibleKeys(events), (QStringList{"T1", "T3"}));
 
         // The supervisor sees everybody's private records.
         s.excludeDone = false;
         Session::current().supervisor = true;
-        events.refresh();
+        install();
         QCOMPARE(visibleKeys(events), (QStringList{"T1", "T2", "T3", "T4"}));
     }
 
@@ -140,13 +143,32 @@ private Q_SLOTS:
                          {{{"Recno", "N1"}, {"Who", "JD;"}}, {{"Recno", "N2"}, {"Who", "MK;"}, {"Private", true}}});
         FilterSettings s;
         DataModule dm(ts.store());
-        InstallFilter(dm, s);
+        QVERIFY(InstallFilter(dm, &s));
+        QVERIFY(!InstallFilter(dm, &s)); // the same filter again: nothing to do
         dm.openAll();
-        for (Table *t : {&dm.tblEvents, &dm.qryEvents, &dm.tblSearch})
+        dm.tblRepeat.open();
+        for (Table *t : dm.taskViews())
             QCOMPARE(visibleKeys(*t), QStringList{"T1"});
-        for (Table *t : {&dm.tblTodo, &dm.qryTodo})
+        for (Table *t : dm.todoViews())
             QCOMPARE(visibleKeys(*t), QStringList{"N1"});
-        QCOMPARE(visibleKeys(dm.tblColorEvents), (QStringList{"T1", "T2"}));
+        QCOMPARE(visibleKeys(dm.tblRepeat), (QStringList{"T1", "T2"}));
+
+        // A change reaches every view at the next install; a handle in the
+        // middle of an edit keeps its filter until the install after it.
+        s.subjectFilter = true;
+        s.subjectText = QStringLiteral("nothing like it");
+        QVERIFY(dm.tblTodo.gotoKey({"N1"}));
+        dm.tblTodo.edit();
+        QVERIFY(InstallFilter(dm, &s));
+        QVERIFY(dm.viewFilterKey.isEmpty());
+        QCOMPARE(dm.tblTodo.state(), Table::State::Edit);
+        for (Table *t : dm.taskViews())
+            QVERIFY(visibleKeys(*t).isEmpty());
+        dm.tblTodo.cancel();
+        QVERIFY(InstallFilter(dm, &s));
+        QVERIFY(!dm.viewFilterKey.isEmpty());
+        for (Table *t : dm.todoViews())
+            QVERIFY(visibleKeys(*t).isEmpty());
         dm.closeAll();
     }
 

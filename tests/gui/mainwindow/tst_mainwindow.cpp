@@ -394,6 +394,11 @@ private Q_SLOTS:
         office.window().ColorAllCalendars(true);
         if (markPending)
             QCOMPARE(cellColour(cal2, mixed), QColor(0, 128, 0));
+        // The marks follow the filter: with done tasks filtered out, the day
+        // of only done tasks is plain again.
+        office.filter().excludeDone = true;
+        office.window().reloadAfterOutsideChange();
+        QCOMPARE(cellColour(cal2, done), plain);
     }
 
     void deleteSeriesMemberAnsweringNo()

@@ -24,7 +24,7 @@ class TestLiveDelivery : public QObject {
     Q_OBJECT
 
     // Runs taskutil on the office's store as workstation XYZ.
-    static bool taskutil(const OfficeFixture &office, const QTemporaryDir &dir, const QStringList &args)
+    static bool taskutil(const OfficeFixture &, const QTemporaryDir &dir, const QStringList &args)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -234,7 +234,9 @@ constexpr int kScreenRows = 128; // what the grid reads first
 
 // The browse list's first screen: a handle of its own with the filter in
 // SQL, in the order of a column title (0 date, 1 subject), the first rows
-// read field by field as the grid does. Arg 2: every filter setting on.
+// read field by field as the grid does. Arg 2: 0 no filter setting, 1 every
+// filter setting on, 2 only done tasks excluded (the few tasks left lie
+// after nearly every task in date order: read along the done index).
 void BM_Browse_FirstScreen(benchmark::State &state)
 {
     Fixture &f = Fixture::get();
@@ -242,7 +244,9 @@ void BM_Browse_FirstScreen(benchmark::State &state)
         state.range(0) == 0 ? QStringList{"date", "time"} : QStringList{"Subject", "date", "time"};
     const FilterSettings none;
     const FilterSettings every = everySettingOn(f.spec);
-    const FilterSettings *filter = state.range(1) ? &every : &none;
+    FilterSettings notDone;
+    notDone.excludeDone = true;
+    const FilterSettings *filter = state.range(1) == 0 ? &none : state.range(1) == 1 ? &every : &notDone;
     const QStringList columns{"Date", "Time",     "Subject", "From",  "Category",
                               "Who",  "Priority", "Done",    "Alarm", "Private"};
     for (auto _ : state) {
@@ -263,6 +267,7 @@ BENCHMARK(BM_Browse_FirstScreen)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Args({0, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(bench::scaled(10, 1));
 

@@ -73,6 +73,8 @@ void KeysetQuery::findSplit(const RowCondition &condition)
     m_restParams.clear();
     if (m_orderFields.isEmpty())
         return;
+    // An index the store has: without it, a value few rows have would be
+    // looked for through the whole order.
     const auto indexLeadsWith = [&](int field) {
         for (const IndexDef &index : m_def.indexes) {
             if (index.fields.size() < 1 + m_orderFields.size() ||
@@ -81,7 +83,7 @@ void KeysetQuery::findSplit(const RowCondition &condition)
             bool follows = true;
             for (int i = 0; i < m_orderFields.size() && follows; ++i)
                 follows = index.fields[1 + i].compare(m_def.fields[m_orderFields[i]].name, Qt::CaseInsensitive) == 0;
-            if (follows)
+            if (follows && m_store.hasIndex(m_def, index))
                 return true;
         }
         return false;

@@ -329,6 +329,17 @@ QStringList PostgresStore::existingTables()
     return names;
 }
 
+QStringList PostgresStore::existingIndexes(const QString &baseName)
+{
+    QStringList names;
+    for (const QVariantList &r : selectValues(QStringLiteral("SELECT lower(indexname) FROM pg_indexes "
+                                                             "WHERE schemaname = current_schema() AND "
+                                                             "lower(tablename) = ?"),
+                                              {baseName.toLower()}))
+        names << r.value(0).toString();
+    return names;
+}
+
 QString PostgresStore::rowIdColumnType() const
 {
     return QStringLiteral("bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY");

@@ -39,6 +39,7 @@ public:
     QString orderTerm(const QString &quotedColumn, bool descending) const override;
 
     QStringList existingTables() override;
+    QStringList existingIndexes(const QString &baseName) override;
     QStringList bookkeepingStatements() const override;
 
     void verifyLockInWrite(const QString &table, qint64 rowId) override;

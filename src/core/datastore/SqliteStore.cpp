@@ -437,6 +437,16 @@ QStringList SqliteStore::existingTables()
     return names;
 }
 
+QStringList SqliteStore::existingIndexes(const QString &baseName)
+{
+    QStringList names;
+    for (const QVariantList &r : selectValues(
+             QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = ?"),
+             {baseName.toLower()}))
+        names << r.value(0).toString();
+    return names;
+}
+
 QString SqliteStore::rowIdColumnType() const { return QStringLiteral("INTEGER PRIMARY KEY"); }
 
 QString SqliteStore::columnType(const FieldDef &field) const { return QLatin1String(sqliteType(field.type)); }

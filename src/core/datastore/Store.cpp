@@ -94,6 +94,7 @@ int Store::createMissingIndexes()
             }
         }
     });
+    d->forgetIndexes();
     return n;
 }
 

@@ -193,6 +193,21 @@ bool Store::Impl::tableExists(const QString &baseName, bool fresh)
     return m_knownTables.contains(baseName);
 }
 
+QString Store::Impl::indexName(const TableDef &def, const IndexDef &index)
+{
+    return def.name + u'_' + (index.name.isEmpty() ? QStringLiteral("pk") : index.name);
+}
+
+bool Store::Impl::hasIndex(const TableDef &def, const IndexDef &index)
+{
+    auto it = m_indexes.find(def.name);
+    if (it == m_indexes.end()) {
+        const QStringList names = existingIndexes(def.name);
+        it = m_indexes.insert(def.name, QSet<QString>(names.begin(), names.end()));
+    }
+    return it->contains(indexName(def, index).toLower());
+}
+
 void Store::Impl::createTable(const TableDef &def)
 {
     const QString name = Schema::baseName(def.name);
@@ -217,7 +232,7 @@ QStringList Store::Impl::createStatements(const TableDef &def) const
         QStringList cols;
         for (const QString &f : ix.fields)
             cols << quote(def.field(f) ? def.field(f)->name : f);
-        const QString name = def.name + u'_' + (ix.name.isEmpty() ? QStringLiteral("pk") : ix.name);
+        const QString name = indexName(def, ix);
         out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quote(name), quote(def.name),
                         indexTerms(cols, ix.unique).join(QStringLiteral(", ")));
@@ -256,6 +271,7 @@ void Store::Impl::dropTable(const QString &tableName)
         execute(QStringLiteral("DELETE FROM dv_tables WHERE name = ?"), {name});
     });
     m_knownTables.remove(name);
+    m_indexes.remove(name);
     // The definition stays in memory: handles opened on it may still refer to it.
 }
 

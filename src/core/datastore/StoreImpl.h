@@ -86,9 +86,16 @@ public:
     QStringList knownTableNames() const;
     const TableDef *tableDef(const QString &tableName);
     virtual QStringList existingTables() = 0; // every table, the engine's own included; lower case
+    // Whether the index of the table's definition exists in the store: an
+    // older store may lack indexes added since (Store::createMissingIndexes).
+    // Asked once per table and remembered.
+    bool hasIndex(const TableDef &def, const IndexDef &index);
+    virtual QStringList existingIndexes(const QString &baseName) = 0; // lower case
     // CREATE TABLE with the row id column first, then one CREATE INDEX per
     // index (the primary index named <table>_pk).
     QStringList createStatements(const TableDef &def) const;
+    static QString indexName(const TableDef &def, const IndexDef &index); // <table>_<index>, <table>_pk
+    void forgetIndexes() { m_indexes.clear(); }
     virtual QStringList bookkeepingStatements() const = 0;
     // Remembered tables answer without asking the engine (opening a table);
     // fresh asks it (another workstation may have dropped one).
@@ -183,6 +190,7 @@ private:
     QHash<QString, std::shared_ptr<TableDef>> m_customTables;
     bool m_customLoaded = false;
     QSet<QString> m_knownTables;
+    QHash<QString, QSet<QString>> m_indexes; // table -> its indexes, lower case
     std::shared_ptr<void> m_alive = std::make_shared<int>(0);
 };
 

@@ -175,3 +175,41 @@ void saveMailPlacement(QWidget *window, const QString &section, const QString &n
 }
 
 } // namespace dv
+
+#include "core/datastore/Table.h"
+#include "gui/common/DialogButton.h"
+#include "gui/common/Guarded.h"
+
+#include <QBoxLayout>
+
+namespace dv {
+
+QList<QPushButton *> addMailButtonRow(QBoxLayout *layout, QWidget *parent,
+                                      const QList<std::pair<const char *, QString>> &buttons)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("pnlBottom"));
+    panel->setMinimumHeight(34);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 4, 8, 4);
+    row->setSpacing(5);
+    row->addStretch();
+    QList<QPushButton *> out;
+    for (const auto &[name, text] : buttons) {
+        QPushButton *b = dialogButton(panel, name, text);
+        b->setFixedSize(80, 26);
+        row->addWidget(b);
+        out << b;
+    }
+    layout->addWidget(panel);
+    return out;
+}
+
+void releaseMessageList(Table &messages)
+{
+    messages.setFiltered(false);
+    messages.setFilter({});
+    guarded([&] { messages.refresh(); });
+}
+
+} // namespace dv

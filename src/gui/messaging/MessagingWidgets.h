@@ -3,11 +3,16 @@
 #include "gui/common/RecordGridModel.h"
 
 #include <QTextDocument>
+#include <utility>
 
+class QBoxLayout;
+class QPushButton;
 class QTextEdit;
 class QWidget;
 
 namespace dv {
+
+class Table;
 
 // The mail lists' rows: the computed "When" column (the sending date
 // relative to today), drawn red and bold when it reads "Today" (in the
@@ -58,4 +63,12 @@ namespace dv {
 // its parent or the screen.
 void restoreMailPlacement(QWidget *window, const QString &section, const QString &name);
 void saveMailPlacement(QWidget *window, const QString &section, const QString &name);
+
+// A mail list's bottom row (panel "pnlBottom" added to layout): its buttons
+// at the right, in the order given as (control name, caption).
+QList<QPushButton *> addMailButtonRow(QBoxLayout *layout, QWidget *parent,
+                                      const QList<std::pair<const char *, QString>> &buttons);
+
+// The message handle as a mail list leaves it: no filter, read again.
+void releaseMessageList(Table &messages);
 } // namespace dv

@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,21 +100,13 @@ TfrmMsgBrowse::TfrmMsgBrowse(TdmMsg &msg, std::function<DataModule *()> data, QW
     choices->addWidget(m_count);
     layout->addLayout(choices);
 
-    m_bottom = new QWidget(this);
-    m_bottom->setObjectName(QStringLiteral("pnlBottom"));
-    m_bottom->setMinimumHeight(34);
-    m_bottom->installEventFilter(this);
-    layout->addWidget(m_bottom);
-    auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, m_bottom);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->resize(80, 26);
-        return b;
-    };
-    m_delete = button("btDelete", QStringLiteral("&Delete"));
-    m_help = button("btHelp", QStringLiteral("&Help"));
-    m_close = button("btClose", QStringLiteral("Close"));
+    const QList<QPushButton *> buttons = addMailButtonRow(layout, this,
+                                                          {{"btDelete", QStringLiteral("&Delete")},
+                                                           {"btHelp", QStringLiteral("&Help")},
+                                                           {"btClose", QStringLiteral("Close")}});
+    m_delete = buttons[0];
+    m_help = buttons[1];
+    m_close = buttons[2];
     connect(m_delete, &QPushButton::clicked, this, &TfrmMsgBrowse::btDeleteClick);
     connect(m_help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Browse_Dayvault_Messages")); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
@@ -351,29 +342,11 @@ void TfrmMsgBrowse::done(int result)
         if (m_findDialog)
             m_findDialog->close();
         m_model->setTable(nullptr);
-        Table &t = m_msg.tblMessage;
-        t.setFiltered(false);
-        t.setFilter({});
-        guarded([&] { t.refresh(); });
+        releaseMessageList(m_msg.tblMessage);
         m_find.reset();
         SettingsStore::instance().SaveGridLayout(kGridSection, kGridName, m_model->columnDescriptions());
     }
     QDialog::done(result);
-}
-
-bool TfrmMsgBrowse::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_bottom && event->type() == QEvent::Resize)
-        placeButtons();
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfrmMsgBrowse::placeButtons()
-{
-    const int y = (m_bottom->height() - m_close->height()) / 2;
-    m_close->move(m_bottom->width() - 5 - m_close->width(), y);
-    m_help->move(m_close->x() - 5 - m_help->width(), y);
-    m_delete->move(m_help->x() - 5 - m_delete->width(), y);
 }
 
 } // namespace dv

@@ -48,10 +48,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void placeButtons();
     void selectCurrent();
 
     TdmMsg &m_msg;
@@ -65,7 +63,6 @@ private:
     QComboBox *m_from, *m_to;
     QCheckBox *m_excludeSaved;
     QLabel *m_count;
-    QWidget *m_bottom;
     QPushButton *m_delete, *m_help, *m_close;
     QDialog *m_findDialog = nullptr;
 };

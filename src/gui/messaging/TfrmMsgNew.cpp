@@ -12,7 +12,6 @@
 #include "gui/messaging/MessagingWidgets.h"
 #include "gui/messaging/TfrmMsgReceive.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -59,21 +58,13 @@ TfrmMsgNew::TfrmMsgNew(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(ms
     countRow->addWidget(m_count);
     countRow->addStretch();
     layout->addLayout(countRow);
-    m_bottom = new QWidget(this);
-    m_bottom->setObjectName(QStringLiteral("pnlBottom"));
-    m_bottom->setMinimumHeight(34);
-    layout->addWidget(m_bottom);
-    m_bottom->installEventFilter(this);
-    auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, m_bottom);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->resize(80, 26);
-        return b;
-    };
-    m_read = button("btRead", QStringLiteral("&Read"));
-    m_close = button("btClose", QStringLiteral("Close"));
-    m_help = button("btHelp", QStringLiteral("&Help"));
+    const QList<QPushButton *> buttons = addMailButtonRow(layout, this,
+                                                          {{"btRead", QStringLiteral("&Read")},
+                                                           {"btClose", QStringLiteral("Close")},
+                                                           {"btHelp", QStringLiteral("&Help")}});
+    m_read = buttons[0];
+    m_close = buttons[1];
+    m_help = buttons[2];
     connect(m_read, &QPushButton::clicked, this, &TfrmMsgNew::btReadClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_help, &QPushButton::clicked, this,
@@ -148,27 +139,9 @@ void TfrmMsgNew::done(int result)
         m_open = false;
         SettingsStore::instance().SaveGridLayout(kGridSection, kGridName, m_model->columnDescriptions());
         m_model->setTable(nullptr);
-        Table &t = m_msg.tblMessage;
-        t.setFiltered(false);
-        t.setFilter({});
-        guarded([&] { t.refresh(); });
+        releaseMessageList(m_msg.tblMessage);
     }
     QDialog::done(result);
-}
-
-bool TfrmMsgNew::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_bottom && event->type() == QEvent::Resize)
-        placeButtons();
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfrmMsgNew::placeButtons()
-{
-    const int y = (m_bottom->height() - m_help->height()) / 2;
-    m_help->move(m_bottom->width() - 10 - m_help->width(), y);
-    m_close->move(m_help->x() - 5 - m_close->width(), y);
-    m_read->move(m_close->x() - 5 - m_read->width(), y);
 }
 
 } // namespace dv

@@ -32,18 +32,14 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void placeButtons();
-
     TdmMsg &m_msg;
     bool m_open = false;
     TitleLabel *m_title;
     RecordGridView *m_grid;
     MessageGridModel *m_model;
     QLabel *m_count;
-    QWidget *m_bottom;
     QPushButton *m_read, *m_close, *m_help;
 };
 

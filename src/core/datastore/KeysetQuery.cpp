@@ -99,8 +99,8 @@ void KeysetQuery::findSplit(const RowCondition &condition)
         const FieldType type = m_def.fields[field].type;
         const QString &col = m_fieldColumns[field];
         QList<Branch> branches;
-        const auto add = [&](const QString &sql, const QVariant &value) {
-            Branch b{sql, value.isNull() ? QVariantList() : QVariantList{value}};
+        const auto add = [&](const QString &sql, const QVariantList &params) {
+            const Branch b{sql, params};
             for (const Branch &other : std::as_const(branches))
                 if (other.sql == b.sql && other.params == b.params)
                     return;
@@ -115,12 +115,12 @@ void KeysetQuery::findSplit(const RowCondition &condition)
             if (t.op == Op::IsEmpty) {
                 add(col + QStringLiteral(" IS NULL"), {});
                 if (type == FieldType::Text || type == FieldType::Memo)
-                    add(col + QStringLiteral(" = ?"), QString());
+                    add(col + QStringLiteral(" = ?"), {QStringLiteral("")});
             } else if (t.op == Op::Equals || t.op == Op::In) {
                 const QVariantList values = t.op == Op::Equals ? t.values.mid(0, 1) : t.values;
                 for (const QVariant &v : values)
                     if (!v.isNull()) // an empty field equals nothing
-                        add(col + QStringLiteral(" = ?"), v);
+                        add(col + QStringLiteral(" = ?"), {v});
             } else {
                 usable = false;
                 break;

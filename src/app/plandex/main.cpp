@@ -8,6 +8,7 @@
 
 #include "core/common/PathHelpers.h"
 #include "core/common/Prompter.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/MessageBoxPrompter.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/startup/CloseOnSignal.h"
@@ -19,7 +20,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    dv::GuardedApplication app(argc, argv);
     // The name the desktop shows for the program. Set as the application
     // name, not the display name, which Qt would append to every caption.
     QCoreApplication::setApplicationName(QStringLiteral("Dayvault Professional"));

@@ -1,4 +1,5 @@
 #include "core/datastore/ChangeWatchers.h"
+#include "core/datastore/StoreReachability.h"
 
 #include "core/datastore/EngineLog.h"
 #include "core/datastore/PostgresStore.h"
@@ -163,8 +164,16 @@ void PostgresChangeWatcher::ping()
     try {
         connectListener();
         resync();
+        // Whatever the views read while the server was away failed or is
+        // stale: after a reconnect every table counts as changed.
+        StoreReachability::instance().reportRestored();
+        QStringList names = m_store.knownTableNames();
+        names.sort();
+        if (!names.isEmpty())
+            Q_EMIT tablesChanged(names);
     } catch (const EngineError &e) {
         // Still unreachable: the next ping tries again.
+        StoreReachability::instance().reportLost(e.message());
         qCDebug(lcEngine) << "Reconnecting the change listener failed:" << e.message();
     }
 }

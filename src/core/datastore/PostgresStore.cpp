@@ -1,4 +1,5 @@
 #include "core/datastore/PostgresStore.h"
+#include "core/datastore/StoreReachability.h"
 
 #include "core/datastore/ChangeWatchers.h"
 #include "core/datastore/EngineLog.h"
@@ -156,11 +157,15 @@ void PostgresStore::ensureConnected()
     m_db.close();
     m_statements.clear();
     m_plain.reset();
-    if (!m_db.open())
-        throw EngineError(EngineErrorCode::IO, QStringLiteral("The database server cannot be reached (%1): %2")
-                                                   .arg(settings().postgresUrl(), m_db.lastError().text()));
+    if (!m_db.open()) {
+        const QString text = QStringLiteral("The database server cannot be reached (%1): %2")
+                                 .arg(settings().postgresUrl(), m_db.lastError().text());
+        StoreReachability::instance().reportLost(text);
+        throw EngineError(EngineErrorCode::IO, text, true);
+    }
     applyApplicationName(m_db);
     m_broken = false;
+    StoreReachability::instance().reportRestored();
 }
 
 void PostgresStore::fail(const QSqlError &error, const QString &sql)
@@ -175,9 +180,10 @@ void PostgresStore::fail(const QSqlError &error, const QString &sql)
     // connection class, the connection itself failed.
     if (state.isEmpty() || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P0"))) {
         m_broken = true;
-        throw RetryableConflict{QStringLiteral("The database server cannot be reached (%1): %2")
-                                    .arg(settings().postgresUrl(), text.trimmed()),
-                                true};
+        const QString message = QStringLiteral("The database server cannot be reached (%1): %2")
+                                    .arg(settings().postgresUrl(), text.trimmed());
+        StoreReachability::instance().reportLost(message);
+        throw RetryableConflict{message, true};
     }
     throw EngineError(EngineErrorCode::Other, QStringLiteral("%1 [%2]").arg(text.trimmed(), sql));
 }
@@ -209,7 +215,7 @@ bool PostgresStore::retryStatement(const RetryableConflict &conflict, int attemp
     if (!conflict.connectionLost)
         return false;
     if (attempt > 0)
-        throw EngineError(EngineErrorCode::IO, conflict.message);
+        throw EngineError(EngineErrorCode::IO, conflict.message, true);
     return true;
 }
 
@@ -307,7 +313,8 @@ void PostgresStore::commitWrite()
         throw EngineError(EngineErrorCode::IO,
                           QStringLiteral("The connection to the server broke while saving; the change may not have "
                                          "been saved. (%1)")
-                              .arg(conflict.message));
+                              .arg(conflict.message),
+                          true);
     }
 }
 

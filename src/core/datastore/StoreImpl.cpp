@@ -96,7 +96,7 @@ void Store::Impl::write(const std::function<void()> &fn)
             m_afterTransaction.clear(); // the next attempt does it all again
             if (conflict.connectionLost) {
                 if (++reconnects > 1)
-                    throw EngineError(EngineErrorCode::IO, conflict.message);
+                    throw EngineError(EngineErrorCode::IO, conflict.message, true);
                 continue; // the next begin reconnects
             }
             if (waited.elapsed() > kMaxBusyWaitMs)

@@ -3,10 +3,19 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
 
+#include <QApplication>
+#include <utility>
+
 namespace dv {
 
-// Runs fn; a table-engine error that no rule handled reaches the user as the
-// engine's own message. Returns whether fn ran to its end.
+// Tells the user of an engine error that no rule handled. A lost server is
+// told once per outage in the program's words (the status bar keeps the
+// notice until it is back; the technical text goes to the log); any other
+// error shows the engine's own message.
+void ReportEngineError(const EngineError &e);
+
+// Runs fn; an engine error reaches the user through ReportEngineError.
+// Returns whether fn ran to its end.
 template<typename Fn>
 bool guarded(Fn &&fn)
 {
@@ -14,9 +23,26 @@ bool guarded(Fn &&fn)
         fn();
         return true;
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        ReportEngineError(e);
         return false;
     }
 }
+
+// A slot that runs fn under guarded(): connect(button, &QPushButton::clicked,
+// this, guardedSlot([this] { edit(); })). No engine error leaves a Qt slot.
+template<typename Fn>
+auto guardedSlot(Fn fn)
+{
+    return [fn = std::move(fn)](auto &&...args) { guarded([&] { fn(std::forward<decltype(args)>(args)...); }); };
+}
+
+// The application object of the programs with windows: an exception that
+// escapes an event handler all the same is logged and told to the user in
+// plain words, and the program goes on; nothing the user typed is lost.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
 
 } // namespace dv

@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -404,6 +405,10 @@ QString commandWord(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // A reader that stops early (grep -q, head) closes the pipe: the listing
+    // ends there and the command still ends normally with its own exit code,
+    // instead of being killed by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     // Painting a report needs the GUI side of Qt (fonts, rich text), without
     // a display; every other command runs without it.
     std::unique_ptr<QCoreApplication> app;

@@ -77,6 +77,26 @@ private Q_SLOTS:
         QCOMPARE(run({"locks"}).out.trimmed(), QString("No record is locked."));
     }
 
+    // A script that stops reading early (grep -q finds the first line) must
+    // not make the listing fail: taskutil ends with its own exit code.
+    void endsNormallyWhenTheReaderStopsEarly()
+    {
+        QFile config(m_config);
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 200; ++i) // written line by line, long after grep has gone
+            config.write(QString("[ALIAS%1]\nPATH=%2/folder-of-office-%1\n").arg(i).arg(m_dir.path()).toUtf8());
+        config.close();
+        QProcess sh;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DAYVAULT_ENGINE_CONFIG", m_config);
+        env.insert("TASKUTIL", qEnvironmentVariable("DV_BIN_DIR") + "/taskutil");
+        sh.setProcessEnvironment(env);
+        sh.start("bash", {"-c", "set -o pipefail; \"$TASKUTIL\" alias list | grep -q '^ALIAS0\t'"});
+        QVERIFY(sh.waitForFinished(60000));
+        QCOMPARE(sh.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(sh.exitCode() == 0, sh.readAllStandardError().constData());
+    }
+
     void badArgumentsAndMissingThings_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -256,7 +256,11 @@ void RecordEditorBase::showEvent(QShowEvent *event)
 {
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        // A record that cannot be shown is not edited: the user is told why
+        // and the dialog closes (dropping the edit) instead of showing
+        // something half loaded.
+        if (!guarded([this] { FormShow(); }))
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
     QDialog::showEvent(event);
 }

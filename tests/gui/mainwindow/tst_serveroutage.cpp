@@ -13,6 +13,7 @@
 #include "core/records/Tables.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
+#include "gui/editing/TfrmEditTask.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/StatusNotices.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -190,7 +192,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         for (const char *c : {"menEditTask", "menDelTask", "Markascompleted1", "MovetoTodo1", "NextTask1", "PriorTask1",
                               "Today1", "NextMonth1", "Searchdailytasks1", "Browse1", "tbAlarm1",
-                              "Movetodotodailytask1", "Editexistingtodo1", "Deletetodo1", "Print1"})
+                              "Movetodotodailytask1", "Editexistingtodo1", "Deletetodo1", "Print1", "Filter1"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
     void commandsWhileTheServerIsAway()
@@ -225,7 +227,7 @@ private Q_SLOTS:
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
             for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (qobject_cast<TfrmSearch *>(w) && w->isVisible())
+                if (qobject_cast<QDialog *>(w) && w->isVisible())
                     w->hide();
             }
         });
@@ -296,6 +298,47 @@ private Q_SLOTS:
         QVERIFY(ran);
         QVERIFY2(onlyTheNotice(prompter), qPrintable(prompter.texts().join(QLatin1Char('\n'))));
         QTRY_VERIFY_WITH_TIMEOUT(desk.notice().isEmpty(), kBackWithinMs);
+    }
+
+    // The task editor's OK while the server is away: the user hears of it
+    // once and the editor stays open with everything typed. Its record lock
+    // went with the server, so OK afterwards says so and still keeps it
+    // all; nothing is written over a record another desk may have changed.
+    void editorWhileTheServerIsAway()
+    {
+        auto store = freshStore();
+        addTask(*store, QStringLiteral("task1"), QStringLiteral("Mine"));
+        Desk desk(std::move(store));
+        desk.show();
+        DataModule &data = *desk.window().data();
+        QVERIFY(data.tblEvents.gotoKey({QStringLiteral("task1")}));
+        data.tblEvents.edit();
+        TfrmEditTask editor(data, &desk.window());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.edSubject->setText(QStringLiteral("Typed during the outage"));
+        QTest::keyClick(editor.edSubject, Qt::Key_Period);
+
+        m_server->stop();
+        ScriptedPrompter prompter;
+        editor.btOK->click();
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.edSubject->text(), QStringLiteral("Typed during the outage."));
+        QVERIFY2(onlyTheNotice(prompter), qPrintable(prompter.texts().join(QLatin1Char('\n'))));
+        QTRY_COMPARE(desk.notice(), StoreReachability::noticeText());
+
+        restart(desk);
+        prompter.clear();
+        editor.btOK->click();
+        QCOMPARE(prompter.texts(Prompter::Kind::Error),
+                 QStringList{QStringLiteral("The lock on this record was lost; the record was not saved.")});
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.edSubject->text(), QStringLiteral("Typed during the outage."));
+        Table t(desk.store(), TableNames::Events);
+        t.open();
+        QVERIFY(t.findKey({QStringLiteral("task1")}));
+        QCOMPARE(t.asString(QStringLiteral("Subject")), QStringLiteral("Mine"));
+        editor.reject();
     }
 };
 

@@ -4,8 +4,8 @@
 
 namespace dv {
 
-// Where the alarm file rebuild reports failures it deliberately goes past
-// (a handle that cannot be closed afterwards).
+// Where the alarm file rebuild reports its failures: a file that cannot be
+// written, alarms that cannot be read, a handle that cannot be closed.
 Q_DECLARE_LOGGING_CATEGORY(lcAlarms)
 
 } // namespace dv

@@ -23,9 +23,9 @@ struct Closer {
         try {
             if (t.isOpen())
                 t.close();
-        } catch (...) {
+        } catch (const std::exception &e) {
             // A destructor must not throw: the rebuild's outcome stands.
-            qCWarning(lcAlarms) << "Closing a handle after the alarm file rebuild failed";
+            qCWarning(lcAlarms) << "Closing a handle after the alarm file rebuild failed:" << e.what();
         }
     }
 };
@@ -93,32 +93,51 @@ QStringList lines(Table &dump, Table &users, const QDate &today)
     return out;
 }
 
-bool write(const QString &dataFolder, const QStringList &lines)
+bool write(const QString &dataFolder, const QStringList &lines, QString *error)
 {
+    const auto fail = [error](const QString &why) {
+        qCWarning(lcAlarms).noquote() << why;
+        if (error)
+            *error = why;
+        return false;
+    };
     if (dataFolder.isEmpty())
-        return false;
-    QSaveFile file(JoinPath(dataFolder, fileName()));
+        return fail(QStringLiteral("The alarm file %1 cannot be written: no data folder is known.").arg(fileName()));
+    const QString path = JoinPath(dataFolder, fileName());
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(QStringLiteral("The alarm file %1 cannot be written: %2").arg(path, file.errorString()));
     for (const QString &l : lines) {
         file.write(l.toUtf8());
         file.write("\r\n", 2);
     }
-    return file.commit();
+    if (!file.commit())
+        return fail(QStringLiteral("The alarm file %1 cannot be written: %2").arg(path, file.errorString()));
+    return true;
 }
 
 } // namespace dv::AlxFile
 
 namespace dv {
 
-bool WriteOutAlxFile(DataModule &data, const QString &dataFolder)
+AlxResult WriteOutAlxFile(DataModule &data, const QString &dataFolder)
 {
+    AlxResult result;
+    QStringList lines;
+    // A secondary write: whatever fails here must not fail the command
+    // that asked for it, but it is logged and returned, never dropped.
     try {
-        return AlxFile::write(dataFolder, AlxFile::lines(data.tblDump, data.tblDumpUsers, Clock::today()));
-    } catch (...) {
-        // A secondary write: whatever fails here must not fail the command.
-        return false;
+        lines = AlxFile::lines(data.tblDump, data.tblDumpUsers, Clock::today());
+    } catch (const EngineError &e) {
+        qCWarning(lcAlarms).noquote() << "The alarms for the alarm file cannot be read:" << e.message();
+        result.outcome = AlxResult::Outcome::NotRead;
+        result.error = QStringLiteral("The alarms cannot be read: %1").arg(e.message());
+        result.connectionLost = e.connectionLost();
+        return result;
     }
+    if (!AlxFile::write(dataFolder, lines, &result.error))
+        result.outcome = AlxResult::Outcome::NotWritten;
+    return result;
 }
 
 } // namespace dv

@@ -33,15 +33,32 @@ QStringList lines(Table &dump, Table &users, const QDate &today);
 
 // Rebuilds the file in the data folder. The file is written to a temporary
 // file beside it and renamed over it, so a reader never sees half a file.
-// Returns whether the file was written.
-bool write(const QString &dataFolder, const QStringList &lines);
+// Returns whether the file was written; when not, error (if given) says why
+// in words for the user, and the failure is logged.
+bool write(const QString &dataFolder, const QStringList &lines, QString *error = nullptr);
 
 } // namespace AlxFile
 
+// How a rebuild of the hand-off file ended.
+struct AlxResult {
+    enum class Outcome {
+        Written,
+        NotWritten, // the file could not be written (no folder, a read-only folder, a full disk)
+        NotRead,    // the tables could not be read
+    };
+    Outcome outcome = Outcome::Written;
+    QString error;               // why, in words for the user (empty when written)
+    bool connectionLost = false; // NotRead because the database server cannot be reached
+
+    bool written() const { return outcome == Outcome::Written; }
+    explicit operator bool() const { return written(); }
+};
+
 // Rebuilds the hand-off file from the data module's tblDump and
-// tblDumpUsers into the data folder. Never throws: failures (no folder, a
-// read-only folder, an unreadable table) are swallowed, because the
-// hand-off file must never stop the command that asked for it.
-bool WriteOutAlxFile(DataModule &data, const QString &dataFolder);
+// tblDumpUsers into the data folder. Never throws, because the hand-off file
+// must never stop the command that asked for it; a failure is logged and
+// returned, so that the caller can tell the user that alarms no longer
+// reach the alarm program.
+AlxResult WriteOutAlxFile(DataModule &data, const QString &dataFolder);
 
 } // namespace dv

@@ -258,7 +258,10 @@ int ReportWriter::paint(QPagedPaintDevice &device, const std::function<bool(int 
     auto startPage = [&] {
         if (ctx.page > 0) {
             endPage();
-            device.newPage();
+            // A printer that cannot start a page has failed the print: never
+            // reported as printed.
+            if (!device.newPage())
+                throw ReportError{QStringLiteral("The next page cannot be started on the output device")};
         }
         ++ctx.page;
         BandContext header = ctx;
@@ -290,7 +293,7 @@ int ReportWriter::paint(QPagedPaintDevice &device, const std::function<bool(int 
         ++m_count;
         ctx.count = m_count;
         if (progress && !progress(m_count)) {
-            painter.end();
+            painter.end(); // cancelled: whatever the device made of it is dropped
             return -1;
         }
     } while (m_records.next());
@@ -298,7 +301,10 @@ int ReportWriter::paint(QPagedPaintDevice &device, const std::function<bool(int 
     if (m_layout.summary)
         place(*m_layout.summary);
     endPage();
-    painter.end();
+    // Ending the painter sends the last page (to the printer, or the file):
+    // when that fails, the report was not printed.
+    if (!painter.end())
+        throw ReportError{QStringLiteral("The report could not be finished on the output device")};
     return ctx.page;
 }
 

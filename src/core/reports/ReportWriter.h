@@ -88,7 +88,8 @@ public:
     // Sets the device's page layout and paints every page. Returns the number
     // of pages (0 when there is no record: nothing is painted) or -1 when the
     // progress callback, called after each record with the number printed so
-    // far, returned false. Throws ReportError when the device cannot be painted on.
+    // far, returned false. Throws ReportError when the device cannot be painted
+    // on, cannot start a page or cannot finish the report.
     int paint(QPagedPaintDevice &device, const std::function<bool(int records)> &progress = {});
     int recordsPrinted() const { return m_count; }
 

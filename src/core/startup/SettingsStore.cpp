@@ -87,7 +87,11 @@ bool SettingsStore::contains(const QString &section, const QString &name) const
 
 void SettingsStore::remove(const QString &section, const QString &name) { m_settings->remove(keyOf(section, name)); }
 
-void SettingsStore::sync() { m_settings->sync(); }
+bool SettingsStore::sync()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
 
 QString SettingsStore::rawValue(const QString &section, const QString &name, bool *found) const
 {

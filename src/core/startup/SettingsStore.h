@@ -100,7 +100,8 @@ public:
     bool contains(const QString &section, const QString &name) const;
     void remove(const QString &section, const QString &name);
     // Writes pending changes to disk; also done when the store is destroyed.
-    void sync();
+    // False when the file cannot be written (or read).
+    bool sync();
 
     // Yes/no: true when the text reads as a non-zero integer.
     bool readBool(const QString &section, const QString &name, bool defaultValue) const;

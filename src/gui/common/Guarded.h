@@ -4,6 +4,7 @@
 #include "core/datastore/EngineError.h"
 
 #include <QApplication>
+#include <type_traits>
 #include <utility>
 
 namespace dv {
@@ -30,10 +31,18 @@ bool guarded(Fn &&fn)
 
 // A slot that runs fn under guarded(): connect(button, &QPushButton::clicked,
 // this, guardedSlot([this] { edit(); })). No engine error leaves a Qt slot.
+// fn takes the signal's arguments, or none (clicked(bool) may run [this] {}).
 template<typename Fn>
 auto guardedSlot(Fn fn)
 {
-    return [fn = std::move(fn)](auto &&...args) { guarded([&] { fn(std::forward<decltype(args)>(args)...); }); };
+    return [fn = std::move(fn)](auto &&...args) {
+        guarded([&] {
+            if constexpr (std::is_invocable_v<const Fn &, decltype(args)...>)
+                fn(std::forward<decltype(args)>(args)...);
+            else
+                fn();
+        });
+    };
 }
 
 // The application object of the programs with windows: an exception that

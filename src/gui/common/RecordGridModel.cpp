@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 namespace dv {
@@ -243,9 +244,13 @@ QVariant RecordGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return displayText(field, value);
     case Qt::ToolTipRole: {
-        // The whole text, for a cell too narrow to show it.
+        // The whole text, for a cell too narrow to show it; escaped, as a
+        // tool tip would take a subject such as "<b>Team" for markup.
         const QString text = displayText(field, value);
-        return text.isEmpty() ? QVariant() : text;
+        if (text.isEmpty())
+            return QVariant();
+        return Qt::mightBeRichText(text) ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped())
+                                         : text;
     }
     case Qt::CheckStateRole:
         if (boolean)

@@ -2,45 +2,59 @@
 
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
+#include "core/datastore/StoreReachability.h"
 #include "core/datastore/Table.h"
 #include "core/records/Tables.h"
 #include "gui/editing/ContactLookup.h"
+#include "gui/editing/EditingLog.h"
 #include "gui/editing/TfrmEditTask.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
 
 namespace dv {
 
-ContactLinkPanel::ContactLinkPanel(TfrmEditTask &editor, Table *contacts) : m_editor(editor), m_contacts(contacts) {}
+ContactLinkPanel::ContactLinkPanel(TfrmEditTask &editor, Table *contacts)
+    : m_editor(editor), m_contacts(contacts), m_notLinkedText(editor.lblLinked->text())
+{
+    // The text may carry a message of the engine: never markup.
+    m_editor.lblLinked->setTextFormat(Qt::PlainText);
+}
 
 const RecordView *ContactLinkPanel::find(const QString &crecno)
 {
     if (!m_contacts || crecno.isEmpty())
         return nullptr;
-    try {
-        m_contacts->setIndexName(QString());
-        return m_contacts->findKey({crecno}) ? m_contacts : nullptr;
-    } catch (const EngineError &) {
-        return nullptr; // shown as not linked
-    }
+    m_contacts->setIndexName(QString());
+    return m_contacts->findKey({crecno}) ? m_contacts : nullptr;
 }
 
 void ContactLinkPanel::show(bool contactDbAvailable)
 {
     m_editor.pnlNotLinked->show();
     m_editor.pnlLinked->hide();
+    m_editor.lblLinked->setText(m_notLinkedText);
+    m_editor.lblLinked->setStyleSheet(QString());
     m_editor.btClear->setVisible(contactDbAvailable);
     m_editor.btLookup->setVisible(contactDbAvailable);
     m_email.clear();
     if (!contactDbAvailable)
         return;
-    if (const RecordView *contact = find(m_editor.task().asString(Fields::Events::Crecno))) {
-        fill(*contact);
-        m_editor.pnlNotLinked->hide();
-        m_editor.pnlLinked->show();
+    try {
+        if (const RecordView *contact = find(m_editor.task().asString(Fields::Events::Crecno))) {
+            fill(*contact);
+            m_editor.pnlNotLinked->hide();
+            m_editor.pnlLinked->show();
+        }
+    } catch (const EngineError &e) {
+        // The task may well be linked: saying "not linked" would be wrong.
+        qCWarning(lcEditing) << "The linked contact cannot be read:" << e.message();
+        m_editor.lblLinked->setText(QStringLiteral("The contact linked to this task cannot be read: %1")
+                                        .arg(e.connectionLost() ? StoreReachability::noticeText() : e.message()));
+        m_editor.lblLinked->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
     }
 }
 
@@ -81,7 +95,9 @@ QString ContactLinkPanel::lookup()
         return {};
     try {
         m_contacts->setIndexName(IndexNames::LastFirstName);
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
+        // A contact database without that index: the lookup goes by key.
+        qCInfo(lcEditing) << "Contacts by key, not by name:" << e.message();
         m_contacts->setIndexName(QString());
     }
     const QVariantList bookmark = m_contacts->currentKey();

@@ -15,10 +15,12 @@ public:
     ContactLinkPanel(TfrmEditTask &editor, Table *contacts);
 
     // Lookup and Clear only with the contact database; the contact's boxes
-    // when the task's contact is found, else the "not linked" text.
+    // when the task's contact is found, else the "not linked" text; when the
+    // contact table cannot be read, that error instead.
     void show(bool contactDbAvailable);
     // The contact with this key, the contact table standing on it; nullptr
-    // when there is none.
+    // when there is none. Throws the engine's error when the contact table
+    // cannot be read.
     const RecordView *find(const QString &crecno);
     // "mailto:" the shown contact's e-mail address.
     void sendEmail();
@@ -32,6 +34,7 @@ private:
     TfrmEditTask &m_editor;
     Table *m_contacts;
     QString m_email;
+    QString m_notLinkedText;
 };
 
 } // namespace dv

@@ -3,6 +3,7 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
 #include "core/editing/EditTexts.h"
+#include "gui/common/Guarded.h"
 #include "gui/editing/EditorWidgets.h"
 #include "gui/editing/PopupDialogs.h"
 
@@ -39,7 +40,7 @@ bool PickerBox::writeLink(const QVariant &value)
         m_link->write(value);
         return true;
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        ReportEngineError(e);
         return false;
     }
 }

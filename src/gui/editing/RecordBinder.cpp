@@ -4,6 +4,7 @@
 #include "core/common/TextHelpers.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
+#include "gui/common/Guarded.h"
 #include "gui/editing/DateTimeBoxes.h"
 #include "gui/editing/RichNotesEdit.h"
 
@@ -44,7 +45,7 @@ bool RecordBinder::ensureEditing()
         m_table.edit();
         return true;
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        ReportEngineError(e);
         return false;
     }
 }

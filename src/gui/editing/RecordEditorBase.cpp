@@ -9,6 +9,7 @@
 #include "core/records/DataModule.h"
 #include "core/records/RecordRules.h"
 #include "core/records/Tables.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/AssigneeChoice.h"
 #include "gui/editing/DateTimeBoxes.h"
@@ -102,7 +103,7 @@ QToolButton *RecordEditorBase::buildWhoBox(QWidget *page)
 {
     edWho = readOnlyBox(page, "edWho");
     auto *whoButton = ellipsisButton(page, "btWho", QString());
-    connect(whoButton, &QToolButton::clicked, this, [this] { edWhoCustomDlg(false); });
+    connect(whoButton, &QToolButton::clicked, this, guardedSlot([this] { edWhoCustomDlg(false); }));
     return whoButton;
 }
 
@@ -117,7 +118,7 @@ QToolButton *RecordEditorBase::buildSubjectBox(QWidget *page)
 {
     edSubject = named(new QLineEdit(page), "edSubject");
     auto *subjectButton = ellipsisButton(page, "btSubject", QString());
-    connect(subjectButton, &QToolButton::clicked, this, &RecordEditorBase::edSubjectCustomDlg);
+    connect(subjectButton, &QToolButton::clicked, this, guardedSlot([this] { edSubjectCustomDlg(); }));
     return subjectButton;
 }
 
@@ -126,8 +127,8 @@ QLayout *RecordEditorBase::buildAttachmentRow(QWidget *page)
     edAttach = named(new QLineEdit(page), "edAttach");
     auto *find = folderButton(page, "btAttach", QStringLiteral("Select an attachment file"));
     auto *launch = launchButton(page, "btLaunch", QStringLiteral("Launch application associated with attachment"));
-    connect(find, &QToolButton::clicked, this, &RecordEditorBase::btAttachClick);
-    connect(launch, &QToolButton::clicked, this, &RecordEditorBase::btLaunchClick);
+    connect(find, &QToolButton::clicked, this, guardedSlot([this] { btAttachClick(); }));
+    connect(launch, &QToolButton::clicked, this, guardedSlot([this] { btLaunchClick(); }));
     return row({edAttach, find, launch});
 }
 
@@ -140,7 +141,7 @@ RecordEditorBase::CompletionBoxes RecordEditorBase::buildCompletionPage(const QS
     pnlComplete = named(new QWidget(p), "pnlComplete");
     cbDoneWho = readOnlyBox(pnlComplete, "cbDoneWho");
     auto *whoButton = ellipsisButton(pnlComplete, "btDoneWho", QString());
-    connect(whoButton, &QToolButton::clicked, this, [this] { edWhoCustomDlg(true); });
+    connect(whoButton, &QToolButton::clicked, this, guardedSlot([this] { edWhoCustomDlg(true); }));
     CompletionBoxes boxes;
     boxes.date = named(new DateBox(pnlComplete), dateName);
     boxes.time = named(new TimeBox(pnlComplete), timeName);
@@ -214,20 +215,29 @@ void RecordEditorBase::finishLayout(std::initializer_list<QWidget *> left, std::
 
 void RecordEditorBase::connectSharedHandlers()
 {
-    connect(m_binder, &RecordBinder::dataChanged, this, &RecordEditorBase::recordChanged);
-    connect(SpeedButton3, &QToolButton::clicked, this, &RecordEditorBase::SpeedButton3Click);
-    onPick(edWho, [this] { edWhoCustomDlg(false); });
-    onPick(cbDoneWho, [this] { edWhoCustomDlg(true); });
-    onPick(edSubject, [this] { edSubjectCustomDlg(); });
-    onDoubleClick(edAttach, [this] { btLaunchClick(); });
-    connect(SpellCheck1, &QAction::triggered, this, [this] { SpellCheck1Click(false); });
-    connect(SpellCheck2, &QAction::triggered, this, [this] { SpellCheck1Click(true); });
-    connect(btOK, &QPushButton::clicked, this, &RecordEditorBase::btOKClick);
-    connect(btCancel, &QPushButton::clicked, this, &RecordEditorBase::btCancelClick);
+    // Every handler runs under the error policy: an engine error is told
+    // and never leaves the slot; the dialog stays open with what was typed.
+    connect(m_binder, &RecordBinder::dataChanged, this, guardedSlot([this] { recordChanged(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, guardedSlot([this] { SpeedButton3Click(); }));
+    onPick(edWho, guardedSlot([this] { edWhoCustomDlg(false); }));
+    onPick(cbDoneWho, guardedSlot([this] { edWhoCustomDlg(true); }));
+    onPick(edSubject, guardedSlot([this] { edSubjectCustomDlg(); }));
+    onDoubleClick(edAttach, guardedSlot([this] { btLaunchClick(); }));
+    connect(SpellCheck1, &QAction::triggered, this, guardedSlot([this] { SpellCheck1Click(false); }));
+    connect(SpellCheck2, &QAction::triggered, this, guardedSlot([this] { SpellCheck1Click(true); }));
+    connect(btOK, &QPushButton::clicked, this, guardedSlot([this] { btOKClick(); }));
+    connect(btCancel, &QPushButton::clicked, this, guardedSlot([this] { btCancelClick(); }));
 }
 
 void RecordEditorBase::finishCreate()
 {
+    // The lines that show the record (its subject, user IDs and names) show
+    // them as typed, never as markup.
+    for (QLabel *label :
+         {static_cast<QLabel *>(lblTitle), lblFrom, lblAdded, findChild<QLabel *>(QStringLiteral("lblEdited"))}) {
+        if (label)
+            label->setTextFormat(Qt::PlainText);
+    }
     PageControl1->setCurrentWidget(tabTask);
     cbPriority->addItems(Options::current().priorities);
     cbCategory->addItems(categoryNames(m_dm.tblCat));
@@ -246,7 +256,11 @@ void RecordEditorBase::showEvent(QShowEvent *event)
 {
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        // A record that cannot be shown is not edited: the user is told why
+        // and the dialog closes (dropping the edit) instead of showing
+        // something half loaded.
+        if (!guarded([this] { FormShow(); }))
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
     QDialog::showEvent(event);
 }
@@ -298,7 +312,7 @@ bool RecordEditorBase::save()
     } catch (const EngineError &e) {
         // The dialog stays open with the record still in edit; saying why
         // spares the user guessing.
-        ShowError(e.message());
+        ReportEngineError(e);
         return false;
     }
 }
@@ -317,7 +331,7 @@ bool RecordEditorBase::cloneRecord()
     try {
         CloneRecord(m_dm.store(), m_record.def().name, m_record);
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        ReportEngineError(e);
         return false;
     }
     ShowInfo(QStringLiteral("Task was cloned"));

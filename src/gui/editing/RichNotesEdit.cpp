@@ -183,7 +183,7 @@ void RichNotesEdit::addSpellingActions(QMenu *menu, const QPoint &pos)
     });
     auto *add = new QAction(QStringLiteral("Add to Dictionary"), menu);
     connect(add, &QAction::triggered, this, [this, text] {
-        m_checker->addWord(text);
+        m_checker->addWordTellingFailure(text);
         recheckSpelling();
     });
     added << ignore << add;

@@ -148,7 +148,7 @@ void SpellCheckDialog::ignoreAllClick()
 
 void SpellCheckDialog::addClick()
 {
-    m_checker.addWord(currentWord());
+    m_checker.addWordTellingFailure(currentWord());
     m_from = m_word.selectionEnd();
     if (auto *notes = qobject_cast<RichNotesEdit *>(m_edit))
         notes->recheckSpelling();

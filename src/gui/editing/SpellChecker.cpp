@@ -1,6 +1,8 @@
 #include "gui/editing/SpellChecker.h"
 
+#include "core/common/Prompter.h"
 #include "core/startup/SettingsStore.h"
+#include "gui/editing/EditingLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,24 +89,38 @@ void SpellChecker::ignoreAll(const QString &word) { m_ignored.insert(word); }
 
 bool SpellChecker::addWord(const QString &word)
 {
+    m_lastError.clear();
     if (word.isEmpty())
         return true;
     m_personal.insert(word);
     if (m_hunspell)
         m_hunspell->add(toDictionary(word));
-    if (m_personalPath.isEmpty())
+    const auto fail = [this](const QString &why) {
+        m_lastError = QStringLiteral("Your word list %1 cannot be written: %2").arg(m_personalPath, why);
+        qCWarning(lcEditing).noquote() << m_lastError;
         return false;
+    };
+    if (m_personalPath.isEmpty())
+        return fail(QStringLiteral("no file is known"));
     QDir().mkpath(QFileInfo(m_personalPath).absolutePath());
     QSaveFile file(m_personalPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
+        return fail(file.errorString());
     QStringList words(m_personal.cbegin(), m_personal.cend());
     words.sort(Qt::CaseInsensitive);
     QTextStream out(&file);
     for (const QString &w : words)
         out << w << '\n';
     out.flush();
-    return file.commit();
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+void SpellChecker::addWordTellingFailure(const QString &word)
+{
+    if (!addWord(word))
+        ShowError(m_lastError + QStringLiteral("\nThe word is accepted until the program ends."));
 }
 
 } // namespace dv

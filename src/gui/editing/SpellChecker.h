@@ -40,12 +40,17 @@ public:
     // Adds the word to the personal list and saves the list; false when the
     // file cannot be written (the word is still accepted for this run).
     bool addWord(const QString &word);
+    // Why the personal list could not be written last (empty when it was).
+    QString lastError() const { return m_lastError; }
+    // addWord for a user's command: a list that cannot be written is told.
+    void addWordTellingFailure(const QString &word);
 
 private:
     std::unique_ptr<Hunspell> m_hunspell;
     QString m_personalPath;
     QSet<QString> m_personal;
     QSet<QString> m_ignored;
+    QString m_lastError;
 };
 
 } // namespace dv

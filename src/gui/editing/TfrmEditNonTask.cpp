@@ -6,6 +6,7 @@
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/DateTimeBoxes.h"
 #include "gui/editing/EditingLog.h"
@@ -51,10 +52,10 @@ void TfrmEditNonTask::bindFields()
 void TfrmEditNonTask::connectHandlers()
 {
     connectSharedHandlers();
-    connect(cbCompleteTime, &PickerBox::valueChosen, m_binder, &RecordBinder::ensureEditing);
-    connect(Print1, &QAction::triggered, this, &TfrmEditNonTask::Print1Click);
-    connect(Clone1, &QAction::triggered, this, &TfrmEditNonTask::Clone1Click);
-    connect(Sendtodotoclipboard1, &QAction::triggered, this, &TfrmEditNonTask::Sendtodotoclipboard1Click);
+    connect(cbCompleteTime, &PickerBox::valueChosen, m_binder, guardedSlot([this] { m_binder->ensureEditing(); }));
+    connect(Print1, &QAction::triggered, this, guardedSlot([this] { Print1Click(); }));
+    connect(Clone1, &QAction::triggered, this, guardedSlot([this] { Clone1Click(); }));
+    connect(Sendtodotoclipboard1, &QAction::triggered, this, guardedSlot([this] { Sendtodotoclipboard1Click(); }));
 }
 
 void TfrmEditNonTask::FormShow()

@@ -10,6 +10,7 @@
 #include "core/records/Tables.h"
 #include "core/repeat/SeriesUpdate.h"
 #include "core/startup/SettingsStore.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/HelpTopic.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/ContactLinkPanel.h"
@@ -94,23 +95,23 @@ void TfrmEditTask::connectHandlers()
     // A time chosen in the dialog puts the record into edit mode even when
     // it is the time it had.
     for (TimeBox *box : {cdTime, cbDoneTime})
-        connect(box, &PickerBox::valueChosen, m_binder, &RecordBinder::ensureEditing);
-    connect(spnDurTodo, &SpinButtons::upClicked, this, [this] { spnDurTodoClick(true); });
-    connect(spnDurTodo, &SpinButtons::downClicked, this, [this] { spnDurTodoClick(false); });
-    connect(OvcSpinner1, &SpinButtons::upClicked, this, [this] { OvcSpinner1Click(true); });
-    connect(OvcSpinner1, &SpinButtons::downClicked, this, [this] { OvcSpinner1Click(false); });
-    connect(sbDuration, &QToolButton::clicked, this, &TfrmEditTask::sbDurationClick);
-    connect(sbAlarm, &QToolButton::clicked, this, &TfrmEditTask::sbAlarmClick);
-    connect(Clone1, &QAction::triggered, this, &TfrmEditTask::Clone1Click);
-    connect(Print1, &QAction::triggered, this, &TfrmEditTask::Print1Click);
-    connect(Sendtasktoclipboard1, &QAction::triggered, this, &TfrmEditTask::Sendtasktoclipboard1Click);
-    connect(Repeat1, &QAction::triggered, this, &TfrmEditTask::btRepeatClick);
-    connect(btRepeat, &QPushButton::clicked, this, &TfrmEditTask::btRepeatClick);
+        connect(box, &PickerBox::valueChosen, m_binder, guardedSlot([this] { m_binder->ensureEditing(); }));
+    connect(spnDurTodo, &SpinButtons::upClicked, this, guardedSlot([this] { spnDurTodoClick(true); }));
+    connect(spnDurTodo, &SpinButtons::downClicked, this, guardedSlot([this] { spnDurTodoClick(false); }));
+    connect(OvcSpinner1, &SpinButtons::upClicked, this, guardedSlot([this] { OvcSpinner1Click(true); }));
+    connect(OvcSpinner1, &SpinButtons::downClicked, this, guardedSlot([this] { OvcSpinner1Click(false); }));
+    connect(sbDuration, &QToolButton::clicked, this, guardedSlot([this] { sbDurationClick(); }));
+    connect(sbAlarm, &QToolButton::clicked, this, guardedSlot([this] { sbAlarmClick(); }));
+    connect(Clone1, &QAction::triggered, this, guardedSlot([this] { Clone1Click(); }));
+    connect(Print1, &QAction::triggered, this, guardedSlot([this] { Print1Click(); }));
+    connect(Sendtasktoclipboard1, &QAction::triggered, this, guardedSlot([this] { Sendtasktoclipboard1Click(); }));
+    connect(Repeat1, &QAction::triggered, this, guardedSlot([this] { btRepeatClick(); }));
+    connect(btRepeat, &QPushButton::clicked, this, guardedSlot([this] { btRepeatClick(); }));
     connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Edit_Task_Screen")); });
-    connect(btEmail, &QPushButton::clicked, this, &TfrmEditTask::btEmailClick);
-    connect(btClipContact, &QPushButton::clicked, this, &TfrmEditTask::btClipContactClick);
-    connect(btLookup, &QPushButton::clicked, this, &TfrmEditTask::btLookupClick);
-    connect(btClear, &QPushButton::clicked, this, &TfrmEditTask::btClearClick);
+    connect(btEmail, &QPushButton::clicked, this, guardedSlot([this] { btEmailClick(); }));
+    connect(btClipContact, &QPushButton::clicked, this, guardedSlot([this] { btClipContactClick(); }));
+    connect(btLookup, &QPushButton::clicked, this, guardedSlot([this] { btLookupClick(); }));
+    connect(btClear, &QPushButton::clicked, this, guardedSlot([this] { btClearClick(); }));
     connect(m_sound, &QSoundEffect::playingChanged, this, [this] {
         if (!m_sound->isPlaying())
             m_soundTest = false;
@@ -179,7 +180,7 @@ void TfrmEditTask::btOKClick()
                 if (!outcome.complete())
                     ShowError(SeriesUpdate::notUpdatedMessage(outcome));
             } catch (const EngineError &e) {
-                ShowError(e.message());
+                ReportEngineError(e);
             }
         }
     }
@@ -266,7 +267,7 @@ void TfrmEditTask::btRepeatClick()
     try {
         RepeatTask(m_dm, this);
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        ReportEngineError(e);
     }
     m_binder->load();
 }

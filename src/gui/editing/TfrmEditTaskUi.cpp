@@ -1,6 +1,7 @@
 // The controls of the task editor and where they sit.
 #include "gui/editing/TfrmEditTask.h"
 
+#include "gui/common/Guarded.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/DateTimeBoxes.h"
 #include "gui/editing/EditorWidgets.h"
@@ -102,7 +103,7 @@ void TfrmEditTask::buildAlarmPage()
     edSound = named(new QLineEdit(pnlAlarm), "edSound");
     auto *find = folderButton(pnlAlarm, "btSound", QStringLiteral("Find sound file"));
     auto *test = soundButton(pnlAlarm, "btTestSound", QStringLiteral("Test sound file"));
-    connect(find, &QToolButton::clicked, this, &TfrmEditTask::btSoundClick);
+    connect(find, &QToolButton::clicked, this, guardedSlot([this] { btSoundClick(); }));
     connect(test, &QToolButton::clicked, this, &TfrmEditTask::btTestSoundClick);
 
     auto *g = new QGridLayout(pnlAlarm);

@@ -8,6 +8,7 @@
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
 #include "core/startup/SettingsStore.h"
+#include "gui/common/Guarded.h"
 #include "gui/editing/TfrmCategory.h"
 #include "gui/filters/TfrmFilter.h"
 #include "gui/filters/TfrmFilterInfo.h"
@@ -33,27 +34,28 @@ FilterCommands::FilterCommands(Host host, const EntryPoints &entries, QObject *p
 {
     m_pending.setSingleShot(true);
     m_pending.setInterval(kSettleMilliseconds);
-    connect(&m_pending, &QTimer::timeout, this, &FilterCommands::applyFilter);
+    connect(&m_pending, &QTimer::timeout, this, guardedSlot([this] { applyFilter(); }));
     m_waitForIdle.setSingleShot(true);
     m_waitForIdle.setInterval(500);
-    connect(&m_waitForIdle, &QTimer::timeout, this, &FilterCommands::applyFilterWhenIdle);
+    connect(&m_waitForIdle, &QTimer::timeout, this, guardedSlot([this] { applyFilterWhenIdle(); }));
 
     if (QAction *a = m_entries.activateFilter) {
         a->setEnabled(true);
-        connect(a, &QAction::triggered, this, &FilterCommands::activateFilter);
+        connect(a, &QAction::triggered, this, guardedSlot([this] { activateFilter(); }));
         // The window sets the item's check whenever it adjusts its filter
         // icons (also at its first showing): the rest of the state follows.
         connect(a, &QAction::toggled, this, &FilterCommands::showState);
     }
     if (QAction *a = m_entries.filterInformation) {
         a->setEnabled(true);
-        connect(a, &QAction::triggered, this, &FilterCommands::showFilterInformation);
+        connect(a, &QAction::triggered, this, guardedSlot([this] { showFilterInformation(); }));
     }
     if (QToolButton *b = m_entries.filterButton)
         b->setCheckable(true);
     if (m_host.statusBar) {
         m_note = new QLabel(m_host.statusBar);
         m_note->setObjectName(QStringLiteral("lblFilterState"));
+        m_note->setTextFormat(Qt::PlainText);
         m_note->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; padding: 0 6px; }"));
         m_note->setCursor(Qt::PointingHandCursor);
         m_note->installEventFilter(this);
@@ -74,8 +76,8 @@ TfrmFilter *FilterCommands::dialog()
         return nullptr;
     m_dialog = new TfrmFilter(*settings, SettingsStore::instance(), m_host.window);
     connect(m_dialog, &TfrmFilter::filterChanged, this, [this] { m_pending.start(); });
-    connect(m_dialog, &TfrmFilter::okPressed, this, &FilterCommands::applyFilter);
-    connect(m_dialog, &TfrmFilter::cleared, this, &FilterCommands::applyFilter);
+    connect(m_dialog, &TfrmFilter::okPressed, this, guardedSlot([this] { applyFilter(); }));
+    connect(m_dialog, &TfrmFilter::cleared, this, guardedSlot([this] { applyFilter(); }));
     return m_dialog;
 }
 
@@ -157,7 +159,11 @@ void FilterCommands::showState()
         QStringList lines;
         if (settings)
             FilterSummaryLines(*settings, true, lines);
-        m_note->setToolTip(lines.join(QLatin1Char('\n')));
+        // The lines hold typed text and names: escaped, so that a tool tip
+        // never takes them for markup.
+        m_note->setToolTip(lines.isEmpty() ? QString()
+                                           : QStringLiteral("<p style='white-space:pre'>%1</p>")
+                                                 .arg(lines.join(QLatin1Char('\n')).toHtmlEscaped()));
         m_note->setVisible(!m_note->text().isEmpty());
     }
     m_showingState = false;

@@ -371,7 +371,9 @@ void TfrmFilter::showSettings()
     m_cbDone->setChecked(s.excludeDone);
     m_cbPriority->setChecked(s.priorityFilter);
     for (int n = 0; n < 5; ++n) {
-        m_cbPriorities[size_t(n)]->setText(n < s.priorityNames.size() ? s.priorityNames.at(n) : QString());
+        // A name from the priority file: an '&' in it is shown, not taken as a mnemonic.
+        QString name = n < s.priorityNames.size() ? s.priorityNames.at(n) : QString();
+        m_cbPriorities[size_t(n)]->setText(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
         m_cbPriorities[size_t(n)]->setChecked(s.priorityAllowed[size_t(n)]);
     }
     m_cbPrivate->setChecked(s.privateFilter);

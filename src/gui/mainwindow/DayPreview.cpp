@@ -52,6 +52,7 @@ DayPreview::DayPreview(QWidget *parent) : QFrame(parent)
     m_when = new QLabel(this);
     m_when->setObjectName(QStringLiteral("lblPopWhen"));
     for (QLabel *l : {m_date, m_when}) {
+        l->setTextFormat(Qt::PlainText);
         l->setFont(previewHeaderFont());
         l->setAlignment(Qt::AlignCenter);
     }

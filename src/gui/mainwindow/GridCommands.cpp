@@ -85,6 +85,28 @@ bool GridCommands::syncTodoCursor()
     return data->qryTodo.gotoKey(key) && data->tblTodo.findKey(key);
 }
 
+bool GridCommands::stillExists(const GridSide &side, const QVariantList &key)
+{
+    DataModule *data = m_host.data();
+    if (!data || key.isEmpty())
+        return false;
+    Table t(data->store(), side.table.def().name);
+    t.open();
+    return t.findKey(key);
+}
+
+bool GridCommands::reachSelected(const GridSide &side)
+{
+    if (side.syncCursor())
+        return true;
+    const QVariantList key = side.grid->currentKey();
+    if (!key.isEmpty() && !stillExists(side, key))
+        ShowError(side.task ? QStringLiteral("This task was deleted at another workstation.")
+                            : QStringLiteral("This to-do was deleted at another workstation."));
+    m_host.RefreshDatabases();
+    return false;
+}
+
 void GridCommands::afterTaskChange(bool allCalendars)
 {
     m_host.ColorAllCalendars(allCalendars);
@@ -134,23 +156,26 @@ void GridCommands::edit(const GridSide &side, bool complete)
     if (side.grid->gridModel()->rowCount() == 0 || !side.editor)
         return;
     const QVariantList key = side.grid->currentKey();
-    bool editFailed = false;
     // A record deleted meanwhile at another workstation is not edited: the
     // lists are reread instead of opening the editor on another record.
-    if (!side.syncCursor()) {
+    if (!reachSelected(side))
+        return;
+    bool editFailed = false;
+    try {
+        // Locks the record: one another workstation is editing fails here;
+        // the user is told who holds it (a click that silently does nothing
+        // leaves them guessing) and the lists are reread below.
+        side.table.edit();
+    } catch (const EngineError &e) {
+        qCInfo(lcMainWindow) << "record not opened for editing:" << e.message();
         editFailed = true;
-    } else {
-        try {
-            // Locks the record: one another workstation is editing fails
-            // here; the user is told who holds it (a click that silently does
-            // nothing leaves them guessing) and the lists are reread below.
-            side.table.edit();
-        } catch (const EngineError &e) {
-            qCInfo(lcMainWindow) << "record not opened for editing:" << e.message();
-            editFailed = true;
-            if (e.code() == EngineErrorCode::Locked)
-                ShowError(e.message());
-        }
+        if (e.code() == EngineErrorCode::Locked)
+            ShowError(e.message());
+        else if (e.code() == EngineErrorCode::NotFound)
+            ShowError(side.task ? QStringLiteral("This task was deleted at another workstation.")
+                                : QStringLiteral("This to-do was deleted at another workstation."));
+        else
+            ReportEngineError(e);
     }
     if (!editFailed) {
         guarded([&] { side.editor(m_host.hostWidget(), complete); });
@@ -185,10 +210,8 @@ void GridCommands::deleteTask()
         return;
     DataModule *data = m_host.data();
     const int row = m_day.grid()->currentRowIndex();
-    if (!syncDayCursor()) {
-        m_host.RefreshDatabases();
+    if (!reachSelected(daySide()))
         return;
-    }
     TaskCommands::DeleteResult result = TaskCommands::DeleteResult::Cancelled;
     const QString time = DisplayFormats::timeText(data->tblEvents.asTime(Fields::Events::Time));
     {
@@ -217,6 +240,8 @@ void GridCommands::deleteTodo()
     const int row = grid->currentRowIndex();
     const QString recno = grid->currentKey().value(0).toString();
     const QString subject = model->fieldValue(row, Fields::Todos::Subject).toString();
+    if (!reachSelected(todoSide()))
+        return;
     bool deleted = false;
     guarded([&] { deleted = TaskCommands::deleteTodo(*data, recno, subject, m_host.confirmOption()); });
     if (deleted)
@@ -227,7 +252,7 @@ void GridCommands::deleteTodo()
 void GridCommands::copyTaskToTodo(bool move)
 {
     DataModule *data = m_host.data();
-    if (!data || m_day.model()->rowCount() == 0 || !syncDayCursor())
+    if (!data || m_day.model()->rowCount() == 0 || !reachSelected(daySide()))
         return;
     QVariantList keep = m_day.grid()->currentKey();
     const bool ok = guarded([&] { TaskCommands::copyTaskToTodo(*data, move); });
@@ -247,10 +272,8 @@ void GridCommands::copyTodoToTask(bool move)
     if (!data || m_todo.model()->rowCount() == 0)
         return;
     const QVariantList todoKey = m_todo.grid()->currentKey();
-    if (!data->qryTodo.gotoKey(todoKey)) {
-        m_host.RefreshDatabases();
+    if (!reachSelected(todoSide()))
         return;
-    }
     QString newKey;
     guarded([&] { newKey = TaskCommands::copyTodoToTask(*data, data->qryTodo, m_host.currentDate(), move); });
     m_host.reloadTodoGrid(move ? QVariantList() : todoKey);
@@ -299,7 +322,7 @@ void GridCommands::dropOnCalendar(MonthCalendar *calendar, const QPoint &point)
         return;
     // A drop beside the day cells has no date: ignored.
     const int cell = calendar->cellAt(point);
-    if (cell < 1 || !syncDayCursor())
+    if (cell < 1 || !reachSelected(daySide()))
         return;
     const QDate target = calendar->dateOfCell(cell);
     const QDate from = m_host.currentDate();
@@ -330,9 +353,15 @@ void GridCommands::toggleAlarm()
         return; // a second click while the first is being saved
     m_switchingAlarm = true;
     const QVariantList key = m_day.grid()->currentKey();
-    if (syncDayCursor())
-        guarded([&] { TaskCommands::toggleAlarm(*data); });
+    bool reached = false;
+    guarded([&] {
+        reached = reachSelected(daySide());
+        if (reached)
+            TaskCommands::toggleAlarm(*data);
+    });
     m_switchingAlarm = false;
+    if (!reached)
+        return; // gone: the lists were reread
     m_host.reloadDayGrid(key);
     m_host.WriteOutAlxFileIfToday();
 }
@@ -340,8 +369,10 @@ void GridCommands::toggleAlarm()
 void GridCommands::connectActions(MainMenus &menus)
 {
     using A = MenuAction;
+    // Every command runs under the error policy: an engine error is told
+    // and never leaves the slot.
     auto on = [this, &menus](A id, auto &&fn) {
-        connect(menus.action(id), &QAction::triggered, this, std::forward<decltype(fn)>(fn));
+        connect(menus.action(id), &QAction::triggered, this, guardedSlot(std::forward<decltype(fn)>(fn)));
     };
     // The senders of the day commands put the focus on the day grid, those
     // of the to-do commands on the to-do grid.
@@ -389,12 +420,14 @@ void GridCommands::connectActions(MainMenus &menus)
     bindSmall(m_todo.button(QStringLiteral("tbEdit2")), A::Editexistingtodo1);
     bindSmall(m_todo.button(QStringLiteral("tbDel2")), A::Deletetodo1);
     bindSmall(m_todo.button(QStringLiteral("tbDone2")), A::Markascompleted2);
-    connect(m_day.button(QStringLiteral("tbAlarm1")), &QToolButton::clicked, this, [this] { toggleAlarm(); });
+    connect(m_day.button(QStringLiteral("tbAlarm1")), &QToolButton::clicked, this,
+            guardedSlot([this] { toggleAlarm(); }));
 
     connect(m_day.grid(), &QAbstractItemView::doubleClicked, menus.action(A::menEditTask), &QAction::trigger);
     connect(&m_day, &DayPanel::notesDoubleClicked, menus.action(A::menEditTask), &QAction::trigger);
     connect(m_todo.grid(), &QAbstractItemView::doubleClicked, menus.action(A::Editexistingtodo1), &QAction::trigger);
-    connect(m_todo.grid(), &RecordGridView::titleClicked, this, &GridCommands::sortTodos);
+    connect(m_todo.grid(), &RecordGridView::titleClicked, this,
+            guardedSlot([this](const QString &field) { sortTodos(field); }));
     enableEditors(menus);
 }
 

@@ -104,6 +104,14 @@ private:
     void showAfterDelete(const GridSide &side, int row);
     bool syncDayCursor();
     bool syncTodoCursor();
+    // The selected record made the handle's current one. When it cannot be
+    // (another workstation deleted it, or moved it out of the list), the
+    // user is told of a deletion, the lists are reread and false returned:
+    // no command ever acts on another record.
+    bool reachSelected(const GridSide &side);
+    // Whether the record with this key still exists in the store (read on a
+    // handle of its own: the list's handle is limited to what it shows).
+    bool stillExists(const GridSide &side, const QVariantList &key);
     void afterTaskChange(bool allCalendars);
     void updateLabels();
 

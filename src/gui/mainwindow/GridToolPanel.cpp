@@ -58,6 +58,7 @@ TitleLabel *GridToolPanel::addTitle(const QString &name, const QString &text)
 {
     auto *title = new TitleLabel(text, this);
     title->setObjectName(name);
+    title->setTextFormat(Qt::PlainText); // holiday names and the like, never markup
     title->setFont(panelTitleFont());
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return title;

@@ -1,8 +1,10 @@
 #include "gui/mainwindow/LiveRefresh.h"
 
 #include "core/datastore/Store.h"
+#include "core/datastore/StoreReachability.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "gui/common/Guarded.h"
 #include "gui/mainwindow/TfrmMain.h"
 
 #include <QApplication>
@@ -13,7 +15,18 @@ LiveRefresh::LiveRefresh(TfrmMain &window) : QObject(&window), m_window(window)
 {
     m_retry.setInterval(500);
     m_retry.setSingleShot(true);
-    connect(&m_retry, &QTimer::timeout, this, &LiveRefresh::tryRefresh);
+    connect(&m_retry, &QTimer::timeout, this, guardedSlot([this] { tryRefresh(); }));
+    // Whatever was read while the server was away failed or is stale: once
+    // it answers again, everything is read anew (the change watcher reports
+    // every table then too; this covers a store without a watcher). Queued:
+    // the store notices it in the middle of a statement.
+    connect(&StoreReachability::instance(), &StoreReachability::restored, this, guardedSlot([this] {
+        if (!m_window.data())
+            return;
+        m_pending = true;
+        tryRefresh();
+    }),
+            Qt::QueuedConnection);
 }
 
 void LiveRefresh::attach(ChangeWatcher *watcher)
@@ -22,7 +35,8 @@ void LiveRefresh::attach(ChangeWatcher *watcher)
         disconnect(m_connection);
     m_watcher = watcher;
     if (watcher) {
-        m_connection = connect(watcher, &ChangeWatcher::tablesChanged, this, &LiveRefresh::tablesChanged);
+        m_connection = connect(watcher, &ChangeWatcher::tablesChanged, this,
+                               guardedSlot([this](const QStringList &tables) { tablesChanged(tables); }));
         watcher->start();
     }
 }

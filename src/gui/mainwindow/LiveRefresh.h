@@ -13,8 +13,9 @@ class TfrmMain;
 // Keeps the main window up to date with what other workstations change:
 // when the store's change watcher reports new tasks, to-dos or holidays, the
 // calendars, both grids and the day title are reread, keeping the selected
-// day and rows. Never while a record is being edited here or a dialog is
-// open: the refresh waits until the window is idle again.
+// day and rows. After the database server was away, everything is read
+// again once it answers. Never while a record is being edited here or a
+// dialog is open: the refresh waits until the window is idle again.
 class LiveRefresh : public QObject {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "core/mainwindow/DayPreviewLines.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/HelpWindow.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
@@ -66,8 +67,10 @@ constexpr MenuAction kLaterCommands[] = {
 void TfrmMain::connectCommands()
 {
     using A = MenuAction;
+    // Every command runs under the error policy: an engine error is told
+    // and never leaves the slot.
     auto on = [this](A id, auto &&fn) {
-        connect(m_menus->action(id), &QAction::triggered, this, std::forward<decltype(fn)>(fn));
+        connect(m_menus->action(id), &QAction::triggered, this, guardedSlot(std::forward<decltype(fn)>(fn)));
     };
     for (A id : kLaterCommands)
         m_menus->action(id)->setEnabled(false);
@@ -184,23 +187,25 @@ void TfrmMain::connectCommands()
         m_toolbar->bind(QLatin1String(b.button), m_menus->action(b.action));
 
     // Grids.
-    connect(m_day->grid(), &RecordGridView::currentRowChanged, this, &TfrmMain::dayRowChanged);
+    connect(m_day->grid(), &RecordGridView::currentRowChanged, this,
+            guardedSlot([this](int row) { dayRowChanged(row); }));
     connect(m_day, &DayPanel::titleDoubleClicked, m_menus->action(A::Today1), &QAction::trigger);
 }
 
 void TfrmMain::connectCalendars()
 {
-    connect(m_calendars, &CalendarPanel::currentDateChanged, this, [this](const QDate &date) {
-        limitDayGrid(date);
-        UpdateLabels(CurrentCalendar());
-    });
+    connect(m_calendars, &CalendarPanel::currentDateChanged, this, guardedSlot([this](const QDate &date) {
+                limitDayGrid(date);
+                UpdateLabels(CurrentCalendar());
+            }));
     connect(m_calendars, &CalendarPanel::calendarClicked, this, [this] {
         m_day->grid()->setFocus();
         m_preview->hidePanel();
     });
-    connect(m_calendars, &CalendarPanel::cellDoubleClicked, this,
-            [this](MonthCalendar *cal, int day, int, bool inMonth) { cal2CellDblClick(cal, day, inMonth); });
-    connect(m_day->sbHoliday(), &QToolButton::clicked, this, [this] { showHolidaysFor(currentDate()); });
+    connect(
+        m_calendars, &CalendarPanel::cellDoubleClicked, this,
+        guardedSlot([this](MonthCalendar *cal, int day, int, bool inMonth) { cal2CellDblClick(cal, day, inMonth); }));
+    connect(m_day->sbHoliday(), &QToolButton::clicked, this, guardedSlot([this] { showHolidaysFor(currentDate()); }));
     connect(m_calendars, &CalendarPanel::mouseLeft, m_preview, &DayPreview::cancel);
     connect(m_calendars, &CalendarPanel::mouseMovedOver, this, [this](MonthCalendar *cal, const QPoint &p) {
         m_preview->calendarMouseMove(cal, p, Options::current().popupSummary);
@@ -208,8 +213,9 @@ void TfrmMain::connectCalendars()
     connect(
         m_calendars, &CalendarPanel::dragOverCalendar, this,
         [this](MonthCalendar *, QObject *source, const QPoint &, bool *accept) { *accept = source == m_day->grid(); });
-    connect(m_calendars, &CalendarPanel::droppedOnCalendar, this,
-            [this](MonthCalendar *cal, QObject *, const QPoint &p) { m_commands->dropOnCalendar(cal, p); });
+    connect(
+        m_calendars, &CalendarPanel::droppedOnCalendar, this,
+        guardedSlot([this](MonthCalendar *cal, QObject *, const QPoint &p) { m_commands->dropOnCalendar(cal, p); }));
 
     m_preview->holidayLines = [this](const QDate &date) {
         QStringList list;
@@ -252,12 +258,12 @@ void TfrmMain::installEditors()
     QAction *categories = m_menus->action(MenuAction::Categories1);
     if (!categories->isEnabled()) {
         categories->setEnabled(true);
-        connect(categories, &QAction::triggered, this, [this] {
-            if (!m_data)
-                return;
-            TfrmCategory dialog(m_data->tblCat, false, this);
-            dialog.exec();
-        });
+        connect(categories, &QAction::triggered, this, guardedSlot([this] {
+                    if (!m_data)
+                        return;
+                    TfrmCategory dialog(m_data->tblCat, false, this);
+                    dialog.exec();
+                }));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/datastore/Store.h"
+#include "core/datastore/StoreReachability.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
 #include "core/holidays/HolidayFinder.h"
@@ -19,6 +20,7 @@
 #include "core/records/Tables.h"
 #include "core/startup/DisplayFormats.h"
 #include "core/startup/SettingsStore.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/HelpWindow.h"
 #include "gui/common/MonthCalendar.h"
 #include "gui/common/RecordGridModel.h"
@@ -38,6 +40,7 @@
 #include "gui/mainwindow/MainSettings.h"
 #include "gui/mainwindow/MainToolbar.h"
 #include "gui/mainwindow/MainWindowLog.h"
+#include "gui/mainwindow/StatusNotices.h"
 #include "gui/mainwindow/TimerPool.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/options/TfrmOptions.h"
@@ -97,7 +100,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     m_broadcastTrigger = m_timers->add(30000);
     m_popupTrigger = m_timers->add(120);
     m_timers->setActive(m_flashTrigger, false);
-    connect(m_timers, &TimerPool::triggered, this, &TfrmMain::TimerPoolAllTriggers);
+    connect(m_timers, &TimerPool::triggered, this, guardedSlot([this](int handle) { TimerPoolAllTriggers(handle); }));
 
     ResizeTaskButtons(false);
     // The window sees every key before the focused control.
@@ -137,6 +140,8 @@ void TfrmMain::buildLayout()
     m_clock = new QLabel(m_status);
     m_clock->setObjectName(QStringLiteral("lblStatusClock"));
     m_status->addPermanentWidget(m_clock);
+    m_notices = new StatusNotices(m_status);
+    followReachability();
 
     m_split2 = new QSplitter(Qt::Vertical, this);
     m_split2->setObjectName(QStringLiteral("split2"));
@@ -266,10 +271,10 @@ void TfrmMain::takeContext()
     if (m_context->dataModule) {
         QAction *password = m_menus->action(MenuAction::Changepassword1);
         password->setEnabled(true);
-        connect(password, &QAction::triggered, this, [this] {
-            TfrmNewPassword dialog(m_context->dataModule->tblUsers, this);
-            dialog.exec();
-        });
+        connect(password, &QAction::triggered, this, guardedSlot([this] {
+                    TfrmNewPassword dialog(m_context->dataModule->tblUsers, this);
+                    dialog.exec();
+                }));
     }
 }
 
@@ -285,6 +290,7 @@ void TfrmMain::FormShow()
     SettingsStore &settings = SettingsStore::instance();
     settings.write(MainSettings::ProgramPath, program);
     settings.write(MainSettings::DataPath, m_dataFolder);
+    checkSettingsFile();
 
     // Four-digit years and month numbers, times without seconds, for the whole run.
     DisplayFormats::adjustOnce();
@@ -316,6 +322,38 @@ void TfrmMain::FormShow()
 }
 
 // --- settings -------------------------------------------------------------
+
+void TfrmMain::checkSettingsFile()
+{
+    // The paths just written are what the sibling programs read; a settings
+    // file that cannot be written also loses every layout and choice of
+    // this run.
+    SettingsStore &settings = SettingsStore::instance();
+    if (settings.sync()) {
+        m_notices->clear(StatusNotices::Kind::SettingsFile);
+        return;
+    }
+    qCWarning(lcMainWindow) << "The settings file cannot be written:" << settings.fileName();
+    m_notices->set(StatusNotices::Kind::SettingsFile,
+                   QStringLiteral("The settings file %1 cannot be written: layouts and choices are not kept.")
+                       .arg(settings.fileName()));
+}
+
+void TfrmMain::followReachability()
+{
+    // Queued: the store reports a change of reachability in the middle of a
+    // statement, which must not be interrupted by a window's work.
+    StoreReachability &reachability = StoreReachability::instance();
+    const auto show = [this] {
+        if (StoreReachability::instance().reachable())
+            m_notices->clear(StatusNotices::Kind::Store);
+        else
+            m_notices->set(StatusNotices::Kind::Store, StoreReachability::noticeText());
+    };
+    connect(&reachability, &StoreReachability::lost, this, show, Qt::QueuedConnection);
+    connect(&reachability, &StoreReachability::restored, this, show, Qt::QueuedConnection);
+    show();
+}
 
 void TfrmMain::ReadSettings()
 {
@@ -432,7 +470,7 @@ void TfrmMain::limitDayGrid(const QDate &date)
         try {
             m_data->tblEvents.setRange(date, date);
         } catch (const EngineError &e) {
-            ShowError(e.message());
+            ReportEngineError(e);
         }
     }
     reloadDayGrid({});
@@ -451,8 +489,9 @@ void TfrmMain::reloadDayGrid(const QVariantList &keepKey)
         else
             m_day->model()->clear();
     } catch (const EngineError &e) {
+        // Reread when the store reports a change or the server is back.
         m_day->model()->clear();
-        ShowError(e.message());
+        ReportEngineError(e);
     }
     m_day->grid()->selectKey(keepKey, keepKey.isEmpty() ? 0 : row);
 }
@@ -466,7 +505,7 @@ void TfrmMain::reloadTodoGrid(const QVariantList &keepKey)
         m_todo->model()->reload();
     } catch (const EngineError &e) {
         m_todo->model()->clear();
-        ShowError(e.message());
+        ReportEngineError(e);
     }
     m_todo->grid()->selectKey(keepKey, keepKey.isEmpty() ? 0 : row);
 }
@@ -526,8 +565,17 @@ void TfrmMain::dayRowChanged(int row)
 
 void TfrmMain::WriteOutAlxFile()
 {
-    if (m_data)
-        dv::WriteOutAlxFile(*m_data, m_dataFolder);
+    if (!m_data)
+        return;
+    const AlxResult result = dv::WriteOutAlxFile(*m_data, m_dataFolder);
+    // The alarm program reads the file: while it cannot be rebuilt, alarms
+    // and mail no longer reach the user, who must know it. A database out
+    // of reach has its own notice.
+    if (result.written() || result.connectionLost)
+        m_notices->clear(StatusNotices::Kind::AlarmFile);
+    else
+        m_notices->set(StatusNotices::Kind::AlarmFile,
+                       QStringLiteral("Alarms are not passed on to the alarm program. ") + result.error);
 }
 
 void TfrmMain::WriteOutAlxFileIfToday()

@@ -26,6 +26,7 @@ class LiveRefresh;
 class MainMenus;
 class MainToolbar;
 class MonthCalendar;
+class StatusNotices;
 class TimerPool;
 class TodoPanel;
 class TfrmOptions;
@@ -88,6 +89,9 @@ public:
     TimerPool *timers() const { return m_timers; }
     DayPreview *preview() const { return m_preview; }
     GridCommands *commands() const { return m_commands; }
+    // The standing notices of the status bar (database away, alarm file or
+    // settings file not writable).
+    StatusNotices *notices() const { return m_notices; }
     QSplitter *split1() const { return m_split1; }
     QSplitter *split2() const { return m_split2; }
     QSplitter *splitDay() const;
@@ -173,6 +177,8 @@ private:
     void dayRowChanged(int row);
     bool handleKey(QKeyEvent *event);
     void setPopupSummary(bool on, bool save);
+    void followReachability();
+    void checkSettingsFile();
     void launchSibling(const QString &baseName);
     void showAbout();
     void showHolidaysFor(const QDate &date);
@@ -200,6 +206,7 @@ private:
     TimerPool *m_timers = nullptr;
     GridCommands *m_commands = nullptr;
     LiveRefresh *m_live = nullptr;
+    StatusNotices *m_notices = nullptr;
 
     int m_flashTrigger = 0;
     int m_clockTrigger = 0;

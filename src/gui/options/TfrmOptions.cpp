@@ -377,7 +377,9 @@ void TfrmOptions::showEvent(QShowEvent *event)
 void TfrmOptions::btOKClick()
 {
     m_options.writeTo(m_store);
-    m_store.sync();
+    if (!m_store.sync())
+        ShowWarning(QStringLiteral("The settings file %1 cannot be written: these options hold until the program ends.")
+                        .arg(m_store.fileName()));
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/common/Session.h"
 #include "core/records/DataModule.h"
+#include "gui/common/Guarded.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/TfrmTodoReports.h"
 
@@ -19,10 +20,10 @@ ReportCommands::ReportCommands(QWidget *window, std::function<DataModule *()> da
             return;
         if (auto *action = qobject_cast<QAction *>(sender)) {
             action->setEnabled(true);
-            connect(action, &QAction::triggered, this, [this, todos] { printList(todos); });
+            connect(action, &QAction::triggered, this, guardedSlot([this, todos] { printList(todos); }));
         } else if (auto *button = qobject_cast<QAbstractButton *>(sender)) {
             button->setEnabled(true);
-            connect(button, &QAbstractButton::clicked, this, [this, todos] { printList(todos); });
+            connect(button, &QAbstractButton::clicked, this, guardedSlot([this, todos] { printList(todos); }));
         }
     };
     wire(entries.dailyPrint, false);

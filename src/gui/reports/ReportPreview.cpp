@@ -3,6 +3,7 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
 #include "core/reports/ReportWriter.h"
+#include "gui/common/Guarded.h"
 #include "gui/editing/FilePick.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ bool show(QWidget *parent, const QString &title, const ReportPainter &paint)
             return false;
         }
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        ReportEngineError(e);
         return false;
     } catch (const ReportError &e) {
         ShowError(e.message);
@@ -112,7 +113,7 @@ bool show(QWidget *parent, const QString &title, const ReportPainter &paint)
                 target->abort();
         } catch (const EngineError &e) {
             target->abort();
-            ShowError(e.message());
+            ReportEngineError(e);
         } catch (const ReportError &e) {
             target->abort();
             ShowError(e.message);
@@ -125,7 +126,7 @@ bool show(QWidget *parent, const QString &title, const ReportPainter &paint)
         // The preview's toolbar takes no keyboard focus: a key reaches it.
         pdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
         pdf->setToolTip(QStringLiteral("Export to PDF (Ctrl+E)"));
-        QObject::connect(pdf, &QAction::triggered, &preview, [&] { exportPdf(&preview, title, paint); });
+        QObject::connect(pdf, &QAction::triggered, &preview, guardedSlot([&] { exportPdf(&preview, title, paint); }));
     }
     preview.exec();
     return true;

@@ -1,8 +1,7 @@
 #include "gui/search/SearchCommands.h"
 
-#include "core/common/Prompter.h"
-#include "core/datastore/EngineError.h"
 #include "core/records/DataModule.h"
+#include "gui/common/Guarded.h"
 #include "gui/search/TfrmBrowse.h"
 #include "gui/search/TfrmSearch.h"
 
@@ -17,7 +16,7 @@ SearchCommands::SearchCommands(Window window, const EntryPoints &entries, QObjec
         if (!action)
             return;
         action->setEnabled(true);
-        connect(action, &QAction::triggered, this, fn);
+        connect(action, &QAction::triggered, this, guardedSlot([this, fn] { (this->*fn)(); }));
     };
     wire(entries.searchTasks, &SearchCommands::searchTasks);
     wire(entries.searchTodos, &SearchCommands::searchTodos);
@@ -60,20 +59,17 @@ void SearchCommands::browse()
         return;
     QDate date;
     QVariantList key;
-    try {
+    {
         TfrmBrowse dialog(*data, m_window.widget);
         if (dialog.exec() != QDialog::Accepted)
             return;
         date = dialog.chosenDate();
         key = dialog.chosenKey();
-    } catch (const EngineError &e) {
-        ShowError(e.message());
-        return;
     }
-    // The calendar moves to the task's day; the day grid then shows that
-    // day from its first task.
+    // The calendar moves to the task's day, and the day grid selects the
+    // task the user picked.
     if (m_window.showTask && date.isValid())
-        m_window.showTask(date, {});
+        m_window.showTask(date, key);
 }
 
 } // namespace dv

@@ -1,8 +1,10 @@
 #include "gui/search/TfrmBrowse.h"
 
+#include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
+#include "core/datastore/StoreReachability.h"
 #include "core/datastore/Table.h"
 #include "core/filters/CompiledFilter.h"
 #include "core/filters/FilterSettings.h"
@@ -13,6 +15,7 @@
 #include "core/reports/Reports.h"
 #include "core/search/BrowseOrder.h"
 #include "core/startup/SettingsStore.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/common/TitleLabel.h"
@@ -62,6 +65,7 @@ TfrmBrowse::TfrmBrowse(DataModule &data, QWidget *parent)
     setWindowTitle(QStringLiteral("Browse Tasks"));
     m_title = new TitleLabel(QStringLiteral("Tasks"), this);
     m_title->setObjectName(QStringLiteral("lblTitle"));
+    m_title->setTextFormat(Qt::PlainText); // also engine messages: never markup
     m_model = new RecordGridModel(RecordGridModel::RowStyle::Day, this);
     m_grid = new RecordGridView(this);
     m_grid->setObjectName(QStringLiteral("dbGridBrowse"));
@@ -95,12 +99,22 @@ TfrmBrowse::TfrmBrowse(DataModule &data, QWidget *parent)
     layout->addLayout(bottom);
     resize(920, 520);
 
-    connect(ok, &QPushButton::clicked, this, &TfrmBrowse::choose);
+    connect(ok, &QPushButton::clicked, this, guardedSlot([this] { choose(); }));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(summary, &QPushButton::clicked, this, [this] { preview(false); });
-    connect(details, &QPushButton::clicked, this, [this] { preview(true); });
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfrmBrowse::choose);
-    connect(m_grid, &RecordGridView::titleClicked, this, &TfrmBrowse::sortBy);
+    connect(summary, &QPushButton::clicked, this, guardedSlot([this] { preview(false); }));
+    connect(details, &QPushButton::clicked, this, guardedSlot([this] { preview(true); }));
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, guardedSlot([this] { choose(); }));
+    connect(m_grid, &RecordGridView::titleClicked, this, guardedSlot([this](const QString &f) { sortBy(f); }));
+    // Tasks other workstations add, change or delete show while the list is
+    // open; after an outage of the server the list is read again.
+    if (ChangeWatcher *watcher = data.store().watcher()) {
+        connect(watcher, &ChangeWatcher::tablesChanged, this, guardedSlot([this](const QStringList &tables) {
+                    if (tables.contains(TableNames::Events, Qt::CaseInsensitive))
+                        refreshList();
+                }));
+    }
+    connect(&StoreReachability::instance(), &StoreReachability::restored, this, guardedSlot([this] { refreshList(); }),
+            Qt::QueuedConnection);
 
     const Options &o = Options::current();
     m_grid->setGridFont(o.gridFont);
@@ -158,9 +172,36 @@ void TfrmBrowse::sortBy(const QString &field)
         if (m_total < 0 && !m_counter)
             countTotal();
     } catch (const EngineError &e) {
-        m_title->setText(e.message());
+        // The title says why the list is empty; a change reported by the
+        // store or the server's return reads it again.
+        m_model->clear();
+        showError(e.message(), e.connectionLost());
+        if (e.connectionLost())
+            ReportEngineError(e);
     }
     QApplication::restoreOverrideCursor();
+}
+
+void TfrmBrowse::showError(const QString &message, bool connectionLost)
+{
+    m_title->setText(connectionLost ? StoreReachability::noticeText() : message);
+}
+
+void TfrmBrowse::refreshList()
+{
+    const QVariantList key = m_grid->currentKey();
+    const int row = m_grid->currentRowIndex();
+    stopCounting();
+    m_total = -1;
+    try {
+        m_table->refresh();
+        m_model->reload();
+        m_grid->selectKey(key, std::max(row, 0));
+        countTotal();
+    } catch (const EngineError &e) {
+        m_model->clear();
+        showError(e.message(), e.connectionLost());
+    }
 }
 
 void TfrmBrowse::setTotal(int total)
@@ -184,6 +225,8 @@ void TfrmBrowse::countTotal()
     m_counter = QThread::create([settings, filter, stop, self] {
         int n = 0;
         bool finished = false;
+        QString error;
+        bool connectionLost = false;
         try {
             auto store = openOfficeStore(settings);
             Table t(*store, TableNames::Events);
@@ -201,10 +244,11 @@ void TfrmBrowse::countTotal()
                     [&](double) { return !stop->load(); }, kCountPiece);
             }
             finished = !stop->load();
-        } catch (const EngineError &) {
-            finished = false;
+        } catch (const EngineError &e) {
+            error = e.message();
+            connectionLost = e.connectionLost();
         }
-        if (finished)
+        if (finished) {
             QMetaObject::invokeMethod(
                 qApp,
                 [self, n] {
@@ -212,6 +256,18 @@ void TfrmBrowse::countTotal()
                         self->setTotal(n);
                 },
                 Qt::QueuedConnection);
+        } else if (!error.isEmpty()) {
+            // Never left at "counting...": the title says why there is no total.
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, error, connectionLost] {
+                    if (!self)
+                        return;
+                    self->showError(QStringLiteral("Tasks - the total cannot be counted: ") + error, connectionLost);
+                    Q_EMIT self->countFailed();
+                },
+                Qt::QueuedConnection);
+        }
     });
     m_counter->start();
 }
@@ -233,8 +289,18 @@ void TfrmBrowse::choose()
         reject();
         return;
     }
-    m_chosenDate = m_model->fieldValue(row, F::Date).toDate();
-    m_chosenKey = m_model->keyAt(row);
+    // The task the user picked, by its key and as it is stored now (another
+    // workstation may have moved it to another day, or deleted it).
+    const QVariantList key = m_model->keyAt(row);
+    Table task(m_data.store(), TableNames::Events);
+    task.open();
+    if (!task.findKey(key)) {
+        ShowError(QStringLiteral("This task was deleted at another workstation."));
+        refreshList();
+        return;
+    }
+    m_chosenDate = task.asDate(F::Date);
+    m_chosenKey = key;
     accept();
 }
 

@@ -24,8 +24,11 @@ class TitleLabel;
 // it opens at once on any number of tasks. The title shows the exact total:
 // counted by SQL when the whole filter runs there, else counted in the
 // background and shown when known. OK or a double-click chooses the
-// current task; Summary and Details preview the reports over the list in
-// its order and filter.
+// current task, by its key: a task another workstation deleted meanwhile is
+// reported as such and the list is read again. The list follows the
+// changes other workstations make (and is read again when the database
+// server is back after an outage). Summary and Details preview the reports
+// over the list in its order and filter.
 class TfrmBrowse : public QDialog {
     Q_OBJECT
 public:
@@ -51,9 +54,13 @@ public:
 
     // Summary (false) or Details (true) over the list as it stands.
     void preview(bool details);
+    // Reads the list again, keeping the selected task, and counts anew.
+    void refreshList();
 
 Q_SIGNALS:
     void totalCounted(int total);
+    // The background count failed (the title says why).
+    void countFailed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +71,7 @@ private:
     void countTotal();
     void stopCounting();
     void setTotal(int total);
+    void showError(const QString &message, bool connectionLost);
 
     DataModule &m_data;
     std::unique_ptr<Table> m_table;

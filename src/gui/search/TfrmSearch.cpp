@@ -2,10 +2,12 @@
 
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
+#include "core/datastore/StoreReachability.h"
 #include "core/filters/FilterSettings.h"
 #include "core/records/Tables.h"
 #include "core/startup/DisplayFormats.h"
 #include "core/startup/SettingsStore.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/HistoryComboBox.h"
 
 #include <QApplication>
@@ -27,7 +29,10 @@ const QString kLeft = QStringLiteral("SearchLeft");
 } // namespace
 
 TfrmSearch::TfrmSearch(Store &store, Target target, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_store(store), m_target(std::move(target))
+    // A dialog window, not a tool window: Qt lets the keys of a tool window
+    // run its parent's shortcuts, so Enter, Delete and the Alt letters typed
+    // here would act on the main window instead of on this window.
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_store(store), m_target(std::move(target))
 {
     setObjectName(QStringLiteral("TfrmSearch"));
     setModal(false);
@@ -75,6 +80,7 @@ TfrmSearch::TfrmSearch(Store &store, Target target, QWidget *parent)
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status->setTextFormat(Qt::PlainText); // subjects and engine messages, never markup
     m_status->setFrameShape(QFrame::StyledPanel);
     m_status->setFrameShadow(QFrame::Sunken);
     m_status->setMinimumHeight(m_status->fontMetrics().height() + 6);
@@ -100,10 +106,10 @@ TfrmSearch::TfrmSearch(Store &store, Target target, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(m_status);
 
-    connect(m_first, &QPushButton::clicked, this, [this] { search(SearchStep::First); });
-    connect(m_next, &QPushButton::clicked, this, [this] { search(SearchStep::Next); });
-    connect(m_prior, &QPushButton::clicked, this, [this] { search(SearchStep::Prior); });
-    connect(m_last, &QPushButton::clicked, this, [this] { search(SearchStep::Last); });
+    connect(m_first, &QPushButton::clicked, this, guardedSlot([this] { search(SearchStep::First); }));
+    connect(m_next, &QPushButton::clicked, this, guardedSlot([this] { search(SearchStep::Next); }));
+    connect(m_prior, &QPushButton::clicked, this, guardedSlot([this] { search(SearchStep::Prior); }));
+    connect(m_last, &QPushButton::clicked, this, guardedSlot([this] { search(SearchStep::Last); }));
     connect(cancel, &QPushButton::clicked, this, [this] {
         savePosition();
         hide();
@@ -156,17 +162,10 @@ void TfrmSearch::showIn(Mode mode)
     m_mode = mode;
     setWindowTitle(mode == Mode::DailyTasks ? QStringLiteral("Search for text within daily tasks")
                                             : QStringLiteral("Search for text within to-do's"));
-    try {
-        // Reopened at every showing: back on the first record.
-        m_search = std::make_unique<TextSearch>(
-            m_store, mode == Mode::DailyTasks ? TableNames::Events : TableNames::Todos,
-            mode == Mode::DailyTasks ? QStringList{Fields::Events::Date, Fields::Events::Time}
-                                     : QStringList{Fields::Todos::Category});
-    } catch (const EngineError &e) {
-        m_search.reset();
-        m_status->setText(e.message());
-    }
     m_status->clear();
+    // Reopened at every showing: back on the first record.
+    m_search.reset();
+    openSearch();
     show();
     raise();
     activateWindow();
@@ -186,13 +185,43 @@ SearchOptions TfrmSearch::options() const
 
 QString TfrmSearch::statusText() const { return m_status->text(); }
 
+bool TfrmSearch::openSearch()
+{
+    try {
+        m_search = std::make_unique<TextSearch>(
+            m_store, m_mode == Mode::DailyTasks ? TableNames::Events : TableNames::Todos,
+            m_mode == Mode::DailyTasks ? QStringList{Fields::Events::Date, Fields::Events::Time}
+                                       : QStringList{Fields::Todos::Category});
+        return true;
+    } catch (const EngineError &e) {
+        // The status line says why nothing is found; the next button tries again.
+        m_search.reset();
+        showError(e);
+        return false;
+    }
+}
+
+void TfrmSearch::showError(const EngineError &e)
+{
+    // A lost server has one notice for the whole outage (the main window's
+    // status bar); the technical text is the log's.
+    if (e.connectionLost()) {
+        ReportEngineError(e);
+        m_status->setText(StoreReachability::noticeText());
+    } else {
+        m_status->setText(e.message());
+    }
+}
+
 void TfrmSearch::search(SearchStep step)
 {
     const SearchOptions o = options();
-    if (!m_search || o.text.isEmpty() || (!o.subject && !o.memo))
+    if (o.text.isEmpty() || (!o.subject && !o.memo))
         return;
     m_text->rememberText();
     m_status->clear();
+    if (!m_search && !openSearch())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<TextSearch::Hit> hit;
     try {
@@ -203,7 +232,7 @@ void TfrmSearch::search(SearchStep step)
         });
     } catch (const EngineError &e) {
         QApplication::restoreOverrideCursor();
-        m_status->setText(e.message());
+        showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();

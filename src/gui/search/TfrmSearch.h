@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace dv {
 
+class EngineError;
 class HistoryComboBox;
 class Store;
 
@@ -49,6 +50,10 @@ protected:
 
 private:
     void updateButtons();
+    void showError(const EngineError &e);
+    // Opens the search over the mode's table; false (the status line says
+    // why) when the store cannot be read.
+    bool openSearch();
     void savePosition();
     void restorePosition();
 

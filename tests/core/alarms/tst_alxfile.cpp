@@ -5,7 +5,10 @@
 #include "core/records/DataModule.h"
 #include "support/TestStores.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace dv;
@@ -172,12 +175,61 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("users.alx")});
     }
 
-    void unwritableFolderIsSkippedSilently()
+    // A hand-off file that cannot be written is never a silent failure: the
+    // caller learns why (to tell the user) and the log has it.
+    void unwritableFileIsReported_data()
     {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("no such folder") << "no/such/folder";
+        QTest::newRow("no data folder") << "";
+        QTest::newRow("a folder in the file's place") << "blocked";
+    }
+    void unwritableFileIsReported()
+    {
+        QFETCH(QString, where);
         QTemporaryDir folder;
-        const QString missing = folder.filePath(QStringLiteral("no/such/folder"));
-        QVERIFY(!AlxFile::write(missing, {QStringLiteral("x")}));
-        QVERIFY(!AlxFile::write(QString(), {QStringLiteral("x")}));
+        const QString dataFolder = where.isEmpty() ? QString() : folder.filePath(where);
+        if (where == QLatin1String("blocked"))
+            QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("/users.alx")));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("alarm file.*cannot be written")));
+        QString error;
+        QVERIFY(!AlxFile::write(dataFolder, {QStringLiteral("x")}, &error));
+        QVERIFY2(error.contains(QStringLiteral("users.alx")) && error.contains(QStringLiteral("cannot be written")),
+                 qPrintable(error));
+
+        // Through the rebuild the same: not written, and why.
+        test::TestStore ts(QStringLiteral("sqlite"));
+        DataModule dm(ts.store());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("alarm file.*cannot be written")));
+        const AlxResult result = WriteOutAlxFile(dm, dataFolder);
+        QVERIFY(!result);
+        QCOMPARE(result.outcome, AlxResult::Outcome::NotWritten);
+        QCOMPARE(result.error, error);
+        QVERIFY(!result.connectionLost);
+    }
+
+    // Tables that cannot be read: nothing is written over the last good
+    // file, and the caller learns why.
+    void unreadableTablesAreReported()
+    {
+        test::TestStore ts(QStringLiteral("sqlite"));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("users.alx"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("ABC\t1\tOLD\t\tkept\r\n");
+        }
+        DataModule dm(ts.store());
+        // The users table is gone: its handle cannot be opened.
+        QVERIFY(QSqlQuery(ts.store().database()).exec(QStringLiteral("DROP TABLE taskuser")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("alarms for the alarm file cannot be read")));
+        const AlxResult result = WriteOutAlxFile(dm, folder.path());
+        QCOMPARE(result.outcome, AlxResult::Outcome::NotRead);
+        QVERIFY(!result.error.isEmpty());
+        QCOMPARE(readFile(path), QByteArray("ABC\t1\tOLD\t\tkept\r\n"));
     }
 };
 

@@ -2,11 +2,14 @@
 #include "core/filters/FilterSettings.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "core/reports/ReportWriter.h"
 #include "core/reports/Reports.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -455,6 +458,35 @@ private Q_SLOTS:
         const QString text = squeezed(pdfPages(path).join(QString()));
         QVERIFY(text.contains(QStringLiteral("Pay rent")));
         QVERIFY(text.contains(QStringLiteral("Total Count 1")));
+    }
+
+    // A device that cannot start the next page (a printer that failed on
+    // the way) fails the report: it is never counted as printed.
+    void failedPageFailsTheReport()
+    {
+        test::TestStore ts(QStringLiteral("sqlite"));
+        QList<test::Fields> rows;
+        for (int i = 0; i < 120; ++i)
+            rows << task(QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), QDate(2026, 1, 1).addDays(i),
+                         QStringLiteral("Task number %1").arg(i));
+        test::insertRows(ts.store(), TableNames::Events, rows);
+        DataModule dm(ts.store());
+        class NoNextPage : public QPdfWriter {
+        public:
+            using QPdfWriter::QPdfWriter;
+            bool newPage() override { return false; }
+        };
+        QBuffer sink;
+        QVERIFY(sink.open(QIODevice::WriteOnly));
+        NoNextPage device(&sink);
+        QString error;
+        try {
+            Report report(dm, request(ReportKind::DailySummary));
+            report.paint(device, {});
+        } catch (const ReportError &e) {
+            error = e.message;
+        }
+        QCOMPARE(error, QStringLiteral("The next page cannot be started on the output device"));
     }
 };
 

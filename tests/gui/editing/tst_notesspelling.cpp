@@ -6,6 +6,7 @@
 #include "core/common/Prompter.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -135,6 +136,32 @@ private Q_SLOTS:
         edit.setNotesHtml("All words here are fine.");
         SpellCheckDialog::run(&edit, *m_checker);
         QCOMPARE(prompter.texts(), QStringList{"The spelling check is complete."});
+    }
+
+    // The word list cannot be written: the user is told (the word still
+    // counts for this run), and the log has it; never a silent loss.
+    void unwritableWordListIsTold()
+    {
+        QFile blocker(m_dir.filePath(QStringLiteral("notafolder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SpellChecker checker(kAff, kDic, m_dir.filePath(QStringLiteral("notafolder/words.dic")));
+        QVERIFY(!checker.addWord("Dayvault"));
+        QVERIFY(checker.lastError().contains("notafolder/words.dic"));
+        QVERIFY(checker.isCorrect("Dayvault"));
+
+        RichNotesEdit edit(nullptr, &checker);
+        edit.setPlainText("Qwertyx");
+        SpellCheckDialog dialog(&edit, checker);
+        QVERIFY(dialog.findNext());
+        ScriptedPrompter prompter;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("word list .*cannot be written"));
+        dialog.addClick();
+        const QStringList errors = prompter.texts(Prompter::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith("Your word list ") && errors[0].contains("cannot be written"),
+                 qPrintable(errors[0]));
+        QVERIFY(checker.isCorrect("Qwertyx"));
     }
 
 private:

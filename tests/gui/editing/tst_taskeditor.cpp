@@ -7,15 +7,18 @@
 #include "gui/editing/FilePick.h"
 #include "gui/editing/RichNotesEdit.h"
 #include "gui/editing/SpinButtons.h"
+#include "gui/editing/TfrmEditNonTask.h"
 #include "gui/editing/TfrmEditTask.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -470,6 +473,76 @@ private Q_SLOTS:
         QCOMPARE(lines.first(), QString("Task scheduled for 20 03 2026 09:30"));
         QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"Notes:", "   Bring figures", "   and coffee"}));
         QVERIFY(!lines.contains("Contact:"));
+    }
+
+    // The contact table cannot be read: the contact page says so as an
+    // error (the task is linked all the same), and copying the contact
+    // tells the user instead of leaving it out.
+    void contactUnreadable_data() { addEngineRows(); }
+    void contactUnreadable()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine, true);
+        f.editTask(f.addTask({{"Subject", "Visit"}, {"Crecno", "C-1"}}));
+        QVERIFY(QSqlQuery(f.contacts->store().database()).exec("DROP TABLE contact"));
+        TfrmEditTask dialog(f.dm);
+        dialog.show();
+        QVERIFY(dialog.pnlLinked->isHidden());
+        QVERIFY(!dialog.pnlNotLinked->isHidden());
+        QVERIFY2(dialog.lblLinked->text().startsWith("The contact linked to this task cannot be read: "),
+                 qPrintable(dialog.lblLinked->text()));
+        QCOMPARE(dialog.lblLinked->textFormat(), Qt::PlainText);
+        QGuiApplication::clipboard()->clear();
+        dialog.Sendtasktoclipboard1->trigger();
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Error).size(), 1);
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        QVERIFY(dialog.isVisible());
+    }
+
+    // What the record holds (its subject, the user it is from) shows in the
+    // editors' lines as typed, never as markup.
+    void recordTextsShowAsTyped_data()
+    {
+        QTest::addColumn<bool>("todo");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("from");
+        for (bool todo : {false, true}) {
+            const char *kind = todo ? "to-do " : "task ";
+            QTest::newRow(qPrintable(kind + QString("bold tag"))) << todo << "<b>Team & Day"
+                                                                  << "<b>";
+            QTest::newRow(qPrintable(kind + QString("image tag"))) << todo << "<img src=x>Party"
+                                                                   << "<i>";
+            QTest::newRow(qPrintable(kind + QString("entity"))) << todo << "Fish &amp; Chips"
+                                                                << "&lt";
+            QTest::newRow(qPrintable(kind + QString("mnemonic"))) << todo << "&Urgent call"
+                                                                  << "&AB";
+        }
+    }
+    void recordTextsShowAsTyped()
+    {
+        QFETCH(bool, todo);
+        QFETCH(QString, subject);
+        QFETCH(QString, from);
+        EditorFixture f("sqlite");
+        const QList<QPair<QString, QVariant>> values{{"Subject", subject}, {"From", from}};
+        std::unique_ptr<RecordEditorBase> dialog;
+        if (todo) {
+            f.editTodo(f.addTodo(values));
+            dialog = std::make_unique<TfrmEditNonTask>(f.dm);
+        } else {
+            f.editTask(f.addTask(values));
+            dialog = std::make_unique<TfrmEditTask>(f.dm);
+        }
+        dialog->show();
+        for (QLabel *label : {static_cast<QLabel *>(dialog->lblTitle), dialog->lblFrom, dialog->lblAdded})
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(dialog->lblFrom->text(), "From : " + from);
+        if (!todo) {
+            QCOMPARE(dialog->lblTitle->text(), "Editing task - " + subject);
+            QCOMPARE(dialog->findChild<QLabel *>("lblEdited")->textFormat(), Qt::PlainText);
+        }
+        dialog->reject();
     }
 };
 

@@ -11,16 +11,19 @@
 #include "gui/filters/TfrmFilter.h"
 #include "gui/mainwindow/MainToolbar.h"
 #include "gui/mainwindow/TfrmMain.h"
+#include "support/MainWindowWatch.h"
 #include "support/ModalScript.h"
 #include "support/OfficeFixture.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -232,6 +235,59 @@ private Q_SLOTS:
         QVERIFY(filter.whoFrom.entries().contains("JD\tJohn Doe"));
         QCOMPARE(dialog->findChild<FilterPickView *>("lbWhoTo")->topLevelItemCount(),
                  int(filter.whoTo.entries().size()));
+    }
+
+    // Keys typed in the filter dialog (not modal) do the dialog's things:
+    // Enter presses OK, its Alt letters its boxes and buttons; Delete and
+    // the main window's own Alt letters do nothing, and nothing reaches the
+    // main window.
+    void dialogKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("target"); // a button or box clicked; "" for nothing
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << "btOK";
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << "";
+        QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << "";
+        QTest::newRow("Insert") << int(Qt::Key_Insert) << 0 << "";
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << alt << "cbCategory";
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << alt << "btAllCat";
+        QTest::newRow("Alt+N") << int(Qt::Key_N) << alt << "btNoneCat";
+        for (const auto &[k, name] : {std::pair{Qt::Key_E, "Alt+E"},
+                                      {Qt::Key_M, "Alt+M"},
+                                      {Qt::Key_S, "Alt+S"},
+                                      {Qt::Key_X, "Alt+X"},
+                                      {Qt::Key_D, "Alt+D"},
+                                      {Qt::Key_T, "Alt+T"},
+                                      {Qt::Key_R, "Alt+R"}})
+            QTest::newRow(name) << int(k) << alt << "";
+    }
+    void dialogKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, target);
+        Office office;
+        office.dayGrid().setFocus();
+        TfrmFilter *dialog = office.openDialog();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->window() == dialog);
+        std::unique_ptr<QSignalSpy> clicked;
+        if (auto *b = dialog->findChild<QAbstractButton *>(target))
+            clicked = std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked);
+        test::MainWindowWatch watch(office.window());
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (clicked)
+            QTRY_COMPARE(clicked->count(), 1); // a mnemonic clicks with a short animation
+        QCOMPARE(watch.commandsRun(), QStringList());
+        QVERIFY(!watch.menuOpened());
+        QVERIFY(office.window().isVisible());
+        QCOMPARE(office.daySubjects().size(), 2);
+        QCOMPARE(dialog->isVisible(), target != "btOK");
+        dialog->hide();
     }
 };
 

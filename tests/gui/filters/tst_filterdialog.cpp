@@ -248,6 +248,26 @@ private Q_SLOTS:
         QCOMPARE(box->history().items(), QStringList{"plan"});
         QCOMPARE(f.temp.store().readInteger("txtSearch", "txtSubject_Count", -1), 1);
     }
+
+    // Priority names come from the priority file: shown as written, an '&'
+    // in one neither hidden nor taken as an Alt letter of the dialog.
+    void priorityNamesShowAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ampersand") << "1 - R&D";
+        QTest::newRow("leading ampersand") << "&Urgent";
+        QTest::newRow("tag") << "<b>High</b>";
+    }
+    void priorityNamesShowAsWritten()
+    {
+        QFETCH(QString, name);
+        Fixture f;
+        f.settings.priorityNames[0] = name;
+        f.dialog->showSettings();
+        auto *box = f.find<QCheckBox>("cbPriority1");
+        QCOMPARE(QString(box->text()).replace("&&", "&"), name);
+        QVERIFY(QKeySequence::mnemonic(box->text()).isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFilterDialog)

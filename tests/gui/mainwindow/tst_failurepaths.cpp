@@ -13,12 +13,16 @@
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/GridCommands.h"
+#include "gui/mainwindow/StatusNotices.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/OfficeFixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QToolButton>
 #include <QtTest>
 
@@ -144,6 +148,9 @@ private Q_SLOTS:
         prompter.answer(true); // "Really delete ...?"
         office.trigger(command);
         QCOMPARE(editorCalls, 0);
+        QCOMPARE(prompter.texts(Prompter::Kind::Error),
+                 QStringList{todo ? "This to-do was deleted at another workstation."
+                                  : "This task was deleted at another workstation."});
         QVERIFY(exists(office.store(), "dayvault", kept));
         QVERIFY(exists(office.store(), "tasknone", keptTodo));
         QVERIFY(trashKeys(office.store()).isEmpty());
@@ -366,6 +373,38 @@ private Q_SLOTS:
         }
         QVERIFY(prompter.texts(Prompter::Kind::Error).isEmpty());
         QCOMPARE(QFile::exists(file), onToday);
+    }
+
+    // The hand-off file cannot be written: alarms no longer reach the alarm
+    // program, and the status bar says so (no message box); the notice goes
+    // when the file is written again.
+    void alarmFileNotWritable_data() { test::addEngineRows(); }
+    void alarmFileNotWritable()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        OfficeFixture office(kToday, QTime(10, 0), engine);
+        const QString task = office.addTask(kToday, QTime(14, 30), "Dentist");
+        office.show();
+        office.dayGrid().selectKey({task});
+        const QString file = office.dataFolder() + "/users.alx";
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file)); // a folder in its place
+        StatusNotices *notices = office.window().notices();
+        ScriptedPrompter prompter;
+        QToolButton *alarm = office.window().dayPanel()->button("tbAlarm1");
+        alarm->click();
+        const QString notice = notices->text(StatusNotices::Kind::AlarmFile);
+        QVERIFY2(notice.contains("users.alx") && notice.contains("cannot be written"), qPrintable(notice));
+        QVERIFY(notices->label()->isVisible());
+        QVERIFY(notices->shownText().contains(notice));
+        QVERIFY(prompter.texts().isEmpty());
+
+        QVERIFY(QDir(file).removeRecursively());
+        alarm->click();
+        QVERIFY(QFileInfo(file).isFile());
+        QVERIFY(notices->text(StatusNotices::Kind::AlarmFile).isEmpty());
+        QVERIFY(!notices->label()->isVisible());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/mainwindow/GridColumns.h"
 #include "core/options/Options.h"
 #include "core/startup/DisplayFormats.h"
+#include "core/startup/SettingsStore.h"
 #include "gui/common/HelpWindow.h"
 #include "gui/common/MonthCalendar.h"
 #include "gui/common/RecordGridModel.h"
@@ -14,6 +15,7 @@
 #include "gui/mainwindow/GridCommands.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainToolbar.h"
+#include "gui/mainwindow/StatusNotices.h"
 #include "gui/mainwindow/TfrmAddColumns.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TimerPool.h"
@@ -29,9 +31,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QtTest>
 
@@ -673,6 +679,72 @@ private Q_SLOTS:
         grid.horizontalHeader()->sectionClicked(whoColumn);
         QCOMPARE(office.window().todoPanel()->model()->fieldValue(0, QStringLiteral("who")).toString(),
                  QStringLiteral("ABC;"));
+    }
+
+    // Names from the store (a holiday, a task's subject) show as typed: the
+    // day title never takes them for markup, nor does a cell's tool tip.
+    void namesShowAsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold tag") << QStringLiteral("<b>Team & Day");
+        QTest::newRow("image tag") << QStringLiteral("<img src=\"x\">Party");
+        QTest::newRow("entity") << QStringLiteral("Fish &amp; Chips");
+        QTest::newRow("mnemonic") << QStringLiteral("&Urgent call");
+        QTest::newRow("html document") << QStringLiteral("<html><body><h1>Big</h1></body></html>");
+    }
+    void namesShowAsTyped()
+    {
+        QFETCH(QString, name);
+        OfficeFixture office(d(2001, 3, 14));
+        office.addTask(d(2001, 3, 14), QTime(9, 0), name);
+        office.addHoliday(name, d(2001, 3, 14));
+        office.show();
+        DayPanel *day = office.window().dayPanel();
+        for (QLabel *label : {static_cast<QLabel *>(day->lblDate()), static_cast<QLabel *>(day->lblWho()),
+                              static_cast<QLabel *>(office.window().todoPanel()->title())})
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(day->lblWho()->text().endsWith(QStringLiteral("ABC ") + name));
+        RecordGridModel *model = day->model();
+        int subject = -1;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->fieldOfColumn(c).compare("Subject", Qt::CaseInsensitive) == 0)
+                subject = c;
+        }
+        QVERIFY(subject >= 0);
+        const QString tip = model->data(model->index(0, subject), Qt::ToolTipRole).toString();
+        // What a tool tip shows of it.
+        const QString shown = Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+        QCOMPARE(shown, name);
+    }
+
+    // A settings file that cannot be written is told at the start, in the
+    // status bar: the layouts and choices of this run would be lost.
+    void settingsFileNotWritable()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("notafolder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SettingsStore unwritable(dir.filePath("notafolder/Dayvault Pro.ini"));
+        SettingsStore *before = &SettingsStore::instance();
+        SettingsStore::setInstance(&unwritable);
+        const auto restore = qScopeGuard([before] { SettingsStore::setInstance(before); });
+        ScriptedPrompter prompter;
+        office.show();
+        const QString notice = office.window().notices()->text(StatusNotices::Kind::SettingsFile);
+        QVERIFY2(notice.contains("notafolder/Dayvault Pro.ini") && notice.contains("cannot be written"),
+                 qPrintable(notice));
+        QVERIFY(office.window().notices()->label()->isVisible());
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    void settingsFileWritableNoNotice()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        QVERIFY(office.window().notices()->shownText().isEmpty());
+        QVERIFY(!office.window().notices()->label()->isVisible());
     }
 };
 

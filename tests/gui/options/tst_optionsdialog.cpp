@@ -371,6 +371,27 @@ private Q_SLOTS:
         dlg->btTestClick();
         QCOMPARE(child<QPushButton>(dlg.get(), "btTest")->text(), QStringLiteral("&Test"));
     }
+
+    // OK with a settings file that cannot be written: the options hold for
+    // this run, and the user is told that they are not kept.
+    void okWithUnwritableSettingsFileWarns()
+    {
+        QFile blocker(m_dir.filePath(QStringLiteral("notafolder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("notafolder/settings.ini")));
+        Options o;
+        auto dlg = makeDialog(o);
+        ScriptedPrompter prompter;
+        child<QCheckBox>(dlg.get(), "cbShadow")->setChecked(false);
+        child<QPushButton>(dlg.get(), "btOK")->click();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QVERIFY(!o.shadows);
+        const QStringList warnings = prompter.texts(Prompter::Kind::Warning);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains("notafolder/settings.ini") && warnings[0].contains("cannot be written"),
+                 qPrintable(warnings[0]));
+    }
 };
 
 QTEST_MAIN(TestOptionsDialog)

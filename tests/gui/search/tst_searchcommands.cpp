@@ -1,22 +1,38 @@
 // The Search dialog and the Browse Tasks list in the main window: the
 // enabling rule, the status line, hits moving the window, the stored
-// position; the browse list's total, orders, OK and the report preview.
+// position; the browse list's total, orders, OK and the report preview;
+// keys typed in either acting there and never in the main window; a task
+// deleted at another workstation; errors shown where the user looks.
+#include "core/common/Prompter.h"
+#include "core/datastore/Store.h"
+#include "core/datastore/Table.h"
 #include "core/records/DataModule.h"
+#include "core/records/Tables.h"
 #include "core/startup/SettingsStore.h"
 #include "gui/common/HistoryComboBox.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/CalendarPanel.h"
+#include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/TodoPanel.h"
 #include "gui/search/TfrmBrowse.h"
 #include "gui/search/TfrmSearch.h"
+#include "support/MainWindowWatch.h"
 #include "support/OfficeFixture.h"
+#include "support/TempSettings.h"
+#include "support/TestRows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -40,6 +56,17 @@ void setText(TfrmSearch *s, const QString &text) { s->findChild<HistoryComboBox 
 void click(TfrmSearch *s, const char *button) { s->findChild<QPushButton *>(button)->click(); }
 
 QString status(TfrmSearch *s) { return s->findChild<QLabel *>("StatusBar1")->text(); }
+
+// The subjects and names a user may type, none of them markup to the program.
+void addHostileNames()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bold tag") << "<b>Team & Day";
+    QTest::newRow("image tag") << "<img src=\"x\">Party";
+    QTest::newRow("entity") << "Fish &amp; Chips";
+    QTest::newRow("mnemonic") << "&Urgent call";
+    QTest::newRow("html document") << "<html><body><h1>Big</h1></body></html>";
+}
 
 // Runs fn on the browse list once it is up, then closes it with OK or Cancel.
 void withBrowse(OfficeFixture &office, const std::function<void(TfrmBrowse *)> &fn, bool ok = false)
@@ -218,6 +245,280 @@ private Q_SLOTS:
         previewPoll.start();
         office.trigger("Browse1");
         QCOMPARE(seen, QStringList{"Daily Task Summary"});
+    }
+
+    // Keys typed in the Search window do the Search window's things: Enter
+    // presses its default button, Delete edits its text, its Alt letters
+    // press its buttons and boxes; none of them runs a command of the main
+    // window or opens one of its menus (the window is not a tool window,
+    // whose keys Qt passes on to its parent's shortcuts).
+    void searchWindowKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("target"); // what reacts: a button or box clicked, "focus:<name>" or ""
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << "btNext";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "btNext";
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << "";
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << alt << "btFirst";
+        QTest::newRow("Alt+N") << int(Qt::Key_N) << alt << "btNext";
+        QTest::newRow("Alt+P") << int(Qt::Key_P) << alt << "btPrior";
+        QTest::newRow("Alt+L") << int(Qt::Key_L) << alt << "btLast";
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << alt << "cbCase";
+        QTest::newRow("Alt+W") << int(Qt::Key_W) << alt << "cbWhole";
+        QTest::newRow("Alt+U") << int(Qt::Key_U) << alt << "cbSubject";
+        QTest::newRow("Alt+M") << int(Qt::Key_M) << alt << "cbMemo";
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << alt << "focus:txtSearch";
+        // The main window's own Alt letters (menus and commands): nothing.
+        for (const auto &[key, name] : {std::pair{Qt::Key_E, "Alt+E"},
+                                        {Qt::Key_S, "Alt+S"},
+                                        {Qt::Key_H, "Alt+H"},
+                                        {Qt::Key_X, "Alt+X"},
+                                        {Qt::Key_D, "Alt+D"},
+                                        {Qt::Key_T, "Alt+T"},
+                                        {Qt::Key_R, "Alt+R"}})
+            QTest::newRow(name) << int(key) << alt << "";
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "";
+        QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << "";
+        QTest::newRow("Insert") << int(Qt::Key_Insert) << 0 << "";
+    }
+    void searchWindowKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, target);
+        OfficeFixture office(kToday);
+        office.addTask(kToday, QTime(9, 0), "Payroll");
+        office.addTodo("Order paper");
+        office.show();
+        int editorCalls = 0;
+        TfrmMain::Hooks hooks = office.window().hooks();
+        hooks.editTask = hooks.editTodo = [&](QWidget *, bool) {
+            ++editorCalls;
+            return false;
+        };
+        office.window().setHooks(hooks);
+        office.todoGrid().selectKey({}, 0);
+        office.trigger("Searchdailytasks1");
+        TfrmSearch *s = visibleSearchDialog();
+        QVERIFY(s);
+        QApplication::setActiveWindow(s);
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        setText(s, "no such text");
+        if (target.startsWith("focus:"))
+            s->findChild<QCheckBox *>("cbCase")->setFocus(); // the letter brings it back
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->window() == s);
+
+        QSignalSpy *spy = nullptr;
+        std::unique_ptr<QSignalSpy> owner;
+        if (auto *b = s->findChild<QAbstractButton *>(target)) {
+            owner = std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked);
+            spy = owner.get();
+        }
+        test::MainWindowWatch watch(office.window());
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (spy)
+            QTRY_COMPARE(spy->count(), 1); // a mnemonic clicks with a short animation
+
+        QCOMPARE(watch.commandsRun(), QStringList());
+        QVERIFY(!watch.menuOpened());
+        QCOMPARE(editorCalls, 0);
+        QVERIFY(office.window().isVisible());
+        QCOMPARE(office.daySubjects(), QStringList{"Payroll"});
+        QCOMPARE(office.window().todoPanel()->model()->rowCount(), 1);
+        if (target.startsWith("focus:")) {
+            auto *box = s->findChild<HistoryComboBox *>(target.mid(6));
+            QVERIFY(QApplication::focusWidget() == box || QApplication::focusWidget() == box->lineEdit());
+        }
+        if (target.startsWith("bt")) // a search ran
+            QCOMPARE(status(s), QString("NOT FOUND"));
+        s->hide();
+    }
+
+    // The browse list is modal: Enter chooses the task, Delete and the Alt
+    // letters do nothing, and none reaches the main window.
+    void browseKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("chooses");
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << false;
+        QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Insert") << int(Qt::Key_Insert) << 0 << false;
+        for (const auto &[k, name] : {std::pair{Qt::Key_F, "Alt+F"},
+                                      {Qt::Key_E, "Alt+E"},
+                                      {Qt::Key_N, "Alt+N"},
+                                      {Qt::Key_M, "Alt+M"},
+                                      {Qt::Key_S, "Alt+S"},
+                                      {Qt::Key_H, "Alt+H"},
+                                      {Qt::Key_X, "Alt+X"},
+                                      {Qt::Key_D, "Alt+D"},
+                                      {Qt::Key_T, "Alt+T"}})
+            QTest::newRow(name) << int(k) << alt << false;
+    }
+    void browseKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, chooses);
+        OfficeFixture office(kToday);
+        const QString beta = office.addTask(QDate(2026, 4, 2), QTime(9, 30), "Beta");
+        office.addTask(kToday, QTime(9, 0), "Payroll");
+        office.show();
+        office.dayGrid().setFocus();
+        test::MainWindowWatch watch(office.window());
+        bool closed = true;
+        QTimer::singleShot(0, [&] {
+            auto *b = qobject_cast<TfrmBrowse *>(QApplication::activeModalWidget());
+            QVERIFY(b);
+            QVERIFY(QTest::qWaitForWindowActive(b));
+            b->grid()->selectKey({beta});
+            b->grid()->setFocus();
+            QTest::keyClick(b->grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            closed = !b->isVisible();
+            if (!closed)
+                b->reject();
+        });
+        office.trigger("Browse1");
+        QCOMPARE(closed, chooses);
+        QCOMPARE(watch.commandsRun(), QStringList{"Browse1"});
+        QVERIFY(!watch.menuOpened());
+        QCOMPARE(office.window().currentDate(), chooses ? QDate(2026, 4, 2) : kToday);
+        Table t(office.store(), "dayvault");
+        t.open();
+        QCOMPARE(t.recordCount(), 2);
+    }
+
+    // OK on a task that another workstation deleted while the list was
+    // open: the user is told, the list is read again without it, the list
+    // stays open and the main window moves nowhere. A task another
+    // workstation moved is found on its new day.
+    void browseChoosesByKey_data() { dv::test::addEngineRows(); }
+    void browseChoosesByKey()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        OfficeFixture office(kToday, QTime(10, 0), engine);
+        const QString gone = office.addTask(QDate(2026, 4, 2), QTime(9, 30), "Gone");
+        const QString moved = office.addTask(QDate(2026, 4, 3), QTime(9, 30), "Moved");
+        office.show();
+        ScriptedPrompter prompter;
+        auto other = openOfficeStore(office.storeSettings());
+        withBrowse(
+            office,
+            [&](TfrmBrowse *b) {
+                QCOMPARE(gridSubjects(b), (QStringList{"Gone", "Moved"}));
+                b->grid()->selectKey({gone});
+                {
+                    Table t(*other, "dayvault");
+                    t.open();
+                    QVERIFY(t.findKey({gone}));
+                    t.remove();
+                    QVERIFY(t.findKey({moved}));
+                    t.edit();
+                    t.setValue("Date", QDate(2026, 5, 20));
+                    t.post();
+                }
+                b->findChild<QPushButton *>("btOK")->click();
+                QVERIFY(b->isVisible());
+                QCOMPARE(prompter.texts(Prompter::Kind::Error),
+                         QStringList{"This task was deleted at another workstation."});
+                QCOMPARE(gridSubjects(b), QStringList{"Moved"});
+                QCOMPARE(office.window().currentDate(), kToday);
+                // The remaining task, picked by its key: on the day it has now.
+                b->grid()->selectKey({moved});
+            },
+            true);
+        QCOMPARE(office.window().currentDate(), QDate(2026, 5, 20));
+        QCOMPARE(office.dayGrid().currentKey(), QVariantList{moved});
+    }
+
+    // The open list follows what another workstation changes.
+    void browseFollowsOtherWorkstations_data() { dv::test::addEngineRows(); }
+    void browseFollowsOtherWorkstations()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        OfficeFixture office(kToday, QTime(10, 0), engine);
+        office.addTask(QDate(2026, 4, 2), QTime(9, 30), "Alpha");
+        office.show();
+        auto other = openOfficeStore(office.storeSettings());
+        other->setIdentity("DEF", "desk2");
+        withBrowse(office, [&](TfrmBrowse *b) {
+            QCOMPARE(totalTitle(b), QString("Tasks - 1 total"));
+            test::insertRow(*other, "dayvault",
+                            {{"Recno", QString("remote1")},
+                             {"Date", QDate(2026, 4, 1)},
+                             {"Time", QTime(8, 0)},
+                             {"Subject", QString("From desk 2")},
+                             {"Who", QString("Everybody")}});
+            QTRY_COMPARE_WITH_TIMEOUT(gridSubjects(b), (QStringList{"From desk 2", "Alpha"}), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(b->titleText(), QString("Tasks - 2 total"), 10000);
+        });
+    }
+
+    // The search cannot be opened: the status line says why and keeps
+    // saying it (it is not cleared as the window shows).
+    void searchOpenErrorIsShown_data() { dv::test::addEngineRows(); }
+    void searchOpenErrorIsShown()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine, {Tables::contact()}); // a store without the tasks
+        TempSettings settings;
+        TfrmSearch s(ts.store(), {});
+        s.showIn(TfrmSearch::Mode::DailyTasks);
+        QVERIFY2(!s.statusText().isEmpty(), "the open error was cleared");
+        const QString error = s.statusText();
+        setText(&s, "lunch");
+        click(&s, "btNext");
+        QCOMPARE(s.statusText(), error);
+        s.hide();
+    }
+
+    // The background count fails: the title says so instead of staying at
+    // "counting..." for ever.
+    void browseCountErrorIsShown()
+    {
+        OfficeFixture office(kToday);
+        office.addTask(QDate(2026, 4, 2), QTime(9, 30), "Alpha");
+        office.show();
+        // The count opens the store anew and finds no database file; the
+        // list reads through the connection it has.
+        const QString file = Store::sqliteFileName(office.storeSettings().path);
+        QVERIFY(QFile::rename(file, file + ".away"));
+        const auto back = qScopeGuard([&] { QFile::rename(file + ".away", file); });
+        withBrowse(office, [&](TfrmBrowse *b) {
+            QSignalSpy failed(b, &TfrmBrowse::countFailed);
+            QVERIFY(failed.count() > 0 || failed.wait(10000));
+            QCOMPARE(gridSubjects(b), QStringList{"Alpha"});
+            QVERIFY2(b->titleText().startsWith("Tasks - the total cannot be counted: "), qPrintable(b->titleText()));
+            QVERIFY(!b->totalKnown());
+        });
+    }
+
+    // A hit's subject shows in the status line as typed, never as markup.
+    void searchStatusShowsSubjectsAsTyped_data() { addHostileNames(); }
+    void searchStatusShowsSubjectsAsTyped()
+    {
+        QFETCH(QString, name);
+        OfficeFixture office(kToday);
+        office.addTask(QDate(2026, 4, 2), QTime(9, 30), name);
+        office.show();
+        office.trigger("Searchdailytasks1");
+        TfrmSearch *s = visibleSearchDialog();
+        QVERIFY(s);
+        s->findChild<QCheckBox *>("cbMemo")->setChecked(false);
+        setText(s, name.mid(1, 4));
+        click(s, "btFirst");
+        auto *label = s->findChild<QLabel *>("StatusBar1");
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), "09:30 " + name);
+        s->hide();
     }
 };
 

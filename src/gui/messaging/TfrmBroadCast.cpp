@@ -123,6 +123,13 @@ TfrmBroadCast::TfrmBroadCast(Store &store, const QString &userId, QWidget *paren
     });
 }
 
+TfrmBroadCast::~TfrmBroadCast()
+{
+    // The sound field loses the focus as the window goes: nothing is saved
+    // from a window half taken down.
+    m_sound->disconnect(this);
+}
+
 void TfrmBroadCast::setTo(const QString &whoList) { m_to->setText(whoList); }
 QString TfrmBroadCast::to() const { return m_to->text(); }
 bool TfrmBroadCast::showsSummary() const { return !m_summary->isHidden(); }

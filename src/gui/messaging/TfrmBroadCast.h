@@ -30,6 +30,7 @@ class TfrmBroadCast : public QDialog {
     Q_OBJECT
 public:
     TfrmBroadCast(Store &store, const QString &userId, QWidget *parent = nullptr);
+    ~TfrmBroadCast() override;
 
     void setTo(const QString &whoList);
     QString to() const;

@@ -7,6 +7,7 @@
 #include "core/records/Tables.h"
 #include "core/startup/DisplayFormats.h"
 #include "gui/common/HelpTopic.h"
+#include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/TfrmMain.h"
 #include "gui/messaging/TfrmBroadCast.h"
 #include "gui/messaging/TfrmMsgBrowse.h"
@@ -92,7 +93,9 @@ QStringList press(QWidget *window, const QString &keys, KeysOffice &o, ScriptedP
     const QKeySequence sequence(keys);
     QWidget *target = window->focusWidget() ? window->focusWidget() : window;
     QTest::keyClick(target, sequence[0].key(), sequence[0].keyboardModifiers());
-    QTest::qWait(50); // let a window that opens later show
+    // A button's Alt-letter clicks it the way a mouse would, pressed for a
+    // tenth of a second: its command runs then.
+    QTest::qWait(300);
     QStringList events = script.seen;
     for (const QString &topic : std::as_const(o.help))
         events << "help:" + topic;
@@ -241,6 +244,8 @@ private Q_SLOTS:
                                         << QString() << kAsTheyWere;
         QTest::newRow("Alt+A: Attachment")
             << "Alt+A" << QStringList{"say:Unable to run /nonexistent/plan.doc"} << QString() << kAsTheyWere;
+        QTest::newRow("Alt+P: Print") << "Alt+P" << QStringList{"QPrintPreviewDialog:Dayvault Professional Message"}
+                                      << QString() << kAsTheyWere;
         addMainWindowLetters({"F", "S"});
     }
     void readScreen()

@@ -211,6 +211,18 @@ QList<QPushButton *> addMailButtonRow(QBoxLayout *layout, QWidget *parent,
     return out;
 }
 
+void dropMessageFilter(Table &messages) noexcept
+{
+    try {
+        messages.setFiltered(false);
+        messages.setFilter({});
+    } catch (const EngineError &e) {
+        // Only when a pending edit could not be saved; the handle is read
+        // again by the next list anyway.
+        qWarning("Dropping the mail list's filter: %s", qPrintable(e.message()));
+    }
+}
+
 void releaseMessageList(Table &messages)
 {
     messages.setFiltered(false);

@@ -137,6 +137,12 @@ TfrmMsgBrowse::~TfrmMsgBrowse()
 {
     if (m_findDialog)
         m_findDialog->close();
+    // Gone without closing (hidden only): the handle's filter must not
+    // outlive the browse it points into.
+    if (m_open) {
+        m_model->setTable(nullptr);
+        dropMessageFilter(m_msg.tblMessage);
+    }
     saveMailPlacement(this, kPlaceSection, kPlaceName);
 }
 

@@ -82,7 +82,16 @@ TfrmMsgNew::TfrmMsgNew(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(ms
     }
 }
 
-TfrmMsgNew::~TfrmMsgNew() { saveMailPlacement(this, kPlaceSection, kPlaceName); }
+TfrmMsgNew::~TfrmMsgNew()
+{
+    // Gone without closing (hidden only): the handle's filter must not
+    // outlive the list it points into.
+    if (m_open) {
+        m_model->setTable(nullptr);
+        dropMessageFilter(m_msg.tblMessage);
+    }
+    saveMailPlacement(this, kPlaceSection, kPlaceName);
+}
 
 void TfrmMsgNew::showEvent(QShowEvent *event)
 {

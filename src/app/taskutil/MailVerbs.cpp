@@ -20,7 +20,8 @@ const char *kMailUsage =
     "  taskutil [--alias NAME] mail list ID         the messages addressed to a user\n"
     "  taskutil [--alias NAME] mail pending ID      a user's pending-mail counters\n"
     "  taskutil [--alias NAME] broadcast FROM TO TEXT\n"
-    "      TO: \"Everybody\" or \"AB;CD;\"; one line per user tried\n";
+    "      TO: \"Everybody\" or \"AB;CD;\"; one line per user tried; exit 1 (the users\n"
+    "      not reached on standard error) when some could not be sent\n";
 
 namespace {
 
@@ -96,10 +97,8 @@ int mailSend(Store &store, const QStringList &args, QTextStream &out, QTextStrea
     t.setValue(M::Private, priv);
     t.setValue(M::CC, cc);
     t.setValue(M::Note, note);
-    const QDate date = t.asDate(M::Date);
-    const QTime time = t.asTime(M::Time);
-    msg.sendWithCopies(t);
-    out << "sent\t" << from << '\t' << to << '\t' << isoDate(date) << '\t' << isoTime(time) << Qt::endl;
+    const QDateTime sent = msg.sendWithCopiesWaiting(t);
+    out << "sent\t" << from << '\t' << to << '\t' << isoDate(sent.date()) << '\t' << isoTime(sent.time()) << Qt::endl;
     return 0;
 }
 
@@ -168,7 +167,11 @@ int cmdBroadcast(Store &store, const QStringList &args, QTextStream &out, QTextS
     for (const QString &line : r.summary)
         out << line << Qt::endl;
     out << r.sent << " messages sent, " << r.failed << " could not be sent" << Qt::endl;
-    return 0;
+    if (r.notReached.isEmpty())
+        return 0;
+    // A script learns that not everybody got it.
+    err << "taskutil: not reached: " << r.notReached.join(QStringLiteral(", ")) << Qt::endl;
+    return 1;
 }
 
 } // namespace taskutil

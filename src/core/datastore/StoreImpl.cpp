@@ -93,7 +93,10 @@ void Store::Impl::write(const std::function<void()> &fn)
             m_txDepth = 0;
             if (begun)
                 rollbackWrite();
-            m_afterTransaction.clear(); // the next attempt does it all again
+            // The next attempt does it all again. Records posted in this one
+            // are out of edit all the same: their locks go now (as after any
+            // rollback), so that the next attempt takes them afresh.
+            runAfterTransaction(false);
             if (conflict.connectionLost) {
                 if (++reconnects > 1)
                     throw EngineError(EngineErrorCode::IO, conflict.message, true);

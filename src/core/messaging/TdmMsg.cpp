@@ -11,8 +11,12 @@
 #include "core/records/WhoList.h"
 #include "core/startup/DisplayFormats.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QObject>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 
 namespace dv {
 
@@ -22,11 +26,15 @@ namespace M = Fields::Messages;
 namespace U = Fields::Users;
 
 namespace {
-// How long a delivery waits for a recipient's record that another
-// workstation holds (its own delivery, a login stamp): a few short tries.
-constexpr int kLockTries = 60;
-constexpr int kLockPauseMs = 50;
+QTime wholeSeconds(const QTime &t) { return QTime(t.hour(), t.minute(), t.second()); }
 } // namespace
+
+QString HeldRecipientText(const QString &user, const QString &lockMessage)
+{
+    return QStringLiteral("The message was not sent: the record of user %1 is in use at another workstation (%2). "
+                          "Nothing was delivered; try again in a moment.")
+        .arg(user, lockMessage.endsWith(QLatin1Char('.')) ? lockMessage.chopped(1) : lockMessage);
+}
 
 QString MakeIoMessageKey()
 {
@@ -39,7 +47,8 @@ QString MakeIoMessageKey()
 TdmMsg::TdmMsg(Store &store, std::function<QString()> userId)
     : tblMessage(store, TableNames::Messages), tblMsgReply(store, TableNames::Messages),
       tblCopy(store, TableNames::Messages), tblUsers(store, TableNames::Users), m_store(store),
-      m_userId(userId ? std::move(userId) : std::function<QString()>([] { return CurrentUserId(); }))
+      m_userId(userId ? std::move(userId) : std::function<QString()>([] { return CurrentUserId(); })),
+      m_later(std::make_unique<QObject>())
 {
     hookMessages(tblMessage);
     hookMessages(tblMsgReply);
@@ -85,7 +94,7 @@ void TdmMsg::newMessage(Table &t) const
     const QDateTime now = Clock::now();
     t.setValue(M::MRecno, MakeIoMessageKey());
     t.setValue(M::Date, now.date());
-    t.setValue(M::Time, QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    t.setValue(M::Time, wholeSeconds(now.time()));
     t.setValue(M::WhoFrom, userId());
     // After insert.
     t.setValue(M::Received, false);
@@ -115,33 +124,41 @@ bool TdmMsg::editUser(const QString &user, const std::function<void(Table &)> &f
 {
     Table users(m_store, TableNames::Users);
     users.open();
-    for (int attempt = 1;; ++attempt) {
-        if (!users.findKey({user}))
-            return false;
-        try {
-            users.edit();
-        } catch (const EngineError &e) {
-            if (e.code() != EngineErrorCode::Locked || attempt >= kLockTries)
-                throw;
-            QThread::msleep(kLockPauseMs);
-            users.refresh();
-            continue;
+    if (!users.findKey({user}))
+        return false;
+    users.edit();
+    try {
+        fn(users);
+        users.post();
+    } catch (...) {
+        users.cancel();
+        throw;
+    }
+    return true;
+}
+
+void TdmMsg::changeUser(const QString &user, std::function<void(Table &)> fn, const QString &what, int tries) const
+{
+    try {
+        editUser(user, fn);
+    } catch (const EngineError &e) {
+        // Held elsewhere for a moment (a delivery, a login stamp): tried again
+        // from the event loop, never by waiting here.
+        if (e.code() == EngineErrorCode::Locked && tries > 1 && QCoreApplication::instance()) {
+            QTimer::singleShot(kHeldPauseMs, m_later.get(), [this, user, fn = std::move(fn), what, tries]() mutable {
+                changeUser(user, std::move(fn), what, tries - 1);
+            });
+            return;
         }
-        try {
-            fn(users);
-            users.post();
-        } catch (...) {
-            users.cancel();
-            throw;
-        }
-        return true;
+        qCWarning(lcMessaging) << what << user << "not written:" << e.message();
     }
 }
 
 void TdmMsg::RecordNewMailForUser(const QString &user, const QDate &date, const QTime &time) const
 {
-    try {
-        editUser(user, [&](Table &u) {
+    changeUser(
+        user,
+        [this, user, date, time](Table &u) {
             if (u.isNull(U::PendingIOMailDate)) {
                 u.setValue(U::PendingIOMailDate, date);
                 u.setValue(U::PendingIOMailTime, time);
@@ -150,10 +167,8 @@ void TdmMsg::RecordNewMailForUser(const QString &user, const QDate &date, const 
             // Counted while the record is held: a delivery that waited for
             // it counts the messages of the one before as well.
             u.setValue(U::PendingIOMailNum, ComputeNumberOfMessages(user));
-        });
-    } catch (const EngineError &e) {
-        qCWarning(lcMessaging) << "pending mail of" << user << "not updated:" << e.message();
-    }
+        },
+        QStringLiteral("pending mail of"), kHeldTries);
 }
 
 void TdmMsg::deliver(Table &t) const
@@ -162,27 +177,91 @@ void TdmMsg::deliver(Table &t) const
     RecordNewMailForUser(t.asString(M::WhoTo), t.asDate(M::Date), t.asTime(M::Time));
 }
 
-void TdmMsg::CopyMessage(const Table &source, const QString &recipient, bool forward)
+void TdmMsg::deliverAll(const QList<Values> &records) const
 {
-    QHash<QString, QVariant> values;
-    for (const FieldDef &f : source.def().fields) {
-        if (f.name.compare(M::MRecno, Qt::CaseInsensitive) != 0)
-            values.insert(f.name, source.value(f.name));
+    // Each recipient once, in key order: two workstations sending to the
+    // same users take their records in the same order.
+    QStringList recipients;
+    for (const Values &r : records) {
+        const QString who = r.value(M::WhoTo).toString();
+        if (!recipients.contains(who))
+            recipients << who;
     }
-    tblCopy.append();
-    try {
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            tblCopy.setValue(it.key(), it.value());
-        tblCopy.setValue(M::WhoTo, recipient);
-        if (forward) {
-            tblCopy.setValue(M::Subject, ForwardSubject(values.value(M::Subject).toString()));
-            tblCopy.setValue(M::WhoFrom, userId());
+    std::sort(recipients.begin(), recipients.end());
+    std::vector<std::unique_ptr<Table>> held;
+    auto release = [&held] {
+        for (auto &h : held) {
+            if (h->state() == Table::State::Edit)
+                h->cancel();
         }
-        deliver(tblCopy);
+    };
+    auto take = [](Table &user) {
+        try {
+            user.edit();
+        } catch (const EngineError &e) {
+            if (e.code() == EngineErrorCode::Locked)
+                throw EngineError(EngineErrorCode::Locked, HeldRecipientText(user.asString(U::Who), e.message()));
+            throw;
+        }
+    };
+    try {
+        for (const QString &who : std::as_const(recipients)) {
+            auto user = std::make_unique<Table>(m_store, TableNames::Users);
+            user->open();
+            if (!user->findKey({who}))
+                continue; // a missing recipient gets the message, without counters
+            take(*user);
+            held.push_back(std::move(user));
+        }
+        m_store.write([&] {
+            // Safe to run again: the store repeats the whole transaction
+            // after a conflict, and everything is written afresh here.
+            Table out(m_store, TableNames::Messages);
+            out.open();
+            for (const Values &r : records) {
+                out.append();
+                for (auto it = r.cbegin(); it != r.cend(); ++it)
+                    out.setValue(it.key(), it.value());
+                out.post();
+            }
+            for (auto &user : held) {
+                if (user->state() != Table::State::Edit)
+                    take(*user); // saved by an attempt that was rolled back
+                const QString who = user->asString(U::Who);
+                if (user->isNull(U::PendingIOMailDate)) {
+                    const auto first = std::find_if(records.cbegin(), records.cend(), [&](const Values &r) {
+                        return r.value(M::WhoTo).toString() == who;
+                    });
+                    user->setValue(U::PendingIOMailDate, first->value(M::Date));
+                    user->setValue(U::PendingIOMailTime, first->value(M::Time));
+                }
+                user->setValue(U::PendingIOMailNum, ComputeNumberOfMessages(who));
+                user->post();
+            }
+        });
     } catch (...) {
-        tblCopy.cancel();
+        release();
         throw;
     }
+}
+
+TdmMsg::Values TdmMsg::copyValues(const Table &source, const QString &recipient, bool forward) const
+{
+    Values values;
+    for (const FieldDef &f : source.def().fields)
+        values.insert(f.name, source.value(f.name));
+    values.insert(M::MRecno, MakeIoMessageKey());
+    values.insert(M::WhoTo, recipient);
+    if (forward) {
+        values.insert(M::Subject, ForwardSubject(values.value(M::Subject).toString()));
+        values.insert(M::WhoFrom, userId());
+    }
+    return values;
+}
+
+void TdmMsg::CopyMessage(const Table &source, const QString &recipient, bool forward)
+{
+    deliverAll({copyValues(source, recipient, forward)});
 }
 
 QStringList TdmMsg::userIds() const
@@ -195,50 +274,76 @@ QStringList TdmMsg::userIds() const
     return ids;
 }
 
-void TdmMsg::sendWithCopies(Table &t)
+QDateTime TdmMsg::sendWithCopies(Table &t)
 {
-    deliver(t);
-    const QString cc = t.asString(M::CC);
-    if (IsBlank(cc))
-        return;
-    const QString to = t.asString(M::WhoTo);
-    const QStringList recipients = cc == EverybodyText() ? userIds() : ParseWhoList(cc);
-    QStringList done{to};
-    for (const QString &who : recipients) {
-        if (done.contains(who))
-            continue;
-        done << who;
-        CopyMessage(t, who, false);
+    // Stamped now, when it is sent, not when the send screen opened.
+    const QDateTime now = Clock::now();
+    Values message;
+    for (const FieldDef &f : t.def().fields)
+        message.insert(f.name, t.value(f.name));
+    message.insert(M::Date, now.date());
+    message.insert(M::Time, wholeSeconds(now.time()));
+    message.insert(M::MRecno, MakeIoMessageKey());
+    QList<Values> records{message};
+    const QString cc = message.value(M::CC).toString();
+    if (!IsBlank(cc)) {
+        const QString to = message.value(M::WhoTo).toString();
+        const QStringList recipients = cc == EverybodyText() ? userIds() : ParseWhoList(cc);
+        QStringList done{to};
+        for (const QString &who : recipients) {
+            if (done.contains(who))
+                continue;
+            done << who;
+            Values copy = message;
+            copy.insert(M::WhoTo, who);
+            copy.insert(M::MRecno, MakeIoMessageKey());
+            records << copy;
+        }
+    }
+    deliverAll(records);
+    if (t.state() == Table::State::Insert || t.state() == Table::State::Edit)
+        t.cancel();
+    return QDateTime(message.value(M::Date).toDate(), message.value(M::Time).toTime());
+}
+
+QDateTime TdmMsg::sendWithCopiesWaiting(Table &t)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return sendWithCopies(t);
+        } catch (const EngineError &e) {
+            if (e.code() != EngineErrorCode::Locked || attempt >= kHeldTries)
+                throw;
+        }
+        QThread::msleep(kHeldPauseMs);
     }
 }
 
 void TdmMsg::forward(const Table &source, const QString &whoList)
 {
     const QStringList recipients = whoList == EverybodyText() ? userIds() : ParseWhoList(whoList);
+    QList<Values> records;
     for (const QString &who : recipients)
-        CopyMessage(source, who, true);
+        records << copyValues(source, who, true);
+    deliverAll(records);
 }
 
 void TdmMsg::resetPendingMail(const QString &user) const
 {
-    try {
-        editUser(user, [](Table &u) {
+    changeUser(
+        user,
+        [](Table &u) {
             u.clear(U::PendingIOMailDate);
             u.clear(U::PendingIOMailTime);
             u.setValue(U::PendingIOMailNum, 0);
-        });
-    } catch (const EngineError &e) {
-        qCWarning(lcMessaging) << "pending mail of" << user << "not reset:" << e.message();
-    }
+        },
+        QStringLiteral("pending mail (reset) of"), kHeldTries);
 }
 
 void TdmMsg::clearPendingMailDate(const QString &user) const
 {
-    try {
-        editUser(user, [](Table &u) { u.clear(U::PendingIOMailDate); });
-    } catch (const EngineError &e) {
-        qCWarning(lcMessaging) << "pending mail date of" << user << "not cleared:" << e.message();
-    }
+    changeUser(
+        user, [](Table &u) { u.clear(U::PendingIOMailDate); }, QStringLiteral("pending mail date of"), kHeldTries);
 }
 
 QString MessageWhenText(const RecordView &message) { return RelativeDateText(message.asDate(M::Date)); }

@@ -3,9 +3,15 @@
 #include "core/datastore/Table.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <functional>
+#include <memory>
+
+class QObject;
 
 namespace dv {
 
@@ -20,8 +26,19 @@ QString MakeIoMessageKey();
 // tables and the mail rules hung on them. One message record per recipient;
 // copies (carbon copies, forwards) are further records. Sending also keeps
 // the recipient's pending-mail counters in the users table.
+//
+// A user's record that another workstation holds (its own delivery, a login
+// stamp, the user list) is never waited for here: a send gives up at once
+// with a Locked error and its caller tries again later (a window on a timer,
+// the command-line tool after a pause), and the counters of a save or of
+// opening the list are written again a moment later from the event loop.
 class TdmMsg {
 public:
+    // How often, and how far apart, a send is tried while a recipient's
+    // record is held elsewhere, before the user is told.
+    static constexpr int kHeldTries = 30;
+    static constexpr int kHeldPauseMs = 100;
+
     // userId: the user whose messages these are (the sender of new ones).
     explicit TdmMsg(Store &store, std::function<QString()> userId = {});
     ~TdmMsg();
@@ -47,21 +64,38 @@ public:
     // when none is set, and the number of unsaved messages counted afresh
     // while the user's record is held, so that deliveries from several
     // workstations leave the count right. A missing user changes nothing;
-    // failures are swallowed (the message itself is saved already).
+    // failures are logged (the message itself is saved already); a record
+    // held elsewhere is tried again a moment later.
     void RecordNewMailForUser(const QString &user, const QDate &date, const QTime &time) const;
     // Saves the handle's current record and updates its recipient's counters.
     // Throws the engine's error when the save fails.
     void deliver(Table &t) const;
-    // Appends a copy of source's current record for recipient on tblCopy:
-    // every stored field but the key; a forward is from the current user and
-    // its subject gets "FWD: " unless it holds "FWD:" already. Delivered.
+
+    // A message record as field values (every stored field).
+    using Values = QHash<QString, QVariant>;
+    // Writes the records and their recipients' counters in one transaction:
+    // all of them or none. The recipients' records are taken first (in key
+    // order); when another workstation holds one, nothing is written and
+    // EngineError(Locked) names the user. Missing recipients get the record
+    // without counters.
+    void deliverAll(const QList<Values> &records) const;
+    // Delivers a copy of source's current record to recipient: every stored
+    // field but the key (a new one); a forward is from the current user and
+    // its subject gets "FWD: " unless it holds "FWD:" already.
     void CopyMessage(const Table &source, const QString &recipient, bool forward);
-    // Delivers the record composed on t, then its carbon copies: to every
-    // user but the recipient for "Everybody", else to every listed user but
-    // the recipient (each at most once).
-    void sendWithCopies(Table &t);
+    // Sends the record composed on t with its carbon copies (to every user
+    // but the recipient for "Everybody", else to every listed user but the
+    // recipient, each at most once), stamped with the moment of sending and
+    // a fresh key, in one transaction (deliverAll). On success t's buffer is
+    // dropped and the moment is returned; on any failure nothing is written
+    // and t keeps the composed record, so that Send can simply be tried again.
+    QDateTime sendWithCopies(Table &t);
+    // sendWithCopies, tried again after a pause while a recipient's record
+    // is held elsewhere (kHeldTries): for the command-line tool only, never
+    // on a window's thread.
+    QDateTime sendWithCopiesWaiting(Table &t);
     // Forwards source's current record to every user ("Everybody") or to
-    // each user of the Who list.
+    // each user of the Who list, in one transaction.
     void forward(const Table &source, const QString &whoList);
 
     // Opening the new-message list: no pending mail any more.
@@ -79,13 +113,25 @@ public:
     Table tblUsers;
 
 private:
-    // Runs fn on the user's record in edit; retried for a while when another
-    // workstation holds the record. False when the user is missing.
+    // Runs fn on the user's record in edit, once. False when the user is
+    // missing; throws the engine's error (Locked when another workstation
+    // holds the record).
     bool editUser(const QString &user, const std::function<void(Table &)> &fn) const;
+    // editUser, tried again from the event loop (tries in all, kHeldPauseMs
+    // apart) while the record is held; other failures are logged.
+    void changeUser(const QString &user, std::function<void(Table &)> fn, const QString &what, int tries) const;
+    // The copy of source's current record that CopyMessage delivers.
+    Values copyValues(const Table &source, const QString &recipient, bool forward) const;
 
     Store &m_store;
     std::function<QString()> m_userId;
+    // Owns the timers of the counters' later tries: they end with the module.
+    std::unique_ptr<QObject> m_later;
 };
+
+// A send that gave up because another workstation holds a recipient's
+// record: the user's ID and the engine's lock message.
+QString HeldRecipientText(const QString &user, const QString &lockMessage);
 
 // The message's "When": the sending date relative to today.
 QString MessageWhenText(const RecordView &message);

@@ -13,6 +13,7 @@
 #include "gui/messaging/TfrmMsgDriver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -94,7 +95,7 @@ void MessagingCommands::tablesChanged(const QStringList &tables)
         refreshMailbox();
     // The hand-off file carries every user's pending mail (users table).
     if ((users || mail) && m_host.writeHandOff)
-        m_host.writeHandOff();
+        guarded([this] { m_host.writeHandOff(); });
     if (users)
         QTimer::singleShot(0, this, &MessagingCommands::checkBroadcast);
 }
@@ -128,7 +129,7 @@ void MessagingCommands::openMail()
         dialog.exec();
     }
     if (m_host.writeHandOff)
-        m_host.writeHandOff();
+        guarded([this] { m_host.writeHandOff(); });
     refreshMailbox();
 }
 
@@ -137,7 +138,9 @@ void MessagingCommands::openBroadcast(const QString &to)
     DataModule *data = m_host.data ? m_host.data() : nullptr;
     if (!data)
         return;
-    TfrmBroadCast dialog(data->store(), CurrentUserId(), m_host.window);
+    // A reply to a pop-up that came over another dialog opens over that dialog too.
+    QWidget *modal = QApplication::activeModalWidget();
+    TfrmBroadCast dialog(data->store(), CurrentUserId(), modal ? modal : m_host.window);
     dialog.setTo(to);
     dialog.beforeSend = [this] { checkBroadcast(); };
     dialog.exec();
@@ -166,15 +169,25 @@ void MessagingCommands::checkBroadcast()
         return;
     }
     m_showingBroadcast = true;
+    // Over the dialog the user is in, if any: the main window is raised only
+    // when nothing modal is open (raising it would hide that dialog), and
+    // the dialog gets the keyboard back afterwards.
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
     QWidget *window = m_host.window;
-    window->raise();
-    window->activateWindow();
+    if (!modal) {
+        window->raise();
+        window->activateWindow();
+    }
     bool reply = false;
     {
-        TfrmBroadCastReceive dialog(received, m_host.shadows ? m_host.shadows() : true, window);
+        TfrmBroadCastReceive dialog(received, m_host.shadows ? m_host.shadows() : true, modal ? modal.data() : window);
         playBroadcastSound(received.sound, this);
         dialog.exec();
         reply = dialog.replyChosen();
+    }
+    if (modal) {
+        modal->raise();
+        modal->activateWindow();
     }
     m_showingBroadcast = false;
     if (reply)

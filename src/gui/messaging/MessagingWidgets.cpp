@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QSoundEffect>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -48,6 +49,12 @@ MessageGridModel::MessageGridModel(bool todayOnlyWhenUnsaved, QObject *parent)
 
 QVariant MessageGridModel::data(const QModelIndex &index, int role) const
 {
+    if (role == Qt::ToolTipRole) {
+        // A tooltip guesses rich text: a subject or a name typed with
+        // markup is shown as typed.
+        const QString tip = data(index, Qt::DisplayRole).toString();
+        return tip.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal));
+    }
     if (!index.isValid() || fieldOfColumn(index.column()).compare(kWhen, Qt::CaseInsensitive) != 0)
         return RecordGridModel::data(index, role);
     const QDate date = fieldValue(index.row(), M::Date).toDate();
@@ -57,7 +64,6 @@ QVariant MessageGridModel::data(const QModelIndex &index, int role) const
         text == QLatin1String("Today") && !(m_onlyUnsaved && fieldValue(index.row(), M::Received).toBool());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return text;
     case Qt::ForegroundRole:
         return today ? QVariant(QColor(Qt::red)) : QVariant();
@@ -203,6 +209,18 @@ QList<QPushButton *> addMailButtonRow(QBoxLayout *layout, QWidget *parent,
     }
     layout->addWidget(panel);
     return out;
+}
+
+void dropMessageFilter(Table &messages) noexcept
+{
+    try {
+        messages.setFiltered(false);
+        messages.setFilter({});
+    } catch (const EngineError &e) {
+        // Only when a pending edit could not be saved; the handle is read
+        // again by the next list anyway.
+        qWarning("Dropping the mail list's filter: %s", qPrintable(e.message()));
+    }
 }
 
 void releaseMessageList(Table &messages)

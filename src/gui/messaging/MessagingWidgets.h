@@ -71,4 +71,6 @@ QList<QPushButton *> addMailButtonRow(QBoxLayout *layout, QWidget *parent,
 
 // The message handle as a mail list leaves it: no filter, read again.
 void releaseMessageList(Table &messages);
+// Only the filter goes (a list destroyed without closing); never throws.
+void dropMessageFilter(Table &messages) noexcept;
 } // namespace dv

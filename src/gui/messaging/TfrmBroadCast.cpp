@@ -109,6 +109,8 @@ TfrmBroadCast::TfrmBroadCast(Store &store, const QString &userId, QWidget *paren
     connect(find, &QToolButton::clicked, this, &TfrmBroadCast::btFindSoundClick);
     connect(test, &QToolButton::clicked, this, &TfrmBroadCast::btTestSoundClick);
     connect(m_sound, &QLineEdit::editingFinished, this, [this] { saveSound(m_sound->text()); });
+    m_retry.setInterval(Broadcasts::Run::kHeldPauseMs);
+    connect(&m_retry, &QTimer::timeout, this, &TfrmBroadCast::retryHeld);
 
     guarded([this] {
         m_users.open();
@@ -119,6 +121,13 @@ TfrmBroadCast::TfrmBroadCast(Store &store, const QString &userId, QWidget *paren
             m_sound->setText(m_users.asString(U::BroadcastMySound));
         }
     });
+}
+
+TfrmBroadCast::~TfrmBroadCast()
+{
+    // The sound field loses the focus as the window goes: nothing is saved
+    // from a window half taken down.
+    m_sound->disconnect(this);
 }
 
 void TfrmBroadCast::setTo(const QString &whoList) { m_to->setText(whoList); }
@@ -145,6 +154,8 @@ void TfrmBroadCast::btToClick()
 
 void TfrmBroadCast::btSendClick()
 {
+    if (m_run)
+        return; // still trying the last one
     if (m_to->text().isEmpty()) {
         ShowError(QStringLiteral("No users were selected.  Click on the To button to select users."));
         btToClick();
@@ -157,18 +168,47 @@ void TfrmBroadCast::btSendClick()
     }
     if (beforeSend)
         beforeSend();
-    const QString text = m_editor->toHtml();
-    Broadcasts::SendResult result;
+    m_run = std::make_unique<Broadcasts::Run>(m_users, m_user, m_to->text(), m_editor->toHtml());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = guarded([&] { result = Broadcasts::send(m_users, m_user, m_to->text(), text); });
+    const bool ok = guarded([&] { m_run->start(); });
     QApplication::restoreOverrideCursor();
-    if (!ok)
+    if (!ok) {
+        m_run.reset();
         return;
+    }
+    if (!m_run->anyHeld()) {
+        finishSend();
+        return;
+    }
+    // Records held at other workstations are tried again from the timer,
+    // so the window keeps answering meanwhile.
+    m_tries = 1;
+    m_send->setEnabled(false);
+    m_retry.start();
+}
+
+void TfrmBroadCast::retryHeld()
+{
+    if (!m_run) {
+        m_retry.stop();
+        return;
+    }
+    const bool ok = guarded([this] { m_run->retryHeld(); });
+    if (ok && m_run->anyHeld() && ++m_tries < Broadcasts::Run::kHeldTries)
+        return;
+    m_retry.stop();
+    finishSend();
+}
+
+void TfrmBroadCast::finishSend()
+{
+    const Broadcasts::SendResult result = m_run->result();
+    m_run.reset();
+    m_send->setEnabled(true);
     if (result.failed == 0) {
         accept();
         return;
     }
-    ShowInfo(QStringLiteral("%1 messages sent, %2 could not be sent").arg(result.sent).arg(result.failed));
     m_summary->clear();
     m_summary->addItems(result.summary);
     m_summary->show();
@@ -177,6 +217,15 @@ void TfrmBroadCast::btSendClick()
     m_editor->hide();
     m_send->hide();
     m_title->setText(QStringLiteral("Message Summary"));
+    ShowInfo(QStringLiteral("%1 messages sent, %2 could not be sent").arg(result.sent).arg(result.failed));
+}
+
+void TfrmBroadCast::done(int result)
+{
+    // Closed while held recipients were still being tried: they are not.
+    m_retry.stop();
+    m_run.reset();
+    QDialog::done(result);
 }
 
 void TfrmBroadCast::saveSound(const QString &path)

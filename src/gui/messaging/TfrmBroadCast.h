@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/datastore/Table.h"
+#include "core/messaging/Broadcasts.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QListWidget;
@@ -20,10 +23,14 @@ class TitleLabel;
 // records; a summary replaces the editor when some could not be reached.
 // The text being composed lives in the editor until Send, so a broadcast
 // that arrives meanwhile (into the same record field) never replaces it.
+// A recipient whose record another workstation holds is tried again from a
+// timer for a moment (the window keeps answering); one still held then is
+// listed as not reached, and the dialog stays open with the summary.
 class TfrmBroadCast : public QDialog {
     Q_OBJECT
 public:
     TfrmBroadCast(Store &store, const QString &userId, QWidget *parent = nullptr);
+    ~TfrmBroadCast() override;
 
     void setTo(const QString &whoList);
     QString to() const;
@@ -31,6 +38,8 @@ public:
     TitleLabel *title() const { return m_title; }
     bool showsSummary() const;
     QStringList summary() const;
+    // Send is trying recipients whose record is held elsewhere.
+    bool sending() const { return m_run != nullptr; }
 
     // Called before Send writes the user's record: shows a broadcast that
     // is waiting for this user, so it is read before the record's text
@@ -42,9 +51,14 @@ public:
     void btFindSoundClick();
     void btTestSoundClick();
 
+protected:
+    void done(int result) override;
+
 private:
     void editorMenu(const QPoint &pos);
     void saveSound(const QString &path);
+    void retryHeld();
+    void finishSend();
 
     Table m_users;
     QString m_user;
@@ -55,6 +69,9 @@ private:
     QLineEdit *m_sound;
     QListWidget *m_summary;
     QPushButton *m_send;
+    std::unique_ptr<Broadcasts::Run> m_run;
+    QTimer m_retry;
+    int m_tries = 0;
 };
 
 } // namespace dv

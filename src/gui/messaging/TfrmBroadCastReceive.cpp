@@ -24,6 +24,9 @@ TfrmBroadCastReceive::TfrmBroadCastReceive(const Broadcasts::Received &received,
                                   QStringLiteral("  Sent at : ") + DisplayFormats::timeText(received.sentAt),
                               this);
     m_title2->setObjectName(QStringLiteral("lblTitle2"));
+    // The sender's ID is shown as it is stored, never as markup.
+    m_title1->setTextFormat(Qt::PlainText);
+    m_title2->setTextFormat(Qt::PlainText);
     QFont small = m_title2->font();
     small.setPointSize(qMax(8, small.pointSize() - 2));
     m_title2->setFont(small);

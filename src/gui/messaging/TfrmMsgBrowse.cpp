@@ -1,6 +1,7 @@
 #include "gui/messaging/TfrmMsgBrowse.h"
 
 #include "core/common/Prompter.h"
+#include "core/datastore/Store.h"
 #include "core/messaging/TdmMsg.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
@@ -65,7 +66,12 @@ TfrmMsgBrowse::TfrmMsgBrowse(TdmMsg &msg, std::function<DataModule *()> data, QW
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("popMenu"));
-    connect(m_menu->addAction(QStringLiteral("Read message")), &QAction::triggered, this, &TfrmMsgBrowse::readMessage);
+    QAction *read = m_menu->addAction(QStringLiteral("Read message"));
+    connect(read, &QAction::triggered, this, &TfrmMsgBrowse::readMessage);
+    // Enter reads the message picked, wherever the focus is in this window.
+    read->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    read->setShortcutContext(Qt::WindowShortcut);
+    addAction(read);
     connect(m_menu->addAction(QStringLiteral("Find message")), &QAction::triggered, this, &TfrmMsgBrowse::findMessage);
     connect(m_menu->addAction(QStringLiteral("Print messages")), &QAction::triggered, this,
             &TfrmMsgBrowse::printMessages);
@@ -87,6 +93,7 @@ TfrmMsgBrowse::TfrmMsgBrowse(TdmMsg &msg, std::function<DataModule *()> data, QW
     m_excludeSaved->setLayoutDirection(Qt::RightToLeft);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("lblCount"));
+    m_count->setTextFormat(Qt::PlainText);
     m_count->setMinimumWidth(40);
     choices->addWidget(lblFrom);
     choices->addWidget(m_from);
@@ -108,17 +115,34 @@ TfrmMsgBrowse::TfrmMsgBrowse(TdmMsg &msg, std::function<DataModule *()> data, QW
     m_help = buttons[1];
     m_close = buttons[2];
     connect(m_delete, &QPushButton::clicked, this, &TfrmMsgBrowse::btDeleteClick);
+    // The Delete key deletes the message picked, as the button does.
+    auto *deleteKey = new QAction(this);
+    deleteKey->setShortcut(QKeySequence::Delete);
+    deleteKey->setShortcutContext(Qt::WindowShortcut);
+    connect(deleteKey, &QAction::triggered, m_delete, &QPushButton::click);
+    addAction(deleteKey);
     connect(m_help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Browse_Dayvault_Messages")); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     resize(820, 420);
     // Centred when no placement is stored.
     restoreMailPlacement(this, kPlaceSection, kPlaceName);
+    m_watcher = msg.store().watcher();
+    if (m_watcher) {
+        connect(m_watcher, &ChangeWatcher::tablesChanged, this, &TfrmMsgBrowse::tablesChanged);
+        m_watcher->start();
+    }
 }
 
 TfrmMsgBrowse::~TfrmMsgBrowse()
 {
     if (m_findDialog)
         m_findDialog->close();
+    // Gone without closing (hidden only): the handle's filter must not
+    // outlive the browse it points into.
+    if (m_open) {
+        m_model->setTable(nullptr);
+        dropMessageFilter(m_msg.tblMessage);
+    }
     saveMailPlacement(this, kPlaceSection, kPlaceName);
 }
 
@@ -181,15 +205,26 @@ void TfrmMsgBrowse::showEvent(QShowEvent *event)
     connect(m_excludeSaved, &QCheckBox::toggled, this, changed);
 }
 
+void TfrmMsgBrowse::tablesChanged(const QStringList &tables)
+{
+    if (!m_open || !tables.contains(TableNames::Messages))
+        return;
+    // Not under the read screen, which shows a message of the same handle:
+    // the list is read again when it closes.
+    if (!m_reading)
+        reload();
+}
+
 void TfrmMsgBrowse::reload()
 {
     Table &t = m_msg.tblMessage;
     const QVariantList keep = m_grid->currentKey();
+    const int row = m_grid->currentRowIndex();
     guarded([&] {
         t.refresh();
         m_model->reload();
     });
-    m_grid->selectKey(keep);
+    m_grid->selectKey(keep, qMax(row, 0));
     m_count->setText(QString::number(count()));
 }
 
@@ -200,21 +235,34 @@ int TfrmMsgBrowse::count() const
     return n;
 }
 
-void TfrmMsgBrowse::selectCurrent()
+bool TfrmMsgBrowse::selectCurrent()
 {
     const QVariantList key = m_grid->currentKey();
-    if (!key.isEmpty())
-        guarded([&] { m_msg.tblMessage.gotoKey(key); });
+    if (key.isEmpty())
+        return false;
+    bool found = false;
+    if (!guarded([&] { found = m_msg.tblMessage.gotoKey(key); }))
+        return false;
+    if (found)
+        return true;
+    // Never its neighbour: the message picked is gone.
+    ShowError(TfrmMsgReceive::goneText());
+    reload();
+    return false;
 }
 
 void TfrmMsgBrowse::btDeleteClick()
 {
     Table &t = m_msg.tblMessage;
-    if (count() == 0 || m_grid->currentKey().isEmpty()) {
+    int n = 0;
+    if (!guarded([&] { n = t.recordCount(); }))
+        return;
+    if (n == 0 || m_grid->currentKey().isEmpty()) {
         ShowError(QStringLiteral("Nothing to delete"));
         return;
     }
-    selectCurrent();
+    if (!selectCurrent())
+        return;
     if (t.asString(M::WhoTo) != m_msg.userId()) {
         ShowError(QStringLiteral("You cannot delete other user's mail"));
         return;
@@ -231,13 +279,19 @@ void TfrmMsgBrowse::btDeleteClick()
 
 void TfrmMsgBrowse::readMessage()
 {
-    if (count() == 0)
+    int n = 0;
+    if (!guarded([&] { n = m_msg.tblMessage.recordCount(); }) || n == 0)
         return;
-    selectCurrent();
+    if (m_grid->currentKey().isEmpty())
+        m_grid->selectKey({}, 0);
+    if (!selectCurrent())
+        return;
+    m_reading = true;
     {
         TfrmMsgReceive read(m_msg, false, this);
         read.exec();
     }
+    m_reading = false;
     reload();
 }
 
@@ -332,7 +386,7 @@ void TfrmMsgBrowse::printMessages()
     ReportRequest request;
     request.kind = ReportKind::Mail;
     request.messageFilter = [this](const RecordView &r) { return accepts(r); };
-    ReportPreview::show(this, *data, request);
+    guarded([&] { ReportPreview::show(this, *data, request); });
 }
 
 void TfrmMsgBrowse::done(int result)

@@ -3,6 +3,7 @@
 #include "core/datastore/Table.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,7 @@ class QPushButton;
 
 namespace dv {
 
+class ChangeWatcher;
 class DataModule;
 class MessageGridModel;
 class RecordGridView;
@@ -23,7 +25,11 @@ class TitleLabel;
 
 // "Browse Dayvault Professional messages": every message the user may see
 // (never another user's private message), chosen by sender, recipient and
-// saved state; read, find in the notes, delete one's own, print the list.
+// saved state; read (also Enter), find in the notes, delete one's own (also
+// the Delete key), print the list. Read and Delete act on the message picked,
+// found by its key: one deleted at another workstation is reported and the
+// list read again. The list follows mail from other workstations through
+// the store's change watcher.
 class TfrmMsgBrowse : public QDialog {
     Q_OBJECT
 public:
@@ -50,9 +56,14 @@ protected:
     void done(int result) override;
 
 private:
-    void selectCurrent();
+    // Puts the message handle on the message picked; false (after telling
+    // the user and reading the list again) when it is gone.
+    bool selectCurrent();
+    void tablesChanged(const QStringList &tables);
 
     TdmMsg &m_msg;
+    QPointer<ChangeWatcher> m_watcher;
+    bool m_reading = false; // the read screen is open over the list
     std::function<DataModule *()> m_data;
     std::unique_ptr<Table> m_find;
     bool m_open = false;

@@ -1,5 +1,6 @@
 #include "gui/messaging/TfrmMsgDriver.h"
 
+#include "core/datastore/Store.h"
 #include "core/messaging/TdmMsg.h"
 #include "core/records/Tables.h"
 #include "gui/common/Guarded.h"
@@ -16,8 +17,6 @@
 
 namespace dv {
 
-namespace M = Fields::Messages;
-
 TfrmMsgDriver::TfrmMsgDriver(TdmMsg &msg, std::function<DataModule *()> data, QWidget *parent)
     : QDialog(parent), m_msg(msg), m_data(std::move(data))
 {
@@ -30,6 +29,8 @@ TfrmMsgDriver::TfrmMsgDriver(TdmMsg &msg, std::function<DataModule *()> data, QW
     m_picture->setAlignment(Qt::AlignCenter);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("lblPending"));
+    // The user's ID is shown as typed, never as markup.
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setMinimumWidth(280);
     QFont f = m_text->font();
     f.setBold(true);
@@ -55,6 +56,15 @@ TfrmMsgDriver::TfrmMsgDriver(TdmMsg &msg, std::function<DataModule *()> data, QW
     connect(browse, &QPushButton::clicked, this, &TfrmMsgDriver::btBrowseClick);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Dayvault_Pro_Mail")); });
+    // Mail from other workstations changes the count while the dialog is open.
+    m_watcher = msg.store().watcher();
+    if (m_watcher) {
+        connect(m_watcher, &ChangeWatcher::tablesChanged, this, [this](const QStringList &tables) {
+            if (isVisible() && tables.contains(TableNames::Messages))
+                recount();
+        });
+        m_watcher->start();
+    }
 }
 
 QString TfrmMsgDriver::pendingText() const
@@ -64,17 +74,10 @@ QString TfrmMsgDriver::pendingText() const
 
 void TfrmMsgDriver::recount()
 {
-    const QString user = m_msg.userId();
-    int n = 0;
-    guarded([&] {
-        Table &t = m_msg.tblMessage;
-        t.refresh();
-        for (t.first(); !t.eof(); t.next()) {
-            if (t.asString(M::WhoTo) == user && !t.asBoolean(M::Received))
-                ++n;
-        }
-        t.first();
-    });
+    // Through a handle of its own: the screens opened from here keep their
+    // place on the message handle.
+    int n = m_count;
+    guarded([&] { n = m_msg.ComputeNumberOfMessages(m_msg.userId()); });
     m_count = n;
     m_text->setText(pendingText());
     m_picture->setPixmap(

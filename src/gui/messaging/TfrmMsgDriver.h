@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QLabel;
 
 namespace dv {
 
+class ChangeWatcher;
 class DataModule;
 class TdmMsg;
 
 // "Dayvault Pro Mail": how many messages wait, and the way to the send
-// screen, the new-message list and the browse screen.
+// screen, the new-message list and the browse screen. The count follows
+// mail from other workstations through the store's change watcher.
 class TfrmMsgDriver : public QDialog {
     Q_OBJECT
 public:
@@ -19,7 +22,7 @@ public:
 
     int pendingCount() const { return m_count; }
     QString pendingText() const;
-    // Counts again (after refreshing the handle) and shows the count.
+    // Counts again (read afresh) and shows the count.
     void recount();
 
     void btSendClick();
@@ -31,6 +34,7 @@ protected:
 
 private:
     TdmMsg &m_msg;
+    QPointer<ChangeWatcher> m_watcher;
     std::function<DataModule *()> m_data;
     int m_count = 0;
     QLabel *m_text;

@@ -1,6 +1,7 @@
 #include "gui/messaging/TfrmMsgNew.h"
 
 #include "core/common/Prompter.h"
+#include "core/datastore/Store.h"
 #include "core/messaging/TdmMsg.h"
 #include "core/options/Options.h"
 #include "core/records/Tables.h"
@@ -65,15 +66,32 @@ TfrmMsgNew::TfrmMsgNew(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(ms
     m_read = buttons[0];
     m_close = buttons[1];
     m_help = buttons[2];
+    // Enter reads the message picked.
+    m_read->setDefault(true);
     connect(m_read, &QPushButton::clicked, this, &TfrmMsgNew::btReadClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_help, &QPushButton::clicked, this,
             [] { ShowHelpTopic(QStringLiteral("Read_your_Dayvault_Pro_messages")); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfrmMsgNew::btReadClick);
+    m_count->setTextFormat(Qt::PlainText);
     resize(790, 360);
+    m_watcher = msg.store().watcher();
+    if (m_watcher) {
+        connect(m_watcher, &ChangeWatcher::tablesChanged, this, &TfrmMsgNew::tablesChanged);
+        m_watcher->start();
+    }
 }
 
-TfrmMsgNew::~TfrmMsgNew() { saveMailPlacement(this, kPlaceSection, kPlaceName); }
+TfrmMsgNew::~TfrmMsgNew()
+{
+    // Gone without closing (hidden only): the handle's filter must not
+    // outlive the list it points into.
+    if (m_open) {
+        m_model->setTable(nullptr);
+        dropMessageFilter(m_msg.tblMessage);
+    }
+    saveMailPlacement(this, kPlaceSection, kPlaceName);
+}
 
 void TfrmMsgNew::showEvent(QShowEvent *event)
 {
@@ -85,23 +103,39 @@ void TfrmMsgNew::showEvent(QShowEvent *event)
     ApplyTitleShadow(m_title, Options::current().shadows);
     const QString user = m_msg.userId();
     Table &t = m_msg.tblMessage;
-    t.setFilter([user](const RecordView &r) { return r.asString(M::WhoTo) == user && !r.asBoolean(M::Received); });
-    t.setFiltered(true);
     QStringList columns = designColumns();
     SettingsStore::instance().RestoreGridLayout(kGridSection, kGridName, columns);
     m_model->setColumns(columns);
+    guarded([&] {
+        t.setFilter([user](const RecordView &r) { return r.asString(M::WhoTo) == user && !r.asBoolean(M::Received); });
+        t.setFiltered(true);
+    });
     m_model->setTable(&t);
     m_grid->applyColumns();
     reload();
 }
 
+void TfrmMsgNew::tablesChanged(const QStringList &tables)
+{
+    if (!m_open || !tables.contains(TableNames::Messages))
+        return;
+    // Not under the read screen, which shows a message of the same handle:
+    // the list is read again when it closes.
+    if (!m_reading)
+        reload();
+}
+
 void TfrmMsgNew::reload()
 {
+    const QVariantList keep = m_grid->currentKey();
     guarded([this] {
         m_msg.tblMessage.refresh();
         m_model->reload();
     });
-    m_grid->selectKey(m_msg.tblMessage.isEmpty() ? QVariantList() : m_msg.tblMessage.currentKey());
+    QVariantList key = keep;
+    if (key.isEmpty())
+        guarded([&] { key = m_msg.tblMessage.isEmpty() ? QVariantList() : m_msg.tblMessage.currentKey(); });
+    m_grid->selectKey(key);
     m_count->setText(QString::number(count()));
 }
 
@@ -115,17 +149,33 @@ int TfrmMsgNew::count() const
 void TfrmMsgNew::btReadClick()
 {
     Table &t = m_msg.tblMessage;
-    if (count() == 0) {
+    int n = 0;
+    if (!guarded([&] { n = t.recordCount(); }))
+        return;
+    if (n == 0) {
         ShowInfo(QStringLiteral("No messages to read"));
         return;
     }
-    const QVariantList key = m_grid->currentKey();
-    if (!key.isEmpty())
-        guarded([&] { t.gotoKey(key); });
+    // The message picked, by its key; never whatever the handle is on.
+    QVariantList key = m_grid->currentKey();
+    if (key.isEmpty()) {
+        m_grid->selectKey({}, 0);
+        key = m_grid->currentKey();
+    }
+    bool found = false;
+    if (!guarded([&] { found = !key.isEmpty() && t.gotoKey(key); }))
+        return;
+    if (!found) {
+        ShowError(TfrmMsgReceive::goneText());
+        reload();
+        return;
+    }
+    m_reading = true;
     {
         TfrmMsgReceive read(m_msg, true, this);
         read.exec();
     }
+    m_reading = false;
     if (count() == 0) {
         accept();
         return;

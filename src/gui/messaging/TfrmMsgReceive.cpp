@@ -14,6 +14,7 @@
 #include "gui/reports/ReportPreview.h"
 #include "gui/startup/TfrmWho.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -119,7 +120,7 @@ TfrmMsgReceive::TfrmMsgReceive(TdmMsg &msg, bool withSave, QWidget *parent)
         return b;
     };
     add("btRespond", QStringLiteral("&Respond"), &TfrmMsgReceive::btRespondClick);
-    add("btDelete", QStringLiteral("&Delete"), &TfrmMsgReceive::btDeleteClick);
+    QPushButton *del = add("btDelete", QStringLiteral("&Delete"), &TfrmMsgReceive::btDeleteClick);
     m_save = add("btSave", QStringLiteral("&Save"), &TfrmMsgReceive::btSaveClick);
     add("btForward", QStringLiteral("&Forward"), &TfrmMsgReceive::btForwardClick);
     add("btPrint", QStringLiteral("&Print"), &TfrmMsgReceive::btPrintClick);
@@ -131,31 +132,71 @@ TfrmMsgReceive::TfrmMsgReceive(TdmMsg &msg, bool withSave, QWidget *parent)
     buttons->addWidget(close);
     grid->addLayout(buttons, 5, 0, 1, 8);
     m_save->setVisible(withSave);
+    // Enter does this window's work: Save the message when it can, else Close.
+    (withSave ? m_save : close)->setDefault(true);
+    // The Delete key deletes the message (after the question), wherever the
+    // focus is in this window.
+    auto *deleteKey = new QAction(this);
+    deleteKey->setShortcut(QKeySequence::Delete);
+    deleteKey->setShortcutContext(Qt::WindowShortcut);
+    connect(deleteKey, &QAction::triggered, del, &QPushButton::click);
+    addAction(deleteKey);
     showCurrent();
     // Page keys move between messages from the start.
     m_next->setFocus();
+}
+
+QString TfrmMsgReceive::goneText() { return QStringLiteral("This message was deleted at another workstation."); }
+
+QString TfrmMsgReceive::savedText()
+{
+    return QStringLiteral("This message was saved at another workstation; it is no longer in this list.");
 }
 
 void TfrmMsgReceive::showCurrent()
 {
     Table &t = m_msg.tblMessage;
     // At the last message eof() is set as well: the record is still there.
-    const bool any = !t.isEmpty();
-    m_from->setText(any ? t.asString(M::WhoFrom) : QString());
-    m_to->setText(any ? t.asString(M::WhoTo) : QString());
-    m_subject->setText(any ? t.asString(M::Subject) : QString());
-    m_date->setText(any ? ShortDateText(t.asDate(M::Date)) : QString());
-    m_time->setText(any ? DisplayFormats::timeText(t.asTime(M::Time)) : QString());
-    m_cc->setText(any ? t.asString(M::CC) : QString());
-    m_private->setChecked(any && t.asBoolean(M::Private));
-    m_note->setPlainText(any ? t.asString(M::Note) : QString());
-    m_attachment->setText(any ? t.asString(M::Attachment) : QString());
+    const bool any = !noMessageLeft();
+    struct Shown {
+        QVariantList key;
+        QString from, to, subject, date, time, cc, note, attachment;
+        bool isPrivate = false, saved = false;
+    } shown;
+    if (any && !guarded([&] {
+            shown.key = t.currentKey();
+            shown.from = t.asString(M::WhoFrom);
+            shown.to = t.asString(M::WhoTo);
+            shown.subject = t.asString(M::Subject);
+            shown.date = ShortDateText(t.asDate(M::Date));
+            shown.time = DisplayFormats::timeText(t.asTime(M::Time));
+            shown.cc = t.asString(M::CC);
+            shown.note = t.asString(M::Note);
+            shown.attachment = t.asString(M::Attachment);
+            shown.isPrivate = t.asBoolean(M::Private);
+            shown.saved = t.asBoolean(M::Received);
+        }))
+        return; // the message shown stays
+    m_key = shown.key;
+    m_shownSaved = shown.saved;
+    m_from->setText(shown.from);
+    m_to->setText(shown.to);
+    m_subject->setText(shown.subject);
+    m_date->setText(shown.date);
+    m_time->setText(shown.time);
+    m_cc->setText(shown.cc);
+    m_private->setChecked(shown.isPrivate);
+    m_note->setPlainText(shown.note);
+    m_attachment->setText(shown.attachment);
 }
 
 void TfrmMsgReceive::navigate(int step)
 {
     Table &t = m_msg.tblMessage;
     guarded([&] {
+        // From the message shown, wherever the handle went meanwhile.
+        if (!m_key.isEmpty())
+            t.gotoKey(m_key);
         switch (step) {
         case -2:
             t.first();
@@ -177,14 +218,43 @@ void TfrmMsgReceive::navigate(int step)
 
 bool TfrmMsgReceive::noMessageLeft()
 {
+    bool empty = false;
+    guarded([&] { empty = m_msg.tblMessage.isEmpty(); });
+    return empty;
+}
+
+bool TfrmMsgReceive::onShownMessage()
+{
+    if (m_key.isEmpty())
+        return false;
     Table &t = m_msg.tblMessage;
-    return t.isEmpty();
+    bool found = false, stillStored = false;
+    if (!guarded([&] {
+            found = t.gotoKey(m_key);
+            if (!found) {
+                // Out of this list: deleted, or saved by the same user at another desk.
+                Table probe(m_msg.store(), TableNames::Messages);
+                probe.open();
+                stillStored = probe.gotoKey(m_key);
+            }
+        }))
+        return false;
+    if (found)
+        return true;
+    ShowError(stillStored ? savedText() : goneText());
+    guarded([&] { t.refresh(); });
+    if (noMessageLeft()) {
+        close();
+        return false;
+    }
+    showCurrent();
+    return false;
 }
 
 void TfrmMsgReceive::btSaveClick()
 {
     Table &t = m_msg.tblMessage;
-    if (noMessageLeft())
+    if (noMessageLeft() || !onShownMessage())
         return;
     const bool saved = guarded([&] {
         t.edit();
@@ -210,80 +280,88 @@ void TfrmMsgReceive::btSaveClick()
 void TfrmMsgReceive::btDeleteClick()
 {
     Table &t = m_msg.tblMessage;
-    if (noMessageLeft())
+    if (noMessageLeft() || !onShownMessage())
         return;
-    if (t.asString(M::WhoTo) != m_msg.userId()) {
+    if (m_to->text() != m_msg.userId()) {
         ShowError(QStringLiteral("You cannot delete other user's mail"));
         return;
     }
     if (!AskYesNo(QStringLiteral("Really delete?")))
+        return;
+    // The question may have taken a while: the message is looked for again.
+    if (!onShownMessage())
         return;
     guarded([&] { t.remove(); });
     if (noMessageLeft()) {
         close();
         return;
     }
-    if (t.eof())
-        guarded([&] { t.last(); });
+    guarded([&] {
+        if (t.eof())
+            t.last();
+    });
     showCurrent();
 }
 
 void TfrmMsgReceive::btRespondClick()
 {
     Table &t = m_msg.tblMessage;
-    if (noMessageLeft())
+    if (noMessageLeft() || !onShownMessage())
         return;
     // The reply screen opens over this one: hiding a screen that runs
     // modally would end it.
-    const QString from = t.asString(M::WhoFrom);
-    const QString to = t.asString(M::WhoTo);
-    const QDate date = t.asDate(M::Date);
-    const QTime time = t.asTime(M::Time);
-    const QVariantList key = t.currentKey();
-    const QString quoted = QuoteNote(t.asString(M::Note), from);
+    // The message shown (the handle is on it again).
+    const QString from = m_from->text();
+    const QVariantList key = m_key;
+    QString note;
+    if (!guarded([&] { note = t.asString(M::Note); }))
+        return;
+    const QString quoted = QuoteNote(note, from);
     Table &reply = m_msg.tblMsgReply;
     const bool composed = guarded([&] {
         reply.append();
         reply.setValue(M::WhoTo, from);
-        reply.setValue(M::CC, t.asString(M::CC));
-        reply.setValue(M::Subject, ReplySubject(t.asString(M::Subject)));
-        reply.setValue(M::Private, t.asBoolean(M::Private));
-        reply.setValue(M::Attachment, t.asString(M::Attachment));
+        reply.setValue(M::CC, m_cc->text());
+        reply.setValue(M::Subject, ReplySubject(m_subject->text()));
+        reply.setValue(M::Private, m_private->isChecked());
+        reply.setValue(M::Attachment, m_attachment->text());
     });
     if (composed) {
         TfrmMsgSend send(m_msg, this);
         send.setNote(quoted);
+        // The reply keeps the moment it was sent (it shows, and sorts, as
+        // written then); the message answered is marked answered.
         if (send.exec() == QDialog::Accepted) {
-            guarded([&] {
-                // The answer is filed beside the message it answers.
-                reply.edit();
-                reply.setValue(M::Date, date);
-                reply.setValue(M::Time, time);
-                m_msg.deliver(reply);
-            });
             guarded([&] {
                 Table answered(m_msg.store(), TableNames::Messages);
                 answered.open();
-                if (answered.findKey({from, to, date, time})) {
+                if (answered.gotoKey(key)) {
                     answered.edit();
                     const QDateTime now = Clock::now();
                     answered.setValue(M::Responded, true);
                     answered.setValue(M::DateRespond, now.date());
                     answered.setValue(M::TimeRespond,
                                       QTime(now.time().hour(), now.time().minute(), now.time().second()));
-                    m_msg.deliver(answered);
+                    try {
+                        m_msg.deliver(answered);
+                    } catch (...) {
+                        answered.cancel();
+                        throw;
+                    }
                 }
-                t.refresh();
-                t.gotoKey(key);
             });
         }
     }
+    guarded([&] {
+        t.refresh();
+        t.gotoKey(key);
+    });
     showCurrent();
 }
 
 void TfrmMsgReceive::btForwardClick()
 {
-    if (noMessageLeft())
+    if (noMessageLeft() || !onShownMessage())
         return;
     TfrmWho who(m_msg.tblUsers, this);
     who.setWindowTitle(QStringLiteral("Forward message to these users:"));
@@ -294,11 +372,12 @@ void TfrmMsgReceive::btForwardClick()
     if (list.isEmpty())
         return;
     Table &t = m_msg.tblMessage;
-    const QVariantList key = t.currentKey();
+    if (!onShownMessage())
+        return;
     guarded([&] { m_msg.forward(t, list); });
     guarded([&] {
         t.refresh();
-        t.gotoKey(key);
+        t.gotoKey(m_key);
     });
     showCurrent();
 }
@@ -307,7 +386,7 @@ QStringList TfrmMsgReceive::printLines() const { return MessagePrintLines(m_msg.
 
 void TfrmMsgReceive::btPrintClick()
 {
-    if (noMessageLeft())
+    if (noMessageLeft() || !onShownMessage())
         return;
     const QStringList lines = printLines();
     ReportPreview::show(this, QStringLiteral("Dayvault Professional Message"),
@@ -342,7 +421,7 @@ bool TfrmMsgReceive::mayClose()
 {
     if (noMessageLeft())
         return true;
-    if (m_withSave && !m_msg.tblMessage.asBoolean(M::Received))
+    if (m_withSave && !m_shownSaved)
         return AskYesNo(QStringLiteral("You should either SAVE or DELETE the message before closing. Really close?"));
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariantList>
 
 class QCheckBox;
 class QLineEdit;
@@ -16,7 +17,10 @@ class TdmMsg;
 // "Receive your messages": the current message of the message handle (as
 // the list that opened it filters the handle), with the navigator and
 // Respond, Delete, Save (only from the new-message list), Forward, Print,
-// Attachment and Close.
+// Attachment and Close. Every command acts on the message shown, found again
+// by its key: one deleted (or saved) at another workstation meanwhile is
+// reported and never replaced by its neighbour. Enter saves (closes without
+// Save), Delete deletes.
 class TfrmMsgReceive : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +39,9 @@ public:
     // The lines a printed message has (each with three spaces in front).
     QStringList printLines() const;
 
+    static QString goneText();  // "This message was deleted at another workstation."
+    static QString savedText(); // saved at another workstation: no longer in this list
+
 protected:
     void done(int result) override;
     void closeEvent(QCloseEvent *event) override;
@@ -42,10 +49,15 @@ protected:
 
 private:
     bool noMessageLeft();
+    // Puts the handle back on the message shown; false (after telling the
+    // user and showing what is there now) when it is gone.
+    bool onShownMessage();
     bool mayClose();
     void finishClose();
 
     TdmMsg &m_msg;
+    QVariantList m_key;        // the message shown
+    bool m_shownSaved = false; // and whether it is saved
     bool m_withSave;
     bool m_closing = false;
     QLineEdit *m_from, *m_to, *m_subject, *m_date, *m_time, *m_cc, *m_attachment;

@@ -81,6 +81,9 @@ TfrmMsgSend::TfrmMsgSend(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(
 
     auto *btAttachment = dialogButton(this, "btAttachment", QStringLiteral("&Attachment"));
     auto *btSend = dialogButton(this, "btSend", QStringLiteral("&Send"));
+    m_send = btSend;
+    // Enter sends (in the note it starts a new line).
+    btSend->setDefault(true);
     auto *btCancel = dialogButton(this, "btCancel", QStringLiteral("Cancel"));
     auto *btCC = dialogButton(this, "btCC", QStringLiteral("&CC"));
     auto *btHelp = dialogButton(this, "btHelp", QStringLiteral("&Help"));
@@ -111,6 +114,9 @@ TfrmMsgSend::TfrmMsgSend(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(
         colourOnFocus(w);
 
     connect(btSend, &QPushButton::clicked, this, &TfrmMsgSend::btSendClick);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(TdmMsg::kHeldPauseMs);
+    connect(&m_retry, &QTimer::timeout, this, &TfrmMsgSend::trySend);
     connect(btCancel, &QPushButton::clicked, this, &TfrmMsgSend::btCancelClick);
     connect(btCC, &QPushButton::clicked, this, &TfrmMsgSend::btCCClick);
     connect(btAttachment, &QPushButton::clicked, this, &TfrmMsgSend::btAttachmentClick);
@@ -132,7 +138,7 @@ void TfrmMsgSend::load()
             m_to->addItem(QStringLiteral("%1   %2").arg(who, -3).arg(users.asString(U::FullName).toUpper()), who);
         }
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        ReportEngineError(e);
     }
     const QString to = t.asString(M::WhoTo);
     const int i = m_to->findData(to);
@@ -167,6 +173,8 @@ void TfrmMsgSend::store()
 
 void TfrmMsgSend::btSendClick()
 {
+    if (m_retry.isActive())
+        return; // still trying the last Send
     Table &t = m_msg.tblMsgReply;
     // The screen composes a new record; one already sent is never changed here.
     if (t.state() != Table::State::Insert && t.state() != Table::State::Edit && !guarded([&] { t.append(); }))
@@ -182,19 +190,47 @@ void TfrmMsgSend::btSendClick()
         m_note->setFocus();
         return;
     }
+    m_tries = 0;
+    trySend();
+}
+
+void TfrmMsgSend::trySend()
+{
+    Table &t = m_msg.tblMsgReply;
+    bool sent = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool sent = guarded([&] { m_msg.sendWithCopies(t); });
-    QApplication::restoreOverrideCursor();
-    if (!sent)
+    try {
+        m_msg.sendWithCopies(t);
+        sent = true;
+    } catch (const EngineError &e) {
+        QApplication::restoreOverrideCursor();
+        // A recipient's record in use elsewhere is usually free again in a
+        // moment: tried again from the timer, not by waiting here.
+        if (e.code() == EngineErrorCode::Locked && ++m_tries < TdmMsg::kHeldTries) {
+            m_send->setEnabled(false);
+            m_retry.start();
+            return;
+        }
+        m_retry.stop();
+        m_send->setEnabled(true);
+        // Nothing was delivered; the screen stays open with what was typed.
+        ReportEngineError(e);
         return;
-    m_done = true;
-    accept();
+    }
+    QApplication::restoreOverrideCursor();
+    m_retry.stop();
+    m_send->setEnabled(true);
+    if (sent) {
+        m_done = true;
+        accept();
+    }
 }
 
 void TfrmMsgSend::btCancelClick() { reject(); }
 
 void TfrmMsgSend::reject()
 {
+    m_retry.stop();
     if (!m_done) {
         Table &t = m_msg.tblMsgReply;
         if (t.state() != Table::State::Browse)

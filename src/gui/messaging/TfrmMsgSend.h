@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +15,10 @@ class TdmMsg;
 
 // "Send a Dayvault Professional mail message": composes the record of the
 // reply handle that the caller appended (the new-message rule has run).
-// Send checks it and sends it with its carbon copies; Cancel drops it.
+// Send checks it and sends it with its carbon copies, all or nothing; while
+// a recipient's record is held at another workstation the send is tried
+// again from a timer for a moment (the window keeps answering), then the
+// user is told and the screen stays open for another Send. Cancel drops it.
 class TfrmMsgSend : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +32,8 @@ public:
     void btCCClick();
     void btAttachmentClick();
     void spellCheck();
+    // Send is waiting for a recipient's record held elsewhere.
+    bool sending() const { return m_retry.isActive(); }
 
 protected:
     void reject() override;
@@ -37,6 +43,7 @@ private:
     void load();
     void store();
     void noteMenu(const QPoint &pos);
+    void trySend();
 
     TdmMsg &m_msg;
     bool m_done = false;
@@ -47,6 +54,9 @@ private:
     QCheckBox *m_private;
     QTextEdit *m_note;
     QLineEdit *m_attachment;
+    QPushButton *m_send;
+    QTimer m_retry;
+    int m_tries = 0;
 };
 
 } // namespace dv

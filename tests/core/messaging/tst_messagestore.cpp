@@ -1,6 +1,8 @@
 // The message store's rules on both engines: carbon copies, forwards, the
-// pending-mail counters (also with two real processes sending at once) and
-// broadcasts.
+// pending-mail counters (also with two real processes sending at once), a
+// send as one transaction when another workstation holds a recipient's
+// record, and broadcasts (also to a recipient whose record is held).
+#include "core/common/Clock.h"
 #include "core/datastore/AliasConfig.h"
 #include "core/messaging/Broadcasts.h"
 #include "core/messaging/TdmMsg.h"
@@ -64,6 +66,36 @@ int pendingNum(Store &store, const QString &user)
     Table users(store, TableNames::Users);
     users.open();
     return users.findKey({user}) ? users.asInteger(U::PendingIOMailNum) : -1;
+}
+
+// Another workstation with a user's record in edit (its own delivery, the
+// user list, a login stamp) until release() or the end.
+struct HeldAtAnotherDesk {
+    std::unique_ptr<Store> desk;
+    std::unique_ptr<Table> users;
+    HeldAtAnotherDesk(const test::TestStore &ts, const QString &user)
+        : desk(ts.openAnother()), users(std::make_unique<Table>(*desk, TableNames::Users))
+    {
+        desk->setIdentity(QStringLiteral("ZED"), QStringLiteral("DESK2"));
+        users->open();
+        if (!users->findKey({user}))
+            qFatal("no such user");
+        users->edit();
+    }
+    void release() { users->cancel(); }
+};
+
+struct Counters {
+    int num;
+    QDate date;
+};
+Counters counters(Store &store, const QString &user)
+{
+    Table users(store, TableNames::Users);
+    users.open();
+    if (!users.findKey({user}))
+        return {-1, {}};
+    return {users.asInteger(U::PendingIOMailNum), users.asDate(U::PendingIOMailDate)};
 }
 
 // Composes a message on the reply handle as the send screen does.
@@ -299,7 +331,8 @@ private Q_SLOTS:
             TdmMsg msg(ts.store());
             msg.openAll();
             compose(msg, "BOB", "Own note");
-            msg.sendWithCopies(msg.tblMsgReply);
+            // BOB's record may be held by one of the processes for a moment.
+            msg.sendWithCopiesWaiting(msg.tblMsgReply);
         }
         for (auto *p : {a.get(), c.get()}) {
             QVERIFY(p->waitForFinished(120000));
@@ -353,6 +386,165 @@ private Q_SLOTS:
         r = run({"broadcast", "ANN", "Everybody"});
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.err, QString("taskutil: broadcast takes FROM, TO and TEXT\n"));
+    }
+
+    // A send with its copies and the recipients' counters is one
+    // transaction: while a recipient's record is held at another desk
+    // nothing at all is delivered (no message, no copy, no counter), the
+    // composed record stays for another Send, and that Send delivers each
+    // message exactly once.
+    void sendIsAllOrNothing_data() { test::addEngineRows(); }
+    void sendIsAllOrNothing()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::FixedWorld world(kNow, QStringLiteral("ANN"));
+        test::TestStore ts(engine);
+        addUsers(ts.store(), {"ANN", "BOB", "CAL"});
+        TdmMsg msg(ts.store());
+        msg.openAll();
+        compose(msg, "BOB", "Plans", "CAL;");
+        HeldAtAnotherDesk cal(ts, "CAL");
+        try {
+            msg.sendWithCopies(msg.tblMsgReply);
+            QFAIL("sent while a recipient's record was held");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.code(), EngineErrorCode::Locked);
+            QCOMPARE(e.message(), HeldRecipientText("CAL", "Record locked by ZED on DESK2."));
+        }
+        QVERIFY(messages(ts.store()).isEmpty());
+        QCOMPARE(counters(ts.store(), "BOB").num, 0);
+        QVERIFY(counters(ts.store(), "BOB").date.isNull());
+        QCOMPARE(msg.tblMsgReply.state(), Table::State::Insert);
+        QCOMPARE(msg.tblMsgReply.asString(M::Subject), QStringLiteral("Plans"));
+
+        cal.release();
+        msg.sendWithCopies(msg.tblMsgReply);
+        QCOMPARE(recipients(ts.store()), (QStringList{"BOB", "CAL"}));
+        QCOMPARE(counters(ts.store(), "BOB").num, 1);
+        QCOMPARE(counters(ts.store(), "CAL").num, 1);
+        QCOMPARE(counters(ts.store(), "CAL").date, kNow.date());
+        QVERIFY(msg.tblMsgReply.state() == Table::State::Browse);
+    }
+
+    // The message and its copies carry the moment of sending, not the moment
+    // the record was composed (the send screen opened).
+    void sendStampsTheMomentOfSending_data() { test::addEngineRows(); }
+    void sendStampsTheMomentOfSending()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::FixedWorld world(kNow, QStringLiteral("ANN"));
+        test::TestStore ts(engine);
+        addUsers(ts.store(), {"ANN", "BOB", "CAL"});
+        TdmMsg msg(ts.store());
+        msg.openAll();
+        compose(msg, "BOB", "Plans", "CAL;");
+        const QDateTime sentAt(kNow.date(), QTime(10, 47, 12));
+        Clock::setFixed(sentAt.addMSecs(345));
+        QCOMPARE(msg.sendWithCopies(msg.tblMsgReply), sentAt);
+        const QList<Copy> sent = messages(ts.store());
+        QCOMPARE(sent.size(), 2);
+        for (const Copy &c : sent) {
+            QCOMPARE(c.date, sentAt.date());
+            QCOMPARE(c.time, sentAt.time());
+        }
+        Table users(ts.store(), TableNames::Users);
+        users.open();
+        QVERIFY(users.findKey({"CAL"}));
+        QCOMPARE(users.asTime(U::PendingIOMailTime), sentAt.time());
+    }
+
+    // The counters of a save or of opening the list never wait for a user's
+    // record that another desk holds: the call returns at once and the
+    // counters are written from the event loop as soon as it is free.
+    void countersNeverWaitForAHeldRecord_data() { test::addEngineRows(); }
+    void countersNeverWaitForAHeldRecord()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::FixedWorld world(kNow, QStringLiteral("ANN"));
+        test::TestStore ts(engine);
+        addUsers(ts.store(), {"ANN", "BOB"});
+        TdmMsg msg(ts.store());
+        msg.openAll();
+        msg.RecordNewMailForUser("BOB", kNow.date(), QTime(9, 0));
+        QCOMPARE(counters(ts.store(), "BOB").date, kNow.date());
+        HeldAtAnotherDesk bob(ts, "BOB");
+        msg.resetPendingMail("BOB");
+        QCOMPARE(counters(ts.store(), "BOB").date, kNow.date()); // not yet
+        bob.release();
+        QTRY_VERIFY_WITH_TIMEOUT(counters(ts.store(), "BOB").date.isNull(), 5000);
+    }
+
+    // A broadcast recipient whose record another desk holds is tried again
+    // (by the caller, between its own events) and gets it once the record is
+    // free; one held to the end is reported as not reached, not skipped.
+    void broadcastToAHeldRecipient_data() { test::addEngineRows(); }
+    void broadcastToAHeldRecipient()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::FixedWorld world(kNow, QStringLiteral("ANN"));
+        test::TestStore ts(engine);
+        addUsers(ts.store(), {"ANN", "BOB", "CAL"});
+        Table users(ts.store(), TableNames::Users);
+        users.open();
+        {
+            HeldAtAnotherDesk bob(ts, "BOB");
+            Broadcasts::Run run(users, "ANN", "Everybody", "Lunch");
+            run.start();
+            QVERIFY(run.anyHeld());
+            run.retryHeld();
+            QVERIFY(run.anyHeld());
+            bob.release();
+            run.retryHeld();
+            QVERIFY(!run.anyHeld());
+            const Broadcasts::SendResult r = run.result();
+            QCOMPARE(r.summary, (QStringList{"User \"BOB\" OK", "User \"CAL\" OK"}));
+            QCOMPARE(r.sent, 2);
+            QVERIFY(r.notReached.isEmpty());
+        }
+        // Read, so that a new one may come.
+        for (const char *who : {"BOB", "CAL"})
+            Broadcasts::take(users, who);
+        HeldAtAnotherDesk cal(ts, "CAL");
+        const Broadcasts::SendResult r = Broadcasts::send(users, "ANN", "Everybody", "Fire drill");
+        QCOMPARE(r.sent, 1);
+        QCOMPARE(r.failed, 1);
+        QCOMPARE(r.summary,
+                 (QStringList{"User \"BOB\" OK", "Could not send to \"CAL\": Record locked by ZED on DESK2."}));
+        QCOMPARE(r.notReached, QStringList{"CAL"});
+        cal.release();
+        QCOMPARE(Broadcasts::check(users, "BOB"), Broadcasts::Waiting::FromOther);
+        QCOMPARE(Broadcasts::check(users, "CAL"), Broadcasts::Waiting::None);
+    }
+
+    // taskutil broadcast: a recipient held at another desk to the end is
+    // listed on standard error and the command fails.
+    void taskutilBroadcastNotReached_data() { test::addEngineRows(); }
+    void taskutilBroadcastNotReached()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        if (qEnvironmentVariableIsEmpty("DV_BIN_DIR"))
+            QSKIP("DV_BIN_DIR names the folder of the built programs (CTest sets it)");
+        test::TestStore ts(engine);
+        addUsers(ts.store(), {"ANN", "BOB", "CAL"});
+        QTemporaryDir dir;
+        const QByteArray oldConfig = qgetenv("DAYVAULT_ENGINE_CONFIG");
+        qputenv("DAYVAULT_ENGINE_CONFIG", dir.filePath("engine.ini").toUtf8());
+        AliasSettings alias = ts.settings();
+        alias.name = QStringLiteral("PLANDEX");
+        AliasConfig::setAlias(alias);
+        qputenv("DAYVAULT_ENGINE_CONFIG", oldConfig);
+        HeldAtAnotherDesk bob(ts, "BOB");
+        const test::TaskutilResult r =
+            test::runTaskutil({"broadcast", "ANN", "Everybody", "Coffee"}, dir.filePath("engine.ini"));
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QString("Could not send to \"BOB\": Record locked by ZED on DESK2.\nUser \"CAL\" OK\n"
+                                "1 messages sent, 1 could not be sent\n"));
+        QCOMPARE(r.err, QString("taskutil: not reached: BOB\n"));
     }
 
     void broadcastSend_data() { test::addEngineRows(); }

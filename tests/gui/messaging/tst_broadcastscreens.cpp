@@ -1,6 +1,9 @@
 // The broadcast dialog's checks, its summary and To; the receive dialog's
 // titles and its text shown without fetching what it names; a broadcast
-// arriving at a running program while its user composes one.
+// arriving at a running program while its user composes one, or while any
+// other dialog is open (it comes over that dialog). With a recipient's record
+// held at another workstation (both engines): the dialog keeps answering
+// while it tries again, and lists the users it could not reach.
 #include "core/common/Prompter.h"
 #include "core/messaging/Broadcasts.h"
 #include "core/records/Tables.h"
@@ -50,6 +53,30 @@ QString waitingFrom(Store &store, const QString &user)
     users.open();
     return users.findKey({user}) ? users.asString(U::BroadcastMsg) : QStringLiteral("?");
 }
+
+// ANN's broadcast dialog on a fresh store with ANN, BOB and CAL logged in,
+// BOB's record held at another workstation.
+struct HeldOffice {
+    test::FixedWorld world{kNow, QStringLiteral("ANN")};
+    TempSettings settings;
+    test::TestStore ts;
+    std::unique_ptr<Store> desk;
+    std::unique_ptr<Table> held;
+
+    explicit HeldOffice(const QString &engine) : ts(engine)
+    {
+        test::insertRows(ts.store(), TableNames::Users,
+                         {{{U::Who, "ANN"}, {U::IsOn, true}},
+                          {{U::Who, "BOB"}, {U::IsOn, true}},
+                          {{U::Who, "CAL"}, {U::IsOn, true}}});
+        desk = ts.openAnother();
+        desk->setIdentity(QStringLiteral("ZED"), QStringLiteral("DESK2"));
+        held = std::make_unique<Table>(*desk, TableNames::Users);
+        held->open();
+        held->findKey({"BOB"});
+        held->edit();
+    }
+};
 
 } // namespace
 
@@ -228,6 +255,106 @@ private Q_SLOTS:
                                            "dv::TfrmBroadCastReceive:Receive new broadcast message"}));
         QCOMPARE(received, QString("Meeting moved"));
         QCOMPARE(draftAfter, QString("My draft"));
+        QCOMPARE(waitingFrom(office.store(), "ABC"), QString());
+    }
+    // Send while BOB's record is held elsewhere: Send returns at once (the
+    // window keeps answering), CAL has it, BOB gets it as soon as his record
+    // is free, and the dialog closes as after any complete send.
+    void heldRecipientIsTriedAgainWithoutBlocking_data() { test::addEngineRows(); }
+    void heldRecipientIsTriedAgainWithoutBlocking()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        HeldOffice office(engine);
+        ScriptedPrompter prompter;
+        TfrmBroadCast dialog(office.ts.store(), "ANN");
+        dialog.show();
+        dialog.setTo("BOB;CAL;");
+        dialog.editor()->setPlainText("Lunch is ready");
+        dialog.btSendClick();
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.sending());
+        QCOMPARE(waitingFrom(office.ts.store(), "CAL"), QString("ANN"));
+        QCOMPARE(waitingFrom(office.ts.store(), "BOB"), QString());
+        office.held->cancel();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.result(), int(QDialog::Accepted), 5000);
+        QCOMPARE(waitingFrom(office.ts.store(), "BOB"), QString("ANN"));
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // Held to the end: BOB is listed as not reached, with the reason, and
+    // the dialog stays open with the summary.
+    void heldRecipientIsListedAsNotReached_data() { test::addEngineRows(); }
+    void heldRecipientIsListedAsNotReached()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        HeldOffice office(engine);
+        ScriptedPrompter prompter;
+        TfrmBroadCast dialog(office.ts.store(), "ANN");
+        dialog.show();
+        dialog.setTo("BOB;CAL;");
+        dialog.editor()->setPlainText("Lunch is ready");
+        dialog.btSendClick();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.showsSummary(), 10000);
+        QCOMPARE(dialog.summary(),
+                 (QStringList{"Could not send to \"BOB\": Record locked by ZED on DESK2.", "User \"CAL\" OK"}));
+        QCOMPARE(prompter.texts(Prompter::Kind::Info), QStringList{"1 messages sent, 1 could not be sent"});
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QCOMPARE(waitingFrom(office.ts.store(), "BOB"), QString());
+        QCOMPARE(waitingFrom(office.ts.store(), "CAL"), QString("ANN"));
+    }
+
+    // A broadcast that arrives while the user is in some other dialog comes
+    // over that dialog (its parent), not over the main window behind it, and
+    // closing it gives the keyboard back to that dialog.
+    void popupComesOverTheDialogInUse_data() { test::addEngineRows(); }
+    void popupComesOverTheDialogInUse()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        OfficeFixture office(QDate::currentDate(), QTime::currentTime(), engine);
+        test::insertRows(office.store(), TableNames::Users,
+                         {{{U::Who, "ABC"}, {U::IsOn, true}}, {{U::Who, "XYZ"}, {U::IsOn, true}}});
+        office.show();
+        QDialog inUse(&office.window());
+        inUse.setWindowTitle("Dialog in use");
+        inUse.resize(300, 200);
+        QWidget *popupParent = nullptr;
+        QWidget *activeAfter = nullptr;
+        QTimer poll;
+        int polls = 0;
+        ModalScript script({
+            [&](QWidget *) {
+                // Another workstation writes a broadcast for ABC now.
+                auto other = openOfficeStore(office.storeSettings());
+                Table users(*other, TableNames::Users);
+                users.open();
+                Broadcasts::send(users, "XYZ", "ABC;", "<p>Meeting moved</p>");
+            },
+            [&](QWidget *receive) {
+                popupParent = receive->parentWidget();
+                click(receive, "btCancel");
+                poll.start(20);
+            },
+        });
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (QApplication::activeModalWidget() != &inUse)
+                return;
+            if (QApplication::activeWindow() != &inUse && ++polls < 100)
+                return;
+            activeAfter = QApplication::activeWindow();
+            poll.stop();
+            inUse.reject();
+        });
+        QTimer::singleShot(0, &inUse, [&] { inUse.exec(); });
+        QTRY_VERIFY_WITH_TIMEOUT(activeAfter || polls >= 100, 15000);
+        QCOMPARE(script.seen,
+                 (QStringList{"QDialog:Dialog in use", "dv::TfrmBroadCastReceive:Receive new broadcast message"}));
+        QCOMPARE(popupParent, &inUse);
+        QCOMPARE(activeAfter, &inUse);
         QCOMPARE(waitingFrom(office.store(), "ABC"), QString());
     }
 };

@@ -1,13 +1,21 @@
 // The mail screens' main paths and their messages: send and its checks, the
 // read screen's delete and save, the new-message list, the browse screen's
-// predicate and find, the mail dialog's count, and attachments.
+// predicate and find, the mail dialog's count, and attachments. With a
+// second workstation on the same store (both engines): the lists act on the
+// message picked by its key, the open windows follow new mail, and a send
+// waits for a recipient's record held elsewhere without stopping the window
+// and delivers all or nothing. Text from the store or the user shows as typed.
+#include "core/common/Clock.h"
 #include "core/common/Prompter.h"
+#include "core/messaging/Broadcasts.h"
 #include "core/messaging/TdmMsg.h"
 #include "core/records/Tables.h"
 #include "core/startup/DisplayFormats.h"
+#include "gui/common/MessageBoxPrompter.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/messaging/MessagingWidgets.h"
+#include "gui/messaging/TfrmBroadCastReceive.h"
 #include "gui/messaging/TfrmMsgBrowse.h"
 #include "gui/messaging/TfrmMsgDriver.h"
 #include "gui/messaging/TfrmMsgNew.h"
@@ -24,7 +32,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -53,10 +63,10 @@ void click(QWidget *w, const char *name)
 struct MailOffice {
     test::FixedWorld world{kNow, QStringLiteral("ANN")};
     TempSettings settings;
-    test::TestStore ts{QStringLiteral("sqlite")};
+    test::TestStore ts;
     std::unique_ptr<TdmMsg> msg;
 
-    MailOffice()
+    explicit MailOffice(const QString &engine = QStringLiteral("sqlite")) : ts(engine)
     {
         test::insertRows(ts.store(), TableNames::Users,
                          {{{U::Who, "ANN"}, {U::FullName, "Ann Archer"}, {U::IsOn, true}},
@@ -81,6 +91,20 @@ struct MailOffice {
                          {M::MRecno, QStringLiteral("K%1").arg(++n)}});
         msg->tblMessage.refresh();
     }
+    // Another workstation deletes the message with this subject.
+    void deleteElsewhere(const QString &subject)
+    {
+        auto other = ts.openAnother();
+        Table t(*other, TableNames::Messages);
+        t.open();
+        for (t.first(); !t.eof(); t.next()) {
+            if (t.asString(M::Subject) == subject) {
+                t.remove();
+                return;
+            }
+        }
+        QFAIL("no such message");
+    }
     QStringList subjectsTo(const QString &to)
     {
         Table t(ts.store(), TableNames::Messages);
@@ -93,6 +117,46 @@ struct MailOffice {
         return list;
     }
 };
+
+// Another workstation with a user's record in edit until release().
+struct HeldAtAnotherDesk {
+    std::unique_ptr<Store> desk;
+    std::unique_ptr<Table> users;
+    HeldAtAnotherDesk(const test::TestStore &ts, const QString &user)
+        : desk(ts.openAnother()), users(std::make_unique<Table>(*desk, TableNames::Users))
+    {
+        desk->setIdentity(QStringLiteral("ZED"), QStringLiteral("DESK2"));
+        users->open();
+        users->findKey({user});
+        users->edit();
+    }
+    void release() { users->cancel(); }
+};
+
+// What the user reads of a text shown in this format (a tooltip and a
+// label's automatic format guess markup, as Qt does).
+QString shownText(const QString &text, Qt::TextFormat format)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    return QTextDocumentFragment::fromHtml(text).toPlainText();
+}
+
+QString shownText(const QLabel *label) { return shownText(label->text(), label->textFormat()); }
+
+// Composes and sends a message at another workstation, as user from.
+void sendElsewhere(test::TestStore &ts, const QString &from, const QString &to, const QString &subject)
+{
+    auto desk = ts.openAnother();
+    TdmMsg other(*desk, [from] { return from; });
+    other.openAll();
+    Table &t = other.tblMsgReply;
+    t.append();
+    t.setValue(M::WhoTo, to);
+    t.setValue(M::Subject, subject);
+    t.setValue(M::Note, QStringLiteral("Hello"));
+    other.sendWithCopies(t);
+}
 
 } // namespace
 
@@ -189,21 +253,26 @@ private Q_SLOTS:
     }
 
     // A reply to a reply: no second "RE: ", quoted lines stay as they were;
-    // the reply is filed at the answered message's moment, which is marked
-    // answered; the read screen stays open.
+    // the reply carries the moment it was sent (shown and sorted by it, after
+    // mail that came between), the answered message is marked answered; the
+    // read screen stays open.
     void respondAnswersAndMarks()
     {
         MailOffice office;
         office.add("BOB", "ANN", "RE: Plans", "ANN>earlier\nNew line", false, false, QTime(9, 0));
+        office.add("CAL", "BOB", "Coffee", "x", false, false, QTime(10, 0));
         ScriptedPrompter prompter;
         office.msg->tblMessage.first();
         TfrmMsgReceive read(*office.msg, true);
         read.show();
         QString note, subject, to;
+        const QDateTime written(kNow.date(), QTime(10, 41, 5));
         ModalScript script({[&](QWidget *send) {
             subject = send->findChild<QLineEdit *>("edSubject")->text();
             note = send->findChild<QTextEdit *>("memNote")->toPlainText();
             to = send->findChild<QComboBox *>("cbTo")->currentData().toString();
+            // Written for a while after the screen opened.
+            Clock::setFixed(written);
             click(send, "btSend");
         }});
         read.btRespondClick();
@@ -214,18 +283,26 @@ private Q_SLOTS:
         QCOMPARE(to, QString("BOB"));
         Table t(office.ts.store(), TableNames::Messages);
         t.open();
+        t.setIndexName(IndexNames::MessageDate);
         int replies = 0;
+        QStringList toBob;
         for (t.first(); !t.eof(); t.next()) {
             if (t.asString(M::WhoTo) == QLatin1String("BOB")) {
+                toBob << t.asString(M::Subject);
+                if (t.asString(M::WhoFrom) != QLatin1String("ANN"))
+                    continue;
                 ++replies;
                 QCOMPARE(t.asString(M::Subject), QString("RE: Plans"));
-                QCOMPARE(t.asTime(M::Time), QTime(9, 0));
+                QCOMPARE(t.asDate(M::Date), written.date());
+                QCOMPARE(t.asTime(M::Time), written.time());
             } else {
                 QVERIFY(t.asBoolean(M::Responded));
                 QCOMPARE(t.asDate(M::DateRespond), kNow.date());
+                QCOMPARE(t.asTime(M::TimeRespond), written.time());
             }
         }
         QCOMPARE(replies, 1);
+        QCOMPARE(toBob, (QStringList{"Coffee", "RE: Plans"}));
     }
 
     // Page keys move between messages unless a text field has the focus;
@@ -454,6 +531,261 @@ private Q_SLOTS:
         prompter.clear();
         QVERIFY(!openAttachment(dir.filePath("gone.doc")));
         QCOMPARE(prompter.texts(), QStringList{"Unable to run " + dir.filePath("gone.doc")});
+    }
+    // The lists open and delete the message the user picked, by its key:
+    // when another workstation deleted it meanwhile, the user is told, the
+    // list is read again and nothing opens (never the message beside it).
+    void listsActOnTheMessagePicked_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("action");
+        for (const QString &e : test::engines()) {
+            for (const char *action :
+                 {"read from the new-message list", "read from the browse", "delete in the browse"})
+                QTest::addRow("%s: %s", qPrintable(e), action) << e << action;
+        }
+    }
+    void listsActOnTheMessagePicked()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, action);
+        DV_REQUIRE_ENGINE(engine);
+        MailOffice office(engine);
+        office.add("BOB", "ANN", "First", "x", false, false, QTime(9, 0));
+        office.add("CAL", "ANN", "Second", "x", false, false, QTime(9, 30));
+        ScriptedPrompter prompter;
+        prompter.answer(true);
+        ModalScript script({[](QWidget *w) { w->hide(); }});
+        std::unique_ptr<QDialog> window;
+        if (action.contains("new-message"))
+            window = std::make_unique<TfrmMsgNew>(*office.msg);
+        else
+            window = std::make_unique<TfrmMsgBrowse>(*office.msg, std::function<DataModule *()>());
+        window->show();
+        RecordGridView *grid = window->findChild<RecordGridView *>("dbGrid1");
+        grid->selectKey({}, 0);
+        QCOMPARE(grid->gridModel()->fieldValue(grid->currentRowIndex(), "Subject").toString(), QString("First"));
+        office.deleteElsewhere("First");
+        if (action.contains("new-message"))
+            static_cast<TfrmMsgNew *>(window.get())->btReadClick();
+        else if (action.startsWith("read"))
+            static_cast<TfrmMsgBrowse *>(window.get())->readMessage();
+        else
+            static_cast<TfrmMsgBrowse *>(window.get())->btDeleteClick();
+        QCOMPARE(prompter.texts(), QStringList{"This message was deleted at another workstation."});
+        QCOMPARE(script.seen, QStringList());
+        QCOMPARE(office.subjectsTo("ANN"), QStringList{"Second"});
+        QCOMPARE(window->findChild<QLabel *>("lblCount")->text(), QString("1"));
+        QCOMPARE(grid->gridModel()->rowCount(), 1);
+    }
+
+    // The read screen acts on the message it shows: deleted at another
+    // workstation meanwhile, it is reported and nothing else is touched.
+    void readScreenActsOnTheMessageShown_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("button");
+        for (const QString &e : test::engines()) {
+            for (const char *button : {"btSave", "btDelete", "btRespond"})
+                QTest::addRow("%s: %s", qPrintable(e), button) << e << button;
+        }
+    }
+    void readScreenActsOnTheMessageShown()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, button);
+        DV_REQUIRE_ENGINE(engine);
+        MailOffice office(engine);
+        office.add("BOB", "ANN", "First", "x", false, false, QTime(9, 0));
+        office.add("CAL", "ANN", "Second", "x", false, false, QTime(9, 30));
+        ScriptedPrompter prompter;
+        prompter.answer(true);
+        ModalScript script({[](QWidget *w) { w->hide(); }});
+        office.msg->tblMessage.first();
+        TfrmMsgReceive read(*office.msg, true);
+        read.show();
+        QCOMPARE(read.findChild<QLineEdit *>("edSubject")->text(), QString("First"));
+        office.deleteElsewhere("First");
+        read.findChild<QPushButton *>(button)->click();
+        QCOMPARE(prompter.texts(), QStringList{"This message was deleted at another workstation."});
+        QCOMPARE(script.seen, QStringList());
+        QCOMPARE(office.subjectsTo("ANN"), QStringList{"Second"});
+        QCOMPARE(office.subjectsTo("CAL"), QStringList());
+        QCOMPARE(read.findChild<QLineEdit *>("edSubject")->text(), QString("Second"));
+    }
+
+    // Mail that another workstation sends reaches the open mail windows
+    // through the change watcher, as it reaches the toolbar's mail button.
+    void openWindowsFollowNewMail_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("window");
+        for (const QString &e : test::engines()) {
+            for (const char *window : {"mail dialog", "new-message list", "browse"})
+                QTest::addRow("%s: %s", qPrintable(e), window) << e << window;
+        }
+    }
+    void openWindowsFollowNewMail()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, window);
+        DV_REQUIRE_ENGINE(engine);
+        MailOffice office(engine);
+        office.add("BOB", "ANN", "First", "x");
+        ScriptedPrompter prompter;
+        std::unique_ptr<QDialog> dialog;
+        std::function<QString()> shown;
+        if (window == "mail dialog") {
+            dialog = std::make_unique<TfrmMsgDriver>(*office.msg, std::function<DataModule *()>());
+            shown = [&] { return dialog->findChild<QLabel *>("lblPending")->text(); };
+        } else {
+            if (window == "browse")
+                dialog = std::make_unique<TfrmMsgBrowse>(*office.msg, std::function<DataModule *()>());
+            else
+                dialog = std::make_unique<TfrmMsgNew>(*office.msg);
+            shown = [&] {
+                return dialog->findChild<QLabel *>("lblCount")->text() + " " +
+                       QString::number(dialog->findChild<RecordGridView *>("dbGrid1")->gridModel()->rowCount());
+            };
+        }
+        dialog->show();
+        const QString before = window == "mail dialog" ? "ANN, you have 1 pending messages" : "1 1";
+        const QString after = window == "mail dialog" ? "ANN, you have 2 pending messages" : "2 2";
+        QCOMPARE(shown(), before);
+        sendElsewhere(office.ts, "CAL", "ANN", "Lunch");
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), after, 5000);
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // Send while another workstation holds a carbon-copy recipient's record
+    // for a moment: the window goes on answering, nothing is delivered yet,
+    // and once the record is free the message and its copy go out once.
+    void sendWaitsForAHeldRecipientWithoutBlocking_data() { test::addEngineRows(); }
+    void sendWaitsForAHeldRecipientWithoutBlocking()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        MailOffice office(engine);
+        ScriptedPrompter prompter;
+        office.msg->tblMsgReply.append();
+        TfrmMsgSend send(*office.msg);
+        send.show();
+        auto *cbTo = send.findChild<QComboBox *>("cbTo");
+        cbTo->setCurrentIndex(cbTo->findData("BOB"));
+        send.findChild<QLineEdit *>("edSubject")->setText("Lunch");
+        send.findChild<QLineEdit *>("edCC")->setText("CAL;");
+        send.findChild<QTextEdit *>("memNote")->setPlainText("At noon?");
+        HeldAtAnotherDesk cal(office.ts, "CAL");
+        send.btSendClick();
+        QVERIFY(send.result() != QDialog::Accepted);
+        QVERIFY(send.sending());
+        QVERIFY(office.subjectsTo("BOB").isEmpty());
+        QVERIFY(office.subjectsTo("CAL").isEmpty());
+        cal.release();
+        QTRY_COMPARE_WITH_TIMEOUT(send.result(), int(QDialog::Accepted), 5000);
+        QVERIFY(prompter.texts().isEmpty());
+        QCOMPARE(office.subjectsTo("BOB"), QStringList{"Lunch"});
+        QCOMPARE(office.subjectsTo("CAL"), QStringList{"Lunch"});
+    }
+
+    // Held to the end: the user is told, nothing was delivered and the
+    // screen stays open with what was typed; Send again delivers each
+    // message exactly once.
+    void sendAfterAFailureNeverDuplicates_data() { test::addEngineRows(); }
+    void sendAfterAFailureNeverDuplicates()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        MailOffice office(engine);
+        ScriptedPrompter prompter;
+        office.msg->tblMsgReply.append();
+        TfrmMsgSend send(*office.msg);
+        send.show();
+        auto *cbTo = send.findChild<QComboBox *>("cbTo");
+        cbTo->setCurrentIndex(cbTo->findData("BOB"));
+        send.findChild<QLineEdit *>("edSubject")->setText("Lunch");
+        send.findChild<QLineEdit *>("edCC")->setText("CAL;");
+        send.findChild<QTextEdit *>("memNote")->setPlainText("At noon?");
+        HeldAtAnotherDesk cal(office.ts, "CAL");
+        send.btSendClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!prompter.texts().isEmpty(), 15000);
+        QCOMPARE(prompter.texts(Prompter::Kind::Error),
+                 QStringList{HeldRecipientText("CAL", "Record locked by ZED on DESK2.")});
+        QVERIFY(send.isVisible());
+        QVERIFY(send.result() != QDialog::Accepted);
+        QCOMPARE(send.findChild<QTextEdit *>("memNote")->toPlainText(), QString("At noon?"));
+        QVERIFY(office.subjectsTo("BOB").isEmpty());
+        QVERIFY(office.subjectsTo("CAL").isEmpty());
+        cal.release();
+        send.btSendClick();
+        QCOMPARE(send.result(), int(QDialog::Accepted));
+        QCOMPARE(office.subjectsTo("BOB"), QStringList{"Lunch"});
+        QCOMPARE(office.subjectsTo("CAL"), QStringList{"Lunch"});
+    }
+
+    // Names and subjects typed with markup show as typed: the mail dialog's
+    // greeting, the list's tooltips, a broadcast's titles and a message box.
+    void hostileTextShowsAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bold") << "<b>Team & Day";
+        QTest::newRow("italic and an entity") << "<i>Ann</i> &amp; Bob";
+        QTest::newRow("picture") << "<img src=\"x.png\">Hi";
+        QTest::newRow("comparisons") << "a < b > c";
+    }
+    void hostileTextShowsAsTyped()
+    {
+        QFETCH(QString, text);
+        {
+            test::FixedWorld world(kNow, text);
+            TempSettings settings;
+            test::TestStore ts(QStringLiteral("sqlite"));
+            TdmMsg msg(ts.store());
+            msg.openAll();
+            TfrmMsgDriver driver(msg, {});
+            driver.show();
+            QCOMPARE(shownText(driver.findChild<QLabel *>("lblPending")), text + ", you have 0 pending messages");
+        }
+        MailOffice office;
+        office.add("BOB", "ANN", text, "x");
+        TfrmMsgNew list(*office.msg);
+        list.show();
+        RecordGridModel *model = list.grid()->gridModel();
+        int subjectColumn = -1;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->fieldOfColumn(c) == QLatin1String("Subject"))
+                subjectColumn = c;
+        }
+        QVERIFY(subjectColumn >= 0);
+        QCOMPARE(shownText(model->data(model->index(0, subjectColumn), Qt::ToolTipRole).toString(), Qt::AutoText),
+                 text);
+        list.close();
+
+        Broadcasts::Received r;
+        r.sender = text;
+        r.sentAt = QTime(10, 25);
+        r.text = "Hello";
+        TfrmBroadCastReceive receive(r, true);
+        QCOMPARE(shownText(receive.findChild<QLabel *>("lblTitle1")), "You have a message from " + text);
+
+        // A message box names the text searched for.
+        MessageBoxPrompter boxes;
+        Prompter::install(&boxes);
+        QString boxText;
+        ModalScript script({[&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            boxText = shownText(box->text(), box->textFormat());
+            box->done(0);
+        }});
+        TfrmMsgBrowse browse(*office.msg, {});
+        browse.show();
+        browse.findMessage();
+        browse.findNext(text + " nowhere", false, false);
+        Prompter::install(nullptr);
+        QCOMPARE(boxText, "Could not find \"" + text +
+                              " nowhere\" in any I/O mail messages. Search reset to top of "
+                              "list.");
     }
 };
 

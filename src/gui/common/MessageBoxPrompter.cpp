@@ -12,6 +12,8 @@ int showBox(QMessageBox::Icon icon, const QString &title, const QString &text, Q
 {
     QWidget *owner = QApplication::activeWindow();
     QMessageBox box(icon, title, text, buttons, owner);
+    // Messages quote names users typed: shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     const int answer = box.exec();
     // The keyboard goes back to the window the box came from, also where the

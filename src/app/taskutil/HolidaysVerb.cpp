@@ -125,7 +125,7 @@ int importCountry(const QString &alias, const QStringList &args)
     Holidays h(*store);
     HolidayImportCount count;
     for (const BuiltInHoliday &e : std::as_const(chosen)) {
-        const HolidayImportResult r = ImportBuiltInHoliday(h.table, e);
+        const HolidayImportResult r = ImportBuiltInHoliday(h.table, e, QStringLiteral("SYS"));
         count.add(r);
         out() << resultWord(r) << '\t' << HolidayRuleText(e.code) << '\t' << e.name << '\n';
     }

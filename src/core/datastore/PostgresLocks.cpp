@@ -47,6 +47,13 @@ void PostgresStore::closeLockConnection()
     forgetAllLocks();
 }
 
+EngineError PostgresStore::lockConnectionLost() const
+{
+    return EngineError(EngineErrorCode::IO,
+                       QStringLiteral("The database server cannot be reached (%1).").arg(settings().postgresUrl()),
+                       true);
+}
+
 void PostgresStore::ensureLockConnection()
 {
     if (m_lockDb.isValid() && m_lockDb.isOpen() && m_lockBackendPid)
@@ -57,8 +64,7 @@ void PostgresStore::ensureLockConnection()
     QSqlQuery q(m_lockDb);
     if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next()) {
         closeLockConnection();
-        throw EngineError(EngineErrorCode::IO,
-                          QStringLiteral("The database server cannot be reached (%1).").arg(settings().postgresUrl()));
+        throw lockConnectionLost();
     }
     m_lockBackendPid = q.value(0).toLongLong();
 }
@@ -95,8 +101,7 @@ void PostgresStore::acquireLock(const QString &table, qint64 rowId, const QStrin
             closeLockConnection(); // broken: reconnect once
     }
     if (!got)
-        throw EngineError(EngineErrorCode::IO,
-                          QStringLiteral("The database server cannot be reached (%1).").arg(settings().postgresUrl()));
+        throw lockConnectionLost();
     if (!*got) {
         const Holder h = holderOf(table, rowId);
         throw EngineError(EngineErrorCode::Locked, lockedMessage(h.userId, h.machine));

@@ -122,9 +122,11 @@ QSqlDatabase PostgresStore::openConnection(const QString &purpose)
         QSqlDatabase::removeDatabase(name);
         const EngineErrorCode code =
             text.contains(QLatin1String("does not exist")) ? EngineErrorCode::NotFound : EngineErrorCode::IO;
-        throw EngineError(
-            code,
-            QStringLiteral("The database server cannot be reached (%1): %2").arg(a.postgresUrl(), text.trimmed()));
+        const QString message =
+            QStringLiteral("The database server cannot be reached (%1): %2").arg(a.postgresUrl(), text.trimmed());
+        // The lock and listen connections are opened while the program
+        // runs: a server that does not answer is an outage like any other.
+        throw EngineError(code, message, code == EngineErrorCode::IO);
     }
     applyApplicationName(db);
     return db;

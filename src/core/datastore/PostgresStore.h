@@ -83,6 +83,8 @@ private:
     // Locks (PostgresLocks.cpp)
     static qint64 advisoryKey(const QString &table, qint64 rowId);
     void ensureLockConnection();
+    // The error of a lock connection that cannot be opened or used: an outage.
+    EngineError lockConnectionLost() const;
     void closeLockConnection();
     // Runs "SELECT fn(key)" on the lock connection; nullopt when it failed.
     std::optional<bool> onLockConnection(const char *function, qint64 key);

@@ -496,13 +496,17 @@ bool Table::post()
 
 void Table::cancel()
 {
-    if (d->state == State::Edit && d->storeOpen())
-        d->engine.unlockRecord(d->def.name, d->editRowId, false);
+    const bool editing = d->state == State::Edit;
+    const qint64 rowId = d->editRowId;
     if (d->state == State::Edit || d->state == State::Insert)
         d->state = State::Browse;
     d->editValues.clear();
     d->editRowId = 0;
     d->modified = false;
+    // The changes are dropped also when the lock cannot be given back (the
+    // server away): the error still tells the caller.
+    if (editing && d->storeOpen())
+        d->engine.unlockRecord(d->def.name, rowId, false);
 }
 
 void Table::remove()

@@ -1,5 +1,6 @@
 #include "core/holidays/HolidayImport.h"
 
+#include "core/common/Clock.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/BuiltInHolidays.h"
 #include "core/records/Tables.h"
@@ -114,7 +115,7 @@ ParsedLine parseRule(const QString &rule)
 
 } // namespace
 
-HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line)
+HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line, const QString &userId)
 {
     const int tab = line.indexOf(QLatin1Char('\t'));
     if (tab < 0)
@@ -128,9 +129,12 @@ HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line)
         holidays.append();
         // Fields the import does not name stay empty, whatever the handle's
         // new-record defaults put there.
-        for (const QString &field :
-             {F::Until, F::FixStart, F::FixEnd, F::AddWho, F::AddDate, F::AddTime, F::Nth, F::DayOfWeek, F::MonthDay})
+        for (const QString &field : {F::Until, F::FixStart, F::FixEnd, F::Nth, F::DayOfWeek, F::MonthDay})
             holidays.clear(field);
+        const QDateTime now = Clock::now();
+        holidays.setValue(F::AddWho, userId);
+        holidays.setValue(F::AddDate, now.date());
+        holidays.setValue(F::AddTime, now.time());
         holidays.setValue(F::Holiday, name);
         holidays.setValue(F::Recno, name); // cut to the key field's size
         holidays.setValue(F::Imonth, p.month);
@@ -150,14 +154,16 @@ HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line)
     } catch (const EngineError &e) {
         if (holidays.state() == Table::State::Insert || holidays.state() == Table::State::Edit)
             holidays.cancel();
+        if (e.connectionLost())
+            throw;
         return e.code() == EngineErrorCode::KeyViolation ? HolidayImportResult::AlreadyPresent
                                                          : HolidayImportResult::NotSaved;
     }
 }
 
-HolidayImportResult ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday)
+HolidayImportResult ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId)
 {
-    return ImportHolidayLine(holidays, BuiltInHolidayLine(holiday));
+    return ImportHolidayLine(holidays, BuiltInHolidayLine(holiday), userId);
 }
 
 } // namespace dv

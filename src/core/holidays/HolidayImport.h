@@ -27,13 +27,15 @@ struct HolidayImportCount {
 
 // Imports one line of the import dialog (the rule text, a tab, the name) as
 // an annual holiday for everybody through the given handle, whose save rules
-// (ApplyHolidaySaveRules) run on post. The key is the name (cut to the key
+// (ApplyHolidaySaveRules) run on post. The record is stamped as added now by
+// userId, as a holiday added by hand is. The key is the name (cut to the key
 // field), so a holiday imported twice is refused by the table and reported as
 // AlreadyPresent; any other refusal is NotSaved. Either way nothing is left
-// in edit. Month and weekday words are read with the regional short names,
-// then with the English ones the rule codes use; a line that matches neither
-// is NotSaved rather than filed under January.
-HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line);
-HolidayImportResult ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday);
+// in edit. A lost server is no refusal of one line: its error is thrown, so
+// that the import stops and says so. Month and weekday words are read with
+// the regional short names, then with the English ones the rule codes use; a
+// line that matches neither is NotSaved rather than filed under January.
+HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line, const QString &userId);
+HolidayImportResult ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId);
 
 } // namespace dv

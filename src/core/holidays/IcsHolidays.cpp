@@ -283,6 +283,8 @@ HolidayImportResult ImportIcsHoliday(Table &holidays, const IcsHoliday &holiday,
     } catch (const EngineError &e) {
         if (holidays.state() == Table::State::Insert || holidays.state() == Table::State::Edit)
             holidays.cancel();
+        if (e.connectionLost())
+            throw; // not this holiday's fault: the import stops
         return e.code() == EngineErrorCode::KeyViolation ? HolidayImportResult::AlreadyPresent
                                                          : HolidayImportResult::NotSaved;
     }

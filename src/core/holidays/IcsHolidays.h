@@ -47,7 +47,8 @@ IcsHolidayFile ReadIcsHolidayFile(const QString &path);
 // Stores one holiday for everybody through the handle (its save rules run on
 // post) under a new key, unless the table already holds a holiday of the
 // same name (letter case ignored) and the same days: AlreadyPresent.
-// NotSaved when the store refuses it; nothing is left in edit.
+// NotSaved when the store refuses it; nothing is left in edit. A lost server
+// is thrown, not counted.
 HolidayImportResult ImportIcsHoliday(Table &holidays, const IcsHoliday &holiday, const QString &userId);
 
 } // namespace dv

@@ -8,6 +8,8 @@
 #include "core/mainwindow/GridColumns.h"
 #include "core/options/Options.h"
 #include "core/records/Tables.h"
+#include "gui/common/Guarded.h"
+#include "gui/common/TableFollower.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/HintFilter.h"
 #include "gui/editing/InputQuery.h"
@@ -31,6 +33,9 @@ std::function<void()> &categoriesChanged()
     static std::function<void()> handler;
     return handler;
 }
+
+// The record was deleted at another workstation (not a lost server).
+bool isGone(const EngineError &e) { return e.code() == EngineErrorCode::NotFound && !e.connectionLost(); }
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
 {
@@ -76,7 +81,7 @@ TfrmCategory::TfrmCategory(Table &table, bool subjectMode, QWidget *parent)
         auto *a = new QAction(text, m_grid);
         a->setObjectName(QLatin1String(name));
         if (slot)
-            connect(a, &QAction::triggered, this, slot);
+            connect(a, &QAction::triggered, this, guardedSlot([this, slot](auto &&...) { (this->*slot)(); }));
         m_grid->addAction(a);
         return a;
     };
@@ -106,17 +111,21 @@ TfrmCategory::TfrmCategory(Table &table, bool subjectMode, QWidget *parent)
     layout->addLayout(middle, 1);
     layout->addLayout(band);
 
-    connect(m_add, &QPushButton::clicked, this, &TfrmCategory::btAddClick);
-    connect(m_del, &QPushButton::clicked, this, &TfrmCategory::btDelClick);
-    connect(m_edit, &QPushButton::clicked, this, &TfrmCategory::btEditClick);
+    connect(m_add, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btAddClick(); }));
+    connect(m_del, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btDelClick(); }));
+    connect(m_edit, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btEditClick(); }));
     connect(m_ok, &QPushButton::clicked, this, &TfrmCategory::okClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableView::doubleClicked, this, &TfrmCategory::okClick);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmCategory::rowChanged);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            guardedSlot([this](auto &&...) { rowChanged(); }));
 
     m_grid->installEventFilter(this);
     HintFilter::install(this);
-    reload();
+    guarded([this] { reload(); });
+    new TableFollower(
+        this, m_table.store(), {m_table.def().name}, [this] { reload(pickedText()); },
+        [this] { return m_table.state() != Table::State::Browse; });
 }
 
 void TfrmCategory::setTitle(const QString &title)
@@ -163,6 +172,36 @@ QString TfrmCategory::columnDescriptor() const
 
 QString TfrmCategory::currentText() const { return m_table.asString(field()); }
 
+QString TfrmCategory::pickedText() const
+{
+    const int row = m_grid->currentIndex().row();
+    if (row >= 0 && row < m_entries.size())
+        return m_entries.at(row);
+    return m_entries.isEmpty() ? QString() : currentText();
+}
+
+QString TfrmCategory::goneText() const
+{
+    return m_subject ? QStringLiteral("This subject was deleted at another workstation.")
+                     : QStringLiteral("This category was deleted at another workstation.");
+}
+
+bool TfrmCategory::gotoPicked()
+{
+    const QString text = pickedText();
+    if (!text.isEmpty() && m_table.gotoKey({text}))
+        return true;
+    tellGone();
+    return false;
+}
+
+void TfrmCategory::tellGone()
+{
+    ShowError(goneText());
+    reload(pickedText());
+    announceChange();
+}
+
 void TfrmCategory::showEvent(QShowEvent *event)
 {
     // The grid's one column from its descriptor: field, width, title.
@@ -170,20 +209,24 @@ void TfrmCategory::showEvent(QShowEvent *event)
     m_model->setHorizontalHeaderLabels({parts.value(2)});
     m_grid->setColumnWidth(0, parts.value(1).toInt() * m_grid->fontMetrics().averageCharWidth());
     ApplyTitleShadow(m_title, Options::current().shadows);
-    reload();
+    guarded([this] { reload(); });
     QDialog::showEvent(event);
 }
 
-void TfrmCategory::reload()
+void TfrmCategory::reload(const QString &keep)
 {
-    const QVariantList here = m_table.currentKey();
+    // The entry stays current; when it is gone, the one at its place.
+    const QVariantList here = keep.isEmpty() ? m_table.currentKey() : QVariantList{keep};
+    const int oldRow = m_grid->currentIndex().row();
     m_entries.clear();
     for (m_table.first(); !m_table.eof(); m_table.next())
         m_entries.append(m_table.asString(field()));
-    if (!here.isEmpty() && !here.front().isNull())
-        m_table.gotoKey(here);
-    else
-        m_table.first();
+    if (here.isEmpty() || here.front().isNull() || !m_table.gotoKey(here)) {
+        if (oldRow >= 0 && !m_entries.isEmpty())
+            m_table.gotoKey({m_entries.at(std::min(oldRow, int(m_entries.size()) - 1))});
+        else
+            m_table.first();
+    }
 
     m_syncing = true;
     m_model->removeRows(0, m_model->rowCount());
@@ -198,7 +241,7 @@ void TfrmCategory::reload()
 
 void TfrmCategory::showCurrent()
 {
-    const int row = m_table.isEmpty() ? -1 : int(m_entries.indexOf(currentText()));
+    const int row = m_entries.isEmpty() ? -1 : int(m_entries.indexOf(currentText()));
     m_syncing = true;
     for (int r = 0; r < m_model->rowCount(); ++r)
         m_model->setVerticalHeaderItem(r, new QStandardItem(r == row ? QStringLiteral("\u25B6") : QString()));
@@ -213,10 +256,10 @@ void TfrmCategory::rowChanged()
 {
     if (m_syncing || m_table.state() != Table::State::Browse)
         return;
+    // An entry deleted elsewhere stays picked: Edit and Delete say it is gone.
     const int row = m_grid->currentIndex().row();
-    if (row >= 0 && row < m_entries.size())
-        m_table.gotoKey({m_entries.at(row)});
-    showCurrent();
+    if (row >= 0 && row < m_entries.size() && m_table.gotoKey({m_entries.at(row)}))
+        showCurrent();
 }
 
 void TfrmCategory::updateButtons()
@@ -232,11 +275,15 @@ void TfrmCategory::saveOrCancel()
     try {
         saved = m_table.post();
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        if (isGone(e))
+            ShowError(goneText());
+        else
+            ReportEngineError(e);
     }
     updateButtons();
     if (!saved) {
-        m_table.cancel();
+        // Dropped also when the lock cannot be given back (the server away).
+        guarded([this] { m_table.cancel(); });
         updateButtons();
     }
 }
@@ -257,11 +304,24 @@ void TfrmCategory::btAddClick()
 
 void TfrmCategory::btEditClick()
 {
-    if (m_table.isEmpty())
+    const QString picked = pickedText();
+    if (picked.isEmpty() || !gotoPicked())
         return;
-    QString text = currentText();
+    QString text = picked;
     if (InputQuery(this, QStringLiteral("Edit an existing entry"), QStringLiteral("Entry:"), text) && !text.isEmpty()) {
-        m_table.edit();
+        // The entry may have gone while the box was open.
+        if (!m_table.gotoKey({picked})) {
+            tellGone();
+            return;
+        }
+        try {
+            m_table.edit();
+        } catch (const EngineError &e) {
+            if (!isGone(e))
+                throw;
+            tellGone();
+            return;
+        }
         updateButtons();
         m_table.setValue(field(), text);
         saveOrCancel();
@@ -273,14 +333,17 @@ void TfrmCategory::btEditClick()
 
 void TfrmCategory::btDelClick()
 {
-    if (m_table.isEmpty())
+    if (pickedText().isEmpty() || !gotoPicked())
         return;
     if (!AskYesNo(QStringLiteral("Really delete?")))
         return;
     try {
         m_table.remove();
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        if (!isGone(e))
+            throw;
+        tellGone();
+        return;
     }
     reload();
     announceChange();
@@ -288,23 +351,19 @@ void TfrmCategory::btDelClick()
 
 void TfrmCategory::okClick()
 {
-    m_chosen = currentText();
+    m_chosen = pickedText();
     accept();
 }
 
 void TfrmCategory::typeLetter(QChar c)
 {
-    if (m_table.state() != Table::State::Browse || m_table.isEmpty())
+    if (m_table.state() != Table::State::Browse || m_entries.isEmpty())
         return;
     m_grid->setUpdatesEnabled(false);
-    try {
+    guarded([&] {
         JumpToLetter(m_table, field(), c);
-    } catch (const EngineError &e) {
-        m_grid->setUpdatesEnabled(true);
-        ShowError(e.message());
-        return;
-    }
-    showCurrent();
+        showCurrent();
+    });
     m_grid->setUpdatesEnabled(true);
 }
 
@@ -312,15 +371,15 @@ void TfrmCategory::keyReleaseEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Insert:
-        btAddClick();
+        guarded([this] { btAddClick(); });
         return;
     case Qt::Key_Delete:
-        btDelClick();
+        guarded([this] { btDelClick(); });
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (event->modifiers() & Qt::ShiftModifier) {
-            btEditClick();
+            guarded([this] { btEditClick(); });
             return;
         }
         break;

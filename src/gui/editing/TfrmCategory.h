@@ -17,7 +17,11 @@ class TitleLabel;
 // "Edit Categories": the category list (or, in subject mode, the subject
 // list) with Add, Delete and Edit, and the chosen entry for the editors.
 // Works on the given handle, so the new-record stamps and the duplicate
-// message of the record rules apply.
+// message of the record rules apply. Edit and Delete act on the entry the
+// user picked in the grid, found again by its key (the text): one deleted at
+// another workstation meanwhile is reported and the list reread. The list
+// follows the change watcher and rereads, keeping the picked entry, while
+// the user is not busy in a question or an input box opened from it.
 class TfrmCategory : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +35,10 @@ public:
     QString chosen() const { return m_chosen; }
     // The current entry's text.
     QString currentText() const;
+    // The text of the entry picked in the grid; empty when the list is empty.
+    QString pickedText() const;
+    // What the list says when the picked entry is gone.
+    QString goneText() const;
 
     // The grid's one column: field, width, title and "F".
     QString columnDescriptor() const;
@@ -54,7 +62,13 @@ protected:
 
 private:
     QString field() const;
-    void reload();
+    // Rereads the entries; keep (by default the handle's current entry)
+    // stays current, or when it is gone the entry at its place.
+    void reload(const QString &keep = QString());
+    // Puts the handle on the picked entry; when it was deleted at another
+    // workstation, says so, rereads and returns false.
+    bool gotoPicked();
+    void tellGone();
     void showCurrent();
     void rowChanged();
     void updateButtons();

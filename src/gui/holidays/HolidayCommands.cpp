@@ -4,6 +4,7 @@
 #include "core/datastore/EngineError.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/TfrmPickDate.h"
 #include "gui/holidays/TfrmHoliday.h"
@@ -40,32 +41,26 @@ void HolidayCommands::openList()
     DataModule *dm = m_data ? m_data() : nullptr;
     if (!dm)
         return;
-    try {
+    guarded([&] {
         TfrmHoliday list(*dm, m_window);
         list.exec();
-    } catch (const EngineError &e) {
-        ShowError(e.message());
-    }
+    });
     // The shared handle shows what the list wrote before the calendars ask it.
-    try {
+    guarded([&] {
         if (dm->tblHoliday.isOpen())
             dm->tblHoliday.refresh();
-    } catch (const EngineError &e) {
-        ShowError(e.message());
-    }
+    });
     if (m_recolor)
-        m_recolor();
+        guarded(m_recolor);
 }
 
 void HolidayCommands::showHolidays(QWidget *parent, DataModule &data, const QDate &date)
 {
-    try {
+    guarded([&] {
         TfrmShowHolidays dialog(data.store(), date, parent);
         ApplyTitleShadow(dialog.title(), Options::current().shadows);
         dialog.exec();
-    } catch (const EngineError &e) {
-        ShowError(e.message());
-    }
+    });
 }
 
 void HolidayCommands::showHolidays(QWidget *parent, const QStringList &lines, const QDate &date)

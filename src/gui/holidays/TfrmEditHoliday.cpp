@@ -3,9 +3,11 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/Table.h"
 #include "core/options/Options.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/HintFilter.h"
 #include "gui/holidays/HolidayFields.h"
+#include "gui/holidays/TfrmHoliday.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -113,7 +115,7 @@ TfrmEditHoliday::TfrmEditHoliday(Table &holiday, Table &users, QWidget *parent)
     layout->addLayout(buttons);
 
     connect(m_fields, &HolidayFields::kindChanged, this, &TfrmEditHoliday::showPanel);
-    connect(m_ok, &QPushButton::clicked, this, &TfrmEditHoliday::btOKClick);
+    connect(m_ok, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btOKClick(); }));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     HintFilter::install(this);
 
@@ -143,7 +145,30 @@ void TfrmEditHoliday::btOKClick()
             p.focus->setFocus();
         return;
     }
-    m_fields->write(m_holiday);
+    try {
+        if (m_relock) {
+            // Read the record again under a new lock; the choices typed
+            // here go over it.
+            m_holiday.cancel();
+            m_holiday.edit();
+            m_relock = false;
+        }
+        m_fields->write(m_holiday);
+        if (!m_holiday.post())
+            return;
+    } catch (const EngineError &e) {
+        if (e.code() == EngineErrorCode::NotFound && !e.connectionLost()) {
+            m_gone = true;
+            ShowError(TfrmHoliday::goneText());
+            reject();
+            return;
+        }
+        if (e.connectionLost())
+            m_relock = true;
+        // The dialog stays open with everything typed.
+        ReportEngineError(e);
+        return;
+    }
     accept();
 }
 

@@ -10,6 +10,8 @@
 #include "core/records/Tables.h"
 #include "core/reports/Reports.h"
 #include "core/startup/SettingsStore.h"
+#include "gui/common/Guarded.h"
+#include "gui/common/TableFollower.h"
 #include "gui/editing/HintFilter.h"
 #include "gui/holidays/TfrmEditHoliday.h"
 #include "gui/holidays/TfrmHolidayWizard.h"
@@ -19,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -73,9 +76,7 @@ void HolidayListModel::reload(Table &table)
         }
         m_rows << row;
     }
-    if (!here.isEmpty() && !here.front().isNull())
-        table.gotoKey(here);
-    else
+    if (here.isEmpty() || here.front().isNull() || !table.gotoKey(here))
         table.first();
     endResetModel();
 }
@@ -162,7 +163,8 @@ TfrmHoliday::TfrmHoliday(DataModule &data, QWidget *parent)
         button->setAutoDefault(false);
         if (b.hint)
             button->setToolTip(QString::fromLatin1(b.hint));
-        connect(button, &QPushButton::clicked, this, b.slot);
+        connect(button, &QPushButton::clicked, this,
+                guardedSlot([this, slot = b.slot](auto &&...) { (this->*slot)(); }));
         side->addWidget(button);
     }
     side->addStretch();
@@ -176,8 +178,14 @@ TfrmHoliday::TfrmHoliday(DataModule &data, QWidget *parent)
     layout->addWidget(m_grid, 1);
     layout->addLayout(side);
 
-    connect(m_grid, &QTableView::doubleClicked, this, &TfrmHoliday::btEditClick);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmHoliday::rowChanged);
+    // The Delete key is Del wherever the focus is in the window; Enter is
+    // the default button, Close.
+    auto *del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    del->setContext(Qt::WindowShortcut);
+    connect(del, &QShortcut::activated, this, guardedSlot([this](auto &&...) { btDelClick(); }));
+    connect(m_grid, &QTableView::doubleClicked, this, guardedSlot([this](auto &&...) { btEditClick(); }));
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            guardedSlot([this](auto &&...) { rowChanged(); }));
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (!m_applying)
             m_model->setColumnWidthChars(
@@ -193,13 +201,15 @@ TfrmHoliday::TfrmHoliday(DataModule &data, QWidget *parent)
     m_model->setColumns(parseGridColumns(columns));
     applyColumns();
     reload();
+    m_follower = new TableFollower(
+        this, data.store(), {TableNames::Holidays}, [this] { reload(); },
+        [this] { return m_table->state() != Table::State::Browse; });
 }
 
-TfrmHoliday::~TfrmHoliday()
-{
-    if (m_table->isOpen())
-        m_table->close();
-}
+// The handle gives back a lock it still holds when it goes.
+TfrmHoliday::~TfrmHoliday() = default;
+
+QString TfrmHoliday::goneText() { return QStringLiteral("This holiday was deleted at another workstation."); }
 
 QStringList TfrmHoliday::designColumns()
 {
@@ -231,28 +241,62 @@ void TfrmHoliday::done(int result)
     QDialog::done(result);
 }
 
-void TfrmHoliday::reload()
+void TfrmHoliday::reload() { reloadKeeping(pickedKey()); }
+
+QVariantList TfrmHoliday::pickedKey() const
 {
-    m_model->reload(*m_table);
-    selectCurrent();
+    const QModelIndex current = m_grid->currentIndex();
+    if (current.isValid())
+        return m_model->keyAt(current.row());
+    // Nothing picked yet: the record the handle is on.
+    return m_model->rowCount() > 0 ? m_table->currentKey() : QVariantList();
 }
 
-void TfrmHoliday::selectCurrent()
+void TfrmHoliday::reloadKeeping(const QVariantList &key)
 {
-    const int row = m_table->isEmpty() ? -1 : m_model->rowOfKey(m_table->currentKey());
+    const int oldRow = m_grid->currentIndex().row();
+    m_model->reload(*m_table);
+    int row = key.isEmpty() ? -1 : m_model->rowOfKey(key);
+    if (row < 0 && m_model->rowCount() > 0) {
+        // The record is gone: the one now at its place.
+        row = std::clamp(oldRow, 0, m_model->rowCount() - 1);
+    }
     const QSignalBlocker block(m_grid->selectionModel());
-    if (row >= 0)
+    if (row >= 0) {
         m_grid->setCurrentIndex(m_model->index(row, 0));
-    else
+        m_table->gotoKey(m_model->keyAt(row));
+    } else {
+        m_grid->setCurrentIndex(QModelIndex());
         m_grid->clearSelection();
+    }
 }
 
 void TfrmHoliday::rowChanged()
 {
     const QVariantList key = m_model->keyAt(m_grid->currentIndex().row());
+    // A record deleted elsewhere is told when the user acts on it.
     if (!key.isEmpty())
         m_table->gotoKey(key);
 }
+
+bool TfrmHoliday::gotoPicked()
+{
+    const QVariantList key = pickedKey();
+    if (!key.isEmpty() && m_table->gotoKey(key))
+        return true;
+    tellGone();
+    return false;
+}
+
+void TfrmHoliday::tellGone()
+{
+    ShowError(goneText());
+    reload();
+}
+
+namespace {
+bool isGone(const EngineError &e) { return e.code() == EngineErrorCode::NotFound && !e.connectionLost(); }
+} // namespace
 
 void TfrmHoliday::btAddClick()
 {
@@ -260,34 +304,46 @@ void TfrmHoliday::btAddClick()
         TfrmHolidayWizard wizard(m_data.store(), m_data.tblUsers, this);
         wizard.exec();
     }
-    m_table->refresh();
     reload();
 }
 
 void TfrmHoliday::btEditClick()
 {
-    if (m_table->isEmpty()) {
+    if (pickedKey().isEmpty()) {
         ShowError(QStringLiteral("Nothing to edit"));
         return;
     }
+    if (!gotoPicked())
+        return;
     try {
         m_table->edit();
-        TfrmEditHoliday editor(*m_table, m_data.tblUsers, this);
-        if (editor.exec() == QDialog::Accepted)
-            m_table->post();
-        else
-            m_table->cancel();
     } catch (const EngineError &e) {
-        if (m_table->state() == Table::State::Edit)
-            m_table->cancel();
-        ShowError(e.message());
+        if (!isGone(e))
+            throw;
+        tellGone();
+        return;
     }
-    reload();
+    bool saved = false;
+    bool gone = false;
+    {
+        // The editor saves the record itself and stays open when that fails.
+        TfrmEditHoliday editor(*m_table, m_data.tblUsers, this);
+        saved = editor.exec() == QDialog::Accepted;
+        gone = editor.recordGone();
+    }
+    if (m_table->state() == Table::State::Edit)
+        m_table->cancel();
+    if (gone) {
+        tellGone();
+        return;
+    }
+    // A saved record may have moved (its month is part of the key).
+    reloadKeeping(saved ? m_table->currentKey() : pickedKey());
 }
 
 void TfrmHoliday::btDelClick()
 {
-    if (m_table->isEmpty())
+    if (pickedKey().isEmpty() || !gotoPicked())
         return;
     if (Options::current().confirmDelete &&
         !AskYesNo(QStringLiteral("Really delete \"") + m_table->asString(F::Holiday) + QStringLiteral("\"?")))
@@ -295,33 +351,31 @@ void TfrmHoliday::btDelClick()
     try {
         m_table->remove();
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        if (!isGone(e))
+            throw;
+        tellGone();
+        return;
     }
     reload();
 }
 
 void TfrmHoliday::btCloneClick()
 {
-    if (m_table->isEmpty())
+    if (pickedKey().isEmpty() || !gotoPicked())
         return;
-    try {
-        Table clone(m_data.store(), TableNames::Holidays);
-        clone.beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
-        clone.open();
-        clone.append();
-        for (const QString &field : kStoredFields) {
-            if (m_table->isNull(field))
-                clone.clear(field);
-            else
-                clone.setValue(field, m_table->value(field));
-        }
-        clone.setValue(F::Recno, MakeRecno());
-        clone.post();
-        clone.close();
-    } catch (const EngineError &e) {
-        ShowError(e.message());
+    Table clone(m_data.store(), TableNames::Holidays);
+    clone.beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
+    clone.open();
+    clone.append();
+    for (const QString &field : kStoredFields) {
+        if (m_table->isNull(field))
+            clone.clear(field);
+        else
+            clone.setValue(field, m_table->value(field));
     }
-    m_table->refresh();
+    clone.setValue(F::Recno, MakeRecno());
+    clone.post();
+    clone.close();
     reload();
 }
 

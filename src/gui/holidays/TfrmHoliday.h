@@ -14,6 +14,7 @@ namespace dv {
 
 class DataModule;
 class Table;
+class TableFollower;
 
 // The holiday records as the list shows them: the columns of the grid
 // layout, the calculated When text in the column of the field "Formula",
@@ -27,7 +28,7 @@ public:
     const QList<GridColumn> &columns() const { return m_columns; }
     void setColumnWidthChars(int column, int chars);
     // Reads every record of the handle in its order; the handle's current
-    // record is left where it was.
+    // record is left where it was (on the first when it is gone).
     void reload(Table &table);
     QVariantList keyAt(int row) const;
     int rowOfKey(const QVariantList &key) const;
@@ -50,6 +51,12 @@ private:
 // "Holidays": the holiday records with Add (the wizard), Edit, Del, Print,
 // Clone and International (the import). Works on a handle of its own, with
 // the save rules on it; the main window recolours its calendars afterwards.
+// Edit, Del and Clone act on the record the user picked in the grid, found
+// again by its key: one deleted at another workstation meanwhile is reported
+// and the list reread, never replaced by its neighbour. The list follows the
+// change watcher and rereads, keeping the picked record, when the user is
+// not busy in a dialog opened from it. Every button runs under the error
+// policy: a lost server is told once and the window stays.
 class TfrmHoliday : public QDialog {
     Q_OBJECT
 public:
@@ -69,7 +76,15 @@ public:
     void btPrintClick();
     void btCloneClick();
     void btInternationalClick();
+    // Rereads the records, keeping the picked one (by its key; when it is
+    // gone, the row at its place).
     void reload();
+    // The key of the record picked in the grid; empty when the list is empty.
+    QVariantList pickedKey() const;
+    TableFollower *follower() const { return m_follower; }
+
+    // What the list says when the picked record is gone.
+    static QString goneText();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -78,12 +93,17 @@ protected:
 private:
     void applyColumns();
     void rowChanged();
-    void selectCurrent();
+    void reloadKeeping(const QVariantList &key);
+    // Puts the handle on the picked record; when it was deleted at another
+    // workstation, says so, rereads and returns false.
+    bool gotoPicked();
+    void tellGone();
 
     DataModule &m_data;
     std::unique_ptr<Table> m_table;
     QTableView *m_grid;
     HolidayListModel *m_model;
+    TableFollower *m_follower = nullptr;
     bool m_applying = false;
 };
 

@@ -9,6 +9,7 @@
 #include "core/options/Options.h"
 #include "core/records/Tables.h"
 #include "core/startup/DisplayFormats.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/HintFilter.h"
 #include "gui/holidays/HolidayFields.h"
@@ -183,6 +184,8 @@ TfrmHolidayWizard::TfrmHolidayWizard(Store &store, Table &users, QWidget *parent
     addPage(m_pages, QStringLiteral("Add new holiday"), l);
     m_summary = new QLabel(m_pages);
     m_summary->setObjectName(QStringLiteral("lblSummary"));
+    // The name and the users as typed: never read as markup.
+    m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
     l->addWidget(m_summary);
     m_add = new QPushButton(QStringLiteral("Add new holiday"), m_pages);
@@ -216,8 +219,8 @@ TfrmHolidayWizard::TfrmHolidayWizard(Store &store, Table &users, QWidget *parent
 
     connect(m_prev, &QPushButton::clicked, this, &TfrmHolidayWizard::btPrevClick);
     connect(m_next, &QPushButton::clicked, this, &TfrmHolidayWizard::btNextClick);
-    connect(m_add, &QPushButton::clicked, this, &TfrmHolidayWizard::btAddClick);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmHolidayWizard::btCancelClick);
+    connect(m_add, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btAddClick(); }));
+    connect(m_cancel, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btCancelClick(); }));
     HintFilter::install(this);
 
     m_table->onNewRecord = newHolidayDefaults;
@@ -229,11 +232,8 @@ TfrmHolidayWizard::TfrmHolidayWizard(Store &store, Table &users, QWidget *parent
     goTo(Intro);
 }
 
-TfrmHolidayWizard::~TfrmHolidayWizard()
-{
-    if (m_table->isOpen())
-        m_table->close(); // discards a record not added
-}
+// The handle discards a record not added when it goes.
+TfrmHolidayWizard::~TfrmHolidayWizard() = default;
 
 int TfrmHolidayWizard::page() const { return m_pages->currentIndex(); }
 
@@ -319,13 +319,14 @@ QString TfrmHolidayWizard::summaryText() const
 
 void TfrmHolidayWizard::btAddClick()
 {
-    try {
-        m_fields->write(*m_table);
-        m_table->post();
-    } catch (const EngineError &e) {
-        ShowError(e.message());
+    // A failed save keeps the wizard open with everything chosen.
+    bool saved = false;
+    if (!guarded([&] {
+            m_fields->write(*m_table);
+            saved = m_table->post();
+        }) ||
+        !saved)
         return;
-    }
     QDialog::accept();
 }
 

@@ -6,6 +6,7 @@
 #include "core/datastore/Table.h"
 #include "core/holidays/BuiltInHolidays.h"
 #include "core/holidays/HolidayImport.h"
+#include "gui/common/Guarded.h"
 #include "gui/common/TabColumnsDelegate.h"
 #include "gui/editing/FilePick.h"
 
@@ -19,6 +20,18 @@
 #include <QVBoxLayout>
 
 namespace dv {
+
+namespace {
+
+// The wait cursor while an import writes, taken back also when it fails.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
 
 TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_table(holidays)
 {
@@ -72,9 +85,9 @@ TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_ta
     layout->addLayout(buttons);
 
     connect(m_countries, &QListWidget::currentRowChanged, this, &TfrmImport::selectCountry);
-    connect(ok, &QPushButton::clicked, this, &TfrmImport::btOKClick);
+    connect(ok, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btOKClick(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(file, &QPushButton::clicked, this, &TfrmImport::btFileClick);
+    connect(file, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btFileClick(); }));
     m_countries->setCurrentRow(0);
 }
 
@@ -92,12 +105,13 @@ void TfrmImport::btOKClick()
         return;
     }
     HolidayImportCount count;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (int r = 0; r < m_holidays->count(); ++r) {
-        if (m_holidays->item(r)->isSelected())
-            count.add(ImportHolidayLine(m_table, m_holidays->item(r)->text()));
+    {
+        WaitCursor wait;
+        for (int r = 0; r < m_holidays->count(); ++r) {
+            if (m_holidays->item(r)->isSelected())
+                count.add(ImportHolidayLine(m_table, m_holidays->item(r)->text(), CurrentUserId()));
+        }
     }
-    QApplication::restoreOverrideCursor();
     ShowInfo(count.text());
     accept();
 }
@@ -126,10 +140,11 @@ void TfrmImport::btFileClick()
     if (chosen.isEmpty())
         return;
     HolidayImportCount count;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (const IcsHoliday &h : chosen)
-        count.add(ImportIcsHoliday(m_table, h, CurrentUserId()));
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        for (const IcsHoliday &h : chosen)
+            count.add(ImportIcsHoliday(m_table, h, CurrentUserId()));
+    }
     ShowInfo(count.text());
     accept();
 }
@@ -157,6 +172,8 @@ TfrmIcsPreview::TfrmIcsPreview(const QString &fileName, const IcsHolidayFile &fi
     if (!file.skipped.isEmpty()) {
         auto *skipped = new QLabel(QStringLiteral("Not imported:\n") + file.skipped.join(QLatin1Char('\n')), this);
         skipped->setObjectName(QStringLiteral("lblSkipped"));
+        // The events' names as the file has them: never read as markup.
+        skipped->setTextFormat(Qt::PlainText);
         skipped->setWordWrap(true);
         layout->addWidget(skipped);
     }

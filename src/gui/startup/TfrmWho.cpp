@@ -7,6 +7,8 @@
 #include "core/options/Options.h"
 #include "core/records/Tables.h"
 #include "core/records/WhoList.h"
+#include "gui/common/Guarded.h"
+#include "gui/common/TableFollower.h"
 #include "gui/common/TitleLabel.h"
 
 #include <QHBoxLayout>
@@ -52,6 +54,8 @@ TfrmWho::TfrmWho(Table &users, QWidget *parent) : QDialog(parent), m_users(users
     layout->addWidget(m_title);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
+
+    new TableFollower(this, users.store(), {TableNames::Users}, [this] { reread(); });
 }
 
 void TfrmWho::setWhoList(const QString &list, bool leaveOutCurrentUser)
@@ -72,30 +76,56 @@ void TfrmWho::FormShow()
 {
     ApplyTitleShadow(m_title, Options::current().shadows);
     m_output = m_input;
-    m_list->clear();
+    fill(m_input == EverybodyText() ? QStringList() : ParseWhoList(m_input), m_input == EverybodyText());
+}
+
+void TfrmWho::reread()
+{
+    if (!isVisible())
+        return;
+    QStringList picked;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (m_list->item(i)->isSelected())
+            picked << m_list->item(i)->data(Qt::UserRole).toString();
+    }
+    const bool everybody = m_list->count() > 0 && picked.size() == m_list->count();
+    fill(picked, everybody);
+}
+
+void TfrmWho::fill(const QStringList &picked, bool everybody)
+{
     const QString me = CurrentUserId();
-    try {
+    QList<QPair<QString, QString>> rows; // ID, line
+    const bool read = guarded([&] {
         for (m_users.first(); !m_users.eof(); m_users.next()) {
             const QString id = m_users.asString(Fields::Users::Who);
             if (m_leaveOut && id == me)
                 continue;
             const bool on = m_users.asBoolean(Fields::Users::IsOn);
-            auto *item = new QListWidgetItem(id + u'\t' + m_users.asString(Fields::Users::FullName) + u' ' +
-                                                 (on ? QStringLiteral("(ON-LINE)") : QStringLiteral("(off-line)")),
-                                             m_list);
-            item->setData(Qt::UserRole, id);
+            rows.append({id, id + u'\t' + m_users.asString(Fields::Users::FullName) + u' ' +
+                                 (on ? QStringLiteral("(ON-LINE)") : QStringLiteral("(off-line)"))});
         }
-    } catch (const EngineError &e) {
-        ShowError(e.message());
+    });
+    // A failed reread keeps what the list showed.
+    if (!read && m_list->count() > 0)
+        return;
+    const QString current = m_list->currentItem() ? m_list->currentItem()->data(Qt::UserRole).toString() : QString();
+    m_list->clear();
+    for (const auto &[id, line] : std::as_const(rows)) {
+        auto *item = new QListWidgetItem(line, m_list);
+        item->setData(Qt::UserRole, id);
     }
-    if (m_input == EverybodyText()) {
+    if (everybody) {
         m_list->selectAll();
-    } else if (!m_input.isEmpty()) {
-        const QStringList entries = ParseWhoList(m_input);
+    } else if (!picked.isEmpty()) {
         for (int i = 0; i < m_list->count(); ++i) {
             QListWidgetItem *item = m_list->item(i);
-            item->setSelected(entries.contains(item->data(Qt::UserRole).toString()));
+            item->setSelected(picked.contains(item->data(Qt::UserRole).toString()));
         }
+    }
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (!current.isEmpty() && m_list->item(i)->data(Qt::UserRole).toString() == current)
+            m_list->setCurrentItem(m_list->item(i), QItemSelectionModel::NoUpdate);
     }
 }
 

@@ -11,7 +11,9 @@ class TitleLabel;
 
 // The assignee dialog: picks users from the users table (key order) and
 // gives the Who list made of them. The output is read whatever button closed
-// the dialog; Cancel leaves the given list.
+// the dialog; Cancel leaves the given list. The list follows the change
+// watcher: users added, changed or removed at another workstation show at
+// once, and the users picked so far stay picked (by their IDs).
 class TfrmWho : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +34,9 @@ protected:
 
 private:
     void FormShow();
+    // Lists the users, these IDs picked (all when everybody is true).
+    void fill(const QStringList &picked, bool everybody);
+    void reread();
 
     Table &m_users;
     QString m_input;

@@ -1,6 +1,7 @@
 // The built-in holiday table, the import of its lines through a holiday
 // handle, and the import of iCalendar files.
 
+#include "core/common/Clock.h"
 #include "core/common/DateFormats.h"
 #include "core/common/Session.h"
 #include "core/datastore/Table.h"
@@ -20,6 +21,9 @@
 using namespace dv;
 
 namespace {
+
+const QString kUser = QStringLiteral("JD");
+const QDateTime kNow(QDate(2026, 3, 11), QTime(9, 41, 7));
 
 // A handle as the holiday list opens it: the save rules on post.
 struct HolidayHandle {
@@ -308,11 +312,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
+        Clock::setFixed(kNow);
+        const auto resetClock = qScopeGuard([] { Clock::reset(); });
         test::TestStore ts(engine);
         HolidayHandle h(ts.store());
         Table &t = h.table;
 
-        QCOMPARE(ImportBuiltInHoliday(t, entry("United States", "Thanksgiving")), HolidayImportResult::Imported);
+        QCOMPARE(ImportBuiltInHoliday(t, entry("United States", "Thanksgiving"), kUser), HolidayImportResult::Imported);
         QVERIFY(t.findKey({11, QStringLiteral("Thanksgiving")}));
         QCOMPARE(t.asString("Holiday"), QStringLiteral("Thanksgiving"));
         QVERIFY(t.asBoolean("Floating"));
@@ -325,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(t.asString("Who"), QStringLiteral("Everybody"));
         QCOMPARE(HolidayWhenText(t), QStringLiteral("Every Fourth Thursday in November perpetually"));
 
-        QCOMPARE(ImportHolidayLine(t, QStringLiteral("Jan 1st\tNew Year's Day")), HolidayImportResult::Imported);
+        QCOMPARE(ImportHolidayLine(t, QStringLiteral("Jan 1st\tNew Year's Day"), kUser), HolidayImportResult::Imported);
         QVERIFY(t.findKey({1, QStringLiteral("New Year's Day")}));
         QCOMPARE(t.asInteger("Imonth"), 1);
         QCOMPARE(t.asInteger("MonthDay"), 1);
@@ -335,10 +341,13 @@ private Q_SLOTS:
         QCOMPARE(t.asString("Recno"), QStringLiteral("New Year's Day"));
         QVERIFY(t.isNull("FixStart"));
         QVERIFY(t.isNull("Until"));
-        QVERIFY(t.isNull("AddWho"));
+        // Stamped as added now by the user who imported it.
+        QCOMPARE(t.asString("AddWho"), kUser);
+        QCOMPARE(t.asDate("AddDate"), kNow.date());
+        QCOMPARE(t.asTime("AddTime"), kNow.time());
 
         // The key field holds 22 characters: only Recno is cut.
-        QCOMPARE(ImportBuiltInHoliday(t, entry("United States", "Martin Luther King, Jr.")),
+        QCOMPARE(ImportBuiltInHoliday(t, entry("United States", "Martin Luther King, Jr."), kUser),
                  HolidayImportResult::Imported);
         QVERIFY(t.findKey({1, QStringLiteral("Martin Luther King, Jr")}));
         QCOMPARE(t.asString("Recno"), QStringLiteral("Martin Luther King, Jr"));
@@ -347,10 +356,10 @@ private Q_SLOTS:
         // The same line again is refused by the key, counted, and leaves
         // the handle browsing.
         HolidayImportCount count;
-        count.add(ImportHolidayLine(t, QStringLiteral("Jan 1st\tNew Year's Day")));
+        count.add(ImportHolidayLine(t, QStringLiteral("Jan 1st\tNew Year's Day"), kUser));
         QCOMPARE(t.state(), Table::State::Browse);
-        count.add(ImportHolidayLine(t, QStringLiteral("Dec 25th\tChristmas")));
-        count.add(ImportHolidayLine(t, QStringLiteral("Last Mon in May\tMemorial Day (Observed)")));
+        count.add(ImportHolidayLine(t, QStringLiteral("Dec 25th\tChristmas"), kUser));
+        count.add(ImportHolidayLine(t, QStringLiteral("Last Mon in May\tMemorial Day (Observed)"), kUser));
         QCOMPARE(count.text(), QStringLiteral("2 imported, 1 already present"));
         QVERIFY(t.findKey({5, QStringLiteral("Memorial Day (Observed")}));
         QCOMPARE(t.asInteger("Nth"), 5);
@@ -358,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(t.asInteger("MonthDay"), 30);
 
         // A line no rule can be read from is not filed under January.
-        count.add(ImportHolidayLine(t, QStringLiteral("Foo 3rd\tNonsense")));
+        count.add(ImportHolidayLine(t, QStringLiteral("Foo 3rd\tNonsense"), kUser));
         QCOMPARE(count.text(), QStringLiteral("2 imported, 1 already present, 1 not saved"));
         QCOMPARE(t.recordCount(), 5);
     }
@@ -379,7 +388,7 @@ private Q_SLOTS:
         const QList<BuiltInHoliday> entries = BuiltInHolidays(BuiltInHolidayCountry(country));
         HolidayImportCount count;
         for (const BuiltInHoliday &e : entries)
-            count.add(ImportBuiltInHoliday(h.table, e));
+            count.add(ImportBuiltInHoliday(h.table, e, kUser));
         QCOMPARE(count.imported, int(entries.size()));
 
         const auto found = datesFound(h.table);
@@ -410,7 +419,7 @@ private Q_SLOTS:
                 h.table.remove();
             const QList<BuiltInHoliday> entries = BuiltInHolidays(c);
             for (const BuiltInHoliday &e : entries)
-                QCOMPARE(ImportBuiltInHoliday(h.table, e), HolidayImportResult::Imported);
+                QCOMPARE(ImportBuiltInHoliday(h.table, e, kUser), HolidayImportResult::Imported);
             const auto found = datesFound(h.table);
             QCOMPARE(found.size(), size_t(entries.size()));
             for (const auto &[name, dates] : found)

@@ -13,6 +13,7 @@ namespace {
 struct SeenBox {
     QString title;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -29,7 +30,11 @@ void answerNextBox(QMessageBox::StandardButton button, SeenBox &seen)
             return;
         poll->stop();
         poll->deleteLater();
-        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+        seen = {box->windowTitle(),
+                box->text(),
+                box->textFormat(),
+                box->icon(),
+                box->standardButtons(),
                 box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton};
         box->button(button)->click();
     });
@@ -153,6 +158,34 @@ private Q_SLOTS:
         answerNextBox(QMessageBox::No, seen);
         prompter.askYesNo("Delete this task?", "Delete");
         QCOMPARE(seen.title, QString("Delete"));
+    }
+
+    // Messages often quote what users typed: a name with markup characters
+    // shows as typed, never read as markup.
+    void textShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("question");
+        for (const char *name : {"<b>Team & Day", "<i>x</i>", "a<br>b", "&amp;"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 error").arg(QLatin1String(name))))
+                << QString::fromLatin1(name) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 question").arg(QLatin1String(name))))
+                << QStringLiteral("Really delete \"%1\"?").arg(QLatin1String(name)) << true;
+        }
+    }
+    void textShownAsTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, question);
+        MessageBoxPrompter prompter = makePrompter();
+        SeenBox seen;
+        answerNextBox(question ? QMessageBox::No : QMessageBox::Ok, seen);
+        if (question)
+            prompter.askYesNo(text);
+        else
+            prompter.showError(text);
+        QCOMPARE(seen.text, text);
+        QCOMPARE(seen.format, Qt::PlainText);
     }
 
     void reachableThroughTheCoreFunctions()

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "core/datastore/Store.h"
 #include "core/filters/FilterSettings.h"
 #include "gui/editing/InputQuery.h"
 #include "gui/editing/TfrmCategory.h"
@@ -50,6 +51,25 @@ QStringList entries(Table &t, const QString &field)
     copy.open();
     for (; !copy.eof(); copy.next())
         list << copy.asString(field);
+    return list;
+}
+
+// Picks the entry in the grid, as a click does.
+void pick(TfrmCategory &dialog, const QString &text)
+{
+    auto *grid = dialog.findChild<QTableView *>("grid");
+    const QModelIndexList found =
+        grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    grid->setCurrentIndex(found.front());
+}
+
+QStringList shown(TfrmCategory &dialog)
+{
+    auto *grid = dialog.findChild<QTableView *>("grid");
+    QStringList list;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        list << grid->model()->index(r, 0).data().toString();
     return list;
 }
 
@@ -107,7 +127,7 @@ private Q_SLOTS:
         dialog.btAddClick();
         QCOMPARE(f.count("taskctgy"), 3);
 
-        f.dm.tblCat.gotoKey({"Calls"});
+        pick(dialog, "Calls");
         input.answers = {"Phone calls"};
         dialog.btEditClick();
         QCOMPARE(input.asked.takeLast(), QString("Edit an existing entry|Entry:|Calls"));
@@ -160,6 +180,113 @@ private Q_SLOTS:
         TfrmCategory::setCategoriesChangedHandler({});
     }
 
+    // Another workstation deletes an entry this list still shows; the user
+    // picks it: Edit and Delete say so, reread the list and change nothing
+    // else (never the entry the handle was on before).
+    void staleEntryIsNotReplaced_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("subject");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        for (const QString &e : engines()) {
+            for (const char *action : {"btEdit", "btDel"}) {
+                QTest::newRow(qPrintable(e + " category " + action))
+                    << e << false << action << "This category was deleted at another workstation.";
+                QTest::newRow(qPrintable(e + " subject " + action))
+                    << e << true << action << "This subject was deleted at another workstation.";
+            }
+        }
+    }
+    void staleEntryIsNotReplaced()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, subject);
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        ScriptedInput input;
+        Table &table = subject ? f.dm.tblSubject : f.dm.tblCat;
+        const QString field = subject ? "Subject" : "Category";
+        addEntries(table, field, {"Admin", "Calls"});
+        TfrmCategory dialog(table, subject);
+        dialog.show();
+        QCOMPARE(dialog.currentText(), QString("Admin"));
+
+        auto other = f.ts.openAnother();
+        Table theirs(*other, table.def().name);
+        theirs.open();
+        QVERIFY(theirs.findKey({"Calls"}));
+        theirs.remove();
+
+        pick(dialog, "Calls");
+        input.answers = {"Renamed"};
+        f.prompter.answer(true);
+        dialog.findChild<QPushButton *>(action)->click();
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Error), QStringList{message});
+        QVERIFY2(input.asked.isEmpty(), "no input box for an entry that is gone");
+        QVERIFY2(f.prompter.texts(Prompter::Kind::Question).isEmpty(), "no question for an entry that is gone");
+        QCOMPARE(entries(table, field), QStringList{"Admin"});
+        QCOMPARE(shown(dialog), QStringList{"Admin"});
+        QCOMPARE(table.state(), Table::State::Browse);
+        QVERIFY(buttonsEnabled(dialog));
+    }
+
+    // The list follows what other workstations change and keeps the entry
+    // the user picked.
+    void followsOtherDesks_data() { addEngineRows(); }
+    void followsOtherDesks()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        EditorFixture f(engine);
+        addEntries(f.dm.tblCat, "Category", {"Admin", "Calls", "Dues"});
+        f.ts.store().watcher()->start();
+        TfrmCategory dialog(f.dm.tblCat, false);
+        dialog.show();
+        pick(dialog, "Calls");
+
+        auto other = f.ts.openAnother();
+        Table theirs(*other, "taskctgy");
+        theirs.open();
+        QVERIFY(theirs.findKey({"Admin"}));
+        theirs.remove();
+        theirs.append();
+        theirs.setValue("Category", "Billing");
+        QVERIFY(theirs.post());
+
+        QTRY_COMPARE_WITH_TIMEOUT(shown(dialog), (QStringList{"Billing", "Calls", "Dues"}), 15000);
+        QCOMPARE(dialog.pickedText(), QString("Calls"));
+        QCOMPARE(dialog.currentText(), QString("Calls"));
+        QVERIFY(f.prompter.texts().isEmpty());
+    }
+
+    // Entries with markup characters show as typed and are chosen as typed.
+    void hostileEntriesShowAsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << "<b>Team & Day";
+        QTest::newRow("italic") << "<i>x</i>";
+        QTest::newRow("line break") << "a<br>b";
+        QTest::newRow("entity") << "&amp;";
+    }
+    void hostileEntriesShowAsTyped()
+    {
+        QFETCH(QString, name);
+        EditorFixture f(QStringLiteral("sqlite"));
+        addEntries(f.dm.tblCat, "Category", {"Admin", name});
+        TfrmCategory dialog(f.dm.tblCat, false);
+        dialog.show();
+        QVERIFY(shown(dialog).contains(name));
+        pick(dialog, name);
+        f.prompter.answer(false);
+        dialog.btDelClick();
+        QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList{"Really delete?"});
+        dialog.okClick();
+        QCOMPARE(dialog.chosen(), name);
+    }
+
     void deleteOnEmptyListAsksNothing_data() { addEngineRows(); }
     void deleteOnEmptyListAsksNothing()
     {
@@ -206,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(table.state(), Table::State::Browse);
         QVERIFY(buttonsEnabled(dialog));
         // Renaming onto an existing entry is refused the same way.
-        table.gotoKey({"Admin"});
+        pick(dialog, "Admin");
         input.answers = {"Calls"};
         dialog.btEditClick();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Warning).size(), 2);

@@ -3,12 +3,16 @@
 
 #include "core/common/DateFormats.h"
 #include "core/common/Prompter.h"
+#include "core/common/Session.h"
+#include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/HolidayRule.h"
+#include "core/holidays/IcsHolidays.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "core/startup/DisplayFormats.h"
 #include "gui/common/MonthCalendar.h"
+#include "gui/common/TableFollower.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/FilePick.h"
 #include "gui/editing/TfrmPickDate.h"
@@ -28,18 +32,24 @@
 #include "support/TestRows.h"
 #include "support/TestStores.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -89,6 +99,40 @@ QMap<QString, QVariant> recordOf(const Table &t, const QStringList &fields)
     for (const QString &f : fields)
         m[f] = t.value(f);
     return m;
+}
+
+QStringList names(const TfrmHoliday &list)
+{
+    QStringList shown;
+    for (int r = 0; r < list.model()->rowCount(); ++r)
+        shown << list.model()->index(r, 0).data().toString();
+    return shown;
+}
+
+// Picks the holiday in the grid, as a click does.
+void pick(TfrmHoliday &list, const QString &name)
+{
+    const int row = int(names(list).indexOf(name));
+    QVERIFY2(row >= 0, qPrintable(name));
+    list.grid()->setCurrentIndex(list.model()->index(row, 0));
+}
+
+QString pickedName(const TfrmHoliday &list) { return list.grid()->currentIndex().siblingAtColumn(0).data().toString(); }
+
+// Whether a label shows its text as it is, not read as markup.
+bool showsAsTyped(const QLabel *label)
+{
+    return label->textFormat() == Qt::PlainText ||
+           (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+}
+
+// Closes whatever dialog is up, as its Cancel or close box does.
+void rejectDialog(QWidget *w)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(w))
+        dialog->reject();
+    else
+        w->close();
 }
 
 } // namespace
@@ -260,6 +304,309 @@ private Q_SLOTS:
         QCOMPARE(o.prompter.texts(Prompter::Kind::Error), QStringList{"Nothing to edit"});
     }
 
+    // Another workstation deletes a holiday that this list still shows; the
+    // user picks it and acts on it: the list says so, rereads, and opens or
+    // changes nothing (never the holiday the handle was on before).
+    void staleHolidayIsNotReplaced_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("button");
+        for (const QString &e : test::engines()) {
+            for (const char *b : {"btEdit", "btDel", "btClone"})
+                QTest::newRow(qPrintable(e + " " + b)) << e << QString::fromLatin1(b);
+        }
+    }
+    void staleHolidayIsNotReplaced()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, button);
+        DV_REQUIRE_ENGINE(engine);
+        Office o(engine);
+        o.addHoliday("H1", "New Year's Day", QDate(2026, 1, 1), QDate(2026, 1, 1));
+        o.addHoliday("H2", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10));
+        Options::current().confirmDelete = false;
+        TfrmHoliday list(*o.data);
+        list.show();
+        QCOMPARE(pickedName(list), QStringLiteral("New Year's Day"));
+
+        auto other = o.ts.openAnother();
+        Table theirs(*other, QStringLiteral("taskhol"));
+        theirs.open();
+        QVERIFY(theirs.findKey({7, QStringLiteral("H2")}));
+        theirs.remove();
+
+        pick(list, QStringLiteral("Inventory"));
+        ModalScript script({[](QWidget *w) { w->findChild<QPushButton *>("btOK")->click(); }});
+        list.findChild<QPushButton *>(button)->click();
+        QVERIFY2(script.seen.isEmpty(), qPrintable(script.seen.join(", ")));
+        QCOMPARE(o.prompter.texts(), QStringList{TfrmHoliday::goneText()});
+        QCOMPARE(names(list), QStringList{"New Year's Day"});
+        QCOMPARE(list.table().state(), Table::State::Browse);
+        Table t(o.ts.store(), QStringLiteral("taskhol"));
+        t.open();
+        QCOMPARE(t.recordCount(), 1);
+        QCOMPARE(t.asString("Holiday"), QStringLiteral("New Year's Day"));
+        QVERIFY(t.isNull("AddDate"));
+    }
+
+    // The list follows what other workstations change, keeping the holiday
+    // picked; while an editor opened from it is up, the reread waits.
+    void listFollowsOtherDesks_data() { test::addEngineRows(); }
+    void listFollowsOtherDesks()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        Office o(engine);
+        o.addHoliday("H1", "New Year's Day", QDate(2026, 1, 1), QDate(2026, 1, 1));
+        o.addHoliday("H2", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10));
+        o.ts.store().watcher()->start();
+        TfrmHoliday list(*o.data);
+        list.show();
+        pick(list, QStringLiteral("Inventory"));
+
+        auto other = o.ts.openAnother();
+        Table theirs(*other, QStringLiteral("taskhol"));
+        theirs.open();
+        QVERIFY(theirs.findKey({1, QStringLiteral("H1")}));
+        theirs.remove();
+        test::insertRow(*other, QStringLiteral("taskhol"),
+                        {{"Recno", "H3"},
+                         {"Holiday", "Bridge day"},
+                         {"Global", true},
+                         {"Fixed", true},
+                         {"FixStart", QDate(2026, 3, 20)},
+                         {"FixEnd", QDate(2026, 3, 20)},
+                         {"Imonth", 3},
+                         {"MonthDay", 20}});
+        QTRY_COMPARE_WITH_TIMEOUT(names(list), (QStringList{"Bridge day", "Inventory"}), 15000);
+        QCOMPARE(pickedName(list), QStringLiteral("Inventory"));
+        QCOMPARE(list.table().asString("Holiday"), QStringLiteral("Inventory"));
+
+        bool waited = false;
+        ModalScript script({[&](QWidget *w) {
+            const auto close = qScopeGuard([w] { w->findChild<QPushButton *>("btCancel")->click(); });
+            test::insertRow(*other, QStringLiteral("taskhol"),
+                            {{"Recno", "H4"},
+                             {"Holiday", "Harvest"},
+                             {"Global", true},
+                             {"Fixed", true},
+                             {"FixStart", QDate(2026, 9, 4)},
+                             {"FixEnd", QDate(2026, 9, 4)},
+                             {"Imonth", 9},
+                             {"MonthDay", 4}});
+            QTRY_VERIFY_WITH_TIMEOUT(list.follower()->pending(), 15000);
+            QCOMPARE(names(list), (QStringList{"Bridge day", "Inventory"}));
+            waited = true;
+        }});
+        list.findChild<QPushButton *>("btEdit")->click();
+        QCOMPARE(script.seen, QStringList{"dv::TfrmEditHoliday:Edit Holiday"});
+        QVERIFY(waited);
+        QTRY_COMPARE_WITH_TIMEOUT(names(list), (QStringList{"Bridge day", "Inventory", "Harvest"}), 15000);
+        QTRY_VERIFY(!list.follower()->pending());
+        QCOMPARE(pickedName(list), QStringLiteral("Inventory"));
+        QVERIFY(o.prompter.texts().isEmpty());
+    }
+
+    // A save the store refuses (the changed month gives a key another
+    // holiday has) keeps Edit Holiday open with everything typed; a save
+    // that works then closes it.
+    void editorKeepsTypingWhenSaveFails_data() { test::addEngineRows(); }
+    void editorKeepsTypingWhenSaveFails()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        Office o(engine);
+        o.addHoliday("H1", "Team day", QDate(2026, 3, 2), QDate(2026, 3, 2));
+        o.addHoliday("H1", "Fair", QDate(2026, 7, 6), QDate(2026, 7, 6));
+        TfrmHoliday list(*o.data);
+        list.show();
+        pick(list, QStringLiteral("Team day"));
+        bool checked = false;
+        ModalScript script({[&](QWidget *w) {
+            auto *editor = qobject_cast<TfrmEditHoliday *>(w);
+            QVERIFY(editor);
+            const auto close = qScopeGuard([editor] {
+                if (editor->isVisible())
+                    editor->reject();
+            });
+            HolidayFields &f = *editor->fields();
+            f.name->setText(QStringLiteral("Team outing"));
+            f.start->setDate(QDate(2026, 7, 6));
+            f.end->setDate(QDate(2026, 7, 7));
+            editor->findChild<QPushButton *>("btOK")->click();
+            QCOMPARE(o.prompter.texts(Prompter::Kind::Error).size(), 1);
+            QVERIFY(editor->isVisible());
+            QCOMPARE(f.name->text(), QStringLiteral("Team outing"));
+            QCOMPARE(f.start->date(), QDate(2026, 7, 6));
+            QCOMPARE(f.end->date(), QDate(2026, 7, 7));
+            f.start->setDate(QDate(2026, 3, 9));
+            f.end->setDate(QDate(2026, 3, 10));
+            editor->findChild<QPushButton *>("btOK")->click();
+            QVERIFY(!editor->isVisible());
+            checked = true;
+        }});
+        list.findChild<QPushButton *>("btEdit")->click();
+        QVERIFY(checked);
+        Table t(o.ts.store(), QStringLiteral("taskhol"));
+        t.open();
+        QVERIFY(t.findKey({3, QStringLiteral("H1")}));
+        QCOMPARE(t.asString("Holiday"), QStringLiteral("Team outing"));
+        QCOMPARE(t.asDate("FixEnd"), QDate(2026, 3, 10));
+        QVERIFY(t.findKey({7, QStringLiteral("H1")}));
+        QCOMPARE(t.asString("Holiday"), QStringLiteral("Fair"));
+        QCOMPARE(names(list), (QStringList{"Team outing", "Fair"}));
+        QCOMPARE(pickedName(list), QStringLiteral("Team outing"));
+        QCOMPARE(list.table().state(), Table::State::Browse);
+    }
+
+    // Enter, Delete and the Alt-letters of the holiday list do the list's
+    // things and never a command of the main window behind it.
+    void listKeysStayInTheList()
+    {
+        OfficeFixture office(kToday);
+        ScriptedPrompter prompter;
+        office.addHoliday(QStringLiteral("Spring day"), kToday);
+        office.show();
+        QStringList mainCommands;
+        for (QAction *a : office.window().findChildren<QAction *>())
+            connect(a, &QAction::triggered, this, [&mainCommands, a] { mainCommands << a->objectName(); });
+        for (QShortcut *s : office.window().findChildren<QShortcut *>())
+            connect(s, &QShortcut::activated, this, [&mainCommands, s] { mainCommands << s->key().toString(); });
+        for (QMenu *m : office.window().findChildren<QMenu *>())
+            connect(m, &QMenu::aboutToShow, this, [&mainCommands, m] { mainCommands << m->objectName(); });
+
+        TfrmHoliday list(office.data(), &office.window());
+        list.show();
+        QApplication::setActiveWindow(&list);
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.grid()->setFocus();
+        Options::current().confirmDelete = true;
+
+        // Delete and Alt+D ask about the picked holiday (answered No).
+        // (A button's Alt-letter clicks it a moment after the key.)
+        prompter.answer(false);
+        QTest::keyClick(list.grid(), Qt::Key_Delete);
+        QCOMPARE(prompter.texts(Prompter::Kind::Question), QStringList{"Really delete \"Spring day\"?"});
+        prompter.answer(false);
+        QTest::keyClick(list.grid(), Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(prompter.texts(Prompter::Kind::Question),
+                     QStringList({"Really delete \"Spring day\"?", "Really delete \"Spring day\"?"}));
+
+        // Alt+E, Alt+A, Alt+P and Alt+I open the list's dialogs.
+        const QList<QPair<Qt::Key, QString>> opened = {
+            {Qt::Key_E, "dv::TfrmEditHoliday:Edit Holiday"},
+            {Qt::Key_A, "dv::TfrmHolidayWizard:Add a new Holiday Wizard"},
+            {Qt::Key_P, "QPrintPreviewDialog:"},
+            {Qt::Key_I, "dv::TfrmImport:Import International Holidays"},
+        };
+        for (const auto &[key, seen] : opened) {
+            ModalScript script({rejectDialog});
+            QTest::keyClick(list.grid(), key, Qt::AltModifier);
+            QTRY_COMPARE(script.seen.size(), 1);
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            // The keyboard back to the list, as the desktop gives it back.
+            QApplication::setActiveWindow(&list);
+            QVERIFY(QTest::qWaitForWindowActive(&list));
+            QVERIFY2(script.seen.front().startsWith(seen), qPrintable(script.seen.front()));
+        }
+        // Alt+C clones.
+        QTest::keyClick(list.grid(), Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(names(list), (QStringList{"Spring day", "Spring day"}));
+        QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList());
+        QCOMPARE(mainCommands, QStringList());
+
+        // Enter is the list's default button, Close.
+        QTest::keyClick(list.grid(), Qt::Key_Return);
+        QVERIFY(!list.isVisible());
+        QCOMPARE(list.result(), int(QDialog::Accepted));
+        QCOMPARE(mainCommands, QStringList());
+    }
+
+    // Names as users type them, markup characters and all, show as typed
+    // on every holiday screen.
+    void hostileNamesShowAsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << "<b>Team & Day";
+        QTest::newRow("italic") << "<i>x</i>";
+        QTest::newRow("line break") << "a<br>b";
+        QTest::newRow("entity") << "&amp;";
+    }
+    void hostileNamesShowAsTyped()
+    {
+        QFETCH(QString, name);
+        Office o(QStringLiteral("sqlite"));
+
+        // The wizard's last page.
+        {
+            TfrmHolidayWizard w(o.data->store(), o.data->tblUsers);
+            w.show();
+            w.btNextClick();
+            w.fields()->name->setText(name);
+            w.btNextClick();
+            w.fields()->onlyUsers->setChecked(true);
+            w.fields()->who->setText(name + QStringLiteral(";"));
+            for (int i = 0; i < 3; ++i)
+                w.btNextClick();
+            QCOMPARE(w.page(), int(TfrmHolidayWizard::Finish));
+            auto *summary = w.findChild<QLabel *>("lblSummary");
+            QCOMPARE(summary->text(), w.summaryText());
+            QVERIFY(summary->text().startsWith(QLatin1Char('"') + name + QStringLiteral("\" for user(s) \"") + name));
+            QVERIFY(showsAsTyped(summary));
+            w.btAddClick();
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+        }
+
+        // The list, its delete question and the editor.
+        TfrmHoliday list(*o.data);
+        list.show();
+        QCOMPARE(names(list), QStringList{name});
+        QCOMPARE(list.model()->index(0, 3).data().toString(), name + QStringLiteral(";"));
+        o.prompter.answer(false);
+        Options::current().confirmDelete = true;
+        list.btDelClick();
+        QCOMPARE(o.prompter.texts(Prompter::Kind::Question),
+                 QStringList{QStringLiteral("Really delete \"") + name + QStringLiteral("\"?")});
+        ModalScript script({[&](QWidget *w) {
+            auto *editor = qobject_cast<TfrmEditHoliday *>(w);
+            QCOMPARE(editor->fields()->name->text(), name);
+            QCOMPARE(editor->fields()->who->text(), name + QStringLiteral(";"));
+            editor->reject();
+        }});
+        list.btEditClick();
+        QCOMPARE(script.seen.size(), 1);
+        for (const QLabel *label : list.findChildren<QLabel *>())
+            QVERIFY2(showsAsTyped(label), qPrintable(label->objectName()));
+
+        // Show Holidays (for a user named in the Who list).
+        Session::current().currentUserId = name;
+        {
+            TfrmShowHolidays dialog(o.ts.store(), kToday);
+            QCOMPARE(dialog.grid()->rowCount(), 1);
+            QCOMPARE(dialog.grid()->item(0, 0)->text(), name);
+            for (const QLabel *label : dialog.findChildren<QLabel *>())
+                QVERIFY2(showsAsTyped(label), qPrintable(label->objectName()));
+        }
+
+        // The preview of a file's holidays and the events it leaves out.
+        QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
+                         "BEGIN:VEVENT\r\nUID:1\r\nDTSTART;VALUE=DATE:20260403\r\nSUMMARY:" +
+                         name.toUtf8() +
+                         "\r\nEND:VEVENT\r\n"
+                         "BEGIN:VEVENT\r\nUID:2\r\nDTSTART:20260404T100000Z\r\nSUMMARY:" +
+                         name.toUtf8() + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        QBuffer buffer(&ics);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const IcsHolidayFile file = ReadIcsHolidays(buffer);
+        QCOMPARE(file.holidays.size(), 1);
+        TfrmIcsPreview preview(QStringLiteral("holidays.ics"), file);
+        QCOMPARE(preview.list()->topLevelItem(0)->text(1), name);
+        auto *skipped = preview.findChild<QLabel *>("lblSkipped");
+        QVERIFY(skipped);
+        QVERIFY2(skipped->text().contains(name), qPrintable(skipped->text()));
+        QVERIFY(showsAsTyped(skipped));
+    }
+
     void wizardPages()
     {
         Office o(QStringLiteral("sqlite"));
@@ -420,6 +767,10 @@ private Q_SLOTS:
         QCOMPARE(t.asInteger("MonthDay"), 1);
         QVERIFY(t.asBoolean("Global"));
         QCOMPARE(t.asString("Who"), QStringLiteral("Everybody"));
+        // Stamped as added, by whom and when, as a holiday added by hand is.
+        QCOMPARE(t.asString("AddWho"), QStringLiteral("ABC"));
+        QCOMPARE(t.asDate("AddDate"), kToday);
+        QCOMPARE(t.asTime("AddTime"), QTime(10, 0));
     }
 
     void importFile_data()

@@ -2,6 +2,7 @@
 
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
+#include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/options/Options.h"
 #include "core/startup/PasswordHash.h"
@@ -194,6 +195,45 @@ private Q_SLOTS:
         QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("btOK")), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.whoList(), output);
+    }
+
+    // Users added and removed at another workstation show at once; the
+    // users picked so far stay picked.
+    void pickListFollowsOtherDesks_data() { test::addEngineRows(); }
+    void pickListFollowsOtherDesks()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        test::TestStore ts(engine);
+        addUsers(ts.store(), {{QStringLiteral("AB"), QStringLiteral("Anna Berg"), QString()},
+                              {QStringLiteral("CD"), QStringLiteral("Carl Dahl"), QString()},
+                              {QStringLiteral("EF"), QStringLiteral("Eva Fink"), QString()}});
+        ts.store().watcher()->start();
+        Table users(ts.store(), QStringLiteral("taskuser"));
+        users.open();
+        TfrmWho dlg(users);
+        dlg.setWhoList(QStringLiteral("CD;"));
+        dlg.show();
+        QListWidget *list = pickList(dlg);
+        list->item(2)->setSelected(true);
+
+        auto other = ts.openAnother();
+        addUsers(*other, {{QStringLiteral("BB"), QStringLiteral("Bea Bauer"), QString()}});
+        Table theirs(*other, QStringLiteral("taskuser"));
+        theirs.open();
+        QVERIFY(theirs.findKey({QStringLiteral("AB")}));
+        theirs.remove();
+
+        const auto ids = [list] {
+            QStringList shown;
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->item(i)->data(Qt::UserRole).toString() + (list->item(i)->isSelected() ? "*" : "");
+            return shown;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(ids(), (QStringList{"BB", "CD*", "EF*"}), 15000);
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("btOK")), Qt::LeftButton);
+        QCOMPARE(dlg.whoList(), QStringLiteral("CD;EF;"));
+        QVERIFY(m_prompter->texts().isEmpty());
     }
 
     void cancelKeepsTheGivenList()

@@ -15,7 +15,7 @@ StatusNotices::StatusNotices(QStatusBar *bar) : QObject(bar)
     m_label->hide();
     // Left of the clock and of the filter note: a permanent part of the bar,
     // so that a menu's status tip passing over the bar does not wipe it.
-    bar->insertPermanentWidget(0, m_label, 1);
+    bar->insertPermanentWidget(0, m_label);
 }
 
 void StatusNotices::set(Kind kind, const QString &text)

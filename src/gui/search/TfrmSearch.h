@@ -21,7 +21,8 @@ class Store;
 // window without blocking it, stepping through the daily tasks (by date and
 // time) or the to-dos (by category) that the filter accepts, looking for a
 // text in the subject and in the notes as the user sees them. Each hit moves
-// the main window to the record.
+// the main window to the record. The keys typed here act here only (Enter
+// presses Next, the Alt letters its own buttons), never in the main window.
 class TfrmSearch : public QDialog {
     Q_OBJECT
 public:

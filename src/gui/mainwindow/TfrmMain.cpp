@@ -55,6 +55,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +66,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -567,7 +569,15 @@ void TfrmMain::WriteOutAlxFile()
 {
     if (!m_data)
         return;
-    const AlxResult result = dv::WriteOutAlxFile(*m_data, m_dataFolder);
+    // An office on a database server has no shared data folder: the file
+    // then goes to this workstation's own data folder, where the alarm
+    // program of this workstation reads it.
+    QString folder = m_dataFolder;
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QDir().mkpath(folder);
+    }
+    const AlxResult result = dv::WriteOutAlxFile(*m_data, folder);
     // The alarm program reads the file: while it cannot be rebuilt, alarms
     // and mail no longer reach the user, who must know it. A database out
     // of reach has its own notice.

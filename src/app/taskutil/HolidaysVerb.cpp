@@ -26,9 +26,10 @@ using namespace dv;
 struct Exit {
     int code;
     QString text;
+    bool usage = false;
 };
 
-Exit usage(const QString &text) { return {2, text}; }
+Exit usage(const QString &text) { return {2, text, true}; }
 
 std::unique_ptr<Store> openStore(const QString &alias)
 {
@@ -169,7 +170,8 @@ int holidaysCommand(const QString &alias, const QStringList &args)
         throw usage(sub.isEmpty() ? QStringLiteral("holidays needs list, import or import-ics")
                                   : QStringLiteral("Unknown holidays command %1").arg(sub));
     } catch (const Exit &e) {
-        err() << "taskutil: " << e.text << Qt::endl;
+        err() << (e.usage ? usageFault(QStringLiteral("holidays"), e.text) : QStringLiteral("taskutil: ") + e.text)
+              << Qt::endl;
         return e.code;
     } catch (const EngineError &e) {
         err() << "taskutil: " << e.message() << Qt::endl;

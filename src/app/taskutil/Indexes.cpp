@@ -1,4 +1,5 @@
 #include "Indexes.h"
+#include "Terminal.h"
 
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
@@ -11,7 +12,7 @@ namespace taskutil {
 int cmdIndexes(const QString &alias, const QStringList &args)
 {
     if (!args.isEmpty()) {
-        QTextStream(stderr) << "taskutil: indexes takes no arguments" << Qt::endl;
+        err() << usageFault(QStringLiteral("indexes"), QStringLiteral("indexes takes no arguments")) << Qt::endl;
         return 2;
     }
     auto store = dv::openOfficeStore(alias);

@@ -1,4 +1,5 @@
 #include "MailVerbs.h"
+#include "Terminal.h"
 
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
@@ -31,9 +32,9 @@ namespace U = Fields::Users;
 QString isoTime(const QTime &t) { return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString(); }
 QString isoDate(const QDate &d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
 
-int usage(QTextStream &err, const QString &text)
+int usage(QTextStream &err, const QString &verb, const QString &text)
 {
-    err << "taskutil: " << text << Qt::endl;
+    err << usageFault(verb, text) << Qt::endl;
     return 2;
 }
 
@@ -47,7 +48,7 @@ bool knownUser(Store &store, const QString &id)
 int mailSend(Store &store, const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.size() < 3)
-        return usage(err, QStringLiteral("mail send needs FROM, TO and SUBJECT"));
+        return usage(err, QStringLiteral("mail"), QStringLiteral("mail send needs FROM, TO and SUBJECT"));
     const QString from = args[0].trimmed().toUpper();
     const QString to = args[1].trimmed().toUpper();
     const QString subject = args[2];
@@ -62,7 +63,7 @@ int mailSend(Store &store, const QStringList &args, QTextStream &out, QTextStrea
             note = args[++i];
             haveNote = true;
         } else {
-            return usage(err, QStringLiteral("Unknown option %1").arg(args[i]));
+            return usage(err, QStringLiteral("mail"), QStringLiteral("Unknown option %1").arg(args[i]));
         }
     }
     if (!knownUser(store, from)) {
@@ -142,13 +143,13 @@ int cmdMail(Store &store, const QStringList &args, QTextStream &out, QTextStream
         return mailList(store, args[1].trimmed().toUpper(), out);
     if (sub == QLatin1String("pending") && args.size() == 2)
         return mailPending(store, args[1].trimmed().toUpper(), out, err);
-    return usage(err, QStringLiteral("mail send, mail list ID or mail pending ID"));
+    return usage(err, QStringLiteral("mail"), QStringLiteral("mail send, mail list ID or mail pending ID"));
 }
 
 int cmdBroadcast(Store &store, const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.size() != 3)
-        return usage(err, QStringLiteral("broadcast takes FROM, TO and TEXT"));
+        return usage(err, QStringLiteral("broadcast"), QStringLiteral("broadcast takes FROM, TO and TEXT"));
     const QString from = args[0].trimmed().toUpper();
     const QString to = args[1].trimmed();
     if (!knownUser(store, from)) {

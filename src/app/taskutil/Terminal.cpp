@@ -71,4 +71,11 @@ bool isNetworkFileSystem(const QString &folder)
     }
 }
 
+QString usageFault(const QString &verb, const QString &fault)
+{
+    const QString help =
+        verb.isEmpty() ? QStringLiteral("taskutil --help") : QStringLiteral("taskutil %1 --help").arg(verb);
+    return QStringLiteral("taskutil: %1 (see %2)").arg(fault, help);
+}
+
 } // namespace taskutil

@@ -19,4 +19,8 @@ bool readSecret(const QString &prompt, QString &out);
 // locks cannot be trusted.
 bool isNetworkFileSystem(const QString &folder);
 
+// The one line a bad command line gets on standard error: the fault, and
+// where the verb's own usage is told.
+QString usageFault(const QString &verb, const QString &fault);
+
 } // namespace taskutil

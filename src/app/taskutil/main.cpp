@@ -66,6 +66,47 @@ QString usageText()
     return QString::fromLatin1(kUsage).replace(QLatin1String("%MAIL%"), QLatin1String(taskutil::kMailUsage));
 }
 
+// The verb a usage line is about: the word after "taskutil" and the
+// optional "[--alias NAME]".
+QString verbOfUsageLine(const QString &line)
+{
+    QString rest = line.trimmed().mid(QStringLiteral("taskutil ").size());
+    if (rest.startsWith(QLatin1String("[--alias NAME] ")))
+        rest = rest.mid(QStringLiteral("[--alias NAME] ").size());
+    return rest.section(QLatin1Char(' '), 0, 0);
+}
+
+// The usage of one verb: its lines of the full usage with their
+// continuation lines, and the closing notes that concern it. Empty for a
+// word that is no verb.
+QString verbUsage(const QString &verb)
+{
+    QString lines;
+    bool inVerb = false;
+    const QStringList all = usageText().split(QLatin1Char('\n'));
+    for (const QString &line : all) {
+        if (line.startsWith(QLatin1String("  taskutil ")))
+            inVerb = verbOfUsageLine(line) == verb;
+        else if (!line.startsWith(QLatin1String("      ")))
+            inVerb = false;
+        if (inVerb)
+            lines += line + QLatin1Char('\n');
+    }
+    if (lines.isEmpty())
+        return {};
+    if (verb != QLatin1String("init") && verb != QLatin1String("alias"))
+        lines += QStringLiteral("The alias defaults to PLANDEX.\n");
+    if (verb == QLatin1String("user"))
+        lines +=
+            QStringLiteral("Passwords are read from the terminal, or from standard input when it is not a terminal.\n");
+    return QStringLiteral("usage:\n") + lines;
+}
+
+bool asksForHelp(const QStringList &args)
+{
+    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
+}
+
 struct UsageError {
     QString text;
 };
@@ -427,16 +468,31 @@ int main(int argc, char **argv)
     }
     QStringList args = app->arguments().mid(1);
     QString alias = QStringLiteral("PLANDEX");
+    QString cmd;
     try {
         if (args.size() >= 2 && args[0] == QLatin1String("--alias") && args.value(2) != QString()) {
             alias = args[1];
             args = args.mid(2);
         }
-        if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-            out() << usageText();
-            return args.isEmpty() ? 2 : 0;
+        if (args.isEmpty()) {
+            err() << usageText();
+            return 2;
         }
-        const QString cmd = args.takeFirst();
+        if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+            out() << usageText();
+            return 0;
+        }
+        cmd = args.takeFirst();
+        const QString help = verbUsage(cmd);
+        if (help.isEmpty()) {
+            const QString word = cmd;
+            cmd.clear(); // the hint goes to the general usage
+            throw UsageError{QStringLiteral("Unknown command %1").arg(word)};
+        }
+        if (asksForHelp(args)) {
+            out() << help;
+            return 0;
+        }
         if (cmd == QLatin1String("init"))
             return cmdInit(args);
         if (cmd == QLatin1String("alias"))
@@ -457,7 +513,7 @@ int main(int argc, char **argv)
             return taskutil::cmdIndexes(alias, args);
         throw UsageError{QStringLiteral("Unknown command %1").arg(cmd)};
     } catch (const UsageError &e) {
-        err() << "taskutil: " << e.text << Qt::endl << usageText();
+        err() << taskutil::usageFault(cmd, e.text) << Qt::endl;
         return 2;
     } catch (const Failure &e) {
         err() << "taskutil: " << e.text << Qt::endl;

@@ -73,11 +73,13 @@ private Q_SLOTS:
             << "taskutil: Unknown country \"Atlantis\"; the countries are: Australia, Austria, Belgium, Brazil, "
                "Canada - English, Canada - French, Denmark, Finland, France, Germany, Ireland, Italy, Japan, "
                "Netherlands, New Zealand, Norway, Portugal, South Africa, Spain, Sweden, Switzerland, United Kingdom, "
-               "United States";
-        QTest::newRow("unknown holiday") << QStringList{"holidays", "import", "France", "--only", "Thanksgiving"} << 2
-                                         << "taskutil: France has no holiday \"Thanksgiving\"";
-        QTest::newRow("bad year") << QStringList{"holidays", "list", "--year", "next"} << 2
-                                  << "taskutil: --year needs a year such as 2026: \"next\"";
+               "United States (see taskutil holidays --help)";
+        QTest::newRow("unknown holiday")
+            << QStringList{"holidays", "import", "France", "--only", "Thanksgiving"} << 2
+            << "taskutil: France has no holiday \"Thanksgiving\" (see taskutil holidays --help)";
+        QTest::newRow("bad year")
+            << QStringList{"holidays", "list", "--year", "next"} << 2
+            << "taskutil: --year needs a year such as 2026: \"next\" (see taskutil holidays --help)";
         QTest::newRow("not a calendar") << QStringList{"holidays", "import-ics", "BINARY"} << 1
                                         << "taskutil: The file is not an iCalendar (.ics) file.";
     }

@@ -385,7 +385,7 @@ private Q_SLOTS:
         QCOMPARE(r.out, QString("User \"BOB\" OK\n1 messages sent, 0 could not be sent\n"));
         r = run({"broadcast", "ANN", "Everybody"});
         QCOMPARE(r.exitCode, 2);
-        QCOMPARE(r.err, QString("taskutil: broadcast takes FROM, TO and TEXT\n"));
+        QCOMPARE(r.err, QString("taskutil: broadcast takes FROM, TO and TEXT (see taskutil broadcast --help)\n"));
     }
 
     // A send with its copies and the recipients' counters is one

@@ -94,9 +94,11 @@ private Q_SLOTS:
         QTest::newRow("nothing to print") << QStringList{"report", "holidays"} << 1 << "taskutil: Nothing to print\n";
         QTest::newRow("no record in range")
             << QStringList{"report", "daily-details", "--from", "2027-01-01"} << 1 << "taskutil: Nothing to print\n";
-        QTest::newRow("unknown kind") << QStringList{"report", "weekly"} << 2 << "taskutil: Unknown report weekly\n";
-        QTest::newRow("bad date") << QStringList{"report", "mail", "--from", "1.4.2026"} << 2
-                                  << "taskutil: --from takes a date as YYYY-MM-DD: \"1.4.2026\"\n";
+        QTest::newRow("unknown kind") << QStringList{"report", "weekly"} << 2
+                                      << "taskutil: Unknown report weekly (see taskutil report --help)\n";
+        QTest::newRow("bad date")
+            << QStringList{"report", "mail", "--from", "1.4.2026"} << 2
+            << "taskutil: --from takes a date as YYYY-MM-DD: \"1.4.2026\" (see taskutil report --help)\n";
         QTest::newRow("unknown user") << QStringList{"report", "mail", "--user", "ZZ"} << 1
                                       << "taskutil: User ZZ is unknown\n";
     }
@@ -107,7 +109,7 @@ private Q_SLOTS:
         const test::TaskutilResult r = run(args + QStringList{"--pdf", pdf});
         QTEST(r.exitCode, "exitCode");
         QFETCH(QString, message);
-        QCOMPARE(r.err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'), message); // usage may follow
+        QCOMPARE(r.err, message); // one line, nothing more
         QVERIFY(!QFile::exists(pdf));
     }
 };

@@ -122,6 +122,73 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(message) || r.out.contains(message), qPrintable(r.err + r.out));
     }
 
+    // Every verb the usage names tells its own usage on --help, on standard
+    // output with exit 0, and only its own lines.
+    void everyVerbHasItsOwnHelp()
+    {
+        const auto full = run({"--help"});
+        QCOMPARE(full.exitCode, 0);
+        QSet<QString> verbs;
+        static const QRegularExpression line(R"(^  taskutil (?:\[--alias NAME\] )?(\S+))");
+        for (const QString &l : full.out.split('\n')) {
+            const auto m = line.match(l);
+            if (m.hasMatch())
+                verbs.insert(m.captured(1));
+        }
+        QVERIFY2(verbs.size() >= 9,
+                 qPrintable(full.out)); // init alias user locks indexes report holidays mail broadcast
+        for (const QString &verb : std::as_const(verbs)) {
+            const auto r = run({verb, "--help"});
+            QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(verb + ": " + r.err));
+            QVERIFY2(r.out.startsWith("usage:\n"), qPrintable(r.out));
+            int lines = 0;
+            for (const QString &l : r.out.split('\n')) {
+                const auto m = line.match(l);
+                if (m.hasMatch()) {
+                    QCOMPARE(m.captured(1), verb);
+                    ++lines;
+                }
+            }
+            QVERIFY2(lines >= 1, qPrintable(verb + ":\n" + r.out));
+        }
+        // A sub-command's help is its verb's.
+        const auto sub = run({"holidays", "import", "--help"});
+        QCOMPARE(sub.exitCode, 0);
+        QVERIFY(sub.out.contains("holidays import COUNTRY"));
+        QVERIFY(!sub.out.contains(" mail "));
+    }
+
+    // A bad command line gets one line: the fault and where to read more.
+    void usageFaultIsOneLineWithAHint_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("unknown command") << QStringList{"frobnicate"}
+                                         << "taskutil: Unknown command frobnicate (see taskutil --help)";
+        QTest::newRow("init") << QStringList{"init"}
+                              << "taskutil: init takes a folder, or --alias NAME (see taskutil init --help)";
+        QTest::newRow("user option") << QStringList{"user", "add", "AB", "Ann", "--boss"}
+                                     << "taskutil: Unknown option --boss (see taskutil user --help)";
+        QTest::newRow("mail") << QStringList{"mail", "send", "AB"}
+                              << "taskutil: mail send needs FROM, TO and SUBJECT (see taskutil mail --help)";
+        QTest::newRow("holidays") << QStringList{"holidays", "frob"}
+                                  << "taskutil: Unknown holidays command frob (see taskutil holidays --help)";
+        QTest::newRow("indexes") << QStringList{"indexes", "now"}
+                                 << "taskutil: indexes takes no arguments (see taskutil indexes --help)";
+    }
+    void usageFaultIsOneLineWithAHint()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, line);
+        const QString folder = m_dir.filePath(QString("faults-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QCOMPARE(run({"init", folder}).exitCode, 0);
+        QCOMPARE(run({"alias", "set", "PLANDEX", folder}).exitCode, 0);
+        const auto r = run(args);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, line + "\n");
+        QVERIFY(r.out.isEmpty());
+    }
+
     void userIdIsChecked()
     {
         const QString folder = m_dir.filePath("ids");

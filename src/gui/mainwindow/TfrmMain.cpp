@@ -47,6 +47,7 @@
 #include "gui/startup/AppContext.h"
 #include "gui/startup/TfrmNewPassword.h"
 
+#include <QTimer>
 #include <utility>
 
 #include <QAction>
@@ -257,6 +258,14 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        // The splash has done its work once the window is there: it goes as
+        // soon as the window has painted, never staying over the dialogs the
+        // user opens next. The four-second trigger stays as the fallback.
+        if (m_splashTrigger)
+            QTimer::singleShot(0, this, [this] {
+                if (m_timers->isActive(m_splashTrigger))
+                    m_timers->fire(m_splashTrigger);
+            });
     }
 }
 
@@ -608,7 +617,7 @@ void TfrmMain::TimerPoolAllTriggers(int handle)
     } else if (handle == m_splashTrigger) {
         m_timers->setActive(m_splashTrigger, false);
         if (m_hooks.closeSplash)
-            m_hooks.closeSplash();
+            std::exchange(m_hooks.closeSplash, {})();
     } else if (handle == m_popupTrigger) {
         m_preview->tick(Options::current().popupSummary);
     }
@@ -621,7 +630,16 @@ QString TfrmMain::statusText() const
            DisplayFormats::timeText(now.time());
 }
 
-void TfrmMain::UpdateStatusClock() { m_clock->setText(statusText()); }
+// The clock's next tick comes just after the minute turns, so the bar never
+// shows a minute that has passed.
+int TfrmMain::msecsToNextMinute(const QTime &now) { return 60000 - (now.second() * 1000 + now.msec()) + 50; }
+
+void TfrmMain::UpdateStatusClock()
+{
+    m_clock->setText(statusText());
+    if (m_timers && m_clockTrigger && m_timers->isActive(m_clockTrigger))
+        m_timers->setInterval(m_clockTrigger, msecsToNextMinute(Clock::now().time()));
+}
 
 // --- Resize menu ----------------------------------------------------------
 

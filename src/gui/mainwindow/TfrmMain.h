@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QTime>
 #include <QVariantList>
 #include <array>
 #include <functional>
@@ -135,6 +136,7 @@ public:
     // Timers: the handles of the five triggers.
     int flashTrigger() const { return m_flashTrigger; }
     int clockTrigger() const { return m_clockTrigger; }
+    static int msecsToNextMinute(const QTime &now);
     int broadcastTrigger() const { return m_broadcastTrigger; }
     int popupTrigger() const { return m_popupTrigger; }
     int splashTrigger() const { return m_splashTrigger; }

@@ -40,6 +40,13 @@ int TimerPool::interval(int handle) const
     return it == m_timers.end() ? 0 : it->second->interval();
 }
 
+void TimerPool::setInterval(int handle, int intervalMs)
+{
+    auto it = m_timers.find(handle);
+    if (it != m_timers.end())
+        it->second->setInterval(intervalMs); // an active timer starts over
+}
+
 void TimerPool::remove(int handle)
 {
     auto it = m_timers.find(handle);

@@ -19,6 +19,8 @@ public:
     void setActive(int handle, bool active);
     bool isActive(int handle) const;
     int interval(int handle) const;
+    // A new interval, counted from now.
+    void setInterval(int handle, int intervalMs);
     bool contains(int handle) const { return m_timers.count(handle) != 0; }
     void remove(int handle);
     // Deactivates every trigger (the window is closing).

@@ -60,9 +60,10 @@ QPixmap TfrmSplash::picture()
     p.setFont(title);
     p.drawText(QRect(260, 120, 330, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Dayvault"));
     p.drawText(QRect(260, 175, 330, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Professional"));
+    // The tagline wraps within the picture rather than running off its edge.
     QFont tag(QStringLiteral("DejaVu Sans"), 13);
     p.setFont(tag);
-    p.drawText(QRect(262, 245, 330, 30), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(262, 245, 320, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                QStringLiteral("Tasks, to-dos and holidays for the whole office"));
     return pm;
 }

@@ -160,6 +160,37 @@ private Q_SLOTS:
         AppContext none;
         TfrmMain plain(none);
         QVERIFY(!plain.splashTrigger());
+
+        // Shown, the window closes the splash at once (it must not stay on
+        // top of the dialogs opened next), and only once.
+        AppContext shown;
+        int closedOnShow = 0;
+        shown.closeSplash = [&closedOnShow] { ++closedOnShow; };
+        TfrmMain early(shown);
+        early.show();
+        QTRY_COMPARE_WITH_TIMEOUT(closedOnShow, 1, 1000); // well before the fallback
+        QVERIFY(!early.timers()->isActive(early.splashTrigger()));
+        early.timers()->fire(early.splashTrigger());
+        QCOMPARE(closedOnShow, 1);
+    }
+
+    // The status clock ticks just after each minute turns.
+    void clockTicksOnTheMinute_data()
+    {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("on the minute") << QTime(9, 30, 0, 0) << 60050;
+        QTest::newRow("mid-minute") << QTime(9, 30, 30, 0) << 30050;
+        QTest::newRow("just before") << QTime(9, 30, 59, 990) << 60;
+    }
+    void clockTicksOnTheMinute()
+    {
+        QFETCH(QTime, now);
+        QTEST(TfrmMain::msecsToNextMinute(now), "wait");
+        OfficeFixture office(d(2001, 3, 14), QTime(9, 30, 45));
+        office.show();
+        TfrmMain &w = office.window();
+        QCOMPARE(w.timers()->interval(w.clockTrigger()), 15050);
     }
 
     // File > Exit ends the program even with the help window open: every

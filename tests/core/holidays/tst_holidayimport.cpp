@@ -57,6 +57,7 @@ HolidayImportResult ruleResult(const QList<HolidayImportStep> &steps)
 std::map<QString, std::set<QDate>> datesFound(Table &t)
 {
     std::map<QString, std::set<QDate>> found;
+    HolidayLookupBatch batch(t); // the rules read once for all the days
     for (QDate d(2026, 1, 1); d <= QDate(2030, 12, 31); d = d.addDays(1)) {
         QStringList list;
         FindHolidays(t, QStringLiteral("ZZ"), false, &list, d);
@@ -465,12 +466,11 @@ private Q_SLOTS:
     {
         Clock::setFixed(QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
         const auto resetClock = qScopeGuard([] { Clock::reset(); });
-        test::TestStore ts(QStringLiteral("sqlite"));
         const QStringList countries = BuiltInHolidayCountries();
         for (int c = 0; c < countries.size(); ++c) {
+            // A store of its own for each country: quicker than emptying one.
+            test::TestStore ts(QStringLiteral("sqlite"));
             HolidayHandle h(ts.store());
-            for (h.table.first(); !h.table.eof();)
-                h.table.remove();
             const QList<BuiltInHoliday> entries = BuiltInHolidays(c);
             for (const BuiltInHoliday &e : entries) {
                 for (const HolidayImportStep &step : ImportBuiltInHoliday(h.table, e, kUser))

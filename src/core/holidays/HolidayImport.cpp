@@ -188,7 +188,7 @@ bool sameHoliday(const RecordView &a, const RecordView &b)
 
 } // namespace
 
-HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &h, const QString &userId)
+HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &h, const QString &userId, const QString &key)
 {
     try {
         // Holidays are filed by month: only that month's records can be the same.
@@ -206,7 +206,7 @@ HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &h, co
             else
                 holidays.setValue(field, h.value(field));
         }
-        holidays.setValue(F::Recno, MakeRecno());
+        holidays.setValue(F::Recno, key.isEmpty() ? MakeRecno() : key);
         holidays.setValue(F::AddWho, userId);
         const QDateTime now = Clock::now();
         holidays.setValue(F::AddDate, now.date());
@@ -242,7 +242,8 @@ QList<HolidayImportStep> ImportBuiltInHoliday(Table &holidays, const BuiltInHoli
         r.set(F::Nth, 1);
         r.set(F::DayOfWeek, 1);
         r.set(F::QUntil, false);
-        steps << HolidayImportStep{day, ImportHolidayRecord(holidays, r, userId)};
+        const QString key = day.toString(Qt::ISODate) + QLatin1Char(' ') + holiday.name;
+        steps << HolidayImportStep{day, ImportHolidayRecord(holidays, r, userId, key)};
     }
     return steps;
 }

@@ -52,16 +52,20 @@ HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line, cons
 // step with a null date); a computed one as a one-time holiday for everybody
 // on each of its days from today on (BuiltInHolidayDates), one step a day,
 // each kept apart from a holiday of the same name on the same day the table
-// already holds, as ImportHolidayRecord does.
+// already holds, as ImportHolidayRecord does. Their keys are the day and the
+// name ("2027-03-26 Good Friday", cut to the key field), so that the list
+// shows them in date order within their month.
 QList<HolidayImportStep> ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId);
 
 // Stores one holiday (its fields Holiday, Global, Who, Fixed, FixStart,
 // FixEnd, Floating, Nth, DayOfWeek, Imonth, MonthDay, Until, QUntil) through
-// the handle (its save rules run on post) under a new key, stamped as added
+// the handle (its save rules run on post) under the given key (cut to the
+// key field; a new MakeRecno key when empty), stamped as added
 // now by userId, unless the table already holds a holiday of the same name
 // (letter case ignored) and the same days: AlreadyPresent. NotSaved when the
 // store refuses it; nothing is left in edit. A lost server is thrown, not
 // counted.
-HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &holiday, const QString &userId);
+HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &holiday, const QString &userId,
+                                        const QString &key = QString());
 
 } // namespace dv

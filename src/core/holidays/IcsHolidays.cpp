@@ -1,7 +1,5 @@
 #include "core/holidays/IcsHolidays.h"
 
-#include "core/common/Clock.h"
-#include "core/common/Recno.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/HolidayRule.h"
 #include "core/records/Tables.h"

@@ -649,6 +649,8 @@ private Q_SLOTS:
             keys << t.asString("Recno");
         }
         QCOMPARE(keys.size(), 10);
+        // Keyed by day and name: in date order within their month.
+        QVERIFY(t.findKey({4, QStringLiteral("2031-04-11 Karfreitag")}));
         QCOMPARE(FindHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2031, 4, 11)),
                  QStringLiteral("Karfreitag"));
         QCOMPARE(FindHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2031, 4, 12)), QString());

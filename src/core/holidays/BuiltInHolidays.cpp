@@ -197,6 +197,7 @@ const Entry kEntries[] = {
     {12, "22Jan", "Coming of Age Day"},
     {12, "Feb11", "Commemoration of the Founding of the Nation"},
     {12, "Feb23", "The Emperor's Birthday"},
+    {12, "EqMar", "Vernal Equinox Day"},
     {12, "Apr29", "Showa Day"},
     {12, "May03", "Constitution Day"},
     {12, "May04", "Greenery Day"},
@@ -204,6 +205,7 @@ const Entry kEntries[] = {
     {12, "32Jul", "Marine Day"},
     {12, "Aug11", "Mountain Day"},
     {12, "32Sep", "Respect for the Aged Day"},
+    {12, "EqSep", "Autumnal Equinox Day"},
     {12, "22Oct", "Sports Day"},
     {12, "Nov23", "Labour Thanksgiving Day"},
     {12, "Nov03", "Culture Day"},
@@ -400,7 +402,7 @@ int qtWeekday(int weekday) { return (weekday + 5) % 7 + 1; }
 // last weekday of a month (nth, weekday, month), days from Easter (offset),
 // a weekday before a date, a weekday on or after a date.
 struct Rule {
-    enum Kind { Invalid, Specific, Floating, Easter, Before, OnOrAfter } kind = Invalid;
+    enum Kind { Invalid, Specific, Floating, Easter, Before, OnOrAfter, Equinox } kind = Invalid;
     int month = 0, day = 0, nth = 0, weekday = 0, offset = 0;
 };
 
@@ -408,6 +410,11 @@ Rule parse(const QString &code)
 {
     Rule r;
     bool ok = false;
+    if (code == QLatin1String("EqMar") || code == QLatin1String("EqSep")) {
+        r.kind = Rule::Equinox;
+        r.month = code == QLatin1String("EqMar") ? 3 : 9;
+        return r;
+    }
     if (code.size() >= 3 && code.at(0) == QLatin1Char('E') &&
         (code.at(1) == QLatin1Char('+') || code.at(1) == QLatin1Char('-'))) {
         r.offset = code.mid(1).toInt(&ok);
@@ -458,7 +465,18 @@ QString monthDayText(int month, int day)
 bool BuiltInHoliday::computed() const
 {
     const Rule::Kind kind = parse(code).kind;
-    return kind == Rule::Easter || kind == Rule::Before || kind == Rule::OnOrAfter;
+    return kind == Rule::Easter || kind == Rule::Before || kind == Rule::OnOrAfter || kind == Rule::Equinox;
+}
+
+QDate EquinoxDay(int year, int month)
+{
+    // The day of the March or September equinox in Japan Standard Time, by
+    // the approximation published for 1980 to 2099.
+    if (year < 1980 || year > 2099 || (month != 3 && month != 9))
+        return {};
+    const int n = year - 1980;
+    const double base = month == 3 ? 20.8431 : 23.2488;
+    return QDate(year, month, int(base + 0.242194 * n) - n / 4);
 }
 
 QDate EasterSunday(int year)
@@ -503,6 +521,8 @@ QDate BuiltInHolidayDate(const QString &code, int year)
     }
     case Rule::Easter:
         return EasterSunday(year).addDays(r.offset);
+    case Rule::Equinox:
+        return EquinoxDay(year, r.month);
     case Rule::Before: {
         QDate d = QDate(year, r.month, r.day).addDays(-1);
         while (d.dayOfWeek() != qtWeekday(r.weekday))
@@ -524,9 +544,11 @@ QList<QDate> BuiltInHolidayDates(const BuiltInHoliday &holiday, const QDate &fro
     QList<QDate> dates;
     if (!holiday.computed() || !from.isValid())
         return dates;
-    for (int year = from.year(); dates.size() < kComputedHolidayYears; ++year) {
+    // Years without a day (the equinoxes past 2099) end the list early.
+    for (int year = from.year(); dates.size() < kComputedHolidayYears && year <= from.year() + kComputedHolidayYears;
+         ++year) {
         const QDate d = BuiltInHolidayDate(holiday.code, year);
-        if (d >= from)
+        if (d.isValid() && d >= from)
             dates << d;
     }
     return dates;
@@ -620,6 +642,8 @@ QString HolidayRuleText(const QString &code)
             .arg(std::abs(r.offset))
             .arg(std::abs(r.offset) == 1 ? QStringLiteral("day") : QStringLiteral("days"),
                  r.offset < 0 ? QStringLiteral("before") : QStringLiteral("after"));
+    case Rule::Equinox:
+        return QStringLiteral("Equinox in ") + QLatin1String(kMonths[r.month - 1]);
     case Rule::Before:
         return shortDayName(r.weekday) + QStringLiteral(" before ") + monthDayText(r.month, r.day);
     case Rule::OnOrAfter: {

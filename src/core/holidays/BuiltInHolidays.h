@@ -20,9 +20,9 @@ namespace dv {
 // - "2<May25": weekday D (1 = Sunday) before the date, the Monday before
 //   25 May (Victoria Day);
 // - "7>Jun20": weekday D on or after the date, the Saturday between 20 and
-//   26 June (Midsummer Day).
-// The equinox days of Japan are fixed by the government each year and are
-// not in the table.
+//   26 June (Midsummer Day);
+// - "EqMar", "EqSep": the day of the March or September equinox in Japan
+//   (EquinoxDay).
 struct BuiltInHoliday {
     int country; // position in BuiltInHolidayCountries()
     QString code;
@@ -49,6 +49,10 @@ QList<BuiltInHoliday> AllBuiltInHolidays();
 
 // Gregorian Easter Sunday of a year (1583 and later).
 QDate EasterSunday(int year);
+// The day of the March (month 3) or September (9) equinox in Japan Standard
+// Time, the day Japan's equinox holidays fall on; invalid outside 1980 to
+// 2099, which the approximation covers.
+QDate EquinoxDay(int year, int month);
 // The day a rule code gives in a year (any kind of code); invalid for an
 // unreadable code.
 QDate BuiltInHolidayDate(const QString &code, int year);
@@ -62,7 +66,8 @@ QString BuiltInHolidayNote(const BuiltInHoliday &holiday, const QDate &from);
 
 // A rule code as the user reads it: "Dec 25th", "Jan 1st", "4th Thu in Nov",
 // "Last Mon in May", "2 days before Easter", "Easter Sunday", "39 days after
-// Easter", "Mon before May 25th", "Sat between Jun 20th and 26th". Weekdays
+// Easter", "Mon before May 25th", "Sat between Jun 20th and 26th", "Equinox
+// in Mar". Weekdays
 // take the short names of the regional settings. An unreadable code is
 // returned as it is.
 QString HolidayRuleText(const QString &code);

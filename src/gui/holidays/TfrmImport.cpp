@@ -55,11 +55,9 @@ TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_ta
 
     auto *hint = new QLabel(QStringLiteral("Hint: Drag mouse or Ctrl-Click to select multiple entries"), this);
     hint->setObjectName(QStringLiteral("lblHint"));
-    auto *movable = new QLabel(QStringLiteral("Holidays marked \"one-time\" move from year to year (with Easter, or "
-                                              "to a weekday between two dates): each is added as a one-time holiday "
-                                              "for every year named. Japan's equinox days, set by its government "
-                                              "each year, are not listed: add them as one-time holidays, or import "
-                                              "them from a file."),
+    auto *movable = new QLabel(QStringLiteral("Holidays marked \"one-time\" move from year to year (with Easter, "
+                                              "the equinoxes, or to a weekday between two dates): each is added as a "
+                                              "one-time holiday for every year named."),
                                this);
     movable->setObjectName(QStringLiteral("lblMovable"));
     movable->setWordWrap(true);

@@ -330,6 +330,8 @@ private Q_SLOTS:
                                          << "Sat between Jun 20th and 26th";
         QTest::newRow("weekday between two months") << "7>Oct31"
                                                     << "Sat between Oct 31st and Nov 6th";
+        QTest::newRow("equinox") << "EqSep"
+                                 << "Equinox in Sep";
         QTest::newRow("unreadable") << "E+x"
                                     << "E+x";
         QTest::newRow("no such day") << "2<Feb30"
@@ -545,6 +547,20 @@ private Q_SLOTS:
             {"Denmark", "Pinsedag", "2020-05-31"},
             {"Austria", "Fronleichnam", "2019-06-20"},
             {"Austria", "Fronleichnam", "2020-06-11"},
+            // Japan's equinox days, as observed and as calculated ahead.
+            {"Japan", "Vernal Equinox Day", "2009-03-20"},
+            {"Japan", "Vernal Equinox Day", "2010-03-21"},
+            {"Japan", "Vernal Equinox Day", "2014-03-21"},
+            {"Japan", "Vernal Equinox Day", "2024-03-20"},
+            {"Japan", "Vernal Equinox Day", "2027-03-21"},
+            {"Japan", "Vernal Equinox Day", "2030-03-20"},
+            {"Japan", "Autumnal Equinox Day", "2012-09-22"},
+            {"Japan", "Autumnal Equinox Day", "2013-09-23"},
+            {"Japan", "Autumnal Equinox Day", "2016-09-22"},
+            {"Japan", "Autumnal Equinox Day", "2024-09-22"},
+            {"Japan", "Autumnal Equinox Day", "2025-09-23"},
+            {"Japan", "Autumnal Equinox Day", "2028-09-22"},
+            {"Japan", "Autumnal Equinox Day", "2030-09-23"},
             {"United Kingdom", "Good Friday", "2026-04-03"},
             {"United Kingdom", "Easter Monday", "2026-04-06"},
         };
@@ -578,6 +594,10 @@ private Q_SLOTS:
         QCOMPARE(BuiltInHolidayNote(goodFriday, QDate(2026, 12, 13)), QStringLiteral("one-time, 2027 to 2036"));
         QCOMPARE(BuiltInHolidayLine(goodFriday, QDate(2026, 1, 1)),
                  QStringLiteral("2 days before Easter\tGood Friday\tone-time, 2026 to 2035"));
+        // The equinox days are known up to 2099 only.
+        const QList<QDate> equinoxes = BuiltInHolidayDates(entry("Japan", "Vernal Equinox Day"), QDate(2095, 1, 1));
+        QCOMPARE(equinoxes.size(), 5);
+        QCOMPARE(equinoxes.back().year(), 2099);
         const BuiltInHoliday christmas = entry("United Kingdom", "Christmas");
         QVERIFY(!christmas.computed());
         QVERIFY(BuiltInHolidayDates(christmas, QDate(2026, 1, 1)).isEmpty());

@@ -126,9 +126,14 @@ int importCountry(const QString &alias, const QStringList &args)
     Holidays h(*store);
     HolidayImportCount count;
     for (const BuiltInHoliday &e : std::as_const(chosen)) {
-        const HolidayImportResult r = ImportBuiltInHoliday(h.table, e, QStringLiteral("SYS"));
-        count.add(r);
-        out() << resultWord(r) << '\t' << HolidayRuleText(e.code) << '\t' << e.name << '\n';
+        // A holiday that moves from year to year comes as a one-time holiday
+        // a year: one line for each, with its day.
+        for (const HolidayImportStep &step : ImportBuiltInHoliday(h.table, e, QStringLiteral("SYS"))) {
+            count.add(step.result);
+            out() << resultWord(step.result) << '\t'
+                  << (step.date.isValid() ? step.date.toString(Qt::ISODate) : HolidayRuleText(e.code)) << '\t' << e.name
+                  << '\n';
+        }
     }
     out() << count.text() << Qt::endl;
     return count.notSaved > 0 ? 1 : 0;

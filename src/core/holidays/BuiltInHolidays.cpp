@@ -1,6 +1,10 @@
 #include "core/holidays/BuiltInHolidays.h"
 
+#include "core/common/Clock.h"
+
 #include <QLocale>
+
+#include <algorithm>
 
 namespace dv {
 
@@ -32,6 +36,9 @@ const Entry kEntries[] = {
     {0, "12Oct", "Labour Day"},
     {0, "Dec26", "Boxing Day"},
     {0, "Dec25", "Christmas"},
+    {0, "E-2", "Good Friday"},
+    {0, "E-1", "Easter Saturday"},
+    {0, "E+1", "Easter Monday"},
     // Austria.
     {1, "Jan01", "Neujahr"},
     {1, "Jan06", "Heilige Drei Könige"},
@@ -42,6 +49,10 @@ const Entry kEntries[] = {
     {1, "Dec08", "Mariä Empfängnis"},
     {1, "Dec25", "Weihnachtstag"},
     {1, "Dec26", "Stephanstag"},
+    {1, "E+1", "Ostermontag"},
+    {1, "E+39", "Christi Himmelfahrt"},
+    {1, "E+50", "Pfingstmontag"},
+    {1, "E+60", "Fronleichnam"},
     // Belgium.
     {2, "Jan01", "Nieuwjaar/Jour de l'An"},
     {2, "May01", "Feest van de Arbeid/Fête du Travail"},
@@ -52,6 +63,9 @@ const Entry kEntries[] = {
     {2, "Nov01", "Allerheiligen/Toussaint"},
     {2, "Nov11", "Wapenstilstand 1918/Armistice 1918"},
     {2, "Dec25", "Kerstmis/Noël"},
+    {2, "E+1", "Paasmaandag/Lundi de Pâques"},
+    {2, "E+39", "O.L.H.-Hemelvaart/Ascension"},
+    {2, "E+50", "Pinkstermaandag/Lundi de Pentecôte"},
     // Brazil.
     {3, "Jan01", "Confr. Universal"},
     {3, "Jan06", "Santos Reis"},
@@ -68,6 +82,10 @@ const Entry kEntries[] = {
     {3, "Dec08", "Imaculada Conceição"},
     {3, "Dec25", "Natal"},
     {3, "Dec31", "São Silvestre"},
+    {3, "E-48", "Carnaval (segunda-feira)"},
+    {3, "E-47", "Carnaval (terça-feira)"},
+    {3, "E-2", "Sexta-feira Santa"},
+    {3, "E+60", "Corpus Christi"},
     // Canada - English.
     {4, "Jan01", "New Year's Day"},
     {4, "Jul01", "Canada Day"},
@@ -78,6 +96,8 @@ const Entry kEntries[] = {
     {4, "Nov11", "Remembrance Day"},
     {4, "Dec25", "Christmas"},
     {4, "Dec26", "Boxing Day"},
+    {4, "E-2", "Good Friday"},
+    {4, "2<May25", "Victoria Day"},
     // Canada - French.
     {5, "Jan01", "Jour de l'An"},
     {5, "Jun24", "Fête Nationale des Québecois"},
@@ -88,12 +108,22 @@ const Entry kEntries[] = {
     {5, "Nov11", "Jour du Souvenir"},
     {5, "Dec25", "Noël"},
     {5, "Dec26", "Lendemain de Noël"},
+    {5, "E-2", "Vendredi saint"},
+    {5, "E+1", "Lundi de Pâques"},
+    {5, "2<May25", "Journée nationale des patriotes"},
     // Denmark.
     {6, "Jan01", "Nytår"},
     {6, "May01", "1. Maj"},
     {6, "Jun05", "Grundlovsdag"},
     {6, "Dec25", "Juledag"},
     {6, "Dec26", "2. Juledag"},
+    {6, "E-3", "Skærtorsdag"},
+    {6, "E-2", "Langfredag"},
+    {6, "E+0", "Påskedag"},
+    {6, "E+1", "2. Påskedag"},
+    {6, "E+39", "Kristi Himmelfartsdag"},
+    {6, "E+49", "Pinsedag"},
+    {6, "E+50", "2. Pinsedag"},
     // Finland.
     {7, "Jan01", "Uudenvuodenpäivä"},
     {7, "Jan06", "Loppiainen"},
@@ -102,6 +132,14 @@ const Entry kEntries[] = {
     {7, "Dec24", "Jouluaato"},
     {7, "Dec25", "Joulupäivä"},
     {7, "Dec26", "2. joulupäivä"},
+    {7, "E-2", "Pitkäperjantai"},
+    {7, "E+0", "Pääsiäispäivä"},
+    {7, "E+1", "2. pääsiäispäivä"},
+    {7, "E+39", "Helatorstai"},
+    {7, "E+49", "Helluntaipäivä"},
+    {7, "6>Jun19", "Juhannusaatto"},
+    {7, "7>Jun20", "Juhannuspäivä"},
+    {7, "7>Oct31", "Pyhäinpäivä"},
     // France.
     {8, "Jan01", "Jour de l'An"},
     {8, "May01", "Fête du Travail"},
@@ -111,6 +149,9 @@ const Entry kEntries[] = {
     {8, "Nov01", "Toussaint"},
     {8, "Nov11", "Armistice 1918"},
     {8, "Dec25", "Noël"},
+    {8, "E+1", "Lundi de Pâques"},
+    {8, "E+39", "Ascension"},
+    {8, "E+50", "Lundi de Pentecôte"},
     // Germany.
     {9, "Jan01", "Neujahr"},
     {9, "Jan06", "Heilige Drei Könige"},
@@ -121,6 +162,12 @@ const Entry kEntries[] = {
     {9, "Dec25", "1. Weihnachtstag"},
     {9, "Dec26", "2. Weihnachtstag"},
     {9, "Dec31", "Silvester"},
+    {9, "E-2", "Karfreitag"},
+    {9, "E+1", "Ostermontag"},
+    {9, "E+39", "Christi Himmelfahrt"},
+    {9, "E+50", "Pfingstmontag"},
+    {9, "E+60", "Fronleichnam"},
+    {9, "4<Nov23", "Buß- und Bettag"},
     // Ireland.
     {10, "Jan01", "New Year's Day"},
     {10, "Mar17", "St. Patrick's Day"},
@@ -131,6 +178,7 @@ const Entry kEntries[] = {
     {10, "Dec25", "Christmas"},
     {10, "Dec26", "St. Stephen's Day"},
     {10, "Dec31", "New Year's Eve"},
+    {10, "E+1", "Easter Monday"},
     // Italy.
     {11, "Jan01", "Capodanno"},
     {11, "Jan06", "Epifania"},
@@ -142,11 +190,14 @@ const Entry kEntries[] = {
     {11, "Dec08", "Immacolata Concezione"},
     {11, "Dec25", "Natale"},
     {11, "Dec26", "Santo Stefano"},
+    {11, "E+0", "Pasqua"},
+    {11, "E+1", "Lunedì dell'Angelo"},
     // Japan.
     {12, "Jan01", "New Year's Day"},
     {12, "22Jan", "Coming of Age Day"},
     {12, "Feb11", "Commemoration of the Founding of the Nation"},
     {12, "Feb23", "The Emperor's Birthday"},
+    {12, "EqMar", "Vernal Equinox Day"},
     {12, "Apr29", "Showa Day"},
     {12, "May03", "Constitution Day"},
     {12, "May04", "Greenery Day"},
@@ -154,6 +205,7 @@ const Entry kEntries[] = {
     {12, "32Jul", "Marine Day"},
     {12, "Aug11", "Mountain Day"},
     {12, "32Sep", "Respect for the Aged Day"},
+    {12, "EqSep", "Autumnal Equinox Day"},
     {12, "22Oct", "Sports Day"},
     {12, "Nov23", "Labour Thanksgiving Day"},
     {12, "Nov03", "Culture Day"},
@@ -163,6 +215,12 @@ const Entry kEntries[] = {
     {13, "May05", "Bevrijdingsdag"},
     {13, "Dec25", "Kerstmis"},
     {13, "Dec26", "2de Kerstdag"},
+    {13, "E-2", "Goede Vrijdag"},
+    {13, "E+0", "1ste Paasdag"},
+    {13, "E+1", "2de Paasdag"},
+    {13, "E+39", "Hemelvaartsdag"},
+    {13, "E+49", "1ste Pinksterdag"},
+    {13, "E+50", "2de Pinksterdag"},
     // New Zealand.
     {14, "Jan01", "New Year's Day"},
     {14, "Feb06", "Waitangi Day"},
@@ -171,12 +229,21 @@ const Entry kEntries[] = {
     {14, "42Oct", "Labour Day"},
     {14, "Dec25", "Christmas"},
     {14, "Dec26", "Boxing Day"},
+    {14, "E-2", "Good Friday"},
+    {14, "E+1", "Easter Monday"},
     // Norway.
     {15, "Jan01", "Nyttårsdag"},
     {15, "May01", "1. mai"},
     {15, "May17", "17. mai"},
     {15, "Dec25", "Juledag"},
     {15, "Dec26", "2. Juledag"},
+    {15, "E-3", "Skjærtorsdag"},
+    {15, "E-2", "Langfredag"},
+    {15, "E+0", "1. påskedag"},
+    {15, "E+1", "2. påskedag"},
+    {15, "E+39", "Kristi himmelfartsdag"},
+    {15, "E+49", "1. pinsedag"},
+    {15, "E+50", "2. pinsedag"},
     // Portugal.
     {16, "Jan01", "Ano Novo"},
     {16, "Apr25", "Dia da Liberdade"},
@@ -188,6 +255,9 @@ const Entry kEntries[] = {
     {16, "Dec01", "Restaur. de Independ"},
     {16, "Dec08", "Imaculada Conceição de Nossa Senhora"},
     {16, "Dec25", "Dia de Natal"},
+    {16, "E-2", "Sexta-feira Santa"},
+    {16, "E+0", "Páscoa"},
+    {16, "E+60", "Corpo de Deus"},
     // South Africa.
     {17, "Jan01", "New Year's Day"},
     {17, "Mar21", "Human Rights Day"},
@@ -199,6 +269,8 @@ const Entry kEntries[] = {
     {17, "Dec16", "Day of Reconciliation"},
     {17, "Dec25", "Christmas"},
     {17, "Dec26", "Day of Goodwill"},
+    {17, "E-2", "Good Friday"},
+    {17, "E+1", "Family Day"},
     // Spain (national and regional days).
     {18, "Jan01", "Año Nuevo"},
     {18, "Jan06", "Epifanía"},
@@ -230,6 +302,9 @@ const Entry kEntries[] = {
     {18, "Dec08", "Inmaculada Concepción"},
     {18, "Dec25", "Navidad"},
     {18, "Dec26", "San Esteban"},
+    {18, "E-3", "Jueves Santo"},
+    {18, "E-2", "Viernes Santo"},
+    {18, "E+1", "Lunes de Pascua"},
     // Sweden.
     {19, "Jan01", "Nyårsdagen"},
     {19, "Jan06", "Trettondagen"},
@@ -240,6 +315,14 @@ const Entry kEntries[] = {
     {19, "21Nov", "Fars dag"},
     {19, "Dec25", "Juldagen"},
     {19, "Dec26", "Annandag jul"},
+    {19, "E-2", "Långfredagen"},
+    {19, "E+0", "Påskdagen"},
+    {19, "E+1", "Annandag påsk"},
+    {19, "E+39", "Kristi himmelsfärdsdag"},
+    {19, "E+49", "Pingstdagen"},
+    {19, "6>Jun19", "Midsommarafton"},
+    {19, "7>Jun20", "Midsommardagen"},
+    {19, "7>Oct31", "Alla helgons dag"},
     // Switzerland (national and cantonal days).
     {20, "Jan01", "Nouvel An/Neujahr/Capo d'anno"},
     {20, "Jan02", "Berchtoldstag"},
@@ -252,6 +335,11 @@ const Entry kEntries[] = {
     {20, "Dec25", "Noël/Weihnachten/Natale"},
     {20, "Dec26", "St.-Etienne/Stephanstag/Santo Stefano"},
     {20, "Dec31", "Sylvestre/Silvester/S. Silvestro"},
+    {20, "E-2", "Vendredi saint/Karfreitag/Venerdì santo"},
+    {20, "E+1", "Lundi de Pâques/Ostermontag/Lunedì di Pasqua"},
+    {20, "E+39", "Ascension/Auffahrt/Ascensione"},
+    {20, "E+50", "Lundi de Pentecôte/Pfingstmontag/Lunedì di Pentecoste"},
+    {20, "E+60", "Fête-Dieu/Fronleichnam/Corpus Domini"},
     // United Kingdom (the summer bank holiday of England, Wales and
     // Northern Ireland).
     {21, "Jan01", "New Year's Day"},
@@ -263,6 +351,8 @@ const Entry kEntries[] = {
     {21, "Dec25", "Christmas"},
     {21, "Dec26", "Boxing Day"},
     {21, "Dec31", "New Year's Eve"},
+    {21, "E-2", "Good Friday"},
+    {21, "E+1", "Easter Monday"},
     // United States.
     {22, "Jan01", "New Year's Day"},
     {22, "32Jan", "Martin Luther King, Jr."},
@@ -289,6 +379,7 @@ const Entry kEntries[] = {
     {22, "45Nov", "Thanksgiving"},
     {22, "Dec25", "Christmas"},
     {22, "Dec31", "New Year's Eve"},
+    {22, "E+0", "Easter Sunday"},
 };
 
 const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -304,7 +395,172 @@ int englishMonth(const QString &abbreviation)
 
 BuiltInHoliday toHoliday(const Entry &e) { return {e.country, QString::fromLatin1(e.code), QString::fromUtf8(e.name)}; }
 
+// Qt's weekday (1 = Monday .. 7) of a rule's weekday (1 = Sunday .. 7).
+int qtWeekday(int weekday) { return (weekday + 5) % 7 + 1; }
+
+// A rule code taken apart. Kinds: a specific day (month, day), the nth or
+// last weekday of a month (nth, weekday, month), days from Easter (offset),
+// a weekday before a date, a weekday on or after a date.
+struct Rule {
+    enum Kind { Invalid, Specific, Floating, Easter, Before, OnOrAfter, Equinox } kind = Invalid;
+    int month = 0, day = 0, nth = 0, weekday = 0, offset = 0;
+};
+
+Rule parse(const QString &code)
+{
+    Rule r;
+    bool ok = false;
+    if (code == QLatin1String("EqMar") || code == QLatin1String("EqSep")) {
+        r.kind = Rule::Equinox;
+        r.month = code == QLatin1String("EqMar") ? 3 : 9;
+        return r;
+    }
+    if (code.size() >= 3 && code.at(0) == QLatin1Char('E') &&
+        (code.at(1) == QLatin1Char('+') || code.at(1) == QLatin1Char('-'))) {
+        r.offset = code.mid(1).toInt(&ok);
+        if (ok && r.offset > -100 && r.offset < 100)
+            r.kind = Rule::Easter;
+        return r;
+    }
+    if (code.size() == 7 && (code.at(1) == QLatin1Char('<') || code.at(1) == QLatin1Char('>'))) {
+        r.weekday = code.mid(0, 1).toInt(&ok);
+        if (!ok || r.weekday < 1 || r.weekday > 7)
+            return r;
+        r.month = englishMonth(code.mid(2, 3));
+        r.day = code.mid(5, 2).toInt(&ok);
+        if (ok && r.month > 0 && QDate(2000, r.month, 1).daysInMonth() >= r.day && r.day >= 1)
+            r.kind = code.at(1) == QLatin1Char('<') ? Rule::Before : Rule::OnOrAfter;
+        return r;
+    }
+    if (code.size() != 5)
+        return r;
+    if (code.at(0).isLetter()) {
+        r.month = englishMonth(code.left(3));
+        r.day = code.mid(3, 2).toInt(&ok);
+        if (ok && r.month > 0 && r.day >= 1 && r.day <= 31)
+            r.kind = Rule::Specific;
+        return r;
+    }
+    r.nth = code.mid(0, 1).toInt(&ok);
+    if (!ok || r.nth < 1 || r.nth > 5)
+        return r;
+    r.weekday = code.mid(1, 1).toInt(&ok);
+    if (!ok || r.weekday < 1 || r.weekday > 7)
+        return r;
+    r.month = englishMonth(code.mid(2, 3));
+    if (r.month > 0)
+        r.kind = Rule::Floating;
+    return r;
+}
+
+QString shortDayName(int weekday) { return QLocale().dayName(qtWeekday(weekday), QLocale::ShortFormat); }
+
+QString monthDayText(int month, int day)
+{
+    return QLatin1String(kMonths[month - 1]) + QLatin1Char(' ') + OrdinalText(day);
+}
+
 } // namespace
+
+bool BuiltInHoliday::computed() const
+{
+    const Rule::Kind kind = parse(code).kind;
+    return kind == Rule::Easter || kind == Rule::Before || kind == Rule::OnOrAfter || kind == Rule::Equinox;
+}
+
+QDate EquinoxDay(int year, int month)
+{
+    // The day of the March or September equinox in Japan Standard Time, by
+    // the approximation published for 1980 to 2099.
+    if (year < 1980 || year > 2099 || (month != 3 && month != 9))
+        return {};
+    const int n = year - 1980;
+    const double base = month == 3 ? 20.8431 : 23.2488;
+    return QDate(year, month, int(base + 0.242194 * n) - n / 4);
+}
+
+QDate EasterSunday(int year)
+{
+    // The anonymous Gregorian computus (Meeus, Jones and Butcher).
+    const int a = year % 19;
+    const int b = year / 100;
+    const int c = year % 100;
+    const int d = b / 4;
+    const int e = b % 4;
+    const int f = (b + 8) / 25;
+    const int g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4;
+    const int k = c % 4;
+    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int month = (h + l - 7 * m + 114) / 31;
+    const int day = (h + l - 7 * m + 114) % 31 + 1;
+    return QDate(year, month, day);
+}
+
+QDate BuiltInHolidayDate(const QString &code, int year)
+{
+    const Rule r = parse(code);
+    switch (r.kind) {
+    case Rule::Invalid:
+        break;
+    case Rule::Specific:
+        return QDate(year, r.month, r.day);
+    case Rule::Floating: {
+        if (r.nth == 5) {
+            QDate d(year, r.month, QDate(year, r.month, 1).daysInMonth());
+            while (d.dayOfWeek() != qtWeekday(r.weekday))
+                d = d.addDays(-1);
+            return d;
+        }
+        QDate d(year, r.month, 1);
+        while (d.dayOfWeek() != qtWeekday(r.weekday))
+            d = d.addDays(1);
+        return d.addDays(7 * (r.nth - 1));
+    }
+    case Rule::Easter:
+        return EasterSunday(year).addDays(r.offset);
+    case Rule::Equinox:
+        return EquinoxDay(year, r.month);
+    case Rule::Before: {
+        QDate d = QDate(year, r.month, r.day).addDays(-1);
+        while (d.dayOfWeek() != qtWeekday(r.weekday))
+            d = d.addDays(-1);
+        return d;
+    }
+    case Rule::OnOrAfter: {
+        QDate d(year, r.month, r.day);
+        while (d.dayOfWeek() != qtWeekday(r.weekday))
+            d = d.addDays(1);
+        return d;
+    }
+    }
+    return {};
+}
+
+QList<QDate> BuiltInHolidayDates(const BuiltInHoliday &holiday, const QDate &from)
+{
+    QList<QDate> dates;
+    if (!holiday.computed() || !from.isValid())
+        return dates;
+    // Years without a day (the equinoxes past 2099) end the list early.
+    for (int year = from.year(); dates.size() < kComputedHolidayYears && year <= from.year() + kComputedHolidayYears;
+         ++year) {
+        const QDate d = BuiltInHolidayDate(holiday.code, year);
+        if (d.isValid() && d >= from)
+            dates << d;
+    }
+    return dates;
+}
+
+QString BuiltInHolidayNote(const BuiltInHoliday &holiday, const QDate &from)
+{
+    const QList<QDate> dates = BuiltInHolidayDates(holiday, from);
+    if (dates.isEmpty())
+        return {};
+    return QStringLiteral("one-time, %1 to %2").arg(dates.first().year()).arg(dates.last().year());
+}
 
 QStringList BuiltInHolidayCountries()
 {
@@ -323,15 +579,20 @@ int BuiltInHolidayCountry(const QString &name)
     return -1;
 }
 
-QList<BuiltInHoliday> BuiltInHolidays(int country)
+QList<BuiltInHoliday> BuiltInHolidays(int country, int year)
 {
     QList<BuiltInHoliday> list;
     for (const Entry &e : kEntries) {
         if (e.country == country)
             list << toHoliday(e);
     }
+    std::stable_sort(list.begin(), list.end(), [year](const BuiltInHoliday &a, const BuiltInHoliday &b) {
+        return BuiltInHolidayDate(a.code, year) < BuiltInHolidayDate(b.code, year);
+    });
     return list;
 }
+
+QList<BuiltInHoliday> BuiltInHolidays(int country) { return BuiltInHolidays(country, Clock::today().year()); }
 
 QList<BuiltInHoliday> AllBuiltInHolidays()
 {
@@ -365,29 +626,47 @@ QString OrdinalText(int n)
 
 QString HolidayRuleText(const QString &code)
 {
-    if (code.size() != 5)
-        return code;
-    bool ok = false;
-    if (code.at(0).isLetter()) {
-        const int day = code.mid(3, 2).toInt(&ok);
-        if (!ok || englishMonth(code.left(3)) == 0)
-            return code;
-        return code.left(3) + QLatin1Char(' ') + OrdinalText(day);
+    const Rule r = parse(code);
+    switch (r.kind) {
+    case Rule::Invalid:
+        break;
+    case Rule::Specific:
+        return monthDayText(r.month, r.day);
+    case Rule::Floating:
+        return (r.nth == 5 ? QStringLiteral("Last") : OrdinalText(r.nth)) + QLatin1Char(' ') + shortDayName(r.weekday) +
+               QStringLiteral(" in ") + QLatin1String(kMonths[r.month - 1]);
+    case Rule::Easter:
+        if (r.offset == 0)
+            return QStringLiteral("Easter Sunday");
+        return QStringLiteral("%1 %2 %3 Easter")
+            .arg(std::abs(r.offset))
+            .arg(std::abs(r.offset) == 1 ? QStringLiteral("day") : QStringLiteral("days"),
+                 r.offset < 0 ? QStringLiteral("before") : QStringLiteral("after"));
+    case Rule::Equinox:
+        return QStringLiteral("Equinox in ") + QLatin1String(kMonths[r.month - 1]);
+    case Rule::Before:
+        return shortDayName(r.weekday) + QStringLiteral(" before ") + monthDayText(r.month, r.day);
+    case Rule::OnOrAfter: {
+        // The seven days the weekday can fall on.
+        const QDate first(2001, r.month, r.day); // not a leap year: 1 March stays after 28 February
+        const QDate last = first.addDays(6);
+        return shortDayName(r.weekday) + QStringLiteral(" between ") + monthDayText(r.month, r.day) +
+               QStringLiteral(" and ") +
+               (last.month() == r.month ? OrdinalText(last.day()) : monthDayText(last.month(), last.day()));
     }
-    const int nth = code.mid(0, 1).toInt(&ok);
-    if (!ok || nth < 1 || nth > 5)
-        return code;
-    const int weekday = code.mid(1, 1).toInt(&ok);
-    if (!ok || weekday < 1 || weekday > 7 || englishMonth(code.mid(2, 3)) == 0)
-        return code;
-    const int qtWeekday = (weekday + 5) % 7 + 1; // 1 = Sunday -> Qt's 7
-    return (nth == 5 ? QStringLiteral("Last") : OrdinalText(nth)) + QLatin1Char(' ') +
-           QLocale().dayName(qtWeekday, QLocale::ShortFormat) + QStringLiteral(" in ") + code.mid(2, 3);
+    }
+    return code;
 }
 
 QString BuiltInHolidayLine(const BuiltInHoliday &holiday)
 {
     return HolidayRuleText(holiday.code) + QLatin1Char('\t') + holiday.name;
+}
+
+QString BuiltInHolidayLine(const BuiltInHoliday &holiday, const QDate &from)
+{
+    const QString note = BuiltInHolidayNote(holiday, from);
+    return note.isEmpty() ? BuiltInHolidayLine(holiday) : BuiltInHolidayLine(holiday) + QLatin1Char('\t') + note;
 }
 
 } // namespace dv

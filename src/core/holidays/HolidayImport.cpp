@@ -1,6 +1,8 @@
 #include "core/holidays/HolidayImport.h"
 
 #include "core/common/Clock.h"
+#include "core/common/Recno.h"
+#include "core/datastore/RecordView.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/BuiltInHolidays.h"
 #include "core/records/Tables.h"
@@ -25,6 +27,12 @@ void HolidayImportCount::add(HolidayImportResult result)
         ++notSaved;
         break;
     }
+}
+
+void HolidayImportCount::add(const QList<HolidayImportStep> &steps)
+{
+    for (const HolidayImportStep &step : steps)
+        add(step.result);
 }
 
 QString HolidayImportCount::text() const
@@ -161,9 +169,83 @@ HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line, cons
     }
 }
 
-HolidayImportResult ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId)
+namespace {
+
+bool sameHoliday(const RecordView &a, const RecordView &b)
 {
-    return ImportHolidayLine(holidays, BuiltInHolidayLine(holiday), userId);
+    if (a.asString(F::Holiday).trimmed().compare(b.asString(F::Holiday).trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (a.asBoolean(F::Fixed) != b.asBoolean(F::Fixed))
+        return false;
+    if (a.asBoolean(F::Fixed))
+        return a.asDate(F::FixStart) == b.asDate(F::FixStart) && a.asDate(F::FixEnd) == b.asDate(F::FixEnd);
+    if (a.asBoolean(F::Floating) != b.asBoolean(F::Floating) || a.asInteger(F::Imonth) != b.asInteger(F::Imonth))
+        return false;
+    if (a.asBoolean(F::Floating))
+        return a.asInteger(F::Nth) == b.asInteger(F::Nth) && a.asInteger(F::DayOfWeek) == b.asInteger(F::DayOfWeek);
+    return a.asInteger(F::MonthDay) == b.asInteger(F::MonthDay);
+}
+
+} // namespace
+
+HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &h, const QString &userId, const QString &key)
+{
+    try {
+        // Holidays are filed by month: only that month's records can be the same.
+        const int month = h.asInteger(F::Imonth);
+        for (holidays.findNearest({month}); !holidays.eof() && holidays.asInteger(F::Imonth) == month;
+             holidays.next()) {
+            if (sameHoliday(holidays, h))
+                return HolidayImportResult::AlreadyPresent;
+        }
+        holidays.append();
+        for (const QString &field : {F::Holiday, F::Global, F::Who, F::Fixed, F::FixStart, F::FixEnd, F::Floating,
+                                     F::Nth, F::DayOfWeek, F::Imonth, F::MonthDay, F::Until, F::QUntil}) {
+            if (h.isNull(field))
+                holidays.clear(field);
+            else
+                holidays.setValue(field, h.value(field));
+        }
+        holidays.setValue(F::Recno, key.isEmpty() ? MakeRecno() : key);
+        holidays.setValue(F::AddWho, userId);
+        const QDateTime now = Clock::now();
+        holidays.setValue(F::AddDate, now.date());
+        holidays.setValue(F::AddTime, now.time());
+        holidays.post();
+        return HolidayImportResult::Imported;
+    } catch (const EngineError &e) {
+        if (holidays.state() == Table::State::Insert || holidays.state() == Table::State::Edit)
+            holidays.cancel();
+        if (e.connectionLost())
+            throw; // not this holiday's fault: the import stops
+        return e.code() == EngineErrorCode::KeyViolation ? HolidayImportResult::AlreadyPresent
+                                                         : HolidayImportResult::NotSaved;
+    }
+}
+
+QList<HolidayImportStep> ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId)
+{
+    if (!holiday.computed())
+        return {{QDate(), ImportHolidayLine(holidays, BuiltInHolidayLine(holiday), userId)}};
+    QList<HolidayImportStep> steps;
+    for (const QDate &day : BuiltInHolidayDates(holiday, Clock::today())) {
+        MapRecord r;
+        r.set(F::Holiday, holiday.name);
+        r.set(F::Global, true);
+        r.set(F::Who, EverybodyText());
+        r.set(F::Fixed, true);
+        r.set(F::FixStart, day);
+        r.set(F::FixEnd, day);
+        r.set(F::Imonth, day.month());
+        r.set(F::MonthDay, day.day());
+        r.set(F::Floating, false);
+        r.set(F::Nth, 1);
+        r.set(F::DayOfWeek, 1);
+        r.set(F::QUntil, false);
+        const QString key = day.toString(Qt::ISODate) + QLatin1Char(' ') + holiday.name;
+        steps << HolidayImportStep{day, ImportHolidayRecord(holidays, r, userId, key)};
+    }
+    return steps;
 }
 
 } // namespace dv

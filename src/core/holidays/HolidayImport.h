@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QString>
 
 namespace dv {
 
+class RecordView;
 class Table;
 struct BuiltInHoliday;
 
@@ -14,6 +17,13 @@ enum class HolidayImportResult {
     NotSaved,       // the line could not be read or the store refused the record
 };
 
+// One record an import of a built-in holiday offered: the day of a one-time
+// holiday (null for a yearly rule) and what became of it.
+struct HolidayImportStep {
+    QDate date;
+    HolidayImportResult result;
+};
+
 // Counts of an import, and the closing message made of them:
 // "12 imported, 2 already present" (", 1 not saved" when some failed).
 struct HolidayImportCount {
@@ -22,6 +32,7 @@ struct HolidayImportCount {
     int notSaved = 0;
 
     void add(HolidayImportResult result);
+    void add(const QList<HolidayImportStep> &steps);
     QString text() const;
 };
 
@@ -36,6 +47,25 @@ struct HolidayImportCount {
 // the regional short names, then with the English ones the rule codes use; a
 // line that matches neither is NotSaved rather than filed under January.
 HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line, const QString &userId);
-HolidayImportResult ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId);
+
+// Imports a built-in holiday: a yearly rule as ImportHolidayLine does (one
+// step with a null date); a computed one as a one-time holiday for everybody
+// on each of its days from today on (BuiltInHolidayDates), one step a day,
+// each kept apart from a holiday of the same name on the same day the table
+// already holds, as ImportHolidayRecord does. Their keys are the day and the
+// name ("2027-03-26 Good Friday", cut to the key field), so that the list
+// shows them in date order within their month.
+QList<HolidayImportStep> ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId);
+
+// Stores one holiday (its fields Holiday, Global, Who, Fixed, FixStart,
+// FixEnd, Floating, Nth, DayOfWeek, Imonth, MonthDay, Until, QUntil) through
+// the handle (its save rules run on post) under the given key (cut to the
+// key field; a new MakeRecno key when empty), stamped as added
+// now by userId, unless the table already holds a holiday of the same name
+// (letter case ignored) and the same days: AlreadyPresent. NotSaved when the
+// store refuses it; nothing is left in edit. A lost server is thrown, not
+// counted.
+HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &holiday, const QString &userId,
+                                        const QString &key = QString());
 
 } // namespace dv

@@ -1,7 +1,5 @@
 #include "core/holidays/IcsHolidays.h"
 
-#include "core/common/Clock.h"
-#include "core/common/Recno.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/HolidayRule.h"
 #include "core/records/Tables.h"
@@ -235,59 +233,9 @@ IcsHolidayFile ReadIcsHolidayFile(const QString &path)
     return ReadIcsHolidays(f);
 }
 
-namespace {
-
-bool sameHoliday(const RecordView &a, const RecordView &b)
-{
-    if (a.asString(F::Holiday).trimmed().compare(b.asString(F::Holiday).trimmed(), Qt::CaseInsensitive) != 0)
-        return false;
-    if (a.asBoolean(F::Fixed) != b.asBoolean(F::Fixed))
-        return false;
-    if (a.asBoolean(F::Fixed))
-        return a.asDate(F::FixStart) == b.asDate(F::FixStart) && a.asDate(F::FixEnd) == b.asDate(F::FixEnd);
-    if (a.asBoolean(F::Floating) != b.asBoolean(F::Floating) || a.asInteger(F::Imonth) != b.asInteger(F::Imonth))
-        return false;
-    if (a.asBoolean(F::Floating))
-        return a.asInteger(F::Nth) == b.asInteger(F::Nth) && a.asInteger(F::DayOfWeek) == b.asInteger(F::DayOfWeek);
-    return a.asInteger(F::MonthDay) == b.asInteger(F::MonthDay);
-}
-
-} // namespace
-
 HolidayImportResult ImportIcsHoliday(Table &holidays, const IcsHoliday &holiday, const QString &userId)
 {
-    const RecordView &h = holiday.fields;
-    try {
-        // Holidays are filed by month: only that month's records can be the same.
-        const int month = h.asInteger(F::Imonth);
-        for (holidays.findNearest({month}); !holidays.eof() && holidays.asInteger(F::Imonth) == month;
-             holidays.next()) {
-            if (sameHoliday(holidays, h))
-                return HolidayImportResult::AlreadyPresent;
-        }
-        holidays.append();
-        for (const QString &field : {F::Holiday, F::Global, F::Who, F::Fixed, F::FixStart, F::FixEnd, F::Floating,
-                                     F::Nth, F::DayOfWeek, F::Imonth, F::MonthDay, F::Until, F::QUntil}) {
-            if (h.isNull(field))
-                holidays.clear(field);
-            else
-                holidays.setValue(field, h.value(field));
-        }
-        holidays.setValue(F::Recno, MakeRecno());
-        holidays.setValue(F::AddWho, userId);
-        const QDateTime now = Clock::now();
-        holidays.setValue(F::AddDate, now.date());
-        holidays.setValue(F::AddTime, now.time());
-        holidays.post();
-        return HolidayImportResult::Imported;
-    } catch (const EngineError &e) {
-        if (holidays.state() == Table::State::Insert || holidays.state() == Table::State::Edit)
-            holidays.cancel();
-        if (e.connectionLost())
-            throw; // not this holiday's fault: the import stops
-        return e.code() == EngineErrorCode::KeyViolation ? HolidayImportResult::AlreadyPresent
-                                                         : HolidayImportResult::NotSaved;
-    }
+    return ImportHolidayRecord(holidays, holiday.fields, userId);
 }
 
 } // namespace dv

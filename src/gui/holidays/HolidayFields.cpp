@@ -101,7 +101,8 @@ HolidayFields::HolidayFields(QWidget *parent, Table &users) : QObject(parent), m
     refillDays();
 
     connect(month, &QComboBox::currentIndexChanged, this, &HolidayFields::refillDays);
-    connect(start, &QDateEdit::dateChanged, this, &HolidayFields::updateLength);
+    m_lastStart = start->date();
+    connect(start, &QDateEdit::dateChanged, this, &HolidayFields::startChanged);
     connect(end, &QDateEdit::dateChanged, this, &HolidayFields::updateLength);
     connect(whoButton, &QToolButton::clicked, this, &HolidayFields::chooseWho);
     for (QRadioButton *b : {everyone, onlyUsers, oneTime, annual, specificDay, floatingDay, perpetual, until})
@@ -118,6 +119,16 @@ void HolidayFields::refillDays()
     for (int d = 1; d <= days; ++d)
         day->addItem(QString::number(d));
     day->setCurrentIndex(std::min(keep, days - 1));
+}
+
+void HolidayFields::startChanged(const QDate &date)
+{
+    // The end keeps its distance from the start, so the length stays.
+    const qint64 moved = m_lastStart.isValid() ? m_lastStart.daysTo(date) : 0;
+    m_lastStart = date;
+    if (moved != 0)
+        end->setDate(end->date().addDays(moved));
+    updateLength();
 }
 
 void HolidayFields::updateLength()

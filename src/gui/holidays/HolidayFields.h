@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 
 class QButtonGroup;
@@ -17,7 +18,8 @@ class Table;
 
 // The controls of one holiday record that the Edit Holiday dialog and the
 // Add a new Holiday Wizard share, with their rules: the day list follows the
-// month, the length label follows the dates, the Who box is enabled only for
+// month, the end date follows the start date (keeping the length), the
+// length label follows the dates, the Who box is enabled only for
 // "only these users", the until date only for "until". The dialogs place the
 // widgets; load() shows a record and write() puts the choices into it.
 class HolidayFields : public QObject {
@@ -80,7 +82,9 @@ Q_SIGNALS:
 
 private:
     void chooseWho();
+    void startChanged(const QDate &date);
     Table &m_users;
+    QDate m_lastStart;
 };
 
 } // namespace dv

@@ -112,6 +112,10 @@ QVariant HolidayListModel::data(const QModelIndex &index, int role) const
         return row.global ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::DisplayRole && !isGlobal)
         return row.texts.value(index.column());
+    // A text longer than its column is shown whole in the tooltip.
+    if (role == Qt::ToolTipRole && !isGlobal &&
+        row.texts.value(index.column()).size() > m_columns[index.column()].width)
+        return row.texts.value(index.column());
     return {};
 }
 
@@ -187,11 +191,15 @@ TfrmHoliday::TfrmHoliday(DataModule &data, QWidget *parent)
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guardedSlot([this](auto &&...) { rowChanged(); }));
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (!m_applying)
-            m_model->setColumnWidthChars(
-                column,
-                std::max(1, (size - 8) / std::max(1, m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0')))));
+        if (m_applying)
+            return;
+        m_model->setColumnWidthChars(
+            column, std::max(1, (size - 8) / std::max(1, m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0')))));
+        // Another column dragged wider or narrower: the Holiday column
+        // takes up the difference.
+        fitHolidayColumn();
     });
+    m_grid->viewport()->installEventFilter(this);
     HintFilter::install(this);
 
     m_table->beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
@@ -215,7 +223,7 @@ QStringList TfrmHoliday::designColumns()
 {
     return gridColumnTexts({{F::Holiday, 21, QStringLiteral("Holiday"), false},
                             {F::Global, 5, QStringLiteral("Global"), false},
-                            {kWhenField, 42, QStringLiteral("When"), false},
+                            {kWhenField, 33, QStringLiteral("When"), false},
                             {F::Who, 35, QStringLiteral("Who"), false}});
 }
 
@@ -227,6 +235,36 @@ void TfrmHoliday::applyColumns()
     for (int i = 0; i < columns.size(); ++i)
         m_grid->setColumnWidth(i, columns[i].width * charWidth + 8);
     m_applying = false;
+    fitHolidayColumn();
+}
+
+void TfrmHoliday::fitHolidayColumn()
+{
+    const auto &columns = m_model->columns();
+    int holidayColumn = -1;
+    int others = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].field.compare(F::Holiday, Qt::CaseInsensitive) == 0)
+            holidayColumn = i;
+        else
+            others += m_grid->columnWidth(i);
+    }
+    if (holidayColumn < 0)
+        return;
+    // The room the other columns leave, never less than the column's own
+    // width (which a drag of its edge sets).
+    const int charWidth = std::max(1, m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    const int own = columns[holidayColumn].width * charWidth + 8;
+    m_applying = true;
+    m_grid->setColumnWidth(holidayColumn, std::max(own, m_grid->viewport()->width() - others));
+    m_applying = false;
+}
+
+bool TfrmHoliday::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        fitHolidayColumn();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmHoliday::showEvent(QShowEvent *event)
@@ -375,8 +413,13 @@ void TfrmHoliday::btCloneClick()
     }
     clone.setValue(F::Recno, MakeRecno());
     clone.post();
+    const QVariantList key = clone.currentKey();
     clone.close();
-    reload();
+    // The copy picked and opened for editing: it differs from the original
+    // only in its key, and is kept when the editor is cancelled.
+    reloadKeeping(key);
+    if (m_model->rowOfKey(key) >= 0)
+        btEditClick();
 }
 
 void TfrmHoliday::btPrintClick()

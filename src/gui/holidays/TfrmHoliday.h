@@ -51,6 +51,8 @@ private:
 // "Holidays": the holiday records with Add (the wizard), Edit, Del, Print,
 // Clone and International (the import). Works on a handle of its own, with
 // the save rules on it; the main window recolours its calendars afterwards.
+// Clone saves a copy of the picked record under a new key, picks it and
+// opens the editor on it. The Holiday column takes the room the grid has.
 // Edit, Del and Clone act on the record the user picked in the grid, found
 // again by its key: one deleted at another workstation meanwhile is reported
 // and the list reread, never replaced by its neighbour. The list follows the
@@ -89,9 +91,12 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyColumns();
+    // Gives the Holiday column the room the other columns leave.
+    void fitHolidayColumn();
     void rowChanged();
     void reloadKeeping(const QVariantList &key);
     // Puts the handle on the picked record; when it was deleted at another

@@ -1,6 +1,7 @@
 #include "gui/holidays/TfrmImport.h"
 #include "gui/common/DialogButton.h"
 
+#include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/datastore/Table.h"
@@ -37,7 +38,7 @@ TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_ta
 {
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("Import International Holidays"));
-    resize(660, 520);
+    resize(860, 560);
 
     m_countries = new QListWidget(this);
     m_countries->setObjectName(QStringLiteral("lbCountries"));
@@ -49,17 +50,14 @@ TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_ta
     m_holidays->setObjectName(QStringLiteral("lbHolidays"));
     m_holidays->setToolTip(QStringLiteral("Holidays within a selected country"));
     m_holidays->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto *columns = new TabColumnsDelegate(m_holidays);
-    columns->setColumnWidths({m_holidays->fontMetrics().horizontalAdvance(QStringLiteral("Last Wed in Nov")) + 8});
-    m_holidays->setItemDelegate(columns);
+    m_columns = new TabColumnsDelegate(m_holidays);
+    m_holidays->setItemDelegate(m_columns);
 
     auto *hint = new QLabel(QStringLiteral("Hint: Drag mouse or Ctrl-Click to select multiple entries"), this);
     hint->setObjectName(QStringLiteral("lblHint"));
-    auto *movable = new QLabel(QStringLiteral("Holidays that move with Easter (Good Friday, Easter Monday, "
-                                              "Ascension, Whit Monday, Corpus Christi) or with the equinoxes, and "
-                                              "those on a weekday between two dates (Victoria Day, Midsummer, "
-                                              "Buß- und Bettag), cannot be kept as yearly rules and are not listed: "
-                                              "add them as one-time holidays, or import them from a file."),
+    auto *movable = new QLabel(QStringLiteral("Holidays marked \"one-time\" move from year to year (with Easter, "
+                                              "the equinoxes, or to a weekday between two dates): each is added as a "
+                                              "one-time holiday for every year named."),
                                this);
     movable->setObjectName(QStringLiteral("lblMovable"));
     movable->setWordWrap(true);
@@ -94,8 +92,15 @@ TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_ta
 void TfrmImport::selectCountry(int row)
 {
     m_holidays->clear();
-    for (const BuiltInHoliday &h : BuiltInHolidays(row))
-        m_holidays->addItem(BuiltInHolidayLine(h));
+    const QDate today = Clock::today();
+    m_shown = BuiltInHolidays(row, today.year());
+    QStringList lines;
+    for (const BuiltInHoliday &h : std::as_const(m_shown))
+        lines << BuiltInHolidayLine(h, today);
+    // The rule and the name in columns as wide as this country needs; the
+    // note of a one-time holiday after them.
+    m_columns->setColumnWidths(TabColumnsDelegate::widthsFor(lines, m_holidays->fontMetrics()).mid(0, 2));
+    m_holidays->addItems(lines);
 }
 
 void TfrmImport::btOKClick()
@@ -109,7 +114,7 @@ void TfrmImport::btOKClick()
         WaitCursor wait;
         for (int r = 0; r < m_holidays->count(); ++r) {
             if (m_holidays->item(r)->isSelected())
-                count.add(ImportHolidayLine(m_table, m_holidays->item(r)->text(), CurrentUserId()));
+                count.add(ImportBuiltInHoliday(m_table, m_shown.value(r), CurrentUserId()));
         }
     }
     ShowInfo(count.text());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/holidays/BuiltInHolidays.h"
 #include "core/holidays/IcsHolidays.h"
 
 #include <QDialog>
@@ -11,13 +12,16 @@ class QPushButton;
 
 namespace dv {
 
+class TabColumnsDelegate;
 class Table;
 class TitleLabel;
 
-// "Import International Holidays": the built-in holidays of a country, of
-// which the chosen ones are imported through the given handle (the holiday
-// list's, whose save rules apply); "Import from file..." takes the all-day
-// events of an iCalendar file instead, chosen from a preview.
+// "Import International Holidays": the built-in holidays of a country in
+// date order, of which the chosen ones are imported through the given handle
+// (the holiday list's, whose save rules apply); those that move from year to
+// year are marked as one-time holidays of the next ten years. "Import from
+// file..." takes the all-day events of an iCalendar file instead, chosen
+// from a preview.
 class TfrmImport : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +37,8 @@ private:
     Table &m_table;
     QListWidget *m_countries;
     QListWidget *m_holidays;
+    TabColumnsDelegate *m_columns;
+    QList<BuiltInHoliday> m_shown; // the lines of m_holidays
 };
 
 // The preview of an iCalendar file's holidays: every one listed with its

@@ -4,6 +4,7 @@
 #include "support/TestRows.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +122,31 @@ private Q_SLOTS:
         r = run({"holidays", "list", "--year", "2027", "--user", "JD"});
         QVERIFY(r.out.startsWith("2027-04-05\tSpring break\tEverybody\n"));
         QVERIFY(r.out.contains("2027-04-09\tSpring break\tEverybody\n2027-06-18\tVacation of JD\tJD;\n"));
+    }
+
+    // A holiday that moves with Easter comes as one-time holidays, one line
+    // each with its day: a Good Friday a year from today on.
+    void importMovingHoliday()
+    {
+        test::TaskutilResult r = run({"holidays", "import", "Germany", "--only", "Karfreitag"});
+        QCOMPARE(r.exitCode, 0);
+        QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines.takeLast(), QStringLiteral("10 imported, 0 already present"));
+        static const QRegularExpression line(QStringLiteral("^imported\t(\\d{4}-\\d\\d-\\d\\d)\tKarfreitag$"));
+        int year = QDate::currentDate().year() - 1;
+        for (const QString &l : std::as_const(lines)) {
+            const QRegularExpressionMatch m = line.match(l);
+            QVERIFY2(m.hasMatch(), qPrintable(l));
+            const QDate day = QDate::fromString(m.captured(1), Qt::ISODate);
+            QCOMPARE(day.dayOfWeek(), int(Qt::Friday));
+            QVERIFY(day.year() > year);
+            QVERIFY(day >= QDate::currentDate());
+            year = day.year();
+        }
+        r = run({"holidays", "import", "Germany", "--only", "Karfreitag"});
+        QVERIFY2(r.out.endsWith("\tKarfreitag\n0 imported, 10 already present\n"), qPrintable(r.out));
+        QCOMPARE(r.out.count(QStringLiteral("present\t")), 10);
     }
 };
 

@@ -45,11 +45,19 @@ BuiltInHoliday entry(const char *country, const char *name)
     qFatal("no built-in entry %s / %s", country, name);
 }
 
+// The one result of importing a yearly rule (NotSaved when the import gave
+// anything but one undated step).
+HolidayImportResult ruleResult(const QList<HolidayImportStep> &steps)
+{
+    return steps.size() == 1 && !steps.front().date.isValid() ? steps.front().result : HolidayImportResult::NotSaved;
+}
+
 // The days of 2026 to 2030 on which each holiday falls, as FindHolidays
 // finds them.
 std::map<QString, std::set<QDate>> datesFound(Table &t)
 {
     std::map<QString, std::set<QDate>> found;
+    HolidayLookupBatch batch(t); // the rules read once for all the days
     for (QDate d(2026, 1, 1); d <= QDate(2030, 12, 31); d = d.addDays(1)) {
         QStringList list;
         FindHolidays(t, QStringLiteral("ZZ"), false, &list, d);
@@ -112,6 +120,7 @@ const std::map<QString, std::vector<Reference>> &references()
              {"Thanksgiving", {"2026-11-26", "2027-11-25", "2028-11-23", "2029-11-22", "2030-11-28"}},
              {"Christmas", {"12-25"}},
              {"New Year's Eve", {"12-31"}},
+             {"Easter Sunday", {"2026-04-05", "2027-03-28", "2028-04-16", "2029-04-01", "2030-04-21"}},
          }},
         {QStringLiteral("United Kingdom"),
          {
@@ -124,6 +133,8 @@ const std::map<QString, std::vector<Reference>> &references()
              {"Christmas", {"12-25"}},
              {"Boxing Day", {"12-26"}},
              {"New Year's Eve", {"12-31"}},
+             {"Good Friday", {"2026-04-03", "2027-03-26", "2028-04-14", "2029-03-30", "2030-04-19"}},
+             {"Easter Monday", {"2026-04-06", "2027-03-29", "2028-04-17", "2029-04-02", "2030-04-22"}},
          }},
         {QStringLiteral("Germany"),
          {
@@ -136,6 +147,12 @@ const std::map<QString, std::vector<Reference>> &references()
              {"1. Weihnachtstag", {"12-25"}},
              {"2. Weihnachtstag", {"12-26"}},
              {"Silvester", {"12-31"}},
+             {"Karfreitag", {"2026-04-03", "2027-03-26", "2028-04-14", "2029-03-30", "2030-04-19"}},
+             {"Ostermontag", {"2026-04-06", "2027-03-29", "2028-04-17", "2029-04-02", "2030-04-22"}},
+             {"Christi Himmelfahrt", {"2026-05-14", "2027-05-06", "2028-05-25", "2029-05-10", "2030-05-30"}},
+             {"Pfingstmontag", {"2026-05-25", "2027-05-17", "2028-06-05", "2029-05-21", "2030-06-10"}},
+             {"Fronleichnam", {"2026-06-04", "2027-05-27", "2028-06-15", "2029-05-31", "2030-06-20"}},
+             {"Buß- und Bettag", {"2026-11-18", "2027-11-17", "2028-11-22", "2029-11-21", "2030-11-20"}},
          }},
         {QStringLiteral("France"),
          {
@@ -147,6 +164,9 @@ const std::map<QString, std::vector<Reference>> &references()
              {"Toussaint", {"11-01"}},
              {"Armistice 1918", {"11-11"}},
              {"Noël", {"12-25"}},
+             {"Lundi de Pâques", {"2026-04-06", "2027-03-29", "2028-04-17", "2029-04-02", "2030-04-22"}},
+             {"Ascension", {"2026-05-14", "2027-05-06", "2028-05-25", "2029-05-10", "2030-05-30"}},
+             {"Lundi de Pentecôte", {"2026-05-25", "2027-05-17", "2028-06-05", "2029-05-21", "2030-06-10"}},
          }},
         {QStringLiteral("Canada - English"),
          {
@@ -159,6 +179,8 @@ const std::map<QString, std::vector<Reference>> &references()
              {"Remembrance Day", {"11-11"}},
              {"Christmas", {"12-25"}},
              {"Boxing Day", {"12-26"}},
+             {"Good Friday", {"2026-04-03", "2027-03-26", "2028-04-14", "2029-03-30", "2030-04-19"}},
+             {"Victoria Day", {"2026-05-18", "2027-05-24", "2028-05-22", "2029-05-21", "2030-05-20"}},
          }},
         {QStringLiteral("Australia"),
          {
@@ -169,6 +191,9 @@ const std::map<QString, std::vector<Reference>> &references()
              {"Labour Day", {"2026-10-05", "2027-10-04", "2028-10-02", "2029-10-01", "2030-10-07"}},
              {"Boxing Day", {"12-26"}},
              {"Christmas", {"12-25"}},
+             {"Good Friday", {"2026-04-03", "2027-03-26", "2028-04-14", "2029-03-30", "2030-04-19"}},
+             {"Easter Saturday", {"2026-04-04", "2027-03-27", "2028-04-15", "2029-03-31", "2030-04-20"}},
+             {"Easter Monday", {"2026-04-06", "2027-03-29", "2028-04-17", "2029-04-02", "2030-04-22"}},
          }},
     };
     return refs;
@@ -289,6 +314,28 @@ private Q_SLOTS:
                                       << "1st Sun in Nov";
         QTest::newRow("third Saturday") << "37May"
                                         << "3rd Sat in May";
+        QTest::newRow("Easter") << "E+0"
+                                << "Easter Sunday";
+        QTest::newRow("day before Easter") << "E-1"
+                                           << "1 day before Easter";
+        QTest::newRow("days before Easter") << "E-48"
+                                            << "48 days before Easter";
+        QTest::newRow("day after Easter") << "E+1"
+                                          << "1 day after Easter";
+        QTest::newRow("days after Easter") << "E+39"
+                                           << "39 days after Easter";
+        QTest::newRow("weekday before") << "2<May25"
+                                        << "Mon before May 25th";
+        QTest::newRow("weekday between") << "7>Jun20"
+                                         << "Sat between Jun 20th and 26th";
+        QTest::newRow("weekday between two months") << "7>Oct31"
+                                                    << "Sat between Oct 31st and Nov 6th";
+        QTest::newRow("equinox") << "EqSep"
+                                 << "Equinox in Sep";
+        QTest::newRow("unreadable") << "E+x"
+                                    << "E+x";
+        QTest::newRow("no such day") << "2<Feb30"
+                                     << "2<Feb30";
     }
     void ruleText()
     {
@@ -318,7 +365,8 @@ private Q_SLOTS:
         HolidayHandle h(ts.store());
         Table &t = h.table;
 
-        QCOMPARE(ImportBuiltInHoliday(t, entry("United States", "Thanksgiving"), kUser), HolidayImportResult::Imported);
+        QCOMPARE(ruleResult(ImportBuiltInHoliday(t, entry("United States", "Thanksgiving"), kUser)),
+                 HolidayImportResult::Imported);
         QVERIFY(t.findKey({11, QStringLiteral("Thanksgiving")}));
         QCOMPARE(t.asString("Holiday"), QStringLiteral("Thanksgiving"));
         QVERIFY(t.asBoolean("Floating"));
@@ -347,7 +395,7 @@ private Q_SLOTS:
         QCOMPARE(t.asTime("AddTime"), kNow.time());
 
         // The key field holds 22 characters: only Recno is cut.
-        QCOMPARE(ImportBuiltInHoliday(t, entry("United States", "Martin Luther King, Jr."), kUser),
+        QCOMPARE(ruleResult(ImportBuiltInHoliday(t, entry("United States", "Martin Luther King, Jr."), kUser)),
                  HolidayImportResult::Imported);
         QVERIFY(t.findKey({1, QStringLiteral("Martin Luther King, Jr")}));
         QCOMPARE(t.asString("Recno"), QStringLiteral("Martin Luther King, Jr"));
@@ -383,13 +431,20 @@ private Q_SLOTS:
     void referenceDates()
     {
         QFETCH(QString, country);
+        // Imported on New Year's Day 2026: the one-time holidays of 2026 to 2035.
+        Clock::setFixed(QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
+        const auto resetClock = qScopeGuard([] { Clock::reset(); });
         test::TestStore ts(QStringLiteral("sqlite"));
         HolidayHandle h(ts.store());
         const QList<BuiltInHoliday> entries = BuiltInHolidays(BuiltInHolidayCountry(country));
         HolidayImportCount count;
-        for (const BuiltInHoliday &e : entries)
+        int records = 0;
+        for (const BuiltInHoliday &e : entries) {
             count.add(ImportBuiltInHoliday(h.table, e, kUser));
-        QCOMPARE(count.imported, int(entries.size()));
+            records += e.computed() ? kComputedHolidayYears : 1;
+        }
+        QCOMPARE(count.imported, records);
+        QCOMPARE(h.table.recordCount(), records);
 
         const auto found = datesFound(h.table);
         const std::vector<Reference> &refs = references().at(country);
@@ -411,20 +466,220 @@ private Q_SLOTS:
     // entry falls on exactly one day of every year.
     void everyCountryOncePerYear()
     {
-        test::TestStore ts(QStringLiteral("sqlite"));
+        Clock::setFixed(QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
+        const auto resetClock = qScopeGuard([] { Clock::reset(); });
         const QStringList countries = BuiltInHolidayCountries();
         for (int c = 0; c < countries.size(); ++c) {
+            // A store of its own for each country: quicker than emptying one.
+            test::TestStore ts(QStringLiteral("sqlite"));
             HolidayHandle h(ts.store());
-            for (h.table.first(); !h.table.eof();)
-                h.table.remove();
             const QList<BuiltInHoliday> entries = BuiltInHolidays(c);
-            for (const BuiltInHoliday &e : entries)
-                QCOMPARE(ImportBuiltInHoliday(h.table, e, kUser), HolidayImportResult::Imported);
+            for (const BuiltInHoliday &e : entries) {
+                for (const HolidayImportStep &step : ImportBuiltInHoliday(h.table, e, kUser))
+                    QCOMPARE(step.result, HolidayImportResult::Imported);
+            }
             const auto found = datesFound(h.table);
             QCOMPARE(found.size(), size_t(entries.size()));
             for (const auto &[name, dates] : found)
                 QVERIFY2(dates.size() == 5, qPrintable(countries[c] + QStringLiteral(": ") + name));
         }
+    }
+
+    // Gregorian Easter Sunday against published tables of Easter dates.
+    void easterSunday_data()
+    {
+        QTest::addColumn<QDate>("easter");
+        const char *const dates[] = {// 2020 to 2036, as the Easter date tables list them.
+                                     "2020-04-12", "2021-04-04", "2022-04-17", "2023-04-09", "2024-03-31", "2025-04-20",
+                                     "2026-04-05", "2027-03-28", "2028-04-16", "2029-04-01", "2030-04-21", "2031-04-13",
+                                     "2032-03-28", "2033-04-17", "2034-04-09", "2035-03-25", "2036-04-13",
+                                     // Latest and earliest years, and years listed by their date.
+                                     "1943-04-25", "2038-04-25", "2011-04-24", "2285-03-22", "2160-03-23", "1915-04-04",
+                                     "1999-04-04", "1953-04-05", "2016-03-27", "2018-04-01"};
+        for (const char *d : dates)
+            QTest::newRow(d) << QDate::fromString(QLatin1String(d), Qt::ISODate);
+    }
+    void easterSunday()
+    {
+        QFETCH(QDate, easter);
+        QCOMPARE(EasterSunday(easter.year()), easter);
+    }
+
+    // The holidays computed from their definitions, each through its entry
+    // in the table, against published dates.
+    void computedDates_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDate>("date");
+        struct Row {
+            const char *country, *name, *date;
+        };
+        const Row rows[] = {
+            // The Monday before 25 May, never the 25th itself.
+            {"Canada - English", "Victoria Day", "2018-05-21"},
+            {"Canada - English", "Victoria Day", "2024-05-20"},
+            {"Canada - English", "Victoria Day", "2026-05-18"},
+            {"Canada - English", "Victoria Day", "2989-05-18"},
+            {"Canada - English", "Victoria Day", "2990-05-24"},
+            {"Canada - English", "Victoria Day", "3396-05-23"},
+            {"Canada - French", "Journée nationale des patriotes", "2026-05-18"},
+            // The Wednesday before 23 November: the 16th when the 23rd is a
+            // Wednesday.
+            {"Germany", "Buß- und Bettag", "2026-11-18"},
+            {"Germany", "Buß- und Bettag", "2028-11-22"},
+            {"Germany", "Buß- und Bettag", "2031-11-19"},
+            {"Germany", "Buß- und Bettag", "2032-11-17"},
+            {"Germany", "Buß- und Bettag", "2033-11-16"},
+            {"Germany", "Buß- und Bettag", "2034-11-22"},
+            // The Saturday between 20 and 26 June.
+            {"Sweden", "Midsommardagen", "2015-06-20"},
+            {"Sweden", "Midsommardagen", "2026-06-20"},
+            {"Sweden", "Midsommardagen", "2027-06-26"},
+            {"Sweden", "Midsommardagen", "2028-06-24"},
+            {"Sweden", "Midsommardagen", "2031-06-21"},
+            {"Sweden", "Midsommardagen", "2049-06-26"},
+            {"Finland", "Juhannuspäivä", "2030-06-22"},
+            // Ascension, Pentecost and Corpus Christi.
+            {"Austria", "Christi Himmelfahrt", "2019-05-30"},
+            {"Austria", "Christi Himmelfahrt", "2020-05-21"},
+            {"Denmark", "Pinsedag", "2019-06-09"},
+            {"Denmark", "Pinsedag", "2020-05-31"},
+            {"Austria", "Fronleichnam", "2019-06-20"},
+            {"Austria", "Fronleichnam", "2020-06-11"},
+            // Japan's equinox days, as observed and as calculated ahead.
+            {"Japan", "Vernal Equinox Day", "2009-03-20"},
+            {"Japan", "Vernal Equinox Day", "2010-03-21"},
+            {"Japan", "Vernal Equinox Day", "2014-03-21"},
+            {"Japan", "Vernal Equinox Day", "2024-03-20"},
+            {"Japan", "Vernal Equinox Day", "2027-03-21"},
+            {"Japan", "Vernal Equinox Day", "2030-03-20"},
+            {"Japan", "Autumnal Equinox Day", "2012-09-22"},
+            {"Japan", "Autumnal Equinox Day", "2013-09-23"},
+            {"Japan", "Autumnal Equinox Day", "2016-09-22"},
+            {"Japan", "Autumnal Equinox Day", "2024-09-22"},
+            {"Japan", "Autumnal Equinox Day", "2025-09-23"},
+            {"Japan", "Autumnal Equinox Day", "2028-09-22"},
+            {"Japan", "Autumnal Equinox Day", "2030-09-23"},
+            {"United Kingdom", "Good Friday", "2026-04-03"},
+            {"United Kingdom", "Easter Monday", "2026-04-06"},
+        };
+        for (const Row &r : rows)
+            QTest::newRow(qPrintable(QString::fromUtf8(r.name) + QLatin1Char(' ') + QLatin1String(r.date)))
+                << QString::fromLatin1(r.country) << QString::fromUtf8(r.name)
+                << QDate::fromString(QLatin1String(r.date), Qt::ISODate);
+    }
+    void computedDates()
+    {
+        QFETCH(QString, country);
+        QFETCH(QString, name);
+        QFETCH(QDate, date);
+        const BuiltInHoliday h = entry(qPrintable(country), name.toUtf8().constData());
+        QVERIFY(h.computed());
+        QCOMPARE(BuiltInHolidayDate(h.code, date.year()), date);
+    }
+
+    // Ten days from the given one on, that day included; the note names
+    // their years.
+    void computedDays()
+    {
+        const BuiltInHoliday goodFriday = entry("United Kingdom", "Good Friday");
+        const QList<QDate> onTheDay = BuiltInHolidayDates(goodFriday, QDate(2027, 3, 26));
+        QCOMPARE(onTheDay.size(), kComputedHolidayYears);
+        QCOMPARE(onTheDay.front(), QDate(2027, 3, 26));
+        QCOMPARE(onTheDay.back(), QDate(2036, 4, 11));
+        const QList<QDate> dayAfter = BuiltInHolidayDates(goodFriday, QDate(2027, 3, 27));
+        QCOMPARE(dayAfter.front(), QDate(2028, 4, 14));
+        QCOMPARE(dayAfter.size(), kComputedHolidayYears);
+        QCOMPARE(BuiltInHolidayNote(goodFriday, QDate(2026, 12, 13)), QStringLiteral("one-time, 2027 to 2036"));
+        QCOMPARE(BuiltInHolidayLine(goodFriday, QDate(2026, 1, 1)),
+                 QStringLiteral("2 days before Easter\tGood Friday\tone-time, 2026 to 2035"));
+        // The equinox days are known up to 2099 only.
+        const QList<QDate> equinoxes = BuiltInHolidayDates(entry("Japan", "Vernal Equinox Day"), QDate(2095, 1, 1));
+        QCOMPARE(equinoxes.size(), 5);
+        QCOMPARE(equinoxes.back().year(), 2099);
+        const BuiltInHoliday christmas = entry("United Kingdom", "Christmas");
+        QVERIFY(!christmas.computed());
+        QVERIFY(BuiltInHolidayDates(christmas, QDate(2026, 1, 1)).isEmpty());
+        QCOMPARE(BuiltInHolidayLine(christmas, QDate(2026, 1, 1)), QStringLiteral("Dec 25th\tChristmas"));
+    }
+
+    // A country's holidays in the order of their days in the year asked.
+    void dateOrder()
+    {
+        QStringList names;
+        for (const BuiltInHoliday &h : BuiltInHolidays(BuiltInHolidayCountry(QStringLiteral("Australia")), 2026))
+            names << h.name;
+        QCOMPARE(names,
+                 QStringList({"New Year's Day", "Australia Day", "Good Friday", "Easter Saturday", "Easter Monday",
+                              "ANZAC Day", "King's Birthday", "Labour Day", "Christmas", "Boxing Day"}));
+        for (int c = 0; c < BuiltInHolidayCountries().size(); ++c) {
+            for (int year : {2026, 2038}) {
+                QDate last;
+                for (const BuiltInHoliday &h : BuiltInHolidays(c, year)) {
+                    const QDate d = BuiltInHolidayDate(h.code, year);
+                    QVERIFY2(d.isValid() && d >= last, qPrintable(h.name));
+                    last = d;
+                }
+            }
+        }
+    }
+
+    // A computed holiday comes as one-time holidays for everybody, one for
+    // each of the next ten years, stamped as added; importing it again
+    // finds each of them present.
+    void computedImport_data() { test::addEngineRows(); }
+    void computedImport()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        const QDateTime now(QDate(2026, 12, 13), QTime(19, 30));
+        Clock::setFixed(now);
+        const auto resetClock = qScopeGuard([] { Clock::reset(); });
+        test::TestStore ts(engine);
+        HolidayHandle h(ts.store());
+        Table &t = h.table;
+        const BuiltInHoliday karfreitag = entry("Germany", "Karfreitag");
+        const QList<HolidayImportStep> steps = ImportBuiltInHoliday(t, karfreitag, kUser);
+        // Good Friday of 2027 to 2036: two days before the published Easter Sundays.
+        const QList<QDate> expected = {QDate(2027, 3, 26), QDate(2028, 4, 14), QDate(2029, 3, 30), QDate(2030, 4, 19),
+                                       QDate(2031, 4, 11), QDate(2032, 3, 26), QDate(2033, 4, 15), QDate(2034, 4, 7),
+                                       QDate(2035, 3, 23), QDate(2036, 4, 11)};
+        QList<QDate> days;
+        HolidayImportCount count;
+        for (const HolidayImportStep &step : steps)
+            days << step.date;
+        count.add(steps);
+        QCOMPARE(days, expected);
+        QCOMPARE(count.text(), QStringLiteral("10 imported, 0 already present"));
+        QCOMPARE(t.recordCount(), 10);
+        QSet<QString> keys;
+        for (t.first(); !t.eof(); t.next()) {
+            QCOMPARE(t.asString("Holiday"), QStringLiteral("Karfreitag"));
+            QVERIFY(t.asBoolean("Fixed"));
+            QVERIFY(!t.asBoolean("Floating"));
+            QVERIFY(t.asBoolean("Global"));
+            QCOMPARE(t.asString("Who"), QStringLiteral("Everybody"));
+            QCOMPARE(t.asDate("FixEnd"), t.asDate("FixStart"));
+            QVERIFY(expected.contains(t.asDate("FixStart")));
+            QCOMPARE(t.asInteger("Imonth"), t.asDate("FixStart").month());
+            QCOMPARE(t.asInteger("MonthDay"), t.asDate("FixStart").day());
+            QCOMPARE(t.asString("AddWho"), kUser);
+            QCOMPARE(t.asDate("AddDate"), now.date());
+            keys << t.asString("Recno");
+        }
+        QCOMPARE(keys.size(), 10);
+        // Keyed by day and name: in date order within their month.
+        QVERIFY(t.findKey({4, QStringLiteral("2031-04-11 Karfreitag")}));
+        QCOMPARE(FindHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2031, 4, 11)),
+                 QStringLiteral("Karfreitag"));
+        QCOMPARE(FindHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2031, 4, 12)), QString());
+
+        HolidayImportCount again;
+        again.add(ImportBuiltInHoliday(t, karfreitag, kUser));
+        QCOMPARE(again.text(), QStringLiteral("0 imported, 10 already present"));
+        QCOMPARE(t.recordCount(), 10);
+        QCOMPARE(t.state(), Table::State::Browse);
     }
 
     void icsRead()

@@ -37,6 +37,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -274,10 +275,16 @@ private Q_SLOTS:
         Office o(engine);
         o.addHoliday("H1", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10), QStringLiteral("JD;"));
         TfrmHoliday list(*o.data);
+        // The editor opens on the copy; cancelled, the copy stays, picked.
+        ModalScript script({rejectDialog});
         list.btCloneClick();
+        QCOMPARE(script.seen, QStringList{"dv::TfrmEditHoliday:Edit Holiday"});
         Table &t = list.table();
         QCOMPARE(t.recordCount(), 2);
         QCOMPARE(list.model()->rowCount(), 2);
+        QCOMPARE(t.state(), Table::State::Browse);
+        QVERIFY(list.pickedKey() != QVariantList({7, QStringLiteral("H1")}));
+        QCOMPARE(list.pickedKey(), t.currentKey());
         const QStringList fields = {"Holiday", "Global",    "Who",    "Fixed",    "FixStart", "FixEnd", "Floating",
                                     "Nth",     "DayOfWeek", "Imonth", "MonthDay", "Until",    "QUntil", "AddWho"};
         t.first();
@@ -302,6 +309,85 @@ private Q_SLOTS:
         list.btDelClick();
         list.btEditClick();
         QCOMPARE(o.prompter.texts(Prompter::Kind::Error), QStringList{"Nothing to edit"});
+    }
+
+    // Clone opens the editor on the copy, picked in the list; what is
+    // changed there goes to the copy only.
+    void cloneOpensTheCopy()
+    {
+        Office o(QStringLiteral("sqlite"));
+        o.addHoliday("H1", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10));
+        o.addHoliday("H2", "New Year's Day", QDate(2026, 1, 1), QDate(2026, 1, 1));
+        TfrmHoliday list(*o.data);
+        list.show();
+        pick(list, QStringLiteral("Inventory"));
+        QString shownName;
+        QDate shownStart;
+        ModalScript script({[&](QWidget *w) {
+            auto *editor = qobject_cast<TfrmEditHoliday *>(w);
+            QVERIFY(editor);
+            HolidayFields &f = *editor->fields();
+            shownName = f.name->text();
+            shownStart = f.start->date();
+            f.name->setText(QStringLiteral("Inventory, second week"));
+            f.start->setDate(QDate(2026, 7, 13));
+            editor->btOKClick();
+        }});
+        list.btCloneClick();
+        QCOMPARE(script.seen.size(), 1);
+        QCOMPARE(shownName, QStringLiteral("Inventory"));
+        QCOMPARE(shownStart, QDate(2026, 7, 6));
+        QCOMPARE(pickedName(list), QStringLiteral("Inventory, second week"));
+        QCOMPARE(names(list).size(), 3);
+        Table t(o.ts.store(), QStringLiteral("taskhol"));
+        t.open();
+        QVERIFY(t.findKey({7, QStringLiteral("H1")}));
+        QCOMPARE(t.asString("Holiday"), QStringLiteral("Inventory"));
+        QCOMPARE(t.asDate("FixStart"), QDate(2026, 7, 6));
+        QCOMPARE(t.asDate("FixEnd"), QDate(2026, 7, 10));
+        QVERIFY(t.gotoKey(list.pickedKey()));
+        QCOMPARE(t.asString("Holiday"), QStringLiteral("Inventory, second week"));
+        QCOMPARE(t.asDate("FixStart"), QDate(2026, 7, 13));
+        QCOMPARE(t.asDate("FixEnd"), QDate(2026, 7, 17));
+    }
+
+    // The Holiday column takes the room the grid has; the When column keeps
+    // its 33 characters, its longer texts whole in the tooltip.
+    void listColumns()
+    {
+        Office o(QStringLiteral("sqlite"));
+        o.addHoliday("H1", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10));
+        TfrmHoliday list(*o.data);
+        list.resize(900, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTableView *grid = list.grid();
+        const int charWidth = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        const auto columnsFill = [&] {
+            int sum = 0;
+            for (int c = 0; c < list.model()->columnCount(); ++c)
+                sum += grid->columnWidth(c);
+            return sum == grid->viewport()->width();
+        };
+        QCOMPARE(list.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("When"));
+        QCOMPARE(grid->columnWidth(2), 33 * charWidth + 8);
+        QVERIFY(grid->columnWidth(0) > 21 * charWidth + 8);
+        QVERIFY(columnsFill());
+        const int before = grid->columnWidth(0);
+        list.resize(1200, 400);
+        QTRY_VERIFY(columnsFill());
+        QCOMPARE(grid->columnWidth(0), before + grid->viewport()->width() -
+                                           (before + 33 * charWidth + 8 + grid->columnWidth(1) + grid->columnWidth(3)));
+        QVERIFY(grid->columnWidth(0) > before);
+        // Dragging the When column wider takes the room from Holiday.
+        const int wider = grid->columnWidth(0);
+        grid->horizontalHeader()->resizeSection(2, grid->columnWidth(2) + 50);
+        QVERIFY(columnsFill());
+        QCOMPARE(grid->columnWidth(2), 33 * charWidth + 8 + 50);
+        QCOMPARE(grid->columnWidth(0), wider - 50);
+
+        const QModelIndex when = list.model()->index(0, 2);
+        QVERIFY(when.data().toString().size() <= 33 || when.data(Qt::ToolTipRole) == when.data());
     }
 
     // Another workstation deletes a holiday that this list still shows; the
@@ -509,8 +595,15 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(&list));
             QVERIFY2(script.seen.front().startsWith(seen), qPrintable(script.seen.front()));
         }
-        // Alt+C clones.
-        QTest::keyClick(list.grid(), Qt::Key_C, Qt::AltModifier);
+        // Alt+C clones and opens the editor on the copy.
+        {
+            ModalScript script({rejectDialog});
+            QTest::keyClick(list.grid(), Qt::Key_C, Qt::AltModifier);
+            QTRY_COMPARE(script.seen, QStringList{"dv::TfrmEditHoliday:Edit Holiday"});
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            QApplication::setActiveWindow(&list);
+            QVERIFY(QTest::qWaitForWindowActive(&list));
+        }
         QTRY_COMPARE(names(list), (QStringList{"Spring day", "Spring day"}));
         QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList());
         QCOMPARE(mainCommands, QStringList());
@@ -658,6 +751,54 @@ private Q_SLOTS:
                          "The date range spans more than 4 weeks.  Create a new holiday."}));
     }
 
+    // On the dates page the end date follows the start date, keeping the
+    // length; a start moved past the end never makes a negative length.
+    void wizardEndFollowsStart()
+    {
+        Office o(QStringLiteral("sqlite"));
+        TfrmHolidayWizard w(o.data->store(), o.data->tblUsers);
+        w.show();
+        HolidayFields &f = *w.fields();
+        f.name->setText(QStringLiteral("Inventory"));
+        for (int i = 0; i < 4; ++i)
+            w.btNextClick();
+        QCOMPARE(w.page(), int(TfrmHolidayWizard::Dates));
+        QCOMPARE(f.start->date(), kToday);
+        QCOMPARE(f.end->date(), kToday);
+
+        struct Step {
+            QDateEdit *edit;
+            QDate date;
+            QDate end;
+            const char *length;
+        };
+        const Step steps[] = {
+            {f.start, QDate(2026, 12, 15), QDate(2026, 12, 15), "1 days"},
+            {f.end, QDate(2026, 12, 17), QDate(2026, 12, 17), "3 days"},
+            {f.start, QDate(2026, 12, 30), QDate(2027, 1, 1), "3 days"},
+            {f.start, QDate(2026, 12, 1), QDate(2026, 12, 3), "3 days"},
+        };
+        for (const Step &step : steps) {
+            step.edit->setDate(step.date);
+            QCOMPARE(f.end->date(), step.end);
+            QCOMPARE(f.length->text(), QString::fromLatin1(step.length));
+        }
+        // The day typed into the start field, as a user does.
+        f.start->setFocus();
+        f.start->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(f.start, Qt::Key_Up);
+        QCOMPARE(f.start->date(), QDate(2026, 12, 2));
+        QCOMPARE(f.end->date(), QDate(2026, 12, 4));
+        w.btNextClick();
+        QCOMPARE(w.page(), int(TfrmHolidayWizard::Finish));
+        QVERIFY(o.prompter.texts().isEmpty());
+        w.btAddClick();
+        Table t(o.ts.store(), QStringLiteral("taskhol"));
+        t.open();
+        QCOMPARE(t.asDate("FixStart"), QDate(2026, 12, 2));
+        QCOMPARE(t.asDate("FixEnd"), QDate(2026, 12, 4));
+    }
+
     void wizardAdds_data() { test::addEngineRows(); }
     void wizardAdds()
     {
@@ -742,6 +883,18 @@ private Q_SLOTS:
             QCOMPARE(dialog.countries()->count(), 23);
             QCOMPARE(dialog.countries()->currentItem()->text(), QStringLiteral("Australia"));
             QCOMPARE(dialog.holidays()->item(0)->text(), QStringLiteral("Jan 1st\tNew Year's Day"));
+            // In date order, those moving with Easter among them, marked as
+            // one-time holidays of the years they are imported for.
+            QStringList australia;
+            for (int r = 0; r < dialog.holidays()->count(); ++r)
+                australia << dialog.holidays()->item(r)->text();
+            QCOMPARE(australia,
+                     QStringList({"Jan 1st\tNew Year's Day", "Jan 26th\tAustralia Day",
+                                  "2 days before Easter\tGood Friday\tone-time, 2026 to 2035",
+                                  "1 day before Easter\tEaster Saturday\tone-time, 2026 to 2035",
+                                  "1 day after Easter\tEaster Monday\tone-time, 2026 to 2035", "Apr 25th\tANZAC Day",
+                                  "2nd Mon in Jun\tKing's Birthday", "1st Mon in Oct\tLabour Day",
+                                  "Dec 25th\tChristmas", "Dec 26th\tBoxing Day"}));
             dialog.btOKClick();
             QCOMPARE(o.prompter.texts(Prompter::Kind::Error),
                      QStringList{"Nothing selected!  Click on holiday(s) above to select."});
@@ -750,13 +903,26 @@ private Q_SLOTS:
             QCOMPARE(
                 dialog.holidays()->findItems(QStringLiteral("4th Thu in Nov\tThanksgiving"), Qt::MatchExactly).size(),
                 1);
-            for (const char *line : {"4th Thu in Nov\tThanksgiving", "Jan 1st\tNew Year's Day", "Dec 25th\tChristmas"})
+            for (const char *line : {"4th Thu in Nov\tThanksgiving", "Jan 1st\tNew Year's Day", "Dec 25th\tChristmas",
+                                     "Easter Sunday\tEaster Sunday\tone-time, 2026 to 2035"})
                 dialog.holidays()->findItems(QLatin1String(line), Qt::MatchExactly).front()->setSelected(true);
             o.addHoliday("Christmas", "Christmas", QDate(2026, 12, 25), QDate(2026, 12, 25));
+            // Easter Sunday of 2027 is there already, added by hand.
+            o.addHoliday("E27", "Easter Sunday", QDate(2027, 3, 28), QDate(2027, 3, 28));
             dialog.btOKClick();
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         }
-        QCOMPARE(o.prompter.texts(Prompter::Kind::Info), QStringList{"2 imported, 1 already present"});
+        QCOMPARE(o.prompter.texts(Prompter::Kind::Info), QStringList{"11 imported, 2 already present"});
+        list.reload();
+        QStringList easter;
+        for (int r = 0; r < list.model()->rowCount(); ++r) {
+            if (list.model()->index(r, 0).data().toString() == QLatin1String("Easter Sunday"))
+                easter << list.model()->index(r, 2).data().toString();
+        }
+        QCOMPARE(easter.size(), 10);
+        QVERIFY2(easter.contains(QStringLiteral("On ") + ShortDateText(QDate(2030, 4, 21)) +
+                                 QStringLiteral(" (1 day only)")),
+                 qPrintable(easter.join(QLatin1String(" | "))));
         Table &t = list.table();
         QVERIFY(t.findKey({11, QStringLiteral("Thanksgiving")}));
         QCOMPARE(t.asInteger("Nth"), 4);

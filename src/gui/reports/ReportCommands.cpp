@@ -1,5 +1,6 @@
 #include "gui/reports/ReportCommands.h"
 
+#include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/records/DataModule.h"
 #include "gui/common/Guarded.h"
@@ -51,6 +52,11 @@ void ReportCommands::printList(bool todos)
         request.orderFields = data->qryTodo.orderBy();
     if (answer == TfrmTodoReports::ExportPdf) {
         ReportPreview::exportPdf(m_window, *data, request);
+        return;
+    }
+    // Nothing to set up for an empty report.
+    if (!ReportPreview::hasRecords(*data, request)) {
+        ShowInfo(QStringLiteral("Nothing to print"));
         return;
     }
     // The paper, margins and font first; Preview shows the report on them.

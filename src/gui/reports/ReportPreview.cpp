@@ -332,10 +332,9 @@ void setUpKeys(QPrintPreviewDialog &preview, const QString &title, const ReportP
     preview.layout()->addWidget(status);
 
     // Tab reaches every control of the toolbar.
-    for (QWidget *w : bar->findChildren<QWidget *>()) {
-        if (qobject_cast<QToolButton *>(w) && w->isVisibleTo(&preview))
-            w->setFocusPolicy(Qt::TabFocus);
-    }
+    for (QToolButton *button : bar->findChildren<QToolButton *>())
+        if (button->defaultAction())
+            button->setFocusPolicy(Qt::TabFocus);
     auto *keys = new PreviewKeys(&preview, {printKey, pdfKey});
     for (QLineEdit *edit : preview.findChildren<QLineEdit *>())
         edit->installEventFilter(keys);

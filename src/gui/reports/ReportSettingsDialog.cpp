@@ -5,7 +5,6 @@
 #include "gui/common/DialogButton.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -124,14 +123,16 @@ ReportSettingsDialog::ReportSettingsDialog(const QString &reportTitle, QPageLayo
     note->setObjectName(QStringLiteral("lblNote"));
     note->setWordWrap(true);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *preview = buttons->addButton(QStringLiteral("&Preview"), QDialogButtonBox::AcceptRole);
-    preview->setObjectName(QStringLiteral("btPreview"));
+    // Preview, Apply, Cancel: in this order on every desktop.
+    auto *buttons = new QHBoxLayout;
+    QPushButton *preview = dialogButton(this, "btPreview", QStringLiteral("&Preview"));
     preview->setDefault(true);
     QPushButton *applyButton = dialogButton(this, "btApply", QStringLiteral("&Apply"));
-    buttons->addButton(applyButton, QDialogButtonBox::ApplyRole);
     QPushButton *cancel = dialogButton(this, "btCancel", QStringLiteral("Cancel"));
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    buttons->addStretch();
+    buttons->addWidget(preview);
+    buttons->addWidget(applyButton);
+    buttons->addWidget(cancel);
     connect(preview, &QPushButton::clicked, this, [this] {
         apply();
         accept();
@@ -148,7 +149,7 @@ ReportSettingsDialog::ReportSettingsDialog(const QString &reportTitle, QPageLayo
     layout->addWidget(marginGroup);
     layout->addWidget(fontGroup);
     layout->addWidget(note);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
 
     showSettings(ReportSettings::current());
     connect(m_paper, &QComboBox::currentIndexChanged, this, &ReportSettingsDialog::paperChosen);

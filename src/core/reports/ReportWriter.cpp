@@ -318,8 +318,9 @@ private:
         } else if (!wraps) {
             // One line: the first line of the text, cut short with an ellipsis.
             shown = text.section(QLatin1Char('\n'), 0, 0);
+            // Cut short with a little room before the next column.
             if (fm.horizontalAdvance(shown) > box.width())
-                shown = fm.elidedText(shown, Qt::ElideRight, box.width());
+                shown = fm.elidedText(shown, Qt::ElideRight, box.width() - px(3));
         }
         if (top && !shown.isEmpty()) {
             const QRectF r(box.left(), *top + box.top(), box.width(), h);

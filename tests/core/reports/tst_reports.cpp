@@ -499,6 +499,62 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Printed by ANN")));
     }
 
+    // On a printable width narrower than the layout's (A4 portrait, wide
+    // margins, a landscape report turned to portrait) every word still lies
+    // inside the margins: the page is scaled, never cut.
+    void narrowPageScaledNotCut_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<qreal>("margin"); // inches, every side
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("details on A4") << int(ReportKind::DailyDetails) << "A4" << 0.5 << int(QPageLayout::Portrait);
+        QTest::newRow("details, wide margins")
+            << int(ReportKind::DailyDetails) << "Letter" << 1.25 << int(QPageLayout::Portrait);
+        QTest::newRow("summary turned to portrait")
+            << int(ReportKind::DailySummary) << "Letter" << 0.5 << int(QPageLayout::Portrait);
+        QTest::newRow("to-do summary on A4, wide margins")
+            << int(ReportKind::TodoSummary) << "A4" << 1.0 << int(QPageLayout::Landscape);
+    }
+    void narrowPageScaledNotCut()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, paper);
+        QFETCH(qreal, margin);
+        QFETCH(int, orientation);
+        test::TestStore ts(QStringLiteral("sqlite"));
+        seed(ts.store());
+        DataModule dm(ts.store());
+        ReportSettings settings;
+        QVERIFY(settings.setPaper(paper));
+        settings.margins = QMarginsF(margin, margin, margin, margin);
+        ReportRequest r = request(ReportKind(kind));
+        settings.orientations[reportTitle(r.kind)] = QPageLayout::Orientation(orientation);
+        r.settings = &settings;
+        const QString path = pdfPath(QStringLiteral("narrow"));
+        QCOMPARE(writePdf(dm, r, path), PdfResult::Written);
+        // Every word's box, in points, from pdftotext.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const auto page = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\"")).match(html);
+        QVERIFY(page.hasMatch());
+        const qreal right = page.captured(1).toDouble() - margin * 72 + 0.5;
+        int words = 0;
+        auto it = QRegularExpression(
+                      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)<"))
+                      .globalMatch(html);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            ++words;
+            QVERIFY2(m.captured(1).toDouble() >= margin * 72 - 0.5 && m.captured(2).toDouble() <= right,
+                     qPrintable(m.captured(3) + QStringLiteral(" at ") + m.captured(1) + QStringLiteral("..") +
+                                m.captured(2) + QStringLiteral(", printable to ") + QString::number(right)));
+        }
+        QVERIFY(words > 20);
+    }
+
     // Dates print in the program's short date format (what the windows show)
     // with their times without seconds.
     void datesAsTheProgramShowsThem()

@@ -260,7 +260,9 @@ void setUpKeys(QPrintPreviewDialog &preview, const QString &title, const ReportP
         pageSetup->setText(QStringLiteral("Page set&up..."));
     }
     bar->addSeparator();
-    QAction *pdf = bar->addAction(QStringLiteral("Export to &PDF (Ctrl+E)"));
+    QAction *pdf = bar->addAction(QStringLiteral("&Export to PDF..."));
+    // The toolbar shows its key as well: the toolbar has no menu beside it.
+    pdf->setIconText(QStringLiteral("Export to PDF (Ctrl+E)"));
     pdf->setObjectName(QStringLiteral("actExportPdf"));
     pdf->setShortcut(pdfKey);
     pdf->setToolTip(QStringLiteral("Export to PDF (Ctrl+E)"));

@@ -246,7 +246,7 @@ private Q_SLOTS:
         office.show();
         ScriptedPrompter prompter;
         QStringList cycle, fileMenu;
-        QString printKey, pdfKey, previewStatus;
+        QString printKey, pdfKey, pdfButton, previewStatus;
         ModalScript script({[&](QWidget *w) {
             auto *preview = static_cast<QPrintPreviewDialog *>(w);
             preview->resize(1500, 900); // the whole toolbar shown, none in its overflow menu
@@ -257,6 +257,7 @@ private Q_SLOTS:
             auto *pdf = preview->findChild<QAction *>("actExportPdf");
             printKey = print->shortcut().toString();
             pdfKey = pdf->shortcut().toString();
+            pdfButton = qobject_cast<QToolButton *>(preview->findChild<QToolBar *>()->widgetForAction(pdf))->text();
             for (QAction *a : preview->findChild<QMenu *>("mnuFile")->actions())
                 if (!a->isSeparator())
                     fileMenu << a->text() + (a->shortcut().isEmpty() ? QString() : "\t" + a->shortcut().toString());
@@ -278,7 +279,8 @@ private Q_SLOTS:
 
         QCOMPARE(printKey, QString("Ctrl+P"));
         QCOMPARE(pdfKey, QString("Ctrl+E"));
-        QCOMPARE(fileMenu, (QStringList{"&Print...\tCtrl+P", "Export to &PDF (Ctrl+E)\tCtrl+E", "Page set&up...",
+        QCOMPARE(pdfButton, QString("Export to PDF (Ctrl+E)"));
+        QCOMPARE(fileMenu, (QStringList{"&Print...\tCtrl+P", "&Export to PDF...\tCtrl+E", "Page set&up...",
                                         "Report &settings...", "&Close\tEsc"}));
         for (const char *reached : {"actPrint", "actExportPdf", "actPageSetup"})
             QVERIFY2(cycle.contains(reached), qPrintable(cycle.join(' ')));

@@ -15,7 +15,9 @@
 #include "core/filters/FilterSettings.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "core/reports/ReportSettings.h"
 #include "core/reports/Reports.h"
+#include "core/startup/DisplayFormats.h"
 #include "core/startup/PasswordHash.h"
 #include "core/startup/SettingsStore.h"
 
@@ -51,9 +53,11 @@ const char *kUsage =
     "  taskutil [--alias NAME] user supervisor ID on|off\n"
     "  taskutil [--alias NAME] locks [--clear-stale]\n"
     "  taskutil [--alias NAME] indexes                add the indexes a store from an earlier version lacks\n"
-    "  taskutil [--alias NAME] report KIND [--from DATE] [--to DATE] [--user ID] --pdf FILE\n"
+    "  taskutil [--alias NAME] report KIND [--from DATE] [--to DATE] [--user ID]\n"
+    "                         [--paper A4|Letter|Legal] [--landscape|--portrait] --pdf FILE\n"
     "      KIND: daily-summary, daily-details, todo-summary, todo-details, holidays, mail;\n"
-    "      dates as YYYY-MM-DD; the user's filter and privacy apply (default: the last user)\n"
+    "      dates as YYYY-MM-DD; the user's filter and privacy apply (default: the last user);\n"
+    "      paper, orientation, margins and font as chosen in the program's Report Settings\n"
     "  taskutil [--alias NAME] holidays list [--year Y] [--user ID]\n"
     "  taskutil [--alias NAME] holidays import COUNTRY [--only NAME...]\n"
     "  taskutil [--alias NAME] holidays import-ics FILE\n"
@@ -371,9 +375,15 @@ int cmdReport(const QString &alias, const QStringList &args)
                                         : QStringLiteral("Unknown report %1").arg(args[0])};
     ReportRequest request;
     request.kind = *kind;
-    QString pdf, user;
+    QString pdf, user, paper;
+    std::optional<QPageLayout::Orientation> orientation;
     for (int i = 1; i < args.size(); i += 2) {
         const QString &opt = args[i];
+        if (opt == QLatin1String("--landscape") || opt == QLatin1String("--portrait")) {
+            orientation = opt == QLatin1String("--landscape") ? QPageLayout::Landscape : QPageLayout::Portrait;
+            --i; // takes no value
+            continue;
+        }
         if (i + 1 >= args.size())
             throw UsageError{QStringLiteral("%1 needs a value").arg(opt)};
         const QString &value = args[i + 1];
@@ -385,6 +395,8 @@ int cmdReport(const QString &alias, const QStringList &args)
             user = normalisedUserId(value);
         else if (opt == QLatin1String("--pdf"))
             pdf = value;
+        else if (opt == QLatin1String("--paper"))
+            paper = value;
         else
             throw UsageError{QStringLiteral("Unknown option %1").arg(opt)};
     }
@@ -394,6 +406,17 @@ int cmdReport(const QString &alias, const QStringList &args)
         throw UsageError{QStringLiteral("--from is later than --to")};
 
     SettingsStore settings;
+    // The paper and font chosen on this workstation, and what the command adds.
+    ReportSettings page;
+    page.readFrom(settings);
+    const QStringList papers{QStringLiteral("A4"), QStringLiteral("Letter"), QStringLiteral("Legal")};
+    if (!paper.isEmpty() && !(papers.contains(paper, Qt::CaseInsensitive) && page.setPaper(paper)))
+        throw UsageError{QStringLiteral("--paper takes A4, Letter or Legal: \"%1\"").arg(paper)};
+    if (orientation)
+        page.orientations[reportTitle(request.kind)] = *orientation;
+    request.settings = &page;
+    // Dates as the program prints them.
+    DisplayFormats::adjustOnce();
     if (user.isEmpty())
         user = settings.ReadLastUser().trimmed().toUpper();
     if (user.isEmpty())

@@ -4,10 +4,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,8 +18,10 @@ namespace dv {
 
 Band &Band::text(qreal x, qreal y, qreal width, const QString &text, Qt::Alignment align, bool bold)
 {
-    return field(
+    field(
         x, y, width, [text](const BandContext &) { return text; }, align, bold);
+    items.back().sizedFor = text;
+    return *this;
 }
 
 Band &Band::field(qreal x, qreal y, qreal width, std::function<QString(const BandContext &)> text, Qt::Alignment align,
@@ -38,6 +43,19 @@ Band &Band::wrapped(qreal x, qreal y, qreal width, qreal minHeight, std::functio
     field(x, y, width, std::move(text));
     items.back().grows = true;
     items.back().height = minHeight;
+    return *this;
+}
+
+Band &Band::sized(const QString &text)
+{
+    items.back().sizedFor = text;
+    return *this;
+}
+
+Band &Band::growing()
+{
+    items.back().grows = true;
+    items.back().pushesDown = true;
     return *this;
 }
 
@@ -70,7 +88,123 @@ Band &Band::allBold()
 
 QPageLayout ReportLayout::pageLayout() const
 {
-    return QPageLayout(QPageSize(QPageSize::Letter), orientation, QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+    QPageLayout page(pageSize, orientation, QMarginsF(), marginUnits);
+    if (!page.setMargins(margins))
+        page.setMargins(page.maximumMargins());
+    return page;
+}
+
+void ReportLayout::setPageLayout(const QPageLayout &page)
+{
+    orientation = page.orientation();
+    pageSize = page.pageSize();
+    margins = page.margins();
+    marginUnits = page.units();
+}
+
+qreal ReportLayout::layoutWidth() const
+{
+    // Letter inside half-inch margins: 7.5 by 10 inches.
+    if (width > 0)
+        return width;
+    return orientation == QPageLayout::Landscape ? 960 : 720;
+}
+
+qreal printedTextWidth(const ReportLayout &layout, const QString &text, bool bold, qreal pointSize)
+{
+    return widestPrintedText(layout, QStringList{text}, bold, pointSize);
+}
+
+qreal widestPrintedText(const ReportLayout &layout, const QStringList &texts, bool bold, qreal pointSize)
+{
+    // Measured at a printer's resolution, where the widths are the font's
+    // own (a screen's hinting rounds them).
+    constexpr int dpi = 1200;
+    QImage probe(1, 1, QImage::Format_Mono);
+    probe.setDotsPerMeterX(qRound(dpi / 0.0254));
+    probe.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QFont f(layout.fontFamily);
+    f.setPointSizeF(pointSize > 0 ? pointSize : layout.pointSize);
+    f.setBold(bold);
+    const QFontMetricsF metrics(f, &probe);
+    qreal widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest * 96.0 / dpi;
+}
+
+namespace {
+
+void fitBand(const ReportLayout &layout, Band &band)
+{
+    constexpr qreal gap = 4;
+    const qreal right = layout.layoutWidth();
+    // The items of each line (same top), left to right.
+    std::vector<BandItem *> items;
+    for (BandItem &item : band.items)
+        if (item.kind == BandItem::Kind::Text)
+            items.push_back(&item);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const BandItem *a, const BandItem *b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
+    const auto need = [&layout](const BandItem &item) {
+        return item.sizedFor.isEmpty()
+                   ? 0
+                   : std::ceil(printedTextWidth(layout, item.sizedFor.section(QLatin1Char('\n'), 0, 0), item.bold,
+                                                item.pointSize));
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        BandItem &item = *items[i];
+        const qreal wanted = need(item);
+        if (wanted <= item.width)
+            continue;
+        if (item.align & Qt::AlignHCenter)
+            item.x = std::max<qreal>(0, item.x - (wanted - item.width) / 2);
+        item.width = wanted;
+        // The rest of the line moves right as far as this one now reaches.
+        qreal reach = item.x + item.width + gap;
+        for (size_t j = i + 1; j < items.size() && items[j]->y == item.y; ++j) {
+            BandItem &next = *items[j];
+            if (next.x >= reach)
+                break;
+            const qreal end = next.x + next.width;
+            next.x = reach;
+            // The last of the line keeps its right edge where it can.
+            const bool last = j + 1 == items.size() || items[j + 1]->y != item.y;
+            if (last)
+                next.width = std::min(end, std::max(end, right)) - next.x;
+            next.width = std::max(next.width, need(next));
+            reach = next.x + next.width + gap;
+        }
+    }
+}
+
+} // namespace
+
+void fitTexts(ReportLayout &layout)
+{
+    for (Band *band : {&layout.title, &layout.columnHeader, &layout.detail, &layout.footer})
+        fitBand(layout, *band);
+    for (Band &child : layout.children)
+        fitBand(layout, child);
+    if (layout.summary)
+        fitBand(layout, *layout.summary);
+}
+
+namespace {
+std::vector<const QPagedPaintDevice *> &keptDevices()
+{
+    static std::vector<const QPagedPaintDevice *> devices;
+    return devices;
+}
+} // namespace
+
+KeepDevicePage::KeepDevicePage(const QPagedPaintDevice *device) : m_device(device) { keptDevices().push_back(device); }
+
+KeepDevicePage::~KeepDevicePage() { std::erase(keptDevices(), m_device); }
+
+bool KeepDevicePage::kept(const QPagedPaintDevice *device)
+{
+    return std::find(keptDevices().begin(), keptDevices().end(), device) != keptDevices().end();
 }
 
 namespace {
@@ -129,9 +263,16 @@ private:
     // The band's height; paints it as well when top is given.
     qreal measure(const Band &band, const BandContext &ctx, const qreal *top) const
     {
-        qreal bottom = px(band.height);
+        const qreal lines = m_layout.lineScale > 0 ? m_layout.lineScale : 1;
+        qreal bottom = px(band.height * lines);
+        // How far the growing items above have moved the items below them.
+        std::vector<std::pair<qreal, qreal>> pushed; // (y in units, growth in pixels)
         for (const BandItem &item : band.items) {
-            const QRectF box(px(item.x), px(item.y), px(item.width), px(item.height));
+            qreal shift = 0;
+            for (const auto &[y, growth] : pushed)
+                if (item.y > y)
+                    shift += growth;
+            const QRectF box(px(item.x), px(item.y * lines) + shift, px(item.width), px(item.height * lines));
             qreal itemHeight = box.height();
             switch (item.kind) {
             case BandItem::Kind::Rule:
@@ -151,6 +292,10 @@ private:
                 break;
             }
             bottom = std::max(bottom, box.top() + itemHeight);
+            if (item.pushesDown && itemHeight > box.height()) {
+                pushed.emplace_back(item.y, itemHeight - box.height());
+                bottom += itemHeight - box.height();
+            }
         }
         return bottom;
     }
@@ -173,8 +318,9 @@ private:
         } else if (!wraps) {
             // One line: the first line of the text, cut short with an ellipsis.
             shown = text.section(QLatin1Char('\n'), 0, 0);
+            // Cut short with a little room before the next column.
             if (fm.horizontalAdvance(shown) > box.width())
-                shown = fm.elidedText(shown, Qt::ElideRight, box.width());
+                shown = fm.elidedText(shown, Qt::ElideRight, box.width() - px(3));
         }
         if (top && !shown.isEmpty()) {
             const QRectF r(box.left(), *top + box.top(), box.width(), h);
@@ -234,16 +380,22 @@ int ReportWriter::paint(QPagedPaintDevice &device, const std::function<bool(int 
     m_count = 0;
     if (!m_records.first())
         return 0;
-    const QPageLayout pageLayout = m_layout.pageLayout();
-    if (!device.setPageLayout(pageLayout))
+    const bool keep = KeepDevicePage::kept(&device);
+    const QPageLayout pageLayout = keep ? device.pageLayout() : m_layout.pageLayout();
+    if (!keep && !device.setPageLayout(pageLayout))
         throw ReportError{QStringLiteral("The page layout cannot be set on this device")};
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError{QStringLiteral("Cannot paint on the output device")};
 
+    // A printable width narrower than the layout's (A4, wider margins, a
+    // landscape report on portrait paper) shows it all, smaller.
     const QRect area = pageLayout.paintRectPixels(device.logicalDpiY());
-    BandPainter bands(painter, device, m_layout, area.width());
-    const qreal pageHeight = area.height();
+    const qreal layoutPixels = m_layout.layoutWidth() * device.logicalDpiY() / 96.0;
+    const qreal scale = area.width() < layoutPixels ? area.width() / layoutPixels : 1.0;
+    painter.scale(scale, scale);
+    BandPainter bands(painter, device, m_layout, area.width() / scale);
+    const qreal pageHeight = area.height() / scale;
     BandContext ctx;
     const qreal footerHeight = bands.height(m_layout.footer, ctx);
     const qreal bodyBottom = pageHeight - footerHeight;

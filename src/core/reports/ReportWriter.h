@@ -13,13 +13,16 @@ namespace dv {
 
 class RecordView;
 
-// A small banded report writer. A report is a record cursor, a page (US
-// Letter, half-inch margins, portrait or landscape) and bands: a title band
+// A small banded report writer. A report is a record cursor, a page (paper,
+// margins, portrait or landscape; US Letter with half-inch margins unless
+// chosen otherwise) and bands: a title band
 // on the first page, a column header on every page, a detail band per record
 // followed by its child bands (each with its own condition), a summary band
 // after the last record and a footer at the bottom of every page. Positions
-// and sizes are in 1/96 inch from the band's top left; records are pulled from
-// the cursor while the pages are painted, so a large table is never held whole.
+// and sizes are in 1/96 inch from the band's top left, on a band as wide as the
+// layout's width; a page whose printable width is narrower shows the whole
+// layout scaled down to it. Records are pulled from the cursor while the pages
+// are painted, so a large table is never held whole.
 
 // What a band item's text is computed from.
 struct BandContext {
@@ -39,6 +42,12 @@ struct BandItem {
     // Plain text that is too long is elided to its box; a growing item wraps
     // instead and makes its band as tall as it needs. Rich text always grows.
     bool grows = false;
+    // A growing item that moves the items below it (placed lower in the
+    // band, added after it) down by as much as it grew.
+    bool pushesDown = false;
+    // A text the item must hold whole (its label; set by Band::text): the
+    // layout is fitted to it in the font used (fitTexts).
+    QString sizedFor;
 };
 
 struct Band {
@@ -51,6 +60,10 @@ struct Band {
     Band &field(qreal x, qreal y, qreal width, std::function<QString(const BandContext &)> text,
                 Qt::Alignment align = Qt::AlignLeft, bool bold = false);
     Band &wrapped(qreal x, qreal y, qreal width, qreal minHeight, std::function<QString(const BandContext &)> text);
+    // The last item added grows and moves the items below it down.
+    Band &growing();
+    // The last item added must hold this text whole (see fitTexts).
+    Band &sized(const QString &text);
     Band &richText(qreal x, qreal y, qreal width, std::function<QString(const BandContext &)> html);
     Band &rule(qreal x, qreal y, qreal width);
     // Every item added so far in bold.
@@ -68,8 +81,17 @@ public:
 
 struct ReportLayout {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QPageSize pageSize{QPageSize::Letter};
+    QMarginsF margins{0.5, 0.5, 0.5, 0.5};
+    QPageLayout::Unit marginUnits = QPageLayout::Inch;
+    // The width the bands are laid out on, in 1/96 inch (0: the printable
+    // width of Letter in this orientation with half-inch margins).
+    qreal width = 0;
     QString fontFamily = QStringLiteral("Arial");
     qreal pointSize = 10;
+    // Vertical positions and heights are multiplied by this (a larger font
+    // than the layout was drawn for needs taller lines).
+    qreal lineScale = 1;
     Band title;
     Band columnHeader;
     Band detail;
@@ -77,15 +99,30 @@ struct ReportLayout {
     std::optional<Band> summary;
     Band footer;
 
-    // Letter, 0.5 inch margins, this orientation.
+    // The paper, margins and orientation above.
     QPageLayout pageLayout() const;
+    void setPageLayout(const QPageLayout &page);
+    qreal layoutWidth() const;
 };
+
+// The width of a text as the writer prints it with this layout's font (in
+// 1/96 inch, at the layout's scale), for columns that must hold it whole.
+qreal printedTextWidth(const ReportLayout &layout, const QString &text, bool bold = false, qreal pointSize = 0);
+// Widens every item too narrow for its sizedFor text in the layout's font;
+// the items after it on the same line move right (the last one of the line
+// gives up the room, down to its own text's width). Done once, after the
+// bands are built.
+void fitTexts(ReportLayout &layout);
+
+// The widest of these texts, measured so.
+qreal widestPrintedText(const ReportLayout &layout, const QStringList &texts, bool bold = false, qreal pointSize = 0);
 
 class ReportWriter {
 public:
     ReportWriter(const ReportLayout &layout, RecordCursor &records);
 
-    // Sets the device's page layout and paints every page. Returns the number
+    // Sets the device's page layout (unless the device keeps its own, see
+    // KeepDevicePage) and paints every page. Returns the number
     // of pages (0 when there is no record: nothing is painted) or -1 when the
     // progress callback, called after each record with the number printed so
     // far, returned false. Throws ReportError when the device cannot be painted
@@ -101,6 +138,21 @@ private:
 
 struct ReportError {
     QString message;
+};
+
+// While it lives, reports painted on this device keep the page the device
+// has (a print preview whose page set-up the user changed) instead of
+// taking their own.
+class KeepDevicePage {
+public:
+    explicit KeepDevicePage(const QPagedPaintDevice *device);
+    ~KeepDevicePage();
+    KeepDevicePage(const KeepDevicePage &) = delete;
+    KeepDevicePage &operator=(const KeepDevicePage &) = delete;
+    static bool kept(const QPagedPaintDevice *device);
+
+private:
+    const QPagedPaintDevice *m_device;
 };
 
 } // namespace dv

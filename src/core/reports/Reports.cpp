@@ -7,12 +7,17 @@
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
 #include "core/holidays/HolidayRule.h"
+#include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "core/reports/ReportSettings.h"
 #include "core/reports/ReportWriter.h"
+#include "core/startup/DisplayFormats.h"
 
 #include <QPdfWriter>
 #include <QSaveFile>
+
+#include <cmath>
 
 namespace dv {
 
@@ -43,9 +48,17 @@ Text fieldText(const QString &field)
 {
     return [field](const BandContext &c) { return c.record ? c.record->asString(field) : QString(); };
 }
+// Dates and times as the program shows them everywhere (its short date
+// format: four-digit years, month numbers; times without seconds).
+QString printedDate(const QDate &date) { return DisplayFormats::dateText(date); }
+QString printedTime(const QTime &time) { return DisplayFormats::timeText(time); }
 Text dateText(const QString &field)
 {
-    return [field](const BandContext &c) { return c.record ? ShortDateText(c.record->asDate(field)) : QString(); };
+    return [field](const BandContext &c) { return c.record ? printedDate(c.record->asDate(field)) : QString(); };
+}
+Text timeText(const QString &field)
+{
+    return [field](const BandContext &c) { return c.record ? printedTime(c.record->asTime(field)) : QString(); };
 }
 Text summaryFlagText(const QString &field)
 {
@@ -61,16 +74,48 @@ Text stampText(const QString &date, const QString &time, const QString &who, con
     return [=](const BandContext &c) {
         if (!c.record)
             return QString();
-        QStringList parts{ShortDateText(c.record->asDate(date)), c.record->asString(time)};
+        QStringList parts{printedDate(c.record->asDate(date)), printedTime(c.record->asTime(time))};
         if (!by.isEmpty())
             parts << by;
         parts << c.record->asString(who);
         return parts.join(QLatin1Char(' '));
     };
 }
+// The change stamp, only for a record changed after it was added: a record
+// saved once (its change stamp is its creation) or never has none to show.
+bool changedAfterAdding(const RecordView &r, const QString &addDate, const QString &addTime, const QString &addWho,
+                        const QString &editDate, const QString &editTime, const QString &editWho)
+{
+    if (r.isNull(editDate))
+        return false;
+    const auto minute = [](const QTime &t) { return t.isValid() ? t.hour() * 60 + t.minute() : -1; };
+    return r.asDate(editDate) != r.asDate(addDate) || minute(r.asTime(editTime)) != minute(r.asTime(addTime)) ||
+           r.asString(editWho) != r.asString(addWho);
+}
+Text changedLabel(std::function<bool(const RecordView &)> changed)
+{
+    return [changed](const BandContext &c) {
+        return c.record && changed(*c.record) ? QStringLiteral("Changed:") : QString();
+    };
+}
+Text changedStamp(std::function<bool(const RecordView &)> changed, Text stamp)
+{
+    return [changed, stamp](const BandContext &c) { return c.record && changed(*c.record) ? stamp(c) : QString(); };
+}
+
 QString printedAtText(const QDateTime &at)
 {
-    return ShortDateText(at.date()) + QLatin1Char(' ') + at.time().toString(QStringLiteral("H:mm"));
+    return printedDate(at.date()) + QLatin1Char(' ') + printedTime(at.time());
+}
+
+// The chosen font; the report's sizes (its base size and the title's 14
+// points) follow the chosen size, and so do its line heights.
+void applyFont(ReportLayout &l, const ReportSettings &settings, qreal baseSize)
+{
+    l.fontFamily = settings.fontFamily;
+    const qreal scale = settings.pointSize / 10.0;
+    l.pointSize = baseSize * scale;
+    l.lineScale = scale;
 }
 
 void addTitle(ReportLayout &l, ReportKind kind, qreal width, const QStringList *filterLines)
@@ -78,7 +123,7 @@ void addTitle(ReportLayout &l, ReportKind kind, qreal width, const QStringList *
     BandItem title;
     title.width = width;
     title.height = 24;
-    title.pointSize = 14;
+    title.pointSize = 14 * l.lineScale;
     title.bold = true;
     title.align = Qt::AlignHCenter;
     const QString text = reportTitle(kind);
@@ -148,13 +193,59 @@ void addCount(ReportLayout &l, qreal width)
 struct Column {
     const char *heading;
     qreal x, width;
+    Text text = {};
+    Qt::Alignment align = Qt::AlignLeft;
+    // The widest text the program itself writes into the column (a date, a
+    // priority entry): the column is made wide enough for it.
+    qreal need = 0;
 };
 
+// Widens the columns that must hold the program's own texts whole; the
+// columns after one that grew move right as far as the elastic column (the
+// subject), which gives up the room: its right edge stays, and so does
+// every column after it.
+void fitColumns(std::vector<Column> &columns, size_t elastic)
+{
+    constexpr qreal gap = 4;
+    for (size_t i = 0; i < elastic && i + 1 < columns.size(); ++i) {
+        Column &c = columns[i];
+        c.width = std::max(c.width, std::ceil(c.need));
+        const qreal overlap = c.x + c.width + gap - columns[i + 1].x;
+        if (overlap <= 0)
+            continue;
+        for (size_t j = i + 1; j <= elastic; ++j)
+            columns[j].x += overlap;
+        columns[elastic].width -= overlap;
+    }
+}
+
+// The fields of the columns on a line of the band; the elastic column's
+// text wraps (and moves the lines below it down) when wraps is set.
+void addFields(Band &band, const std::vector<Column> &columns, qreal y, std::optional<size_t> wraps = std::nullopt)
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const Column &c = columns[i];
+        band.field(c.x, y, c.width, c.text, c.align);
+        if (wraps && *wraps == i)
+            band.growing();
+    }
+}
+
+// The widest date the program prints: every day of a leap year in its short
+// date format.
+QStringList sampleDates()
+{
+    QStringList dates;
+    for (QDate d(2028, 1, 1); d.year() == 2028; d = d.addDays(1))
+        dates << printedDate(d);
+    dates.removeDuplicates();
+    return dates;
+}
+
 // Headings with a rule under each, or bold headings.
-void addHeadings(Band &band, std::initializer_list<Column> columns, bool rules, bool bold)
+void addHeadings(Band &band, const std::vector<Column> &list, bool rules, bool bold)
 {
     // A heading may use the gap up to the next column: it is never cut short.
-    const std::vector<Column> list(columns);
     for (size_t i = 0; i < list.size(); ++i) {
         const Column &c = list[i];
         const qreal room = i + 1 < list.size() ? list[i + 1].x - c.x - 2 : c.width;
@@ -189,6 +280,13 @@ std::optional<ReportKind> parseReportName(const QString &name)
         if (name == QLatin1String(k.name))
             return k.kind;
     return std::nullopt;
+}
+
+QPageLayout::Orientation reportOrientation(ReportKind kind)
+{
+    const bool landscape =
+        kind == ReportKind::DailySummary || kind == ReportKind::TodoSummary || kind == ReportKind::Holidays;
+    return landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 bool reportFlagTrue(const QString &value) { return value.toUpper() == QLatin1String("TRUE"); }
@@ -241,57 +339,52 @@ Report::Report(DataModule &dataModule, ReportRequest request)
     QStringList filterLines;
     FilterSummaryLines(*filter, false, filterLines);
 
-    const bool landscape =
-        kind == ReportKind::DailySummary || kind == ReportKind::TodoSummary || kind == ReportKind::Holidays;
-    l.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const bool landscape = reportOrientation(kind) == QPageLayout::Landscape;
+    // Laid out for Letter in the report's own orientation; the chosen paper
+    // and orientation take it as it is, scaled down where narrower.
     const qreal width = landscape ? kLandscapeWidth : kPortraitWidth;
+    l.width = width;
+    const ReportSettings &settings = m_request.settings ? *m_request.settings : ReportSettings::current();
+    l.setPageLayout(settings.pageLayout(reportTitle(kind), landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
+    applyFont(l, settings, kind == ReportKind::Mail ? 9 : 10);
     const bool filtered = kind != ReportKind::Holidays && kind != ReportKind::Mail;
     addTitle(l, kind, width, filtered ? &filterLines : nullptr);
+    // The program's own texts: its dates and priority entries.
+    const qreal dateWidth = widestPrintedText(l, sampleDates());
+    const qreal priorityWidth = widestPrintedText(l, Options::current().priorities);
 
     switch (kind) {
-    case ReportKind::DailySummary:
-        addHeadings(l.columnHeader,
-                    {{"Date", 1, 71},
-                     {"Time", 77, 67},
-                     {"Category", 149, 90},
-                     {"Priority", 244, 65},
-                     {"Done", 317, 36},
-                     {"Alarm", 358, 36},
-                     {"Private", 399, 46},
-                     {"Subject", 454, 289},
-                     {"From", 745, 41},
-                     {"Who", 790, 166}},
-                    true, false);
-        l.detail.field(1, 1, 71, dateText(E::Date))
-            .field(77, 1, 67, fieldText(E::Time))
-            .field(149, 1, 90, fieldText(E::Category))
-            .field(244, 1, 65, fieldText(E::Priority))
-            .field(317, 1, 36, summaryFlagText(E::Done), Qt::AlignHCenter)
-            .field(358, 1, 36, summaryFlagText(E::Alarm), Qt::AlignHCenter)
-            .field(399, 1, 46, summaryFlagText(E::Private), Qt::AlignHCenter)
-            .field(454, 1, 289, fieldText(E::Subject))
-            .field(745, 1, 41, fieldText(E::From))
-            .field(790, 1, 166, fieldText(E::Who));
+    case ReportKind::DailySummary: {
+        std::vector<Column> columns{{"Date", 1, 71, dateText(E::Date), Qt::AlignLeft, dateWidth},
+                                    {"Time", 77, 67, timeText(E::Time)},
+                                    {"Category", 149, 90, fieldText(E::Category)},
+                                    {"Priority", 244, 65, fieldText(E::Priority), Qt::AlignLeft, priorityWidth},
+                                    {"Done", 317, 36, summaryFlagText(E::Done), Qt::AlignHCenter},
+                                    {"Alarm", 358, 36, summaryFlagText(E::Alarm), Qt::AlignHCenter},
+                                    {"Private", 399, 46, summaryFlagText(E::Private), Qt::AlignHCenter},
+                                    {"Subject", 454, 289, fieldText(E::Subject)},
+                                    {"From", 745, 41, fieldText(E::From)},
+                                    {"Who", 790, 166, fieldText(E::Who)}};
+        fitColumns(columns, 7);
+        addHeadings(l.columnHeader, columns, true, false);
+        addFields(l.detail, columns, 1);
         l.detail.height = 18;
         addCount(l, width);
         break;
+    }
     case ReportKind::DailyDetails: {
-        addHeadings(l.columnHeader,
-                    {{"Date", 1, 71},
-                     {"Time", 77, 53},
-                     {"Category", 138, 127},
-                     {"Priority", 270, 49},
-                     {"From", 342, 43},
-                     {"Subject", 392, 321}},
-                    false, true);
+        std::vector<Column> columns{{"Date", 1, 71, dateText(E::Date), Qt::AlignLeft, dateWidth},
+                                    {"Time", 77, 53, timeText(E::Time)},
+                                    {"Category", 138, 127, fieldText(E::Category)},
+                                    {"Priority", 270, 49, fieldText(E::Priority), Qt::AlignLeft, priorityWidth},
+                                    {"From", 342, 43, fieldText(E::From)},
+                                    {"Subject", 392, 321, fieldText(E::Subject)}};
+        fitColumns(columns, 5);
+        addHeadings(l.columnHeader, columns, false, true);
         Band &d = l.detail;
-        d.rule(0, 1, width)
-            .field(1, 5, 71, dateText(E::Date))
-            .field(77, 5, 53, fieldText(E::Time))
-            .field(138, 5, 127, fieldText(E::Category))
-            .field(270, 5, 49, fieldText(E::Priority))
-            .field(342, 5, 43, fieldText(E::From))
-            .field(392, 5, 321, fieldText(E::Subject));
+        d.rule(0, 1, width);
+        // A long subject wraps and moves the lines below it down.
+        addFields(d, columns, 5, 5);
         d.text(21, 21, 116, QStringLiteral("Assigned to:")).field(139, 21, 486, fieldText(E::Who));
         d.text(21, 37, 60, QStringLiteral("Done?"))
             .field(80, 37, 50, detailFlagText(E::Done))
@@ -300,10 +393,15 @@ Report::Report(DataModule &dataModule, ReportRequest request)
             .text(270, 37, 55, QStringLiteral("Private?"))
             .field(325, 37, 50, detailFlagText(E::Private));
         d.text(21, 53, 116, QStringLiteral("Attachment:")).field(139, 53, 573, fieldText(E::Attachment));
+        const auto taskChanged = [](const RecordView &r) {
+            return changedAfterAdding(r, E::AddDate, E::AddTime, E::From, E::EditDate, E::EditTime, E::EditWho);
+        };
         d.text(21, 69, 116, QStringLiteral("Added:"))
             .field(139, 69, 222, stampText(E::AddDate, E::AddTime, E::From, QStringLiteral("by")))
-            .text(365, 69, 60, QStringLiteral("Changed:"))
-            .field(425, 69, 295, stampText(E::EditDate, E::EditTime, E::EditWho, QStringLiteral("by")));
+            .field(365, 69, 60, changedLabel(taskChanged))
+            .sized(QStringLiteral("Changed:"))
+            .field(425, 69, 295,
+                   changedStamp(taskChanged, stampText(E::EditDate, E::EditTime, E::EditWho, QStringLiteral("by"))));
         d.height = 87;
 
         addNotesBands(l, {139, 116, 573, QStringLiteral("Task Notes:"), QStringLiteral("Completion Date:"),
@@ -375,47 +473,43 @@ Report::Report(DataModule &dataModule, ReportRequest request)
         addCount(l, width);
         break;
     }
-    case ReportKind::TodoSummary:
-        addHeadings(l.columnHeader,
-                    {{"Category", 5, 97},
-                     {"Priority", 110, 75},
-                     {"Done", 189, 36},
-                     {"Private", 231, 46},
-                     {"Subject", 285, 364},
-                     {"From", 654, 33},
-                     {"Who", 702, 249}},
-                    true, false);
-        l.detail.field(5, 1, 97, fieldText(T::Category))
-            .field(110, 1, 75, fieldText(T::Priority))
-            .field(189, 1, 36, summaryFlagText(T::Done), Qt::AlignHCenter)
-            .field(231, 1, 46, summaryFlagText(T::Private), Qt::AlignHCenter)
-            .field(285, 1, 364, fieldText(T::Subject))
-            .field(654, 1, 33, fieldText(T::From))
-            .field(702, 1, 249, fieldText(T::Who));
+    case ReportKind::TodoSummary: {
+        std::vector<Column> columns{{"Category", 5, 97, fieldText(T::Category)},
+                                    {"Priority", 110, 75, fieldText(T::Priority), Qt::AlignLeft, priorityWidth},
+                                    {"Done", 189, 36, summaryFlagText(T::Done), Qt::AlignHCenter},
+                                    {"Private", 231, 46, summaryFlagText(T::Private), Qt::AlignHCenter},
+                                    {"Subject", 285, 364, fieldText(T::Subject)},
+                                    {"From", 654, 33, fieldText(T::From)},
+                                    {"Who", 702, 249, fieldText(T::Who)}};
+        fitColumns(columns, 4);
+        addHeadings(l.columnHeader, columns, true, false);
+        addFields(l.detail, columns, 1);
         l.detail.height = 18;
         break;
+    }
     case ReportKind::TodoDetails: {
-        addHeadings(l.columnHeader,
-                    {{"Category", 2, 126},
-                     {"Priority", 135, 90},
-                     {"Private", 230, 49},
-                     {"From", 286, 43},
-                     {"Subject", 334, 323}},
-                    false, true);
+        std::vector<Column> columns{{"Category", 2, 126, fieldText(T::Category)},
+                                    {"Priority", 135, 90, fieldText(T::Priority), Qt::AlignLeft, priorityWidth},
+                                    {"Private", 230, 49, detailFlagText(T::Private)},
+                                    {"From", 286, 43, fieldText(T::From)},
+                                    {"Subject", 334, 323, fieldText(T::Subject)}};
+        fitColumns(columns, 4);
+        addHeadings(l.columnHeader, columns, false, true);
         Band &d = l.detail;
-        d.rule(0, 1, width)
-            .field(2, 5, 126, fieldText(T::Category))
-            .field(135, 5, 90, fieldText(T::Priority))
-            .field(230, 5, 49, detailFlagText(T::Private))
-            .field(286, 5, 43, fieldText(T::From))
-            .field(334, 5, 323, fieldText(T::Subject));
+        d.rule(0, 1, width);
+        addFields(d, columns, 5, 4);
         d.text(21, 21, 110, QStringLiteral("Who:")).field(135, 21, 580, fieldText(T::Who));
         d.text(21, 37, 110, QStringLiteral("Done?")).field(135, 37, 80, detailFlagText(T::Done));
         d.text(21, 53, 110, QStringLiteral("Attachment:")).field(135, 53, 580, fieldText(T::Attachment));
+        const auto todoChanged = [](const RecordView &r) {
+            return changedAfterAdding(r, T::AddDate, T::AddTime, T::From, T::EditDate, T::EditTime, T::EditWho);
+        };
         d.text(21, 69, 110, QStringLiteral("Added:"))
             .field(135, 69, 226, stampText(T::AddDate, T::AddTime, T::From, QStringLiteral("by")))
-            .text(365, 69, 60, QStringLiteral("Changed:"))
-            .field(425, 69, 295, stampText(T::EditDate, T::EditTime, T::EditWho, QStringLiteral("by")));
+            .field(365, 69, 60, changedLabel(todoChanged))
+            .sized(QStringLiteral("Changed:"))
+            .field(425, 69, 295,
+                   changedStamp(todoChanged, stampText(T::EditDate, T::EditTime, T::EditWho, QStringLiteral("by"))));
         d.height = 87;
 
         addNotesBands(l, {135, 110, 580, QStringLiteral("Todo Notes:"), QStringLiteral("Completion date:"),
@@ -437,23 +531,16 @@ Report::Report(DataModule &dataModule, ReportRequest request)
     }
     case ReportKind::Mail: {
         namespace M = Fields::Messages;
-        l.pointSize = 9;
-        addHeadings(l.columnHeader,
-                    {{"Date", 1, 76},
-                     {"Time", 82, 76},
-                     {"WhoTo", 163, 52},
-                     {"WhoFrom", 219, 53},
-                     {"Private", 275, 36},
-                     {"Subject", 323, 180},
-                     {"CC", 507, 213}},
-                    true, false);
-        l.detail.field(1, 1, 76, dateText(M::Date))
-            .field(82, 1, 76, fieldText(M::Time))
-            .field(163, 1, 52, fieldText(M::WhoTo))
-            .field(219, 1, 53, fieldText(M::WhoFrom))
-            .field(275, 1, 36, fieldText(M::Private))
-            .field(323, 1, 180, fieldText(M::Subject))
-            .field(507, 1, 213, fieldText(M::CC));
+        std::vector<Column> columns{{"Date", 1, 76, dateText(M::Date), Qt::AlignLeft, dateWidth},
+                                    {"Time", 82, 76, timeText(M::Time)},
+                                    {"WhoTo", 163, 52, fieldText(M::WhoTo)},
+                                    {"WhoFrom", 219, 53, fieldText(M::WhoFrom)},
+                                    {"Private", 275, 36, fieldText(M::Private)},
+                                    {"Subject", 323, 180, fieldText(M::Subject)},
+                                    {"CC", 507, 213, fieldText(M::CC)}};
+        fitColumns(columns, 5);
+        addHeadings(l.columnHeader, columns, true, false);
+        addFields(l.detail, columns, 1);
         l.detail.height = 16;
         Band note;
         note.condition = [](const RecordView &r) { return !r.asString(M::Note).trimmed().isEmpty(); };
@@ -467,6 +554,7 @@ Report::Report(DataModule &dataModule, ReportRequest request)
     }
     const bool footerUser = kind != ReportKind::Holidays && kind != ReportKind::Mail;
     addFooter(l, width, m_request.printedAt, footerUser ? &user : nullptr, kind != ReportKind::Holidays);
+    fitTexts(l);
 }
 
 Report::~Report() = default;
@@ -547,7 +635,7 @@ int Report::paint(QPagedPaintDevice &device, const std::function<bool(int record
 }
 
 PdfResult writePdf(const ReportPainter &paint, const QString &title, const QString &path,
-                   const std::function<bool(int records)> &progress, QString *error)
+                   const std::function<bool(int records)> &progress, QString *error, const QPageLayout *page)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -562,6 +650,11 @@ PdfResult writePdf(const ReportPainter &paint, const QString &title, const QStri
         QPdfWriter writer(&file);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Dayvault Pro"));
+        std::optional<KeepDevicePage> keep;
+        if (page) {
+            writer.setPageLayout(*page);
+            keep.emplace(&writer);
+        }
         pages = paint(writer, progress);
     } catch (const EngineError &e) {
         file.cancelWriting();
@@ -589,6 +682,18 @@ PdfResult writePdf(DataModule &dataModule, const ReportRequest &request, const Q
     return writePdf(paint, reportTitle(request.kind), path, progress, error);
 }
 
+QString pdfFileName(const QString &title)
+{
+    QString name = title.trimmed();
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : name)
+        if (refused.contains(c) || c.unicode() < 32)
+            c = QLatin1Char('-');
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    return name + QStringLiteral(".pdf");
+}
+
 class ListReport::Source : public RecordCursor {
 public:
     Source(Store &store, const QString &table) : m_table(store, table) { m_table.open(); }
@@ -613,12 +718,15 @@ ListReport::ListReport(Store &store, const QString &table, const QString &field,
     : m_layout(std::make_unique<ReportLayout>()), m_source(std::make_unique<Source>(store, table))
 {
     ReportLayout &l = *m_layout;
-    l.orientation = QPageLayout::Portrait;
     const qreal width = 720;
+    l.width = width;
+    const ReportSettings &settings = ReportSettings::current();
+    l.setPageLayout(settings.pageLayout(title, QPageLayout::Portrait));
+    applyFont(l, settings, 10);
     BandItem heading;
     heading.width = width;
     heading.height = 24;
-    heading.pointSize = 14;
+    heading.pointSize = 14 * l.lineScale;
     heading.bold = true;
     heading.align = Qt::AlignHCenter;
     heading.text = [title](const BandContext &) { return title; };
@@ -627,6 +735,7 @@ ListReport::ListReport(Store &store, const QString &table, const QString &field,
     l.detail.field(5, 0, width - 10, [field](const BandContext &c) { return c.record->asString(field); });
     l.detail.height = 18;
     addFooter(l, width, printedAt.isValid() ? printedAt : QDateTime::currentDateTime(), &userId, true);
+    fitTexts(l);
 }
 
 ListReport::~ListReport() = default;

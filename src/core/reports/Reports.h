@@ -2,6 +2,8 @@
 
 #include "core/datastore/Table.h"
 
+#include <QPageLayout>
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,7 @@ class DataModule;
 class Store;
 struct FilterSettings;
 struct ReportLayout;
+struct ReportSettings;
 
 // The six printed reports.
 enum class ReportKind { DailySummary, DailyDetails, TodoSummary, TodoDetails, Holidays, Mail };
@@ -26,6 +29,9 @@ QString reportTitle(ReportKind kind);
 // todo-details, holidays, mail.
 QString reportName(ReportKind kind);
 std::optional<ReportKind> parseReportName(const QString &name);
+// The orientation the report is laid out in: landscape for the summaries of
+// tasks and to-dos and for the holidays, portrait for the others.
+QPageLayout::Orientation reportOrientation(ReportKind kind);
 
 // Flags as printed: summaries "Yes" or "-", details "Yes" or "No". A value is
 // true when its text, upper-cased, is "TRUE".
@@ -53,6 +59,9 @@ struct ReportRequest {
     Table::Filter messageFilter;
     // The moment printed in the footers (null: now).
     QDateTime printedAt;
+    // Paper, margins, orientation and font (nullptr: this workstation's
+    // choices, ReportSettings::current()).
+    const ReportSettings *settings = nullptr;
 };
 
 // Lays out and paints one report on its own table handles of the data
@@ -82,7 +91,8 @@ private:
 };
 
 // A one-column list of one field of a table in key order, titled (the
-// category and subject lists' Print). Paints as Report does.
+// category and subject lists' Print), on this workstation's paper and font.
+// Paints as Report does.
 class ListReport {
 public:
     ListReport(Store &store, const QString &table, const QString &field, const QString &title, const QString &userId,
@@ -110,7 +120,14 @@ PdfResult writePdf(DataModule &dataModule, const ReportRequest &request, const Q
 // The same for any report: paint paints it on the device it is given (as
 // Report::paint does) and returns its page count.
 using ReportPainter = std::function<int(QPagedPaintDevice &, const std::function<bool(int records)> &)>;
+// With a page, the report is written on that page (what a preview shows)
+// instead of its own.
 PdfResult writePdf(const ReportPainter &paint, const QString &title, const QString &path,
-                   const std::function<bool(int records)> &progress = {}, QString *error = nullptr);
+                   const std::function<bool(int records)> &progress = {}, QString *error = nullptr,
+                   const QPageLayout *page = nullptr);
+
+// A file name for the report: its title with the characters that file
+// systems refuse replaced, and ".pdf".
+QString pdfFileName(const QString &title);
 
 } // namespace dv

@@ -1,9 +1,11 @@
 #include "gui/reports/ReportCommands.h"
 
+#include "core/common/Prompter.h"
 #include "core/common/Session.h"
 #include "core/records/DataModule.h"
 #include "gui/common/Guarded.h"
 #include "gui/reports/ReportPreview.h"
+#include "gui/reports/ReportSettingsDialog.h"
 #include "gui/reports/TfrmTodoReports.h"
 
 #include <QAbstractButton>
@@ -48,9 +50,18 @@ void ReportCommands::printList(bool todos)
     // The to-do list prints in the order the user sorted the grid.
     if (todos)
         request.orderFields = data->qryTodo.orderBy();
-    if (answer == TfrmTodoReports::ExportPdf)
+    if (answer == TfrmTodoReports::ExportPdf) {
         ReportPreview::exportPdf(m_window, *data, request);
-    else
+        return;
+    }
+    // Nothing to set up for an empty report.
+    if (!ReportPreview::hasRecords(*data, request)) {
+        ShowInfo(QStringLiteral("Nothing to print"));
+        return;
+    }
+    // The paper, margins and font first; Preview shows the report on them.
+    ReportSettingsDialog settings(reportTitle(request.kind), reportOrientation(request.kind), m_window);
+    if (settings.exec() == QDialog::Accepted)
         ReportPreview::show(m_window, *data, request);
 }
 

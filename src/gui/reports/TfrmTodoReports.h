@@ -9,8 +9,8 @@ namespace dv {
 class TitleLabel;
 
 // The choice between the summary and the detailed report of the daily tasks
-// or of the to-dos. OK previews the chosen report; "Export to PDF..." writes it
-// to a file instead.
+// or of the to-dos. OK goes on to the report settings and the preview of the
+// chosen report; "Export to PDF..." writes it to a file instead.
 class TfrmTodoReports : public QDialog {
     Q_OBJECT
 public:

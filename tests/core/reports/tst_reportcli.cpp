@@ -1,5 +1,6 @@
 #include "core/datastore/AliasConfig.h"
 #include "core/records/Tables.h"
+#include "core/startup/DisplayFormats.h"
 #include "support/TaskutilRun.h"
 #include "support/TestRows.h"
 
@@ -86,6 +87,37 @@ private Q_SLOTS:
             QVERIFY2(!text.contains(t), qPrintable(t + " present in:\n" + text));
     }
 
+    // --paper and --landscape/--portrait choose the page; dates print as the
+    // program prints them (its short date format).
+    void paperAndOrientation_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("pageSize");
+        QTest::newRow("the report's own") << QStringList{} << "792 x 612";
+        QTest::newRow("A4") << QStringList{"--paper", "A4"} << "842 x 595";
+        QTest::newRow("A4 portrait") << QStringList{"--portrait", "--paper", "a4"} << "595 x 842";
+        QTest::newRow("legal landscape") << QStringList{"--paper", "Legal", "--landscape"} << "1008 x 612";
+    }
+    void paperAndOrientation()
+    {
+        QFETCH(QStringList, options);
+        const QString pdf = m_dir.filePath("paper.pdf");
+        QFile::remove(pdf);
+        const test::TaskutilResult r =
+            run(QStringList{"report", "daily-summary", "--user", "ANN"} + options + QStringList{"--pdf", pdf});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished(60000);
+        const auto size = QRegularExpression("Page size:\\s+(\\S+ x \\S+) pts")
+                              .match(QString::fromUtf8(info.readAllStandardOutput()));
+        QTEST(size.captured(1), "pageSize");
+        DisplayFormats::adjustOnce();
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(DisplayFormats::dateText(QDate(2026, 4, 2)) + " 09:00"), qPrintable(text));
+        QVERIFY(!text.contains(QChar(0x2026)));
+    }
+
     void refuses_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -99,6 +131,8 @@ private Q_SLOTS:
         QTest::newRow("bad date")
             << QStringList{"report", "mail", "--from", "1.4.2026"} << 2
             << "taskutil: --from takes a date as YYYY-MM-DD: \"1.4.2026\" (see taskutil report --help)\n";
+        QTest::newRow("unknown paper") << QStringList{"report", "mail", "--paper", "A3"} << 2
+                                       << "taskutil: --paper takes A4, Letter or Legal: \"A3\" (see taskutil report --help)\n";
         QTest::newRow("unknown user") << QStringList{"report", "mail", "--user", "ZZ"} << 1
                                       << "taskutil: User ZZ is unknown\n";
     }

@@ -1,9 +1,13 @@
 #include "core/common/Session.h"
 #include "core/filters/FilterSettings.h"
+#include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "core/reports/ReportSettings.h"
 #include "core/reports/ReportWriter.h"
 #include "core/reports/Reports.h"
+#include "core/startup/DisplayFormats.h"
+#include "core/startup/SettingsStore.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
 
@@ -176,6 +180,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // Dates as the program shows them once its main window is up.
+        DisplayFormats::adjustOnce();
         Session::current().currentUserId = QStringLiteral("ANN");
         Session::current().supervisor = false;
     }
@@ -409,6 +415,302 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("END")));
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Quarterly review.*\\x{2026} ZED ANN;BOB"))),
                  qPrintable(text));
+    }
+
+    // The paper, orientation and font chosen: the PDF's page size, and every
+    // value the program writes itself (dates, priorities) printed whole,
+    // however narrow the printable width; the last column is never cut off.
+    void paperAndFont_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<int>("orientation"); // -1: the report's own
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("pageSize");
+        const QString letterLandscape = QStringLiteral("792 x 612");
+        const QString a4Landscape = QStringLiteral("842 x 595");
+        const QString a4Portrait = QStringLiteral("595 x 842");
+        const QString legalPortrait = QStringLiteral("612 x 1008");
+        const int own = -1, portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
+        QTest::newRow("summary on letter")
+            << int(ReportKind::DailySummary) << "Letter" << own << "Arial" << 10 << letterLandscape;
+        QTest::newRow("summary on A4") << int(ReportKind::DailySummary) << "A4" << own << "Arial" << 10 << a4Landscape;
+        QTest::newRow("summary on A4 portrait")
+            << int(ReportKind::DailySummary) << "A4" << portrait << "Arial" << 10 << a4Portrait;
+        QTest::newRow("summary in a wide font")
+            << int(ReportKind::DailySummary) << "A4" << own << "DejaVu Sans" << 12 << a4Landscape;
+        QTest::newRow("details on A4") << int(ReportKind::DailyDetails) << "A4" << own << "Arial" << 10 << a4Portrait;
+        QTest::newRow("details on legal, wide font")
+            << int(ReportKind::DailyDetails) << "Legal" << own << "DejaVu Sans" << 11 << legalPortrait;
+        QTest::newRow("to-do summary on A4")
+            << int(ReportKind::TodoSummary) << "A4" << landscape << "Arial" << 10 << a4Landscape;
+        QTest::newRow("to-do details on A4")
+            << int(ReportKind::TodoDetails) << "A4" << own << "DejaVu Sans" << 12 << a4Portrait;
+    }
+    void paperAndFont()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, paper);
+        QFETCH(int, orientation);
+        QFETCH(QString, font);
+        QFETCH(int, size);
+        test::TestStore ts(QStringLiteral("sqlite"));
+        const QStringList priorities = Options::defaultPriorities();
+        QList<test::Fields> rows;
+        for (int i = 0; i < priorities.size(); ++i)
+            rows << task(QStringLiteral("P%1").arg(i), QDate(2026, 12, 19 + i), QStringLiteral("Task %1").arg(i),
+                         {{"Priority", priorities[i]}, {"Who", "ANN;BOB;CAT"}, {"From", "BOB"}});
+        test::insertRows(ts.store(), TableNames::Events, rows);
+        QList<test::Fields> todos;
+        for (int i = 0; i < priorities.size(); ++i)
+            todos << test::Fields{{"Recno", QStringLiteral("D%1").arg(i)},
+                                  {"Subject", QStringLiteral("To-do %1").arg(i)},
+                                  {"Category", "Office"},
+                                  {"Who", "ANN;BOB;CAT"},
+                                  {"From", "BOB"},
+                                  {"Priority", priorities[i]},
+                                  {"Done", false},
+                                  {"Private", false}};
+        test::insertRows(ts.store(), TableNames::Todos, todos);
+        DataModule dm(ts.store());
+
+        ReportSettings settings;
+        QVERIFY(settings.setPaper(paper));
+        settings.fontFamily = font;
+        settings.pointSize = size;
+        ReportRequest r = request(ReportKind(kind));
+        if (orientation >= 0)
+            settings.orientations[reportTitle(r.kind)] = QPageLayout::Orientation(orientation);
+        r.settings = &settings;
+        const QString path = pdfPath(QStringLiteral("paper"));
+        QCOMPARE(writePdf(dm, r, path), PdfResult::Written);
+        QTEST(pdfPageSize(path), "pageSize");
+        const QString text = squeezed(pdfPages(path).join(QString()));
+        QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text)); // nothing cut short
+        for (const QString &p : priorities)
+            QVERIFY2(text.contains(p), qPrintable(p + QStringLiteral(" missing in:\n") + text));
+        if (r.kind == ReportKind::DailySummary || r.kind == ReportKind::DailyDetails)
+            for (int i = 0; i < priorities.size(); ++i) {
+                const QString date = DisplayFormats::dateText(QDate(2026, 12, 19 + i));
+                QVERIFY2(text.contains(date), qPrintable(date + QStringLiteral(" missing in:\n") + text));
+            }
+        QVERIFY(text.contains(QStringLiteral("ANN;BOB;CAT")));
+        QVERIFY(text.contains(QStringLiteral("Printed by ANN")));
+    }
+
+    // On a printable width narrower than the layout's (A4 portrait, wide
+    // margins, a landscape report turned to portrait) every word still lies
+    // inside the margins: the page is scaled, never cut.
+    void narrowPageScaledNotCut_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<qreal>("margin"); // inches, every side
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("details on A4") << int(ReportKind::DailyDetails) << "A4" << 0.5 << int(QPageLayout::Portrait);
+        QTest::newRow("details, wide margins")
+            << int(ReportKind::DailyDetails) << "Letter" << 1.25 << int(QPageLayout::Portrait);
+        QTest::newRow("summary turned to portrait")
+            << int(ReportKind::DailySummary) << "Letter" << 0.5 << int(QPageLayout::Portrait);
+        QTest::newRow("to-do summary on A4, wide margins")
+            << int(ReportKind::TodoSummary) << "A4" << 1.0 << int(QPageLayout::Landscape);
+    }
+    void narrowPageScaledNotCut()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, paper);
+        QFETCH(qreal, margin);
+        QFETCH(int, orientation);
+        test::TestStore ts(QStringLiteral("sqlite"));
+        seed(ts.store());
+        DataModule dm(ts.store());
+        ReportSettings settings;
+        QVERIFY(settings.setPaper(paper));
+        settings.margins = QMarginsF(margin, margin, margin, margin);
+        ReportRequest r = request(ReportKind(kind));
+        settings.orientations[reportTitle(r.kind)] = QPageLayout::Orientation(orientation);
+        r.settings = &settings;
+        const QString path = pdfPath(QStringLiteral("narrow"));
+        QCOMPARE(writePdf(dm, r, path), PdfResult::Written);
+        // Every word's box, in points, from pdftotext.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const auto page = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\"")).match(html);
+        QVERIFY(page.hasMatch());
+        const qreal right = page.captured(1).toDouble() - margin * 72 + 0.5;
+        int words = 0;
+        auto it = QRegularExpression(
+                      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)<"))
+                      .globalMatch(html);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            ++words;
+            QVERIFY2(m.captured(1).toDouble() >= margin * 72 - 0.5 && m.captured(2).toDouble() <= right,
+                     qPrintable(m.captured(3) + QStringLiteral(" at ") + m.captured(1) + QStringLiteral("..") +
+                                m.captured(2) + QStringLiteral(", printable to ") + QString::number(right)));
+        }
+        QVERIFY(words > 20);
+    }
+
+    // Dates print in the program's short date format (what the windows show)
+    // with their times without seconds.
+    void datesAsTheProgramShowsThem()
+    {
+        QCOMPARE(DisplayFormats::dateText(QDate(2026, 12, 2)), QStringLiteral("2 12 2026"));
+        test::TestStore ts(QStringLiteral("sqlite"));
+        test::insertRows(ts.store(), TableNames::Events, {task("T1", QDate(2026, 12, 2), "Audit")});
+        DataModule dm(ts.store());
+        const QString path = pdfPath(QStringLiteral("dates"));
+        QCOMPARE(writePdf(dm, request(ReportKind::DailyDetails), path), PdfResult::Written);
+        const QString text = squeezed(pdfPages(path).join(QString()));
+        QVERIFY2(text.contains(QStringLiteral("2 12 2026 09:30 Work High BOB Audit")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Added: 1 04 2026 08:00 by BOB")), qPrintable(text));
+    }
+
+    // The details reports wrap a long subject: all of it is printed, and the
+    // lines under it move down rather than print over it.
+    void longSubjectWrapsInDetails_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("nextLine");
+        QTest::newRow("tasks") << int(ReportKind::DailyDetails) << "Assigned to: ANN";
+        QTest::newRow("to-dos") << int(ReportKind::TodoDetails) << "Who: ANN";
+    }
+    void longSubjectWrapsInDetails()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, nextLine);
+        test::TestStore ts(QStringLiteral("sqlite"));
+        const QString subject =
+            QStringLiteral("Quarterly ") + QStringLiteral("review ").repeated(12) + QStringLiteral("END"); // 97 of 100
+        test::insertRows(ts.store(), TableNames::Events, {task("T1", QDate(2026, 4, 6), subject)});
+        test::insertRows(ts.store(), TableNames::Todos,
+                         {{{"Recno", "D1"}, {"Subject", subject}, {"Who", "ANN"}, {"From", "BOB"}, {"Done", false}}});
+        DataModule dm(ts.store());
+        const QString path = pdfPath(QStringLiteral("wrap"));
+        QCOMPARE(writePdf(dm, request(ReportKind(kind)), path), PdfResult::Written);
+        const QStringList lines = pdfPages(path).join(QString()).split(QLatin1Char('\n'));
+        const QString text = squeezed(lines.join(QLatin1Char('\n')));
+        QVERIFY2(text.contains(QStringLiteral("END")) && !text.contains(QChar(0x2026)), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("review")), 12);
+        // The subject's last line comes before the next line of the record.
+        int end = -1, next = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(QStringLiteral("END")))
+                end = i;
+            if (squeezed(lines[i]).contains(nextLine))
+                next = i;
+        }
+        QVERIFY2(end >= 0 && next > end, qPrintable(text));
+    }
+
+    // "Changed:" only for a record changed after it was added.
+    void changedLine_data()
+    {
+        QTest::addColumn<QVariant>("editDate");
+        QTest::addColumn<QVariant>("editTime");
+        QTest::addColumn<QString>("editWho");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("no change stamp") << QVariant() << QVariant() << "" << false;
+        QTest::newRow("saved once") << QVariant(QDate(2026, 4, 1)) << QVariant(QTime(8, 0)) << "BOB" << false;
+        QTest::newRow("changed later") << QVariant(QDate(2026, 4, 1)) << QVariant(QTime(9, 15)) << "BOB" << true;
+        QTest::newRow("changed by another") << QVariant(QDate(2026, 4, 1)) << QVariant(QTime(8, 0)) << "CAT" << true;
+    }
+    void changedLine()
+    {
+        QFETCH(QVariant, editDate);
+        QFETCH(QVariant, editTime);
+        QFETCH(QString, editWho);
+        test::TestStore ts(QStringLiteral("sqlite"));
+        test::insertRows(ts.store(), TableNames::Events,
+                         {task("T1", QDate(2026, 4, 6), "Audit",
+                               {{"EditDate", editDate}, {"EditTime", editTime}, {"EditWho", editWho}})});
+        DataModule dm(ts.store());
+        const QString path = pdfPath(QStringLiteral("changed"));
+        QCOMPARE(writePdf(dm, request(ReportKind::DailyDetails), path), PdfResult::Written);
+        const QString text = squeezed(pdfPages(path).join(QString()));
+        QFETCH(bool, printed);
+        QVERIFY2(text.contains(QStringLiteral("Changed:")) == printed, qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Added: 1 04 2026 08:00 by BOB")));
+    }
+
+    // A device whose page the caller keeps (a preview after its page set-up)
+    // is painted on that page; any other device gets the report's own.
+    void devicePageKeptWhenAsked()
+    {
+        test::TestStore ts(QStringLiteral("sqlite"));
+        seed(ts.store());
+        DataModule dm(ts.store());
+        const QPageLayout a5(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                             QPageLayout::Millimeter);
+        for (const bool keep : {false, true}) {
+            QBuffer sink;
+            QVERIFY(sink.open(QIODevice::WriteOnly));
+            QPdfWriter device(&sink);
+            device.setPageLayout(a5);
+            std::optional<KeepDevicePage> kept;
+            if (keep)
+                kept.emplace(&device);
+            Report report(dm, request(ReportKind::DailySummary));
+            QVERIFY(report.paint(device) > 0);
+            QCOMPARE(device.pageLayout().pageSize().id(), keep ? QPageSize::A5 : QPageSize::Letter);
+            QCOMPARE(device.pageLayout().orientation(), keep ? QPageLayout::Portrait : QPageLayout::Landscape);
+        }
+    }
+
+    // The choices kept in the settings store come back as they were; units
+    // convert sizes and margins.
+    void settingsStored()
+    {
+        SettingsStore store(m_dir.filePath(QStringLiteral("settings.ini")));
+        ReportSettings fresh;
+        fresh.readFrom(store);
+        QCOMPARE(fresh, ReportSettings()); // Letter, half an inch, Arial 10
+        QCOMPARE(fresh.pageLayout(QStringLiteral("Daily Task Summary"), QPageLayout::Landscape)
+                     .fullRect(QPageLayout::Point)
+                     .size(),
+                 QSizeF(792, 612));
+
+        ReportSettings chosen;
+        QVERIFY(chosen.setPaper(QStringLiteral("a4")));
+        QCOMPARE(chosen.paper, QStringLiteral("A4"));
+        QVERIFY(!chosen.setPaper(QStringLiteral("A3")));
+        chosen.setUnits(ReportSettings::Units::Millimetres);
+        QCOMPARE(chosen.margins.top(), 12.7);
+        chosen.margins = QMarginsF(20, 15, 20, 25);
+        chosen.fontFamily = QStringLiteral("DejaVu Serif");
+        chosen.pointSize = 11;
+        chosen.orientations[QStringLiteral("Daily Task Details")] = QPageLayout::Landscape;
+        chosen.writeTo(store);
+        ReportSettings read;
+        read.readFrom(store);
+        QCOMPARE(read, chosen);
+        const QPageLayout page = read.pageLayout(QStringLiteral("Daily Task Details"), QPageLayout::Portrait);
+        QCOMPARE(page.orientation(), QPageLayout::Landscape);
+        QCOMPARE(page.pageSize().id(), QPageSize::A4);
+        QCOMPARE(page.margins(QPageLayout::Millimeter), QMarginsF(20, 15, 20, 25));
+        QCOMPARE(read.orientation(QStringLiteral("Daily Task Summary"), QPageLayout::Landscape),
+                 QPageLayout::Landscape);
+    }
+
+    void pdfFileNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("report") << "Daily Task Summary"
+                                << "Daily Task Summary.pdf";
+        QTest::newRow("signs") << "Notes: A/B?"
+                               << "Notes- A-B-.pdf";
+        QTest::newRow("empty") << " "
+                               << "Report.pdf";
+    }
+    void pdfFileNames()
+    {
+        QFETCH(QString, title);
+        QTEST(pdfFileName(title), "file");
     }
 
     // No record: no pages and no file; a cancel leaves no file either, and an

@@ -4,23 +4,40 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/Table.h"
 #include "core/records/DataModule.h"
+#include "core/reports/ReportSettings.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/editing/FilePick.h"
 #include "gui/editing/TfrmCategory.h"
 #include "gui/editing/TfrmEditTask.h"
 #include "gui/mainwindow/TfrmMain.h"
+#include "gui/reports/ReportPreview.h"
+#include "gui/reports/ReportSettingsDialog.h"
 #include "gui/reports/TfrmTodoReports.h"
 #include "support/ModalScript.h"
 #include "support/OfficeFixture.h"
+#include "support/TempSettings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <deque>
 
@@ -37,6 +54,27 @@ void chooseAndOk(QWidget *w, bool detailed, const char *button = "btOK")
     if (detailed)
         w->findChild<QRadioButton *>("rbDetailed")->setChecked(true);
     w->findChild<QPushButton *>(button)->click();
+}
+
+// The object names (or, for a toolbar button, its command's) that Tab
+// visits from the focus on, once round.
+QStringList tabCycle(int most = 40)
+{
+    QStringList names;
+    QWidget *start = QApplication::focusWidget();
+    for (int i = 0; i < most; ++i) {
+        QWidget *w = QApplication::focusWidget();
+        if (!w)
+            break;
+        QString name = w->objectName();
+        if (auto *button = qobject_cast<QToolButton *>(w); button && button->defaultAction())
+            name = button->defaultAction()->objectName();
+        names << name;
+        QTest::keyClick(w, Qt::Key_Tab);
+        if (QApplication::focusWidget() == start)
+            break;
+    }
+    return names;
 }
 
 QString pdfText(const QString &path)
@@ -103,9 +141,156 @@ private Q_SLOTS:
         office.show();
         ScriptedPrompter prompter;
         ModalScript script({[detailed](QWidget *w) { chooseAndOk(w, detailed); },
+                            [](QWidget *w) { w->findChild<QPushButton *>("btPreview")->click(); },
                             [](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});
         office.trigger(command);
-        QCOMPARE(script.seen.value(1), seen);
+        QCOMPARE(script.seen.value(1), QString("dv::ReportSettingsDialog:Report Settings"));
+        QCOMPARE(script.seen.value(2), seen);
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // The report choice's OK leads to the report settings; Cancel there
+    // shows no preview.
+    void settingsCancelShowsNothing()
+    {
+        OfficeFixture office(kToday);
+        office.addTask(kToday, QTime(9, 0), "Audit");
+        office.show();
+        ScriptedPrompter prompter;
+        ModalScript script({[](QWidget *w) { chooseAndOk(w, false); },
+                            [](QWidget *w) { w->findChild<QPushButton *>("btCancel")->click(); },
+                            [](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});
+        office.trigger("Print1");
+        QCOMPARE(script.seen,
+                 (QStringList{"dv::TfrmTodoReports:Daily event reports", "dv::ReportSettingsDialog:Report Settings"}));
+    }
+
+    // The dialog shows the workstation's choices (Letter, half an inch,
+    // the report's own orientation); Apply keeps them in the settings store,
+    // Cancel forgets what changed since.
+    void settingsDialog()
+    {
+        TempSettings temp;
+        ReportSettings::current() = ReportSettings();
+        ReportSettingsDialog d("Daily Task Summary", QPageLayout::Landscape);
+        QCOMPARE(d.objectName(), QString("ReportSettings"));
+        QCOMPARE(d.windowTitle(), QString("Report Settings"));
+        auto *paper = d.findChild<QComboBox *>("cbPaper");
+        auto *width = d.findChild<QDoubleSpinBox *>("edWidth");
+        auto *length = d.findChild<QDoubleSpinBox *>("edLength");
+        auto *top = d.findChild<QDoubleSpinBox *>("edTop");
+        auto *units = d.findChild<QComboBox *>("cbUnits");
+        QCOMPARE(paper->currentText(), QString("Letter"));
+        QCOMPARE(width->value(), 8.5);
+        QCOMPARE(length->value(), 11.0);
+        QVERIFY(!width->isEnabled());
+        QCOMPARE(top->value(), 0.5);
+        QVERIFY(d.findChild<QRadioButton *>("rbLandscape")->isChecked());
+        QCOMPARE(d.findChild<QSpinBox *>("edFontSize")->value(), 10);
+        for (const char *b : {"btPreview", "btApply", "btCancel"})
+            QVERIFY(d.findChild<QPushButton *>(b));
+        QCOMPARE(d.findChild<QPushButton *>("btPreview")->text(), QString("&Preview"));
+        QCOMPARE(d.findChild<QPushButton *>("btApply")->text(), QString("&Apply"));
+
+        // Millimetres convert what is shown; A4 shows its size.
+        units->setCurrentIndex(1);
+        QCOMPARE(top->value(), 12.7);
+        paper->setCurrentText("A4");
+        QCOMPARE(width->value(), 210.0);
+        QCOMPARE(length->value(), 297.0);
+        top->setValue(20);
+        d.findChild<QRadioButton *>("rbPortrait")->setChecked(true);
+        d.findChild<QPushButton *>("btApply")->click();
+        QCOMPARE(ReportSettings::current().paper, QString("A4"));
+        QCOMPARE(temp.store().readString("Reports", "Paper"), QString("A4"));
+        QCOMPARE(temp.store().readString("Reports", "MarginTop"), QString("20"));
+        QCOMPARE(temp.store().readString("Reports", "Units"), QString("mm"));
+        QCOMPARE(temp.store().readString("Reports", "OrientationDailyTaskSummary"), QString("Portrait"));
+
+        paper->setCurrentText("Legal");
+        d.findChild<QPushButton *>("btCancel")->click();
+        QCOMPARE(ReportSettings::current().paper, QString("A4"));
+        ReportSettingsDialog again("Daily Task Summary", QPageLayout::Landscape);
+        QCOMPARE(again.findChild<QComboBox *>("cbPaper")->currentText(), QString("A4"));
+        QVERIFY(again.findChild<QRadioButton *>("rbPortrait")->isChecked());
+        ReportSettings::current() = ReportSettings();
+    }
+
+    void settingsDialogTabOrder()
+    {
+        TempSettings temp;
+        ReportSettings::current() = ReportSettings();
+        ReportSettingsDialog d("Daily Task Details", QPageLayout::Portrait);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.findChild<QWidget *>("cbPaper")->setFocus();
+        QCOMPARE(tabCycle(), (QStringList{"cbPaper", "rbPortrait", "edTop", "edBottom", "edLeft", "edRight", "cbUnits",
+                                          "cbFont", "edFontSize", "btPreview", "btApply", "btCancel"}));
+    }
+
+    // The preview: Print (Ctrl+P) and Export to PDF (Ctrl+E) in its File
+    // menu, every toolbar control reached by Tab, Ctrl+E working from the
+    // page field, the file proposed in the documents folder under the
+    // report's title, and the status bars telling where it went.
+    void previewKeys()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.pdf");
+        QString proposed;
+        setFilePickHandler([&](const FilePickRequest &r) {
+            proposed = r.directory;
+            return path;
+        });
+        OfficeFixture office(kToday);
+        office.addTask(kToday, QTime(9, 0), "Audit of the stores");
+        office.show();
+        ScriptedPrompter prompter;
+        QStringList cycle, fileMenu;
+        QString printKey, pdfKey, pdfButton, previewStatus;
+        ModalScript script({[&](QWidget *w) {
+            auto *preview = static_cast<QPrintPreviewDialog *>(w);
+            preview->resize(1500, 900); // the whole toolbar shown, none in its overflow menu
+            QApplication::setActiveWindow(preview);
+            QVERIFY(QTest::qWaitForWindowActive(preview));
+            preview->findChild<QPrintPreviewWidget *>()->setFocus();
+            auto *print = preview->findChild<QAction *>("actPrint");
+            auto *pdf = preview->findChild<QAction *>("actExportPdf");
+            printKey = print->shortcut().toString();
+            pdfKey = pdf->shortcut().toString();
+            pdfButton = qobject_cast<QToolButton *>(preview->findChild<QToolBar *>()->widgetForAction(pdf))->text();
+            for (QAction *a : preview->findChild<QMenu *>("mnuFile")->actions())
+                if (!a->isSeparator())
+                    fileMenu << a->text() + (a->shortcut().isEmpty() ? QString() : "\t" + a->shortcut().toString());
+            cycle = tabCycle();
+            QLineEdit *page = nullptr;
+            for (QLineEdit *e : preview->findChild<QToolBar *>()->findChildren<QLineEdit *>())
+                if (e->isVisible() && !qobject_cast<QComboBox *>(e->parentWidget()))
+                    page = e;
+            page->setFocus();
+            QTest::keyClick(page, Qt::Key_E, Qt::ControlModifier);
+            previewStatus = preview->findChild<QStatusBar *>("stbPreview")->currentMessage();
+            preview->reject();
+        }});
+        ReportRequest request;
+        request.kind = ReportKind::DailySummary;
+        request.userId = "ANN";
+        ReportPreview::show(&office.window(), office.data(), request);
+        setFilePickHandler({});
+
+        QCOMPARE(printKey, QString("Ctrl+P"));
+        QCOMPARE(pdfKey, QString("Ctrl+E"));
+        QCOMPARE(pdfButton, QString("Export to PDF (Ctrl+E)"));
+        QCOMPARE(fileMenu, (QStringList{"&Print...\tCtrl+P", "&Export to PDF...\tCtrl+E", "Page set&up...",
+                                        "Report &settings...", "&Close\tEsc"}));
+        for (const char *reached : {"actPrint", "actExportPdf", "actPageSetup"})
+            QVERIFY2(cycle.contains(reached), qPrintable(cycle.join(' ')));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(proposed,
+                 QDir(QDir(documents).exists() ? documents : QDir::homePath()).filePath("Daily Task Summary.pdf"));
+        QVERIFY(QFile::exists(path));
+        const QString told = "Daily Task Summary written to " + path;
+        QCOMPARE(previewStatus, told);
+        QCOMPARE(office.window().statusBar()->currentMessage(), told);
         QVERIFY(prompter.texts().isEmpty());
     }
 

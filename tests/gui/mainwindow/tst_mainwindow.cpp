@@ -1006,8 +1006,24 @@ private Q_SLOTS:
             inspect(where);
             QCoreApplication::processEvents();
         }
+        // The window itself (no control focused), also over its toolbar:
+        // nothing opens (not the window's list of toolbars).
+        bool windowMenu = false;
+        const auto closeAny = [&windowMenu] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                windowMenu = true;
+                popup->close();
+            }
+        };
+        for (const QPoint &p : {w.rect().center(), w.toolbar()->geometry().center()}) {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, p, w.mapToGlobal(p));
+            QTimer::singleShot(0, this, closeAny);
+            QApplication::sendEvent(&w, &menuKey);
+            closeAny();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!windowMenu);
         QVERIFY2(unlabelled.isEmpty(), qPrintable(unlabelled.join(u',')));
-        QVERIFY(!w.createPopupMenu() || w.contextMenuPolicy() == Qt::NoContextMenu);
         QVERIFY(opened.contains(QStringLiteral("popupDaily")));
         QVERIFY(opened.contains(QStringLiteral("popPopup")));
     }

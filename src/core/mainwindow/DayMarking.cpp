@@ -100,6 +100,8 @@ CellColours DayCellColours(const Options &options, bool holiday, int status, con
         c = {options.notDoneBack, options.notDoneText};
     else if (status == DoneOnly)
         c = {options.doneBack, options.doneText};
+    if (options.colorHolidays && holiday && (status == Pending || status == DoneOnly))
+        c.mark = options.holidayBack;
     return c;
 }
 

@@ -33,10 +33,13 @@ QHash<QDate, int> DayTaskStatuses(Table &handle, const QList<QDate> &dates, cons
 
 // The colours of an in-month day cell: button face and window text, the
 // holiday colours on a holiday (when holidays are coloured), and the task
-// colours over both.
+// colours over both. A holiday whose day is in task colours keeps a mark in
+// the holiday's background colour, so that it does not vanish from the
+// calendar of someone with tasks on it.
 struct CellColours {
     QColor fill;
     QColor text;
+    QColor mark; // invalid: no mark
 };
 CellColours DayCellColours(const Options &options, bool holiday, int status, const QColor &buttonFace,
                            const QColor &windowText);

@@ -21,11 +21,6 @@ QString dateLine(int taskCount, const QDate &date)
            QStringLiteral("  ") + RelativeDateText(date);
 }
 
-QString userLine(const QString &userId, const QString &holiday)
-{
-    if (holiday.isEmpty())
-        return QStringLiteral("User: ") + userId;
-    return QStringLiteral("         User: ") + userId + QLatin1Char(' ') + holiday;
-}
+QString userLine(const QString &userId) { return QStringLiteral("User: ") + userId; }
 
 } // namespace dv::DayTitle

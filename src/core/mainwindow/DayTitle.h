@@ -16,9 +16,9 @@ QString todoTitle(int todoCount);
 // today ("Tue 12/03/2024  Tomorrow").
 QString dateLine(int taskCount, const QDate &date);
 
-// The user line: "User: ABC", or on a holiday nine spaces, "User: ABC" and
-// the holiday's name.
-QString userLine(const QString &userId, const QString &holiday);
+// The user line: "User: ABC". A holiday of the day is shown beside it, apart
+// from the user's name.
+QString userLine(const QString &userId);
 
 } // namespace DayTitle
 } // namespace dv

@@ -59,27 +59,12 @@ QString deleteTodoQuestion(const QString &subject)
     return QStringLiteral("Really delete to-do \"") + subject + QStringLiteral("\" task?");
 }
 
-DeleteResult deleteTask(DataModule &data, const QString &timeText, bool confirm)
+namespace {
+// Deletes the other members of a series (each copied to the trash first);
+// members in use at another workstation stay, and the user is told their dates.
+void deleteRestOfSeries(DataModule &data, const QString &master)
 {
-    Table &events = data.tblEvents;
-    const QString master = events.asString(Fields::Events::MasterRecno);
-    const bool series = !master.isEmpty() && AskYesNo(SeriesUpdate::deleteQuestion());
-    if (!series && confirm && !AskYesNo(deleteTaskQuestion(timeText, events.asString(Fields::Events::Subject))))
-        return DeleteResult::Cancelled;
-
-    // Each record is locked before its trash copy is made: a record in use
-    // at another workstation (or deleted there) is neither copied nor
-    // deleted, so the trash never holds a copy of a task that still exists.
-    {
-        CancelOnFailure guard{events};
-        events.edit();
-        data.CopyToTrash(events, false);
-        events.remove();
-    }
-    if (!series)
-        return DeleteResult::Single;
-
-    Table members(data.store(), events.def().name);
+    Table members(data.store(), data.tblEvents.def().name);
     members.setIndexName(IndexNames::MasterRecno);
     members.open();
     QStringList keys;
@@ -107,18 +92,55 @@ DeleteResult deleteTask(DataModule &data, const QString &timeText, bool confirm)
     members.close();
     if (!left.complete())
         ShowError(SeriesUpdate::notDeletedMessage(left));
+}
+} // namespace
+
+DeleteResult deleteTask(DataModule &data, const QString &timeText, bool confirm)
+{
+    Table &events = data.tblEvents;
+    // The task is locked before any question: one in use at another
+    // workstation (or deleted there) is reported at once rather than after
+    // the user agreed to delete it, and it is neither copied to the trash
+    // nor deleted, so the trash never holds a copy of a task that still
+    // exists.
+    QString master;
+    bool series = false;
+    {
+        CancelOnFailure guard{events};
+        events.edit();
+        master = events.asString(Fields::Events::MasterRecno);
+        series = !master.isEmpty() && AskYesNo(SeriesUpdate::deleteQuestion());
+        if (!series && confirm && !AskYesNo(deleteTaskQuestion(timeText, events.asString(Fields::Events::Subject)))) {
+            events.cancel();
+            return DeleteResult::Cancelled;
+        }
+        data.CopyToTrash(events, false);
+        events.remove();
+    }
+    if (!series)
+        return DeleteResult::Single;
+    deleteRestOfSeries(data, master);
     return DeleteResult::Series;
 }
 
 bool deleteTodo(DataModule &data, const QString &recno, const QString &subject, bool confirm)
 {
-    if (confirm && !AskYesNo(deleteTodoQuestion(subject)))
-        return false;
     Table todo(data.store(), data.tblTodo.def().name);
     todo.open();
-    if (todo.findKey({recno})) {
+    if (!todo.findKey({recno})) {
+        // Deleted meanwhile: nothing to ask about or to delete.
+        todo.close();
+        return true;
+    }
+    {
         CancelOnFailure guard{todo};
-        todo.edit(); // locked first: no trash copy of a to-do that stays
+        // Locked before the question (one in use at another workstation is
+        // reported at once) and before its trash copy is made.
+        todo.edit();
+        if (confirm && !AskYesNo(deleteTodoQuestion(subject))) {
+            todo.cancel();
+            return false;
+        }
         data.CopyToTrash(todo, true);
         todo.remove();
     }

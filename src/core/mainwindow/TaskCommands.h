@@ -25,13 +25,16 @@ enum class DeleteResult {
     Series,    // the selected task and the rest of its series were deleted
 };
 
-// Deletes the task tblEvents is positioned on. A member of a series first
-// asks whether to delete the whole series; otherwise, with confirm, asks
-// the single-task question. Every deleted task is copied to the trash.
+// Deletes the task tblEvents is positioned on. The task is locked first (one
+// in use at another workstation throws before any question). A member of a
+// series then asks whether to delete the whole series; otherwise, with
+// confirm, asks the single-task question. Every deleted task is copied to
+// the trash.
 DeleteResult deleteTask(DataModule &data, const QString &timeText, bool confirm);
 
-// Deletes the to-do with this key (found on a handle of its own), after the
-// question when confirm is on. False when cancelled; a to-do that is no
+// Deletes the to-do with this key (found on a handle of its own and locked
+// first, so that one in use elsewhere throws before any question), after
+// the question when confirm is on. False when cancelled; a to-do that is no
 // longer there is not deleted and not reported.
 bool deleteTodo(DataModule &data, const QString &recno, const QString &subject, bool confirm);
 

@@ -4,9 +4,12 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
+#include <QToolTip>
 #include <qdrawutil.h>
 
 namespace dv {
@@ -140,6 +143,7 @@ void MonthCalendar::setLabelStyle(TextStyle style) { setLook(m_labelStyle, style
 void MonthCalendar::setOuterBevel(Bevel bevel) { setLook(m_outerBevel, bevel); }
 void MonthCalendar::setBevelWidth(int width) { setLook(m_bevelWidth, std::max(0, width)); }
 void MonthCalendar::setSelectedBackground(const QColor &colour) { setLook(m_selectedBackground, colour); }
+void MonthCalendar::setSelectedFrame(bool on) { setLook(m_selectedFrame, on); }
 void MonthCalendar::setCellFont(const QFont &font) { setLook(m_cellFont, font); }
 void MonthCalendar::setCellTextColor(const QColor &colour) { setLook(m_cellColor, colour); }
 void MonthCalendar::setSelectedFont(const QFont &font) { setLook(m_selectedFont, font); }
@@ -155,6 +159,8 @@ void MonthCalendar::setAllFontSizes(int pointSize)
         f->setPointSize(pointSize);
     update();
 }
+
+std::pair<QColor, QColor> MonthCalendar::selectedFrameColours() { return {Qt::black, Qt::white}; }
 
 void MonthCalendar::setMarkToday(bool on) { setLook(m_markToday, on); }
 
@@ -241,9 +247,53 @@ void MonthCalendar::paintCell(QPainter &p, int position)
         p.setPen(QColor(128, 0, 0));
         p.drawRect(cell.rect.adjusted(0, 0, -1, -1));
     }
+    if (cell.mark.isValid())
+        PaintCornerMark(p, cell.rect, cell.mark);
+    if (cell.selected && m_selectedFrame) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(selectedFrameColours().first, 1));
+        p.drawRect(cell.rect.adjusted(0, 0, -1, -1));
+        p.setPen(QPen(selectedFrameColours().second, 1));
+        p.drawRect(cell.rect.adjusted(1, 1, -2, -2));
+    }
     p.setFont(cell.selected ? m_selectedFont : m_cellFont);
     p.setPen(cell.text);
     p.drawText(cell.rect, Qt::AlignCenter, QString::number(cell.day));
+}
+
+int CornerMarkSize(const QRect &cell) { return std::max(5, std::min(cell.width(), cell.height()) / 2); }
+
+void PaintCornerMark(QPainter &p, const QRect &cell, const QColor &colour)
+{
+    const int size = std::min({CornerMarkSize(cell), cell.width(), cell.height()});
+    const QPoint topRight(cell.right() + 1, cell.top());
+    const QPolygon corner({topRight, topRight - QPoint(size, 0), topRight + QPoint(0, size)});
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(corner);
+    p.setPen(QPen(colour.darker(250), 1));
+    p.drawLine(topRight - QPoint(size, 0), topRight + QPoint(0, size));
+    p.restore();
+}
+
+bool MonthCalendar::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int pos = cellAt(help->pos());
+        const QString tip =
+            pos > 0 && m_painter ? m_painter->cellToolTip(*this, dateOfCell(pos), isInMonth(pos)) : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this, cellRect(pos));
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void MonthCalendar::paintEvent(QPaintEvent *)

@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QRect>
 #include <QWidget>
+#include <utility>
+
+class QPainter;
 
 namespace dv {
 
@@ -22,6 +25,7 @@ struct CalendarCell {
     bool selected = false;
     QColor fill;
     QColor text;
+    QColor mark;              // valid: a corner in this colour (a holiday on a day with tasks)
     bool controlDraws = true; // false: the cell is left as plain background
 };
 
@@ -33,7 +37,21 @@ public:
     virtual void beginPaint(MonthCalendar &calendar) { (void)calendar; }
     virtual void drawCell(MonthCalendar &calendar, CalendarCell &cell) = 0;
     virtual void endPaint(MonthCalendar &calendar) { (void)calendar; }
+    // The hint shown while the mouse rests on a day (empty: none).
+    virtual QString cellToolTip(MonthCalendar &calendar, const QDate &date, bool inMonth)
+    {
+        (void)calendar;
+        (void)date;
+        (void)inMonth;
+        return {};
+    }
 };
+
+// The corner mark of a day cell: a triangle in the cell's top right corner,
+// edged in a darker shade so that it shows on any fill colour.
+void PaintCornerMark(QPainter &painter, const QRect &cell, const QColor &colour);
+// Its size for a cell of this size: about half the shorter side, at least 5 pixels.
+int CornerMarkSize(const QRect &cell);
 
 // A month grid of 6 x 7 day cells with the month and year above it and an
 // optional weekday header. Qt's own calendar widget cannot tell the geometry
@@ -96,6 +114,11 @@ public:
     void setBevelWidth(int width);
     QColor selectedBackground() const { return m_selectedBackground; }
     void setSelectedBackground(const QColor &colour);
+    // A double frame around the selected day: dark outside, light inside, so
+    // that one of them stands out from any neighbouring colour.
+    bool selectedFrame() const { return m_selectedFrame; }
+    void setSelectedFrame(bool on);
+    static std::pair<QColor, QColor> selectedFrameColours(); // outside, inside
 
     QFont cellFont() const { return m_cellFont; }
     void setCellFont(const QFont &font);
@@ -131,6 +154,7 @@ Q_SIGNALS:
     void yearChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -164,6 +188,7 @@ private:
     bool m_showHeader = true;
     bool m_showLabels = true;
     bool m_markToday = true;
+    bool m_selectedFrame = false;
     Bevel m_cellBevel = Bevel::None;
     TextStyle m_labelStyle = TextStyle::Raised;
     Bevel m_outerBevel = Bevel::Lowered;

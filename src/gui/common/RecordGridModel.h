@@ -27,6 +27,7 @@ public:
     static constexpr const char *MimeType = "application/x-dayvault-record";
 
     explicit RecordGridModel(RowStyle style, QObject *parent = nullptr);
+    RowStyle rowStyle() const { return m_style; }
 
     void setTable(Table *table); // not owned; nullptr empties the grid
     Table *table() const { return m_table; }

@@ -1,5 +1,6 @@
 #include "gui/common/RecordGridView.h"
 
+#include "gui/common/Contrast.h"
 #include "gui/common/RecordGridModel.h"
 
 #include <QHeaderView>
@@ -25,11 +26,27 @@ RecordGridView::RecordGridView(QWidget *parent) : QTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setTitleButtons(false);
+    applySelectionColours();
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &RecordGridView::sectionResized);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (m_model && horizontalHeader()->sectionsClickable())
             Q_EMIT titleClicked(m_model->fieldOfColumn(section));
     });
+}
+
+// The selected row stands out from the rows beside it (at least 3:1), also
+// while the grid does not have the focus, and its text from the selection.
+void RecordGridView::applySelectionColours()
+{
+    QPalette pal = palette();
+    const QColor base = pal.color(QPalette::Active, QPalette::Base);
+    const QColor fill = WithContrast(pal.color(QPalette::Active, QPalette::Highlight), base, 3.0);
+    const QColor text = WithContrast(pal.color(QPalette::Active, QPalette::HighlightedText), fill, 4.5);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Highlight, fill);
+        pal.setColor(group, QPalette::HighlightedText, text);
+    }
+    setPalette(pal);
 }
 
 void RecordGridView::setGridModel(RecordGridModel *model)
@@ -43,10 +60,16 @@ void RecordGridView::setGridModel(RecordGridModel *model)
 }
 
 // A width in characters is counted in digits of the grid font, so that a
-// column sized for a time or a date shows it whole.
+// column sized for a time or a date shows it whole. The day grid writes the
+// rows of tasks with an alarm in bold: its columns are counted in bold digits,
+// so that a bold row fits where a plain one does.
 int RecordGridView::charWidth() const
 {
-    return std::max({1, fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(QLatin1Char('0'))});
+    QFont f = font();
+    if (m_model && m_model->rowStyle() == RecordGridModel::RowStyle::Day)
+        f.setBold(true);
+    const QFontMetrics m(f);
+    return std::max({1, m.averageCharWidth(), m.horizontalAdvance(QLatin1Char('0'))});
 }
 
 void RecordGridView::applyColumns()

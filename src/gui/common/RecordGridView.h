@@ -37,6 +37,7 @@ Q_SIGNALS:
 
 private:
     int charWidth() const;
+    void applySelectionColours();
     void sectionResized(int logicalIndex, int oldSize, int newSize);
 
     RecordGridModel *m_model = nullptr;

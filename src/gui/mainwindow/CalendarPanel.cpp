@@ -1,6 +1,7 @@
 #include "gui/mainwindow/CalendarPanel.h"
 
 #include "core/mainwindow/CalendarLayout.h"
+#include "gui/common/Contrast.h"
 #include "gui/common/MonthCalendar.h"
 #include "gui/common/MonthNavigator.h"
 
@@ -66,9 +67,21 @@ int CalendarPanel::indexOf(const QObject *calendar) const
 
 QDate CalendarPanel::currentDate() const { return m_current ? m_current->date() : QDate(); }
 
+QColor CalendarPanel::selectedDayFill() const
+{
+    // The selection colour, dark enough to stand out from the plain days.
+    return WithContrast(palette().color(QPalette::Highlight), palette().color(QPalette::Button), 3.0);
+}
+
+void CalendarPanel::markSelected(MonthCalendar *calendar, bool current)
+{
+    calendar->setSelectedBackground(current ? selectedDayFill() : palette().color(QPalette::Button));
+    calendar->setSelectedFrame(current);
+}
+
 void CalendarPanel::highlight(MonthCalendar *calendar, bool current)
 {
-    calendar->setSelectedBackground(palette().color(current ? QPalette::Light : QPalette::Button));
+    markSelected(calendar, current);
     calendar->setOuterBevel(current ? MonthCalendar::Bevel::Raised : MonthCalendar::Bevel::Lowered);
     calendar->setBevelWidth(2);
 }
@@ -96,12 +109,12 @@ void CalendarPanel::cal1Click(MonthCalendar *calendar)
     m_current = calendar;
     for (MonthCalendar *cal : m_cals) {
         if (cal != calendar) {
-            cal->setSelectedBackground(palette().color(QPalette::Button));
+            markSelected(cal, false);
             cal->setOuterBevel(MonthCalendar::Bevel::Lowered);
             cal->setBevelWidth(2);
         }
     }
-    calendar->setSelectedBackground(palette().color(QPalette::Light));
+    markSelected(calendar, true);
     if (calendar != m_previous) {
         calendar->setOuterBevel(MonthCalendar::Bevel::Raised);
         calendar->setBevelWidth(2);

@@ -63,6 +63,10 @@ public:
     bool drawingEnabled() const { return m_drawing; }
     void setDrawingEnabled(bool on) { m_drawing = on; }
 
+    // The fill of the current calendar's selected day (the system's selection
+    // colour, at least 3:1 against a plain day); the day is framed as well.
+    QColor selectedDayFill() const;
+
     void setFirstDayOfWeek(Qt::DayOfWeek day);
     void setCellPainter(CalendarCellPainter *painter);
     void setPopupMenu(QMenu *menu) { m_popup = menu; } // not owned
@@ -96,6 +100,7 @@ private:
     void navChange();
     void setNavigatorDate();
     void highlight(MonthCalendar *calendar, bool current);
+    void markSelected(MonthCalendar *calendar, bool current);
 
     std::array<MonthCalendar *, 4> m_cals{};
     MonthNavigator *m_nav = nullptr;

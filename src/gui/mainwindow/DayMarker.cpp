@@ -74,11 +74,41 @@ void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
     }
     const CellColours c = DayCellColours(o, holiday, status, calendar.palette().color(QPalette::Button),
                                          calendar.palette().color(QPalette::WindowText));
-    // The current calendar's selected day keeps the selection colours.
+    // The current calendar's selected day keeps the selection colours (and
+    // the holiday corner).
+    cell.mark = c.mark;
     if (cell.selected && &calendar == m_panel.currentCalendar())
         return;
     cell.fill = c.fill;
     cell.text = c.text;
+}
+
+QString DayMarker::cellToolTip(MonthCalendar &, const QDate &date, bool inMonth)
+{
+    if (!inMonth || !holidaysWanted())
+        return {};
+    QStringList found;
+    try {
+        FindHolidays(*m_holidays, CurrentUserId(), false, &found, date);
+    } catch (const EngineError &e) {
+        qCWarning(lcMainWindow) << "holidays unreadable for a hint:" << e.message();
+        return {};
+    }
+    return HolidayHint(found);
+}
+
+QString HolidayHint(const QStringList &found)
+{
+    QStringList names;
+    for (const QString &entry : found) {
+        const QString name = entry.section(QLatin1Char('\t'), 0, 0).trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    if (names.isEmpty())
+        return {};
+    return (names.size() == 1 ? QStringLiteral("Holiday: ") : QStringLiteral("Holidays: ")) +
+           names.join(QStringLiteral(", "));
 }
 
 } // namespace dv

@@ -36,6 +36,8 @@ public:
     void beginPaint(MonthCalendar &calendar) override;
     void drawCell(MonthCalendar &calendar, CalendarCell &cell) override;
     void endPaint(MonthCalendar &calendar) override;
+    // A day's hint names its holidays for the user.
+    QString cellToolTip(MonthCalendar &calendar, const QDate &date, bool inMonth) override;
 
 private:
     bool holidaysWanted() const;
@@ -48,5 +50,9 @@ private:
     QHash<QDate, int> m_statuses;                // while a calendar paints
     bool m_optionsReady = false;
 };
+
+// "Holiday: Christmas Day", or "Holidays: " and the names, from FindHolidays'
+// list (name, a tab, Who text); each name once. Empty for no holiday.
+QString HolidayHint(const QStringList &found);
 
 } // namespace dv

@@ -32,6 +32,18 @@ DayPanel::DayPanel(QWidget *parent) : GridToolPanel(parent)
     m_sbHoliday->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_sbHoliday->setToolTip(tr("Click to view. The digit signifies the number of holidays on this date"));
     m_sbHoliday->hide();
+    // The holiday's name: plain text without the titles' shadow, which
+    // would blur red letters.
+    m_lblHoliday = new QLabel(this);
+    m_lblHoliday->setObjectName(QStringLiteral("lblHoliday"));
+    m_lblHoliday->setTextFormat(Qt::PlainText);
+    QFont holidayFont = m_lblWho->font();
+    holidayFont.setBold(true);
+    m_lblHoliday->setFont(holidayFont);
+    QPalette holidayPalette = m_lblHoliday->palette();
+    holidayPalette.setColor(QPalette::WindowText, holidayNameColour());
+    m_lblHoliday->setPalette(holidayPalette);
+    m_lblHoliday->hide();
 
     createGrid(RecordGridModel::RowStyle::Day, QStringLiteral("dbGridDay"));
     grid()->verticalHeader()->hide(); // no indicator column
@@ -74,22 +86,26 @@ DayPanel::DayPanel(QWidget *parent) : GridToolPanel(parent)
     auto *whoRow = new QHBoxLayout;
     whoRow->setContentsMargins(0, 0, 0, 0);
     whoRow->setSpacing(2);
+    whoRow->addWidget(m_lblWho);
+    whoRow->addSpacing(12);
     whoRow->addWidget(m_sbHoliday);
-    whoRow->addWidget(m_lblWho, 1);
+    whoRow->addWidget(m_lblHoliday, 1);
+    whoRow->addStretch();
     layOut(m_lblDate, whoRow, m_splitDay);
 }
 
-void DayPanel::setTitles(const QString &dateLine, const QString &userLine, int holidays, bool shadows)
+void DayPanel::setTitles(const QString &dateLine, const QString &userLine, const QString &holiday, int holidays,
+                         bool shadows)
 {
     ApplyTitleShadow(m_lblDate, shadows);
     ApplyTitleShadow(m_lblWho, shadows);
     m_lblDate->setText(dateLine);
     m_lblWho->setText(userLine);
-    if (holidays > 0) {
-        m_lblWho->setTextColor(Qt::red);
+    if (holidays > 0)
         m_sbHoliday->setText(QString::number(holidays));
-    }
     m_sbHoliday->setVisible(holidays > 0);
+    m_lblHoliday->setText(holiday);
+    m_lblHoliday->setVisible(!holiday.isEmpty());
 }
 
 void DayPanel::showNotes(const QString &html, bool done)

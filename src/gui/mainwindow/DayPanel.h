@@ -2,6 +2,9 @@
 
 #include "gui/mainwindow/GridToolPanel.h"
 
+#include <QColor>
+
+class QLabel;
 class QSplitter;
 class QTextBrowser;
 
@@ -21,9 +24,14 @@ public:
     QSplitter *splitDay() const { return m_splitDay; }
     QTextBrowser *memWhat() const { return m_memWhat; }
 
-    // The title lines: the date line, the user line (red on a holiday) and
-    // the holiday button (shown with the number of holidays when above 0).
-    void setTitles(const QString &dateLine, const QString &userLine, int holidays, bool shadows);
+    // The title lines: the date line and the user line; on a holiday, beside
+    // the user line, the holiday button (with the number of holidays) and
+    // the holiday's name in plain dark red.
+    void setTitles(const QString &dateLine, const QString &userLine, const QString &holiday, int holidays,
+                   bool shadows);
+    QLabel *lblHoliday() const { return m_lblHoliday; }
+    // The colour of the holiday's name: dark red, readable on the window.
+    static QColor holidayNameColour() { return QColor(176, 0, 0); }
     // The selected task's notes; the pane is grey while the task is done.
     void showNotes(const QString &html, bool done);
 
@@ -40,6 +48,7 @@ private:
     TitleLabel *m_lblDate = nullptr;
     TitleLabel *m_lblWho = nullptr;
     QToolButton *m_sbHoliday = nullptr;
+    QLabel *m_lblHoliday = nullptr;
     QSplitter *m_splitDay = nullptr;
     QTextBrowser *m_memWhat = nullptr;
 };

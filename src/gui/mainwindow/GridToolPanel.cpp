@@ -88,7 +88,9 @@ QToolButton *GridToolPanel::addButton(const QString &name, const QString &icon, 
     b->setIcon(MainIcons::icon(icon));
     b->setToolTip(hint);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab after the grid (Space presses it); a click leaves the
+    // focus on the grid, whose row the button acts on.
+    b->setFocusPolicy(Qt::TabFocus);
     m_toolBar->addWidget(b);
     return b;
 }

@@ -18,6 +18,7 @@
 #include "gui/editing/TfrmEditTask.h"
 #include "gui/filters/FilterCommands.h"
 #include "gui/holidays/HolidayCommands.h"
+#include "gui/mainwindow/CalendarColourKey.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayMarker.h"
 #include "gui/mainwindow/DayPanel.h"
@@ -37,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLocale>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
@@ -142,6 +144,20 @@ void TfrmMain::connectCommands()
     on(A::NextYear1, [this] { m_calendars->nextYear(); });
     on(A::PriorYear1, [this] { m_calendars->priorYear(); });
     on(A::Today1, [this] { m_calendars->today(Clock::today()); });
+    on(A::menShowHolidays, [this] {
+        const QDate date = currentDate();
+        if (!date.isValid())
+            return;
+        if (holidayName(date).isEmpty())
+            ShowInfo(QStringLiteral("There is no holiday on ") + QLocale().toString(date, QLocale::LongFormat) +
+                     QLatin1Char('.'));
+        else
+            showHolidaysFor(date);
+    });
+    on(A::menCalendarColours, [this] {
+        CalendarColourKey key(Options::current(), m_calendars->selectedDayFill(), this);
+        key.exec();
+    });
 
     // Resize.
     on(A::N4monthCalendars1, [this] { flashSplitter(m_split1); });

@@ -88,6 +88,15 @@ enum class MenuAction {
     popTodoRestore,
     memPopupEnable,
     memPopupDisable,
+    // Added to the window's own command set: the lists' printing from the
+    // File menu, the holidays of the selected day and the colour key of the
+    // calendars (also on the calendars' pop-up menu).
+    menPrintTasks,
+    menPrintTodos,
+    menShowHolidays,
+    menCalendarColours,
+    popCalHolidays,
+    popCalColours,
     Count
 };
 
@@ -112,6 +121,7 @@ public:
 private:
     QAction *add(QMenu *menu, MenuAction id, const QString &caption, const QKeySequence &shortcut = {});
     QAction *addPopup(QMenu *menu, MenuAction id, const QString &caption, MenuAction mirrors);
+    void mirror(MenuAction id, MenuAction target);
     void buildMenuBar(QMainWindow *window);
     void buildPopups(QMainWindow *window);
 

@@ -168,6 +168,10 @@ void TfrmMain::buildLayout()
                        static_cast<QWidget *>(m_todo), static_cast<QWidget *>(m_split1)})
         w->setMinimumSize(1, 1);
     setCentralWidget(m_split2);
+    // The Menu key (or a right click) where no pop-up menu of the program
+    // belongs opens nothing: not the window's list of its toolbars, whose
+    // panel toolbars have no names to show.
+    setContextMenuPolicy(Qt::NoContextMenu);
 
     m_preview = new DayPreview(m_day);
     m_marker = new DayMarker(*m_calendars);
@@ -462,7 +466,7 @@ void TfrmMain::UpdateLabels(MonthCalendar *calendar)
     m_todo->title()->setText(DayTitle::todoTitle(todos));
     if (!calendar || calendar != CurrentCalendar())
         return;
-    m_day->setTitles(DayTitle::dateLine(tasks, date), DayTitle::userLine(CurrentUserId(), holiday), holidays,
+    m_day->setTitles(DayTitle::dateLine(tasks, date), DayTitle::userLine(CurrentUserId()), holiday, holidays,
                      m_shadows);
 }
 

@@ -112,11 +112,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("holiday");
         QTest::addColumn<int>("status");
         QTest::addColumn<QColor>("fill");
-        QTest::newRow("plain day") << true << false << int(NoMarking) << QColor(Qt::lightGray);
-        QTest::newRow("holiday without tasks") << true << true << int(NoMarking) << QColor(Qt::yellow);
-        QTest::newRow("holiday with a pending task") << true << true << int(Pending) << QColor(Qt::red);
-        QTest::newRow("holiday with done tasks") << true << true << int(DoneOnly) << QColor(Qt::cyan);
-        QTest::newRow("holidays not coloured") << false << true << int(NoMarking) << QColor(Qt::lightGray);
+        QTest::addColumn<QColor>("mark"); // the holiday's corner on a day in task colours
+        const QColor none;
+        QTest::newRow("plain day") << true << false << int(NoMarking) << QColor(Qt::lightGray) << none;
+        QTest::newRow("holiday without tasks") << true << true << int(NoMarking) << QColor(Qt::yellow) << none;
+        QTest::newRow("holiday with a pending task")
+            << true << true << int(Pending) << QColor(Qt::red) << QColor(Qt::yellow);
+        QTest::newRow("holiday with done tasks")
+            << true << true << int(DoneOnly) << QColor(Qt::cyan) << QColor(Qt::yellow);
+        QTest::newRow("pending task, no holiday") << true << false << int(Pending) << QColor(Qt::red) << none;
+        QTest::newRow("holidays not coloured") << false << true << int(NoMarking) << QColor(Qt::lightGray) << none;
+        QTest::newRow("holidays not coloured, pending task")
+            << false << true << int(Pending) << QColor(Qt::red) << none;
     }
     void colours()
     {
@@ -131,6 +138,7 @@ private Q_SLOTS:
         o.doneBack = Qt::cyan;
         const CellColours c = DayCellColours(o, holiday, status, Qt::lightGray, Qt::black);
         QTEST(c.fill, "fill");
+        QTEST(c.mark, "mark");
     }
 };
 

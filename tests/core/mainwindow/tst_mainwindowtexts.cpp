@@ -32,9 +32,7 @@ private Q_SLOTS:
         QCOMPARE(line.startsWith(QStringLiteral("3 tasks ")), counted);
         QVERIFY(line.endsWith(QStringLiteral("  Tomorrow")));
         QVERIFY(line.contains(QLocale().dayName(4, QLocale::ShortFormat))); // a Thursday
-        QCOMPARE(DayTitle::userLine(QStringLiteral("ABC"), QString()), QStringLiteral("User: ABC"));
-        QCOMPARE(DayTitle::userLine(QStringLiteral("ABC"), QStringLiteral("Easter")),
-                 QStringLiteral("         User: ABC Easter"));
+        QCOMPARE(DayTitle::userLine(QStringLiteral("ABC")), QStringLiteral("User: ABC"));
         QCOMPARE(DayTitle::todoTitle(0), QStringLiteral("To-Do Tasks"));
         QCOMPARE(DayTitle::todoTitle(7), QStringLiteral("7 To-do Tasks"));
     }

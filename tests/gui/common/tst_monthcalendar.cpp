@@ -198,8 +198,10 @@ private Q_SLOTS:
         QCOMPARE(followed.last().at(0).toDate(), d(2001, 4, 10));
         QCOMPARE(cal3->outerBevel(), MonthCalendar::Bevel::Raised);
         QCOMPARE(p.panel.calendar(1)->outerBevel(), MonthCalendar::Bevel::Lowered);
-        QCOMPARE(cal3->selectedBackground(), p.panel.palette().color(QPalette::Light));
+        QCOMPARE(cal3->selectedBackground(), p.panel.selectedDayFill());
+        QVERIFY(cal3->selectedFrame());
         QCOMPARE(p.panel.calendar(1)->selectedBackground(), p.panel.palette().color(QPalette::Button));
+        QVERIFY(!p.panel.calendar(1)->selectedFrame());
         // The months stay where they were.
         QCOMPARE(p.date(0).month(), 2);
         QCOMPARE(p.date(3).month(), 5);

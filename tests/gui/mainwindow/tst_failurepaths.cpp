@@ -67,8 +67,8 @@ std::unique_ptr<Store> otherWorkstation(OfficeFixture &office)
 
 // Another workstation (user CD) holding a task in edit until the result goes.
 struct HeldElsewhere {
-    HeldElsewhere(OfficeFixture &office, const QString &recno)
-        : store(otherWorkstation(office)), table(*store, QStringLiteral("dayvault"))
+    HeldElsewhere(OfficeFixture &office, const QString &recno, const QString &tableName = QStringLiteral("dayvault"))
+        : store(otherWorkstation(office)), table(*store, tableName)
     {
         table.open();
         if (table.findKey({recno}))
@@ -271,9 +271,48 @@ private Q_SLOTS:
         office.trigger(command);
         QCOMPARE(editorCalls, 0);
         QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{"Record locked by CD on WORKSTATION2."});
+        // Told before "Really delete ...?" is asked: no question at all.
+        QCOMPARE(prompter.texts(Prompter::Kind::Question), QStringList());
         QVERIFY(exists(office.store(), "dayvault", task));
         QVERIFY(trashKeys(office.store()).isEmpty());
         QCOMPARE(office.daySubjects(), QStringList{"Audit"});
+    }
+
+    // The same for a to-do and for a member of a series: the lock is told
+    // before the delete question or the series question.
+    void deleteHeldElsewhereAsksNothing_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("todo");
+        for (const QString &e : test::engines()) {
+            QTest::newRow(qPrintable(e + " to-do")) << e << true;
+            QTest::newRow(qPrintable(e + " series member")) << e << false;
+        }
+    }
+    void deleteHeldElsewhereAsksNothing()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, todo);
+        DV_REQUIRE_ENGINE(engine);
+        OfficeFixture office(kToday, QTime(10, 0), engine);
+        const QString key =
+            todo ? office.addTodo("Order paper")
+                 : office.addTask(kToday, QTime(9, 0), "Weekly meeting", false, "MasterRecno", "task0001");
+        office.show();
+        HeldElsewhere held(office, key, todo ? QStringLiteral("tasknone") : QStringLiteral("dayvault"));
+        if (todo)
+            office.todoGrid().selectKey({key});
+        else
+            office.dayGrid().selectKey({key});
+        QCOMPARE(held.table.state(), Table::State::Edit);
+        ScriptedPrompter prompter;
+        prompter.answer(true);
+        office.trigger(todo ? "Deletetodo1" : "menDelTask");
+        QCOMPARE(prompter.texts(Prompter::Kind::Question), QStringList());
+        QCOMPARE(prompter.texts(Prompter::Kind::Error), QStringList{"Record locked by CD on WORKSTATION2."});
+        QVERIFY(exists(office.store(), todo ? "tasknone" : "dayvault", key));
+        QCOMPARE(rows(office.store(), "taskpdel"), 0);
+        QCOMPARE(rows(office.store(), "taskndel"), 0);
     }
 
     void alarmSwitch()

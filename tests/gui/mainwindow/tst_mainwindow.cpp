@@ -1,14 +1,17 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
+#include "core/datastore/Table.h"
 #include "core/mainwindow/GridColumns.h"
 #include "core/options/Options.h"
 #include "core/startup/DisplayFormats.h"
 #include "core/startup/SettingsStore.h"
+#include "gui/common/Contrast.h"
 #include "gui/common/HelpWindow.h"
 #include "gui/common/MonthCalendar.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/common/TitleLabel.h"
+#include "gui/mainwindow/CalendarColourKey.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/DayPreview.h"
@@ -25,20 +28,27 @@
 #include "support/TempSettings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace dv;
@@ -88,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(w.toolbar()->height(), 41);
         // Commands whose screens come later are there, but disabled.
         QAction *year = w.menus()->action(MenuAction::menYear);
-        QCOMPARE(year->text(), QStringLiteral("Year calendar"));
+        QCOMPARE(year->text(), QStringLiteral("&Year calendar"));
         QCOMPARE(year->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
         QVERIFY(!year->isEnabled());
         QVERIFY(!w.toolbar()->button(QStringLiteral("tbWeb"))->isEnabled());
@@ -338,15 +348,18 @@ private Q_SLOTS:
         QCOMPARE(title.startsWith(QStringLiteral("3 tasks ")), tasks == 3);
         QVERIFY(title.endsWith(QStringLiteral("  Today")));
         QCOMPARE(office.window().todoPanel()->title()->text(), QStringLiteral("1 To-do Tasks"));
+        // The user's name stands alone; a holiday is named beside it in
+        // plain dark red (no shadow), readable on the window's colour.
+        QCOMPARE(day->lblWho()->text(), QStringLiteral("User: ABC"));
+        QCOMPARE(day->lblWho()->textColor(), QColor(Qt::blue));
+        QCOMPARE(day->lblHoliday()->isVisible(), holiday);
+        QCOMPARE(day->sbHoliday()->isVisible(), holiday);
         if (holiday) {
-            QCOMPARE(day->lblWho()->text(), QStringLiteral("         User: ABC Company day"));
-            QCOMPARE(day->lblWho()->textColor(), QColor(Qt::red));
-            QVERIFY(day->sbHoliday()->isVisible());
+            QCOMPARE(day->lblHoliday()->text(), QStringLiteral("Company day"));
+            QCOMPARE(day->lblHoliday()->textFormat(), Qt::PlainText);
             QCOMPARE(day->sbHoliday()->text(), QStringLiteral("1"));
-        } else {
-            QCOMPARE(day->lblWho()->text(), QStringLiteral("User: ABC"));
-            QCOMPARE(day->lblWho()->textColor(), QColor(Qt::blue));
-            QVERIFY(!day->sbHoliday()->isVisible());
+            const QColor ink = day->lblHoliday()->palette().color(QPalette::WindowText);
+            QVERIFY(ContrastRatio(ink, day->palette().color(QPalette::Window)) >= 4.5);
         }
     }
 
@@ -422,7 +435,7 @@ private Q_SLOTS:
               "holidayDay");
         // The selected day of the current calendar keeps the selection colour;
         // 1 April shown in March's calendar is never marked.
-        QCOMPARE(cellColour(cal2, d(2001, 3, 14)), cal2->palette().color(QPalette::Light));
+        QCOMPARE(cellColour(cal2, d(2001, 3, 14)), office.window().calendars()->selectedDayFill());
         const int april1 = cal2->positionOfFirst() + 31;
         if (april1 <= 42)
             QCOMPARE(cal2->grab().toImage().pixelColor(cal2->cellRect(april1).topLeft() + QPoint(3, 3)), plain);
@@ -734,7 +747,8 @@ private Q_SLOTS:
         for (QLabel *label : {static_cast<QLabel *>(day->lblDate()), static_cast<QLabel *>(day->lblWho()),
                               static_cast<QLabel *>(office.window().todoPanel()->title())})
             QCOMPARE(label->textFormat(), Qt::PlainText);
-        QVERIFY(day->lblWho()->text().endsWith(QStringLiteral("ABC ") + name));
+        QCOMPARE(day->lblHoliday()->textFormat(), Qt::PlainText);
+        QCOMPARE(day->lblHoliday()->text(), name);
         RecordGridModel *model = day->model();
         int subject = -1;
         for (int c = 0; c < model->columnCount(); ++c) {
@@ -776,6 +790,316 @@ private Q_SLOTS:
         office.show();
         QVERIFY(office.window().notices()->shownText().isEmpty());
         QVERIFY(!office.window().notices()->label()->isVisible());
+    }
+
+    // Every item of every menu of the window (the menu bar's, their
+    // submenus and the pop-up menus of the grids and calendars) has an
+    // Alt-letter of its own in its menu; the Messages items and the lists'
+    // printing have keys, and no key is given twice.
+    void menuLettersAndKeys()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        TfrmMain &w = office.window();
+        const QList<QMenu *> menus = w.findChildren<QMenu *>();
+        QVERIFY(menus.size() >= 12);
+        for (QMenu *menu : menus) {
+            QSet<QChar> letters;
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QString text = a->text();
+                const qsizetype amp = text.indexOf(u'&');
+                const QString where = menu->objectName() + QLatin1String(": ") + text;
+                QVERIFY2(amp >= 0 && amp + 1 < text.size() && text.at(amp + 1) != u'&', qPrintable(where));
+                const QChar letter = text.at(amp + 1).toLower();
+                QVERIFY2(letter.isLetterOrNumber(), qPrintable(where));
+                QVERIFY2(!letters.contains(letter), qPrintable(where));
+                letters.insert(letter);
+            }
+        }
+        for (MenuAction id : {MenuAction::BroadcastMessage1, MenuAction::menDayvaultEmail, MenuAction::menPrintTasks,
+                              MenuAction::menPrintTodos, MenuAction::menShowHolidays, MenuAction::menCalendarColours})
+            QVERIFY2(!w.menus()->action(id)->shortcut().isEmpty(), qPrintable(MainMenus::name(id)));
+        QHash<QKeySequence, QString> keys;
+        for (QAction *menu : w.menuBar()->actions()) {
+            QList<QAction *> items = menu->menu()->actions();
+            for (int i = 0; i < items.size(); ++i) {
+                if (items[i]->menu())
+                    items += items[i]->menu()->actions();
+                for (const QKeySequence &k : items[i]->shortcuts()) {
+                    QVERIFY2(!keys.contains(k),
+                             qPrintable(k.toString() + QLatin1String(" twice: ") + items[i]->text()));
+                    keys.insert(k, items[i]->text());
+                }
+            }
+        }
+    }
+
+    // The File menu's Print items print the lists as the grids' pop-up
+    // items and printer buttons do, and follow their enabled state.
+    void printFromTheFileMenu()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        MainMenus *menus = office.window().menus();
+        QAction *print1 = menus->action(MenuAction::Print1);
+        QAction *print2 = menus->action(MenuAction::Print2);
+        // The report commands cut off (no preview in a test): only counted.
+        disconnect(print1, &QAction::triggered, nullptr, nullptr);
+        disconnect(print2, &QAction::triggered, nullptr, nullptr);
+        int tasks = 0, todos = 0;
+        connect(print1, &QAction::triggered, this, [&] { ++tasks; });
+        connect(print2, &QAction::triggered, this, [&] { ++todos; });
+        print1->setEnabled(true);
+        print2->setEnabled(true);
+        office.trigger(QStringLiteral("menPrintTasks"));
+        QCOMPARE(tasks, 1);
+        QCOMPARE(todos, 0);
+        office.trigger(QStringLiteral("menPrintTodos"));
+        QCOMPARE(todos, 1);
+        print2->setEnabled(false);
+        QVERIFY(!menus->action(MenuAction::menPrintTodos)->isEnabled());
+        QVERIFY(menus->action(MenuAction::menPrintTasks)->isEnabled());
+    }
+
+    // The printer buttons beside the grids (and the other buttons there)
+    // are reached by Tab after their grid; a click on one leaves the focus
+    // where it was.
+    void gridButtonsReachedByTab()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        TfrmMain &w = office.window();
+        w.dayPanel()->grid()->setFocus();
+        QStringList order;
+        for (int i = 0; i < 30; ++i) {
+            QWidget *next = QApplication::focusWidget()->nextInFocusChain();
+            while (next && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
+                next = next->nextInFocusChain();
+            if (!next || next == w.dayPanel()->grid())
+                break;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        for (const char *name : {"ToolButton9", "ToolButton11", "dbGridTodo", "tbAdd1", "tbAdd2"})
+            QVERIFY2(order.contains(QLatin1String(name)), qPrintable(order.join(u' ')));
+        QVERIFY(order.indexOf("ToolButton9") < order.indexOf("dbGridTodo"));
+        QVERIFY(order.indexOf("dbGridTodo") < order.indexOf("ToolButton11"));
+    }
+
+    // A holiday on a day with tasks keeps the task colour and shows the
+    // holiday's colour in a corner; the day's hint names the holiday; the
+    // colour key opens from the Navigate menu and from the calendars' menu.
+    void holidayOnABusyDay()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        const QDate busy(2001, 3, 22), free(2001, 3, 23);
+        office.addTask(busy, QTime(9, 0), QStringLiteral("Stocktaking"));
+        office.addHoliday(QStringLiteral("Spring day"), busy);
+        office.addHoliday(QStringLiteral("Quiet day"), free);
+        Options &o = Options::current();
+        o.notDoneBack = QColor(255, 0, 0);
+        o.holidayBack = QColor(255, 255, 0);
+        o.hints = true;
+        office.show();
+        MonthCalendar *cal2 = office.window().calendars()->calendar(1);
+        const QImage img = cal2->grab().toImage();
+        const QRect cell = cal2->cellRect(cal2->positionOfFirst() + busy.day() - 1);
+        QCOMPARE(img.pixelColor(cell.topLeft() + QPoint(3, 3)), o.notDoneBack);
+        QCOMPARE(img.pixelColor(cell.topLeft() + QPoint(3, cell.height() - 4)), o.notDoneBack);
+        QCOMPARE(img.pixelColor(cell.topRight() + QPoint(-1, 1)), o.holidayBack);
+        const QRect freeCell = cal2->cellRect(cal2->positionOfFirst() + free.day() - 1);
+        QCOMPARE(img.pixelColor(freeCell.topRight() + QPoint(-1, 1)), o.holidayBack); // all of it
+        QCOMPARE(img.pixelColor(freeCell.topLeft() + QPoint(3, 3)), o.holidayBack);
+        const QRect plain = cal2->cellRect(cal2->positionOfFirst() + 20 - 1);
+        QCOMPARE(img.pixelColor(plain.topRight() + QPoint(-1, 1)), cal2->palette().color(QPalette::Button));
+
+        const auto hintAt = [cal2](const QRect &r) {
+            QHelpEvent help(QEvent::ToolTip, r.center(), cal2->mapToGlobal(r.center()));
+            QApplication::sendEvent(cal2, &help);
+            return help.isAccepted() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(hintAt(cell), QStringLiteral("Holiday: Spring day"));
+        QCOMPARE(hintAt(plain), QString());
+
+        // The key, by the Navigate menu's item and by the calendars' menu.
+        for (const char *item : {"menCalendarColours", "popCalColours"}) {
+            QStringList meanings;
+            QTimer::singleShot(0, this, [&] {
+                auto *key = qobject_cast<CalendarColourKey *>(QApplication::activeModalWidget());
+                QVERIFY(key);
+                for (QLabel *l : key->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^lblKey"))))
+                    meanings << l->text();
+                key->reject();
+            });
+            office.trigger(QLatin1String(item));
+            QCOMPARE(meanings.size(), 6);
+            QVERIFY(meanings.join(u'\n').contains(QStringLiteral("A holiday with tasks")));
+        }
+        // Show Holidays from the menu opens the day's holidays.
+        QList<QDate> shown;
+        TfrmMain::Hooks hooks = office.window().hooks();
+        hooks.showHolidays = [&](const QDate &date) { shown << date; };
+        office.window().setHooks(hooks);
+        office.window().calendars()->setCurrentDate(busy);
+        office.trigger(QStringLiteral("menShowHolidays"));
+        QCOMPARE(shown, QList<QDate>{busy});
+        office.window().calendars()->setCurrentDate(d(2001, 3, 20));
+        ScriptedPrompter prompter;
+        office.trigger(QStringLiteral("menShowHolidays"));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(prompter.texts(Prompter::Kind::Info).size(), 1);
+    }
+
+    // The key says which markings the options turn off.
+    void colourKeyFollowsTheOptions()
+    {
+        Options o;
+        o.colorNotDone = false;
+        const QList<CalendarColourKey::Entry> list = CalendarColourKey::entries(o, Qt::blue, Qt::lightGray, Qt::black);
+        QVERIFY(list[0].meaning.contains(QStringLiteral("turned off")));
+        QVERIFY(!list[1].meaning.contains(QStringLiteral("turned off")));
+        QCOMPARE(list[3].mark, o.holidayBack);
+        QCOMPARE(list[3].fill, o.notDoneBack);
+    }
+
+    // The selected day of the current calendar and the selected row of a
+    // grid stand out from their neighbours by at least 3:1.
+    void selectionIsClearlyVisible()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.addTask(d(2001, 3, 15), QTime(9, 0), QStringLiteral("Pending"));
+        office.addTask(d(2001, 3, 13), QTime(9, 0), QStringLiteral("Done"), true);
+        office.addHoliday(QStringLiteral("Spring day"), d(2001, 3, 7));
+        office.addTask(d(2001, 3, 14), QTime(9, 0), QStringLiteral("Today's"));
+        office.addTask(d(2001, 3, 14), QTime(10, 0), QStringLiteral("Later"));
+        office.show();
+        TfrmMain &w = office.window();
+        MonthCalendar *cal2 = w.calendars()->calendar(1);
+        const QImage img = cal2->grab().toImage();
+        const QRect sel = cal2->cellRect(cal2->positionOfFirst() + 13);
+        const QColor fill = img.pixelColor(sel.topLeft() + QPoint(3, 3));
+        const QColor outer = img.pixelColor(sel.center().x(), sel.top());
+        const QColor inner = img.pixelColor(sel.center().x(), sel.top() + 1);
+        QVERIFY(ContrastRatio(fill, cal2->palette().color(QPalette::Button)) >= 3.0);
+        // Against each neighbour (plain, pending, done, holiday above it), one
+        // of the two frame lines stands out by 3:1 or more.
+        for (const QPoint &offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
+            const int pos = cal2->positionOfFirst() + 13 + offset.x() + 7 * offset.y();
+            const QColor neighbour = img.pixelColor(cal2->cellRect(pos).topLeft() + QPoint(3, 3));
+            const double best = std::max(ContrastRatio(outer, neighbour), ContrastRatio(inner, neighbour));
+            QVERIFY2(best >= 3.0, qPrintable(neighbour.name()));
+        }
+        // The grids' selected row, with and without the focus.
+        for (RecordGridView *grid : {w.dayPanel()->grid(), w.todoPanel()->grid()}) {
+            const QPalette pal = grid->palette();
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+                QVERIFY(ContrastRatio(pal.color(g, QPalette::Highlight), pal.color(g, QPalette::Base)) >= 3.0);
+                QVERIFY(ContrastRatio(pal.color(g, QPalette::HighlightedText), pal.color(g, QPalette::Highlight)) >=
+                        4.5);
+            }
+        }
+    }
+
+    // The Menu key opens a labelled menu where one belongs (grids,
+    // calendars) and nothing elsewhere in the window: never the window's
+    // unlabelled list of its toolbars.
+    void menuKeyOpensNothingUnlabelled()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        TfrmMain &w = office.window();
+        QSet<QString> opened;
+        QStringList unlabelled;
+        // Looks at the menu that opened (also from inside a menu's own loop)
+        // and closes it.
+        const auto inspect = [&](const QString &where) {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!popup)
+                return;
+            opened.insert(popup->objectName());
+            for (QAction *a : popup->actions()) {
+                if (!a->isSeparator() && a->text().isEmpty())
+                    unlabelled << where;
+            }
+            popup->close();
+        };
+        // The Menu key goes to the widget with the focus: every one that can have it.
+        for (QWidget *widget : w.findChildren<QWidget *>()) {
+            if (!widget->isVisible() || widget->focusPolicy() == Qt::NoFocus || qobject_cast<QMenu *>(widget))
+                continue;
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, widget->rect().center(),
+                                      widget->mapToGlobal(widget->rect().center()));
+            const QString where = widget->objectName() + QLatin1Char(' ') + widget->metaObject()->className();
+            QTimer::singleShot(0, this, [&inspect, where] { inspect(where); });
+            QApplication::sendEvent(widget, &menuKey);
+            inspect(where);
+            QCoreApplication::processEvents();
+        }
+        // The window itself (no control focused), also over its toolbar:
+        // nothing opens (not the window's list of toolbars).
+        bool windowMenu = false;
+        const auto closeAny = [&windowMenu] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                windowMenu = true;
+                popup->close();
+            }
+        };
+        for (const QPoint &p : {w.rect().center(), w.toolbar()->geometry().center()}) {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, p, w.mapToGlobal(p));
+            QTimer::singleShot(0, this, closeAny);
+            QApplication::sendEvent(&w, &menuKey);
+            closeAny();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!windowMenu);
+        QVERIFY2(unlabelled.isEmpty(), qPrintable(unlabelled.join(u',')));
+        QVERIFY(opened.contains(QStringLiteral("popupDaily")));
+        QVERIFY(opened.contains(QStringLiteral("popPopup")));
+    }
+
+    // Rows in bold (tasks with an alarm) show their time and priority whole.
+    void boldRowsFitTheirColumns()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        const QStringList priorities = Options::defaultPriorities();
+        QStringList keys;
+        for (int i = 0; i < priorities.size(); ++i)
+            keys << office.addTask(d(2001, 3, 14), QTime(9 + i, 45), QStringLiteral("Alarm %1").arg(i), false,
+                                   QStringLiteral("Alarm"), true);
+        {
+            Table t(office.store(), QStringLiteral("dayvault"));
+            t.open();
+            for (int i = 0; i < keys.size(); ++i) {
+                QVERIFY(t.findKey({keys[i]}));
+                t.edit();
+                t.setValue(QStringLiteral("Priority"), priorities[i]);
+                t.post();
+            }
+        }
+        Options::current().boldAlarms = true;
+        office.show();
+        RecordGridView *grid = office.window().dayPanel()->grid();
+        RecordGridModel *m = office.window().dayPanel()->model();
+        QCOMPARE(m->rowCount(), priorities.size());
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString field = m->fieldOfColumn(c);
+            if (field.compare(QLatin1String("Priority"), Qt::CaseInsensitive) != 0 &&
+                field.compare(QLatin1String("Time"), Qt::CaseInsensitive) != 0)
+                continue;
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QModelIndex index = m->index(r, c);
+                QVERIFY(m->data(index, Qt::FontRole).value<QFont>().bold());
+                QStyleOptionViewItem option;
+                option.initFrom(grid);
+                option.font = grid->font();
+                const int needed = grid->itemDelegateForIndex(index)->sizeHint(option, index).width();
+                QVERIFY2(needed <= grid->columnWidth(c),
+                         qPrintable(m->data(index).toString() + QLatin1String(": ") + QString::number(needed) +
+                                    QLatin1String(" > ") + QString::number(grid->columnWidth(c))));
+            }
+        }
     }
 };
 

@@ -35,6 +35,26 @@ private Q_SLOTS:
         QVERIFY(d.findChild<QLabel *>("lblNote")->text().startsWith("Click on 6-month calendar"));
     }
 
+    // The six months are written in the window's font, and their hint names
+    // the months shown and how to mark the days; Page Down and Page Up page.
+    void calendarInTheWindowFontWithItsHint()
+    {
+        test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
+        TfrmDateRange d({QDate(2024, 1, 5), QDate(2024, 1, 9)});
+        auto *calendar = d.findChild<RangeCalendar *>("calRange");
+        QCOMPARE(calendar->month(0)->cellFont().family(), d.font().family());
+        QCOMPARE(calendar->month(5)->cellFont().pointSize(), d.font().pointSize());
+        QVERIFY(calendar->month(0)->monthFont().bold());
+        QVERIFY2(calendar->toolTip().startsWith("January 2024 to June 2024. Drag over the days"),
+                 qPrintable(calendar->toolTip()));
+        QTest::keyClick(calendar, Qt::Key_PageDown);
+        QVERIFY(calendar->toolTip().startsWith("February 2024 to July 2024."));
+        QTest::keyClick(calendar, Qt::Key_PageUp);
+        QTest::keyClick(calendar, Qt::Key_PageUp);
+        QVERIFY(calendar->toolTip().startsWith("December 2023 to May 2024."));
+        QCOMPARE(d.span(), (DateSpan{QDate(2024, 1, 5), QDate(2024, 1, 9)}));
+    }
+
     void presetsFollowTheWeekStart_data()
     {
         QTest::addColumn<bool>("weekStartsSunday");

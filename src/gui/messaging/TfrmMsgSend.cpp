@@ -87,7 +87,8 @@ TfrmMsgSend::TfrmMsgSend(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(
     auto *lblSubject = new QLabel(QStringLiteral("S&ubject:"), this);
     lblSubject->setBuddy(m_subject);
     auto *lblCC = new QLabel(QStringLiteral("CC:"), this);
-    auto *lblNote = new QLabel(QStringLiteral("Message:"), this);
+    auto *lblNote = new QLabel(QStringLiteral("&Message:"), this);
+    lblNote->setBuddy(m_note);
 
     auto *btAttachment = dialogButton(this, "btAttachment", QStringLiteral("&Attachment"));
     auto *btSend = dialogButton(this, "btSend", QStringLiteral("&Send"));

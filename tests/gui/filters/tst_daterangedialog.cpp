@@ -6,6 +6,7 @@
 #include "gui/filters/TfrmDateRange.h"
 #include "support/FixedWorld.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -53,6 +54,30 @@ private Q_SLOTS:
         QTest::keyClick(calendar, Qt::Key_PageUp);
         QVERIFY(calendar->toolTip().startsWith("December 2023 to May 2024."));
         QCOMPARE(d.span(), (DateSpan{QDate(2024, 1, 5), QDate(2024, 1, 9)}));
+    }
+
+    // Tab goes from the ready-made ranges through the two dates and the
+    // calendar to the buttons; the Alt-letters name the list and the dates.
+    void keyboardOrder()
+    {
+        test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
+        TfrmDateRange d({QDate(2024, 1, 5), QDate(2024, 1, 9)});
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("lbDateRange"));
+        // In a date box Tab first goes through its day, month and year.
+        QStringList order{"lbDateRange"};
+        for (int i = 0; i < 12 && order.size() < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget()->objectName() != order.last())
+                order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"lbDateRange", "dtStart", "dtEnd", "calRange", "btOK", "btCancel", "btHelp"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("dtEnd"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("lbDateRange"));
     }
 
     void presetsFollowTheWeekStart_data()

@@ -286,6 +286,26 @@ private Q_SLOTS:
         QCOMPARE(f.find<QPushButton>("btInfo")->text(), QString("&Info"));
     }
 
+    // Tab on the Dates page: the boxes in reading order, then the buttons.
+    void datesPageTabOrder()
+    {
+        Fixture f;
+        auto *pages = f.find<QTabWidget>("PageControl1");
+        pages->setCurrentWidget(pages->findChild<QWidget *>("tsDates"));
+        f.dialog->show();
+        QApplication::setActiveWindow(f.dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        f.find<QCheckBox>("cbDateRange")->setFocus();
+        QStringList order{"cbDateRange"};
+        for (int i = 0; i < 14; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"cbDateRange", "btSelectDates", "cmbWhichDate", "cbDayOfWeek", "cbMonday",
+                                     "cbTuesday", "cbWednesday", "cbThursday", "cbFriday", "cbSaturday", "cbSunday",
+                                     "btOK", "btInfo", "btClear", "btHelp"}));
+    }
+
     void priorityNamesShowAsWritten_data()
     {
         QTest::addColumn<QString>("name");

@@ -99,6 +99,9 @@ private Q_SLOTS:
             {{{U::Who, "ANN"}, {U::IsOn, true}, {U::Message, "<p>Last one</p>"}}, {{U::Who, "BOB"}, {U::IsOn, true}}});
         TfrmBroadCast dialog(ts.store(), "ANN");
         test::showActiveWindow(&dialog);
+        QCOMPARE(test::tabOrder(dialog.findChild<QWidget *>("btTo"), 9),
+                 (QStringList{"btTo", "edTo", "reMessage", "edSound", "btFindSound", "btTestSound", "btSend", "btClose",
+                              "btHelp", "btTo"}));
         auto *editor = dialog.findChild<QTextEdit *>("reMessage");
         QCOMPARE(editor->textCursor().selectedText(), QString("Last one"));
         editor->setFocus();

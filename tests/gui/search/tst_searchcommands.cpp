@@ -236,6 +236,15 @@ private Q_SLOTS:
                         return c;
                 return -1;
             };
+            QApplication::setActiveWindow(b);
+            QVERIFY(QTest::qWaitForWindowActive(b));
+            b->grid()->setFocus();
+            QStringList order{b->grid()->objectName()};
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                order << QApplication::focusWidget()->objectName();
+            }
+            QCOMPARE(order, (QStringList{"dbGridBrowse", "btSort", "btOK", "btCancel", "btSummary", "btDetails"}));
             QVERIFY(header->isSortIndicatorShown());
             QCOMPARE(header->sortIndicatorSection(), columnOf("Date"));
             QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
@@ -264,16 +273,18 @@ private Q_SLOTS:
                     QTest::keyClick(menu, Qt::Key_S);
                     chosen = true;
                 });
-                // A mnemonic presses the button for a moment: pressed again
-                // only once it is up.
                 auto *sort = b->findChild<QPushButton *>("btSort");
-                QTest::qWaitFor([sort] { return !sort->isDown(); }, 5000);
+                // A mnemonic presses the button for a moment: the next key
+                // waits until it is released.
+                QSignalSpy released(sort, &QAbstractButton::released);
                 poll.start();
                 QApplication::setActiveWindow(b);
-                QTest::qWaitForWindowActive(b);
+                if (!QTest::qWaitForWindowActive(b))
+                    return entries;
                 b->grid()->setFocus();
                 QTest::keyClick(b->grid(), Qt::Key_S, Qt::AltModifier);
-                QTest::qWaitFor([&chosen] { return chosen; }, 5000);
+                if (!QTest::qWaitFor([&chosen, &released] { return chosen && released.count() > 0; }, 5000))
+                    entries.clear(); // nothing was chosen
                 return entries;
             };
             const QStringList entries = sortByKeys();

@@ -17,6 +17,11 @@ Prompter *g_current = &g_silent;
 
 } // namespace
 
+Prompter::Answer Prompter::askYesNoCancel(const QString &text, const QString &title)
+{
+    return askYesNo(text, title) ? Answer::Yes : Answer::No;
+}
+
 Prompter &Prompter::instance() { return *g_current; }
 
 void Prompter::install(Prompter *prompter) { g_current = prompter ? prompter : &g_silent; }
@@ -56,14 +61,27 @@ void ScriptedPrompter::showWarning(const QString &text, bool withSound)
 }
 void ScriptedPrompter::showInfo(const QString &text) { m_shown.push_back({Kind::Info, text, false}); }
 
+Prompter::Answer ScriptedPrompter::nextAnswer()
+{
+    if (m_answers.empty())
+        return Answer::No;
+    const Answer a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
 bool ScriptedPrompter::askYesNo(const QString &text, const QString &, Kind style)
 {
     m_shown.push_back({Kind::Question, text, false, style});
-    if (m_answers.empty())
-        return false;
-    const bool yes = m_answers.front();
-    m_answers.pop_front();
-    return yes;
+    m_buttons.push_back(2);
+    return nextAnswer() == Answer::Yes;
+}
+
+Prompter::Answer ScriptedPrompter::askYesNoCancel(const QString &text, const QString &)
+{
+    m_shown.push_back({Kind::Question, text, false, Kind::Question});
+    m_buttons.push_back(3);
+    return nextAnswer();
 }
 
 } // namespace dv

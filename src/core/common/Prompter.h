@@ -12,6 +12,7 @@ namespace dv {
 class Prompter {
 public:
     enum class Kind { Error, Warning, Info, Question };
+    enum class Answer { Yes, No, Cancel };
 
     virtual ~Prompter() = default;
 
@@ -26,6 +27,9 @@ public:
     // Confirmation with Yes and No; true for Yes. The style is the box's
     // icon and caption: Question (the default), Info or Error.
     virtual bool askYesNo(const QString &text, const QString &title = QString(), Kind style = Kind::Question) = 0;
+    // Confirmation with Yes, No and Cancel; closing the box (Escape) is
+    // Cancel. Without an override, the Yes/No question is asked.
+    virtual Answer askYesNoCancel(const QString &text, const QString &title = QString());
 
     // The prompter in use. Never null: without one installed, a silent
     // prompter answers No to every question.
@@ -46,8 +50,14 @@ inline bool AskYesNo(const QString &text, Prompter::Kind style)
     return Prompter::instance().askYesNo(text, QString(), style);
 }
 
+inline Prompter::Answer AskYesNoCancel(const QString &text, const QString &title = QString())
+{
+    return Prompter::instance().askYesNoCancel(text, title);
+}
+
 // Test double: records every text shown and answers questions from a queue
-// (No when the queue is empty). Installs itself for its lifetime.
+// (No when the queue is empty; a Yes/No question takes Cancel as No).
+// Installs itself for its lifetime.
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
@@ -60,7 +70,8 @@ public:
     ScriptedPrompter();
     ~ScriptedPrompter() override;
 
-    void answer(bool yes) { m_answers.push_back(yes); }
+    void answer(bool yes) { m_answers.push_back(yes ? Answer::Yes : Answer::No); }
+    void answer(Answer answer) { m_answers.push_back(answer); }
     const std::deque<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
     QStringList texts(Kind kind) const;
@@ -74,10 +85,16 @@ public:
     void showWarning(const QString &text, bool withSound = true) override;
     void showInfo(const QString &text) override;
     bool askYesNo(const QString &text, const QString &title = QString(), Kind style = Kind::Question) override;
+    Answer askYesNoCancel(const QString &text, const QString &title = QString()) override;
+    // How many buttons the questions asked had: 2 or 3 (in the order asked).
+    const std::deque<int> &buttonCounts() const { return m_buttons; }
 
 private:
+    Answer nextAnswer();
+
     std::deque<Shown> m_shown;
-    std::deque<bool> m_answers;
+    std::deque<Answer> m_answers;
+    std::deque<int> m_buttons;
     Prompter *m_previous = nullptr;
 };
 

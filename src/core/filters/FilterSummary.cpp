@@ -86,10 +86,9 @@ void FilterSummaryLines(const FilterSettings &s, bool detailed, QStringList &lin
     }
     if (s.categoryFilter) {
         lines.append(QStringLiteral("Categories filtered by : "));
-        QString line = kIndent + QLatin1Char('(');
-        for (const QString &category : s.categories.selectedEntries())
-            line += category + QStringLiteral("; ");
-        lines.append(line + QLatin1Char(')'));
+        // "(Home; Travel)": the separator goes between the names only.
+        lines.append(kIndent + QLatin1Char('(') + s.categories.selectedEntries().join(QStringLiteral("; ")) +
+                     QLatin1Char(')'));
     }
     if (s.whoToFilter) {
         lines.append(QStringLiteral("Who To filtered by : "));

@@ -14,11 +14,15 @@ namespace dv {
 
 namespace F = Fields::Events; // the to-dos' subject and notes have the same names
 
-// A record's place in the order: numbers (dates as Julian days, times as
-// milliseconds) or one text, then the row id. Empty values sort first.
+// A record's place in the order: one value per field of the order (dates
+// as Julian days, times as milliseconds, numbers; texts as they are), then
+// the row id. Empty values sort first.
 struct TextSearch::Key {
-    qint64 n[2] = {0, 0};
-    QString text;
+    struct Part {
+        qint64 n = 0;
+        QString text;
+    };
+    std::vector<Part> parts;
     qint64 rowId = 0;
 };
 
@@ -39,9 +43,29 @@ TextSearch::TextSearch(Store &store, const QString &tableName, const QStringList
     : m_store(store), m_table(std::make_unique<Table>(store, tableName))
 {
     m_table->open();
+    setOrder(order);
+}
+
+void TextSearch::setOrder(const QStringList &order)
+{
+    if (!m_order.isEmpty() && order == m_orderNames)
+        return;
     m_table->setOrderBy(order);
+    m_orderNames = order;
+    m_order.clear();
     for (const QString &f : order)
         m_order << m_table->def().fieldIndex(f);
+    // The kept matches and the position are in the old order.
+    m_matches.reset();
+    m_position.reset();
+}
+
+bool TextSearch::setPosition(const QVariantList &primaryKey)
+{
+    if (primaryKey.isEmpty() || !m_table->gotoKey(primaryKey))
+        return false;
+    m_position = std::make_unique<Key>(keyOf(m_table->rowId(), m_table->rowValues()));
+    return true;
 }
 
 TextSearch::~TextSearch() = default;
@@ -56,46 +80,44 @@ TextSearch::Key TextSearch::keyOf(qint64 rowId, const QVariantList &values) cons
 {
     Key k;
     k.rowId = rowId;
-    int slot = 0;
+    k.parts.reserve(size_t(m_order.size()));
     for (int f : m_order) {
         const QVariant &v = values.at(f);
+        Key::Part part;
         switch (m_table->def().fields[f].type) {
         case FieldType::Text:
         case FieldType::Memo:
-            k.text = v.isNull() ? QString() : v.toString();
+            part.text = v.isNull() ? QString() : v.toString();
             break;
         case FieldType::Date:
-            k.n[slot++] = v.isNull() ? kEmpty : v.toDate().toJulianDay();
+            part.n = v.isNull() ? kEmpty : v.toDate().toJulianDay();
             break;
         case FieldType::Time:
-            k.n[slot++] = v.isNull() ? kEmpty : v.toTime().msecsSinceStartOfDay();
+            part.n = v.isNull() ? kEmpty : v.toTime().msecsSinceStartOfDay();
             break;
         default:
-            k.n[slot++] = v.isNull() ? kEmpty : v.toLongLong();
+            part.n = v.isNull() ? kEmpty : v.toLongLong();
             break;
         }
-        if (slot == 2)
-            break;
+        k.parts.push_back(std::move(part));
     }
     return k;
 }
 
 bool TextSearch::less(const Key &a, const Key &b) const
 {
-    int slot = 0;
-    for (int f : m_order) {
-        const FieldType t = m_table->def().fields[f].type;
+    for (qsizetype i = 0; i < m_order.size(); ++i) {
+        const Key::Part &pa = a.parts[size_t(i)];
+        const Key::Part &pb = b.parts[size_t(i)];
+        const FieldType t = m_table->def().fields[m_order.at(i)].type;
         if (t == FieldType::Text || t == FieldType::Memo) {
-            if (a.text.isEmpty() != b.text.isEmpty())
-                return a.text.isEmpty();
-            const int c = a.text.compare(b.text);
+            if (pa.text.isEmpty() != pb.text.isEmpty())
+                return pa.text.isEmpty();
+            const int c = pa.text.compare(pb.text);
             if (c != 0)
                 return c < 0;
-        } else {
-            if (a.n[slot] != b.n[slot])
-                return a.n[slot] < b.n[slot];
-            if (++slot == 2)
-                break;
+        } else if (pa.n != pb.n) {
+            return pa.n < pb.n;
         }
     }
     return a.rowId < b.rowId;

@@ -30,7 +30,7 @@ struct SearchOptions {
 enum class SearchStep { First, Next, Prior, Last };
 
 // Steps through the records of one table in one order (tasks by date and
-// time, to-dos by category) that the filter accepts, looking for a text in
+// time, to-dos in the to-do list's order) that the filter accepts, looking for a text in
 // the subject and in the notes as the user sees them (the text of the
 // stored markup, never its tags). Keeps the position (the record found
 // last, or the first record) and the record found last, which never
@@ -42,10 +42,19 @@ enum class SearchStep { First, Next, Prior, Last };
 // the options, the filter or the store change.
 class TextSearch {
 public:
-    // order: the fields the records are stepped through in (at most two
-    // dates, times or numbers, or one text), then the engine's row order.
+    // order: the fields the records are stepped through in, then the
+    // engine's row order.
     TextSearch(Store &store, const QString &tableName, const QStringList &order);
     ~TextSearch();
+
+    // Steps in another order from now on (a list sorted anew); a new order
+    // starts again from the first record.
+    void setOrder(const QStringList &order);
+    QStringList order() const { return m_orderNames; }
+    // Puts the position on the record with this primary key (the row a list
+    // shows as current), so that Next tests it first and Prior goes back
+    // from it; false, and the position kept, when there is no such record.
+    bool setPosition(const QVariantList &primaryKey);
 
     struct Hit {
         qint64 rowId = 0;
@@ -76,6 +85,7 @@ private:
     Store &m_store;
     std::unique_ptr<Table> m_table;
     QList<int> m_order;
+    QStringList m_orderNames;
     std::unique_ptr<Key> m_position; // null: on the first record
     qint64 m_lastFound = 0;
     std::unique_ptr<Matches> m_matches;

@@ -67,4 +67,13 @@ bool MessageBoxPrompter::askYesNo(const QString &text, const QString &title, Kin
     return showBox(icon, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+Prompter::Answer MessageBoxPrompter::askYesNoCancel(const QString &text, const QString &title)
+{
+    const int answer = showBox(QMessageBox::Question, title.isEmpty() ? QObject::tr("Confirm") : title, text,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        return Answer::Yes;
+    return answer == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
 } // namespace dv

@@ -21,6 +21,7 @@ public:
     void showWarning(const QString &text, bool withSound = true) override;
     void showInfo(const QString &text) override;
     bool askYesNo(const QString &text, const QString &title = QString(), Kind style = Kind::Question) override;
+    Answer askYesNoCancel(const QString &text, const QString &title = QString()) override;
 
 private:
     SoundPlayer m_play;

@@ -87,15 +87,18 @@ QList<RecordGridModel::Row> RecordGridModel::readRows(const QVariantList &after,
     const bool hadRecord = !m_table->isEmpty();
     const QVariantList current = hadRecord ? m_table->currentKey() : QVariantList();
     bool positioned = true;
+    const auto step = [this] { m_reversed ? m_table->prior() : m_table->next(); };
+    const auto atEnd = [this] { return m_reversed ? m_table->bof() : m_table->eof(); };
     if (after.isEmpty()) {
-        m_table->first();
+        // On the last row (eof() is then set, bof() only when empty).
+        m_reversed ? m_table->last() : m_table->first();
     } else {
         // Goes on after the last row shown; a row deleted meanwhile ends the list.
         positioned = m_table->gotoKey(after);
         if (positioned)
-            m_table->next();
+            step();
     }
-    for (; positioned && !m_table->eof(); m_table->next()) {
+    for (; positioned && !atEnd(); step()) {
         if (rows.size() == limit) {
             m_more = true;
             break;

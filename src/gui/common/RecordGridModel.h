@@ -44,6 +44,10 @@ public:
     // Rereads the handle from its first row. Throws the engine's error when
     // the handle cannot be read.
     void reload();
+    // Lists the handle's rows from its last one back to its first (a list
+    // sorted the other way round); takes effect with the next reload().
+    void setReversed(bool reversed) { m_reversed = reversed; }
+    bool reversed() const { return m_reversed; }
     void clear();
     // Reads further rows until key is among them; false when the handle has
     // no such row.
@@ -84,6 +88,7 @@ private:
     QList<GridColumn> m_columns;
     QList<Row> m_rows;
     bool m_more = false;
+    bool m_reversed = false;
     QFont m_font;
 };
 

@@ -138,7 +138,7 @@ void TfrmEditTask::buildDurationPage()
     g->setContentsMargins(6, 4, 6, 4);
     g->addWidget(caption(p, QStringLiteral("&Duration:"), edDuration), 0, 0);
     g->addLayout(row({edDuration, spnDurTodo, sbDuration}), 0, 1);
-    g->addWidget(caption(p, QStringLiteral("Attac&hment:"), edAttach), 1, 0);
+    g->addWidget(caption(p, QStringLiteral("Attach&ment:"), edAttach), 1, 0);
     g->addLayout(attachmentRow, 1, 1);
     g->addWidget(lblAdded, 2, 0, 1, 2);
     g->addWidget(lblEdited, 3, 0, 1, 2);

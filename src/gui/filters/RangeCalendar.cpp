@@ -5,6 +5,7 @@
 
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +69,7 @@ RangeCalendar::RangeCalendar(QWidget *parent) : QWidget(parent), m_painter(new P
         grid->addWidget(m, i / 3, i % 3);
     }
     outer->addLayout(grid, 1);
+    useWidgetFont();
     connect(m_prev, &QToolButton::clicked, this, [this] { showMonthsFrom(m_first.addMonths(-1)); });
     connect(m_next, &QToolButton::clicked, this, [this] { showMonthsFrom(m_first.addMonths(1)); });
     showMonthsFrom(Clock::today());
@@ -87,7 +89,40 @@ void RangeCalendar::showMonthsFrom(const QDate &month)
     m_first = QDate(month.year(), month.month(), 1);
     for (int i = 0; i < 6; ++i)
         m_months[size_t(i)]->setDate(m_first.addMonths(i));
+    setToolTip(hintText());
     repaintMonths();
+}
+
+QString RangeCalendar::hintText() const
+{
+    const QLocale locale;
+    const QDate last = m_first.addMonths(5);
+    return QStringLiteral("%1 to %2. Drag over the days, or click the first day and Shift+click the last, to choose "
+                          "the start and end dates. Arrow keys move the start date, Shift+arrow keys the end date; "
+                          "Page Up and Page Down show earlier and later months.")
+        .arg(locale.monthName(m_first.month()) + QLatin1Char(' ') + QString::number(m_first.year()),
+             locale.monthName(last.month()) + QLatin1Char(' ') + QString::number(last.year()));
+}
+
+void RangeCalendar::useWidgetFont()
+{
+    // The months are written in the font of the window they are in, like
+    // every other text of it; the month names in bold.
+    QFont bold = font();
+    bold.setBold(true);
+    for (MonthCalendar *m : m_months) {
+        m->setCellFont(font());
+        m->setSelectedFont(font());
+        m->setMonthFont(bold);
+        m->setYearFont(bold);
+    }
+}
+
+void RangeCalendar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        useWidgetFont();
 }
 
 void RangeCalendar::setFirstDayOfWeek(Qt::DayOfWeek day)
@@ -210,6 +245,12 @@ void RangeCalendar::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down:
         days = 7;
         break;
+    case Qt::Key_PageUp:
+        showMonthsFrom(m_first.addMonths(-1));
+        return;
+    case Qt::Key_PageDown:
+        showMonthsFrom(m_first.addMonths(1));
+        return;
     default:
         QWidget::keyPressEvent(event);
         return;

@@ -37,7 +37,7 @@ TfrmDateRange::TfrmDateRange(const DateSpan &input, QWidget *parent)
     setObjectName(QStringLiteral("frmDateRange"));
     setWindowTitle(QStringLiteral("Select a range of dates"));
 
-    auto *presetsBox = new QGroupBox(QStringLiteral("Date Range"), this);
+    auto *presetsBox = new QGroupBox(QStringLiteral("&Date Range"), this);
     m_presets = new QListWidget(presetsBox);
     m_presets->setObjectName(QStringLiteral("lbDateRange"));
     m_presets->addItems(DateRangePresetNames());
@@ -49,9 +49,9 @@ TfrmDateRange::TfrmDateRange(const DateSpan &input, QWidget *parent)
     auto *datesLayout = new QGridLayout(datesBox);
     m_start = dateBox(QStringLiteral("dtStart"), datesBox);
     m_end = dateBox(QStringLiteral("dtEnd"), datesBox);
-    auto *startLabel = new QLabel(QStringLiteral("Start Date"), datesBox);
+    auto *startLabel = new QLabel(QStringLiteral("&Start Date"), datesBox);
     startLabel->setBuddy(m_start);
-    auto *endLabel = new QLabel(QStringLiteral("End Date"), datesBox);
+    auto *endLabel = new QLabel(QStringLiteral("&End Date"), datesBox);
     endLabel->setBuddy(m_end);
     m_days = new QLabel(datesBox);
     m_days->setObjectName(QStringLiteral("lblDays"));
@@ -76,7 +76,7 @@ TfrmDateRange::TfrmDateRange(const DateSpan &input, QWidget *parent)
     ok->setDefault(true);
     QPushButton *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btCancel"));
-    QPushButton *help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    QPushButton *help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("btHelp"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -78,8 +78,8 @@ TfrmFilter::TfrmFilter(FilterSettings &settings, SettingsStore &store, QWidget *
     QPushButton *ok = button(QStringLiteral("btOK"), QStringLiteral("OK"), QString(), this);
     ok->setDefault(true);
     ok->setAutoDefault(true);
-    QPushButton *info = button(QStringLiteral("btInfo"), QStringLiteral("Info"), QString(), this);
-    QPushButton *clear = button(QStringLiteral("btClear"), QStringLiteral("Clear"), QString(), this);
+    QPushButton *info = button(QStringLiteral("btInfo"), QStringLiteral("&Info"), QString(), this);
+    QPushButton *clear = button(QStringLiteral("btClear"), QStringLiteral("C&lear"), QString(), this);
     QPushButton *help = button(QStringLiteral("btHelp"), QStringLiteral("&Help"), QString(), this);
     buttons->addStretch();
     for (QPushButton *b : {ok, info, clear, help})
@@ -274,7 +274,7 @@ QWidget *TfrmFilter::buildDatesPage()
                             page);
     note->setObjectName(QStringLiteral("lblDateNote"));
     note->setWordWrap(true);
-    m_cbDayOfWeek = box(QStringLiteral("cbDayOfWeek"), QStringLiteral("&Filter tasks on a day of week?"), page);
+    m_cbDayOfWeek = box(QStringLiteral("cbDayOfWeek"), QStringLiteral("Filter tasks on a day of &week?"), page);
     auto *days = new QHBoxLayout;
     const QLocale locale;
     for (int i = 0; i < 7; ++i) {

@@ -111,7 +111,7 @@ void TfrmMain::connectCommands()
              if (!key.isEmpty())
                  reloadDayGrid(key);
          },
-         [this](const QVariantList &key) { reloadTodoGrid(key); }},
+         [this](const QVariantList &key) { reloadTodoGrid(key); }, [this] { return m_todo->grid()->currentKey(); }},
         {m_menus->action(A::Searchdailytasks1), m_menus->action(A::Searchtodos1), m_menus->action(A::Browse1)}, this);
 
     // File.

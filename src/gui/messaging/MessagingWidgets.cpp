@@ -25,12 +25,21 @@ const QString kWhen = QStringLiteral("When");
 class FocusColour : public QObject {
 public:
     using QObject::QObject;
+    // Unfocused boxes keep the window colour, so that none looks disabled;
+    // the box being typed in is tinted with the selection colour.
     static void apply(QWidget *w, bool focused)
     {
         QPalette p = w->palette();
         const QPalette app = QApplication::palette();
-        p.setColor(QPalette::Base, focused ? app.color(QPalette::Base) : app.color(QPalette::Button));
+        p.setColor(QPalette::Base, focused ? focusedBase(app) : app.color(QPalette::Base));
         w->setPalette(p);
+    }
+    static QColor focusedBase(const QPalette &app)
+    {
+        const QColor base = app.color(QPalette::Base);
+        const QColor tint = app.color(QPalette::Highlight);
+        const auto mix = [](int a, int b) { return (a * 7 + b) / 8; };
+        return QColor(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
     }
 
 protected:

@@ -42,8 +42,9 @@ protected:
 // is shown as typed).
 void setOfflineRichText(QTextEdit *edit, const QString &text);
 
-// Boxes take the window colour while they have the focus and the
-// button-face colour otherwise.
+// The box that has the focus is tinted with the selection colour; the
+// others keep the window colour (a box in the button-face colour reads as
+// disabled).
 void colourOnFocus(QWidget *box);
 
 // Opens a message's attachment with the desktop's file handler, after the

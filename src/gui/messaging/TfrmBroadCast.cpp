@@ -7,6 +7,7 @@
 #include "core/records/Tables.h"
 #include "gui/common/Guarded.h"
 #include "gui/common/HelpTopic.h"
+#include "gui/common/TextBoxKeys.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/messaging/MessagingWidgets.h"
 #include "gui/startup/TfrmWho.h"
@@ -60,6 +61,7 @@ TfrmBroadCast::TfrmBroadCast(Store &store, const QString &userId, QWidget *paren
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     m_editor->setMinimumSize(460, 180);
     connect(m_editor, &QWidget::customContextMenuRequested, this, &TfrmBroadCast::editorMenu);
+    tabLeavesTextBox(m_editor);
     grid->addWidget(m_editor, 2, 0, 1, 4);
     m_summary = new QListWidget(this);
     m_summary->setObjectName(QStringLiteral("lbSummary"));
@@ -118,6 +120,9 @@ TfrmBroadCast::TfrmBroadCast(Store &store, const QString &userId, QWidget *paren
             // The editor shows the own record's text: the last broadcast
             // received or composed.
             setOfflineRichText(m_editor, m_users.asString(U::Message));
+            // Selected, so that a new broadcast is typed over the old text
+            // (a reply keeps it to quote from).
+            m_editor->selectAll();
             m_sound->setText(m_users.asString(U::BroadcastMySound));
         }
     });

@@ -286,7 +286,8 @@ void TfrmMsgReceive::btDeleteClick()
         ShowError(QStringLiteral("You cannot delete other user's mail"));
         return;
     }
-    if (!AskYesNo(QStringLiteral("Really delete?")))
+    // No and Cancel both keep the message.
+    if (AskYesNoCancel(QStringLiteral("Really delete?")) != Prompter::Answer::Yes)
         return;
     // The question may have taken a while: the message is looked for again.
     if (!onShownMessage())

@@ -7,6 +7,7 @@
 #include "core/records/Tables.h"
 #include "gui/common/Guarded.h"
 #include "gui/common/HelpTopic.h"
+#include "gui/common/TextBoxKeys.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/SpellCheckDialog.h"
 #include "gui/editing/SpellChecker.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,11 +55,18 @@ TfrmMsgSend::TfrmMsgSend(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(
     m_to->setToolTip(QStringLiteral("Who receives the message"));
     m_subject = new QLineEdit(this);
     m_subject->setObjectName(QStringLiteral("edSubject"));
-    m_subject->setMaxLength(120);
+    // Typing stops at the length the message keeps, and the count says how
+    // near it is: a subject is never cut short behind the user's back.
+    const FieldDef *subjectField = msg.tblMsgReply.def().field(M::Subject);
+    m_subject->setMaxLength(subjectField && subjectField->size > 0 ? subjectField->size : 120);
+    m_subjectCount = new QLabel(this);
+    m_subjectCount->setObjectName(QStringLiteral("lblSubjectCount"));
+    m_subjectCount->setToolTip(QStringLiteral("Characters typed and the most a subject can have"));
+    connect(m_subject, &QLineEdit::textChanged, this, &TfrmMsgSend::showSubjectCount);
     m_cc = new QLineEdit(this);
     m_cc->setObjectName(QStringLiteral("edCC"));
     m_cc->setReadOnly(true);
-    m_cc->setToolTip(QStringLiteral("Click to choose who gets a carbon copy"));
+    m_cc->setToolTip(QStringLiteral("Click, or press Space, to choose who gets a carbon copy"));
     m_cc->installEventFilter(this);
     m_private = new QCheckBox(QStringLiteral("&Private?"), this);
     m_private->setObjectName(QStringLiteral("cbPrivate"));
@@ -66,6 +75,7 @@ TfrmMsgSend::TfrmMsgSend(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(
     m_note->setAcceptRichText(false);
     m_note->setContextMenuPolicy(Qt::CustomContextMenu);
     m_note->setMinimumSize(440, 200);
+    tabLeavesTextBox(m_note);
     connect(m_note, &QWidget::customContextMenuRequested, this, &TfrmMsgSend::noteMenu);
     m_attachment = new QLineEdit(this);
     m_attachment->setObjectName(QStringLiteral("edAttachment"));
@@ -77,7 +87,8 @@ TfrmMsgSend::TfrmMsgSend(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(
     auto *lblSubject = new QLabel(QStringLiteral("S&ubject:"), this);
     lblSubject->setBuddy(m_subject);
     auto *lblCC = new QLabel(QStringLiteral("CC:"), this);
-    auto *lblNote = new QLabel(QStringLiteral("Message:"), this);
+    auto *lblNote = new QLabel(QStringLiteral("&Message:"), this);
+    lblNote->setBuddy(m_note);
 
     auto *btAttachment = dialogButton(this, "btAttachment", QStringLiteral("&Attachment"));
     auto *btSend = dialogButton(this, "btSend", QStringLiteral("&Send"));
@@ -90,24 +101,31 @@ TfrmMsgSend::TfrmMsgSend(TdmMsg &msg, QWidget *parent) : QDialog(parent), m_msg(
 
     grid->addWidget(lblFrom, 0, 0);
     grid->addWidget(m_from, 0, 1, Qt::AlignLeft);
-    grid->addWidget(m_private, 0, 2, Qt::AlignRight);
     grid->addWidget(lblTo, 1, 0);
     grid->addWidget(m_to, 1, 1, 1, 2);
     grid->addWidget(lblSubject, 2, 0);
-    grid->addWidget(m_subject, 2, 1, 1, 2);
+    grid->addWidget(m_subject, 2, 1);
+    grid->addWidget(m_subjectCount, 2, 2);
     grid->addWidget(lblCC, 3, 0);
     grid->addWidget(m_cc, 3, 1, 1, 2);
     grid->addWidget(lblNote, 4, 0, Qt::AlignTop);
     grid->addWidget(m_note, 4, 1, 1, 2);
-    grid->addWidget(btAttachment, 5, 0);
-    grid->addWidget(m_attachment, 5, 1, 1, 2);
+    // The private box follows the message, on screen and for Tab: a
+    // sentence typed after tabbing out of the CC field lands in the message.
+    grid->addWidget(m_private, 5, 1, 1, 2);
+    grid->addWidget(btAttachment, 6, 0);
+    grid->addWidget(m_attachment, 6, 1, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {btSend, btCancel, btCC, btHelp})
         buttons->addWidget(b);
-    grid->addLayout(buttons, 6, 0, 1, 3);
+    grid->addLayout(buttons, 7, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
+    const QList<QWidget *> order{m_to,         m_subject, m_cc,     m_note, m_private, m_attachment,
+                                 btAttachment, btSend,    btCancel, btCC,   btHelp};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 
     for (QWidget *w : {static_cast<QWidget *>(m_to), static_cast<QWidget *>(m_subject), static_cast<QWidget *>(m_note),
                        static_cast<QWidget *>(m_attachment)})
@@ -135,7 +153,8 @@ void TfrmMsgSend::load()
         users.refresh();
         for (users.first(); !users.eof(); users.next()) {
             const QString who = users.asString(U::Who);
-            m_to->addItem(QStringLiteral("%1   %2").arg(who, -3).arg(users.asString(U::FullName).toUpper()), who);
+            // The name as the user wrote it, as the other screens show it.
+            m_to->addItem(QStringLiteral("%1   %2").arg(who, -3).arg(users.asString(U::FullName)), who);
         }
     } catch (const EngineError &e) {
         ReportEngineError(e);
@@ -149,6 +168,7 @@ void TfrmMsgSend::load()
     if (to.isEmpty())
         m_to->setEditText(QString());
     m_subject->setText(t.asString(M::Subject));
+    showSubjectCount();
     m_cc->setText(t.asString(M::CC));
     m_private->setChecked(t.asBoolean(M::Private));
     m_note->setPlainText(t.asString(M::Note));
@@ -156,6 +176,18 @@ void TfrmMsgSend::load()
 }
 
 void TfrmMsgSend::setNote(const QString &note) { m_note->setPlainText(note); }
+
+void TfrmMsgSend::showSubjectCount()
+{
+    const int length = int(m_subject->text().size());
+    const int most = m_subject->maxLength();
+    m_subjectCount->setText(QStringLiteral("%1/%2").arg(length).arg(most));
+    // At the limit the count stands out: the next letter will not be taken.
+    QPalette p = m_subjectCount->palette();
+    p.setColor(QPalette::WindowText,
+               length >= most ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
+    m_subjectCount->setPalette(p);
+}
 
 void TfrmMsgSend::store()
 {
@@ -303,6 +335,15 @@ bool TfrmMsgSend::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_cc && event->type() == QEvent::MouseButtonRelease) {
         btCCClick();
         return true;
+    }
+    if (watched == m_cc && event->type() == QEvent::KeyPress) {
+        // Reached by Tab, the CC field opens its list by key as a click does.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool altDown = key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier;
+        if (key->key() == Qt::Key_Space || key->key() == Qt::Key_F4 || altDown) {
+            btCCClick();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

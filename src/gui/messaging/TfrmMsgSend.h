@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -44,12 +45,14 @@ private:
     void store();
     void noteMenu(const QPoint &pos);
     void trySend();
+    void showSubjectCount();
 
     TdmMsg &m_msg;
     bool m_done = false;
     QLineEdit *m_from;
     QComboBox *m_to;
     QLineEdit *m_subject;
+    QLabel *m_subjectCount;
     QLineEdit *m_cc;
     QCheckBox *m_private;
     QTextEdit *m_note;

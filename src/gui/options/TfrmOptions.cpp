@@ -134,7 +134,7 @@ void TfrmOptions::buildScreenPage(QWidget *page)
     auto *colors = new QGroupBox(QStringLiteral("Color calendar dates"), page);
     cbColorDone = named(new QCheckBox(QStringLiteral("&Done Items")), "cbColorDone");
     cbColorNotDone = named(new QCheckBox(QStringLiteral("&Not-done items")), "cbColorNotDone");
-    cbHoliday = named(new QCheckBox(QStringLiteral("&Holidays")), "cbHoliday");
+    cbHoliday = named(new QCheckBox(QStringLiteral("Hol&idays")), "cbHoliday");
     pnlDone = named(new ColorPanel(QStringLiteral("Done")), "pnlDone");
     pnlNotDone = named(new ColorPanel(QStringLiteral("Not Done")), "pnlNotDone");
     pnlHoliday = named(new ColorPanel(QStringLiteral("Holiday")), "pnlHoliday");
@@ -184,7 +184,7 @@ void TfrmOptions::buildAlarmPage(QWidget *page)
     auto *note = new QLabel(QStringLiteral("Note: If not using the system sound, you must have a sound card and "
                                            "speakers installed to hear the alarm."));
     note->setWordWrap(true);
-    auto *leadLabel = new QLabel(QStringLiteral("Default Lead &Time (in minutes):"));
+    auto *leadLabel = new QLabel(QStringLiteral("Default &Lead Time (in minutes):"));
     edDefaultLeadTime = named(new QSpinBox, "edDefaultLeadTime");
     edDefaultLeadTime->setRange(0, 240);
     leadLabel->setBuddy(edDefaultLeadTime);
@@ -220,7 +220,7 @@ void TfrmOptions::buildMiscPage(QWidget *page)
     cbPrivate = named(new QCheckBox(QStringLiteral("New tasks marked as pri&vate?")), "cbPrivate");
     auto *catLabel = new QLabel(QStringLiteral("&Default category"));
     catLabel->setBuddy(edCategory);
-    auto *prioLabel = new QLabel(QStringLiteral("&Default pr&iority"));
+    auto *prioLabel = new QLabel(QStringLiteral("Default pr&iority"));
     prioLabel->setBuddy(cbPriority);
     auto *nl = new QGridLayout(newTasks);
     nl->addWidget(catLabel, 0, 0);

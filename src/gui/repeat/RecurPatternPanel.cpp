@@ -27,7 +27,7 @@ struct PatternChoice {
 constexpr PatternChoice kPatterns[] = {
     {RepeatPattern::WeekOfMonth, "rbWeekOfMonth", "&Week of Month"},
     {RepeatPattern::DaysOfMonth, "rbDaysOfMonth", "Da&ys of Month"},
-    {RepeatPattern::Weekly, "rbWeekly", "W&eekly"},
+    {RepeatPattern::Weekly, "rbWeekly", "Wee&kly"},
     {RepeatPattern::Daily, "rbDaily", "D&aily"},
     {RepeatPattern::Annually, "rbAnnually", "Annually"},
 };

@@ -34,7 +34,10 @@ TfrmSearch *SearchCommands::ensureSearch()
         m_search = nullptr;
     }
     if (!m_search) {
-        m_search = new TfrmSearch(data->store(), {m_window.showTask, m_window.showTodo}, m_window.widget);
+        // The to-do search follows the list: its order as last sorted.
+        const auto todoOrder = [data] { return data->qryTodo.orderBy(); };
+        m_search = new TfrmSearch(
+            data->store(), {m_window.showTask, m_window.showTodo, todoOrder, m_window.currentTodo}, m_window.widget);
         m_searchData = data;
     }
     return m_search;

@@ -33,6 +33,8 @@ public:
         std::function<void(const QDate &date, const QVariantList &key)> showTask;
         // Selects the to-do in the to-do list.
         std::function<void(const QVariantList &key)> showTodo;
+        // The key of the to-do list's current row (empty when none).
+        std::function<QVariantList()> currentTodo;
     };
 
     SearchCommands(Window window, const EntryPoints &entries, QObject *parent);

@@ -23,9 +23,12 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -74,8 +77,20 @@ TfrmBrowse::TfrmBrowse(DataModule &data, QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setTitleButtons(true);
     m_grid->setDragEnabled(false);
+    m_grid->horizontalHeader()->setSortIndicatorShown(true);
 
-    auto *note = new QLabel(QStringLiteral("Note: Click on the title bar to sort"), this);
+    auto *note =
+        new QLabel(QStringLiteral("Note: Click on the title bar (or use Sort) to sort; a second time reverses"), this);
+    note->setObjectName(QStringLiteral("lblNote"));
+    // The same sorts by keyboard: one entry per column, in the grid's order.
+    m_sortMenu = new QMenu(this);
+    m_sortMenu->setObjectName(QStringLiteral("menSort"));
+    connect(m_sortMenu, &QMenu::aboutToShow, this, &TfrmBrowse::fillSortMenu);
+    auto *sort = new QPushButton(QStringLiteral("&Sort"), this);
+    sort->setObjectName(QStringLiteral("btSort"));
+    sort->setToolTip(QStringLiteral("Sort by a column; the same column again reverses the order"));
+    sort->setAutoDefault(false);
+    sort->setMenu(m_sortMenu);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btOK"));
     ok->setDefault(true);
@@ -91,7 +106,7 @@ TfrmBrowse::TfrmBrowse(DataModule &data, QWidget *parent)
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(note);
     bottom->addStretch();
-    for (QPushButton *b : {ok, cancel, summary, details})
+    for (QPushButton *b : {sort, ok, cancel, summary, details})
         bottom->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
@@ -163,10 +178,15 @@ void TfrmBrowse::sortBy(const QString &field)
     const QStringList order = BrowseOrderFields(m_table->def(), field);
     if (order.isEmpty())
         return;
+    // The column the list is sorted by already: the order turns round.
+    const bool reversed = order == m_order && !m_model->reversed();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_order = order;
+        m_sortField = field;
         ApplyBrowseOrder(*m_table, *m_filter, order);
+        m_model->setReversed(reversed);
+        showSortIndicator();
         m_model->reload();
         m_grid->selectKey({}, 0);
         if (m_total < 0 && !m_counter)
@@ -180,6 +200,51 @@ void TfrmBrowse::sortBy(const QString &field)
             ReportEngineError(e);
     }
     QApplication::restoreOverrideCursor();
+}
+
+bool TfrmBrowse::sortReversed() const { return m_model->reversed(); }
+
+void TfrmBrowse::showSortIndicator()
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_model->fieldOfColumn(c).compare(m_sortField, Qt::CaseInsensitive) == 0) {
+            header->setSortIndicator(c, m_model->reversed() ? Qt::DescendingOrder : Qt::AscendingOrder);
+            return;
+        }
+    }
+    // Sorted by a column the grid does not show: no arrow.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void TfrmBrowse::fillSortMenu()
+{
+    m_sortMenu->clear();
+    QSet<QChar> taken;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString field = m_model->fieldOfColumn(c);
+        if (BrowseOrderFields(m_table->def(), field).isEmpty())
+            continue;
+        QString title = m_model->headerData(c, Qt::Horizontal).toString();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        // Each entry its own Alt-letter: the first letter of its title not
+        // yet taken.
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            const QChar letter = title.at(i).toLower();
+            if (letter.isLetterOrNumber() && !taken.contains(letter) && (i == 0 || title.at(i - 1) != u'&')) {
+                taken.insert(letter);
+                title.insert(i, QLatin1Char('&'));
+                break;
+            }
+        }
+        const bool current = field.compare(m_sortField, Qt::CaseInsensitive) == 0;
+        if (current)
+            title += m_model->reversed() ? QStringLiteral("\t(descending)") : QStringLiteral("\t(ascending)");
+        QAction *a = m_sortMenu->addAction(title);
+        a->setCheckable(true);
+        a->setChecked(current);
+        connect(a, &QAction::triggered, this, guardedSlot([this, field] { sortBy(field); }));
+    }
 }
 
 void TfrmBrowse::showError(const QString &message, bool connectionLost)

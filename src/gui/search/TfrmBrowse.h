@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+class QMenu;
 class QThread;
 
 namespace dv {
@@ -19,7 +20,9 @@ class Table;
 class TitleLabel;
 
 // "Browse Tasks": every task the filter accepts in one grid, sorted by the
-// column whose title was clicked (by date at first). Rows come in pages as
+// column whose title was clicked or that was chosen from the Sort button's
+// menu (by date at first); the same column again turns the order round,
+// and the column's title shows the direction. Rows come in pages as
 // the grid scrolls, through a handle of its own with the filter in SQL, so
 // it opens at once on any number of tasks. The title shows the exact total:
 // counted by SQL when the whole filter runs there, else counted in the
@@ -35,8 +38,11 @@ public:
     explicit TfrmBrowse(DataModule &data, QWidget *parent = nullptr);
     ~TfrmBrowse() override;
 
-    // Sorts as a click on the title of this field's column does.
+    // Sorts as a click on the title of this field's column does: by this
+    // column, or the other way round when the list is sorted by it already.
     void sortBy(const QString &field);
+    bool sortReversed() const;
+    QMenu *sortMenu() const { return m_sortMenu; }
     QStringList orderFields() const { return m_order; }
     // The order clause the list is read in (order by dayvault."date", ...).
     QString orderClause() const;
@@ -72,11 +78,15 @@ private:
     void stopCounting();
     void setTotal(int total);
     void showError(const QString &message, bool connectionLost);
+    void showSortIndicator();
+    void fillSortMenu();
 
     DataModule &m_data;
     std::unique_ptr<Table> m_table;
     std::unique_ptr<CompiledFilter> m_filter;
     QStringList m_order;
+    QString m_sortField;
+    QMenu *m_sortMenu = nullptr;
     TitleLabel *m_title = nullptr;
     RecordGridView *m_grid = nullptr;
     RecordGridModel *m_model = nullptr;

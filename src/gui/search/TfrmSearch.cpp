@@ -190,8 +190,7 @@ bool TfrmSearch::openSearch()
     try {
         m_search = std::make_unique<TextSearch>(
             m_store, m_mode == Mode::DailyTasks ? TableNames::Events : TableNames::Todos,
-            m_mode == Mode::DailyTasks ? QStringList{Fields::Events::Date, Fields::Events::Time}
-                                       : QStringList{Fields::Todos::Category});
+            m_mode == Mode::DailyTasks ? QStringList{Fields::Events::Date, Fields::Events::Time} : todoOrder());
         return true;
     } catch (const EngineError &e) {
         // The status line says why nothing is found; the next button tries again.
@@ -199,6 +198,23 @@ bool TfrmSearch::openSearch()
         showError(e);
         return false;
     }
+}
+
+QStringList TfrmSearch::todoOrder() const
+{
+    QStringList order = m_target.todoOrder ? m_target.todoOrder() : QStringList();
+    if (order.isEmpty())
+        order = QStringList{Fields::Todos::Category};
+    return order;
+}
+
+void TfrmSearch::followTodoList(SearchStep step)
+{
+    // The list may have been sorted anew, and the user may have moved in it,
+    // since the last step: the search goes on from the row shown.
+    m_search->setOrder(todoOrder());
+    if ((step == SearchStep::Next || step == SearchStep::Prior) && m_target.currentTodo)
+        m_search->setPosition(m_target.currentTodo());
 }
 
 void TfrmSearch::showError(const EngineError &e)
@@ -225,6 +241,8 @@ void TfrmSearch::search(SearchStep step)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<TextSearch::Hit> hit;
     try {
+        if (m_mode == Mode::Todos)
+            followTodoList(step);
         hit = m_search->step(step, o, FilterSettings::instance(), [this](double share) {
             m_status->setText(QStringLiteral("Searching... %1%").arg(int(share * 100)));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

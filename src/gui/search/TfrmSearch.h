@@ -19,7 +19,8 @@ class Store;
 
 // "Search for text": a small tool window that stays on top of the main
 // window without blocking it, stepping through the daily tasks (by date and
-// time) or the to-dos (by category) that the filter accepts, looking for a
+// time) or the to-dos (in the to-do list's order, from its current row) that
+// the filter accepts, looking for a
 // text in the subject and in the notes as the user sees them. Each hit moves
 // the main window to the record. The keys typed here act here only (Enter
 // presses Next, the Alt letters its own buttons), never in the main window.
@@ -32,6 +33,11 @@ public:
     struct Target {
         std::function<void(const QDate &date, const QVariantList &key)> showTask;
         std::function<void(const QVariantList &key)> showTodo;
+        // The to-do list's order (its fields) and its current row (the
+        // to-do's key, empty when none): the to-do search steps through the
+        // to-dos as the list shows them, from the row the user is on.
+        std::function<QStringList()> todoOrder;
+        std::function<QVariantList()> currentTodo;
     };
 
     TfrmSearch(Store &store, Target target, QWidget *parent = nullptr);
@@ -55,6 +61,8 @@ private:
     // Opens the search over the mode's table; false (the status line says
     // why) when the store cannot be read.
     bool openSearch();
+    QStringList todoOrder() const;
+    void followTodoList(SearchStep step);
     void savePosition();
     void restorePosition();
 

@@ -66,7 +66,7 @@ private Q_SLOTS:
         QTest::newRow("categories") << Setup([](FilterSettings &s) {
             s.categoryFilter = true;
             s.categories.setSelected(1, false);
-        }) << true << QStringList{"Categories filtered by : ", "   (Home; Travel; )"};
+        }) << true << QStringList{"Categories filtered by : ", "   (Home; Travel)"};
         QTest::newRow("no category") << Setup([](FilterSettings &s) {
             s.categoryFilter = true;
             s.categories.selectAll(false);

@@ -125,6 +125,31 @@ private Q_SLOTS:
         QVERIFY(m_sounds.isEmpty());
     }
 
+    // A question with Cancel as well: each button answers as it says, and
+    // the text is plain text.
+    void questionWithCancel_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << int(Prompter::Answer::Yes);
+        QTest::newRow("no") << int(QMessageBox::No) << int(Prompter::Answer::No);
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << int(Prompter::Answer::Cancel);
+    }
+    void questionWithCancel()
+    {
+        QFETCH(int, button);
+        QFETCH(int, answer);
+        MessageBoxPrompter prompter = makePrompter();
+        SeenBox seen;
+        answerNextBox(QMessageBox::StandardButton(button), seen);
+        QCOMPARE(int(prompter.askYesNoCancel("Really delete?")), answer);
+        QCOMPARE(seen.text, QString("Really delete?"));
+        QCOMPARE(seen.format, Qt::PlainText);
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QVERIFY(m_sounds.isEmpty());
+    }
+
     void questionStyles_data()
     {
         QTest::addColumn<int>("style");

@@ -7,8 +7,10 @@
 #include "gui/editing/TfrmEditNonTask.h"
 #include "gui/editing/TfrmEditTask.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -77,6 +79,51 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(button));
         }
         task.reject();
+    }
+
+    // While the category box's completion list is open, the keys typed go
+    // on into the box: End moves to the end of the text and the next letter
+    // is typed, none taken by the list. The keys are given to the open list
+    // first, as the desktop hands them to an open pop-up.
+    void categoryCompletionKeepsTheKeys_data()
+    {
+        QTest::addColumn<bool>("todo");
+        QTest::newRow("task editor") << false;
+        QTest::newRow("to-do editor") << true;
+    }
+    void categoryCompletionKeepsTheKeys()
+    {
+        QFETCH(bool, todo);
+        EditorFixture f(QStringLiteral("sqlite"));
+        for (const char *name : {"Meeting", "Memo", "Office"}) {
+            f.dm.tblCat.append();
+            f.dm.tblCat.setValue("Category", QString::fromLatin1(name));
+            QVERIFY(f.dm.tblCat.post());
+        }
+        std::unique_ptr<QDialog> editor;
+        if (todo) {
+            f.dm.tblTodo.append();
+            editor = std::make_unique<TfrmEditNonTask>(f.dm);
+        } else {
+            f.dm.tblEvents.append();
+            f.dm.tblEvents.setValue("Date", kDay);
+            editor = std::make_unique<TfrmEditTask>(f.dm);
+        }
+        showActive(*editor);
+        auto *box = editor->findChild<QComboBox *>("cbCategory");
+        box->setFocus();
+        QTest::keyClicks(box->lineEdit(), "Me");
+        QAbstractItemView *list = box->completer()->popup();
+        QTRY_VERIFY(list->isVisible());
+        box->lineEdit()->setCursorPosition(0);
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(box->lineEdit()->cursorPosition(), 2);
+        QTest::keyClick(list, Qt::Key_M);
+        QCOMPARE(box->currentText(), QString("Mem"));
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_X);
+        QCOMPARE(box->currentText(), QString("xMem"));
+        editor->reject();
     }
 
     void pickKeysOpenTheDialogs_data()

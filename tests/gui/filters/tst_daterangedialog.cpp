@@ -6,6 +6,7 @@
 #include "gui/filters/TfrmDateRange.h"
 #include "support/FixedWorld.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -33,6 +34,50 @@ private Q_SLOTS:
         QCOMPARE(d.dayCountText(), QString());
         QCOMPARE(d.span(), (DateSpan{QDate(2024, 1, 5), QDate(2024, 1, 9)}));
         QVERIFY(d.findChild<QLabel *>("lblNote")->text().startsWith("Click on 6-month calendar"));
+    }
+
+    // The six months are written in the window's font, and their hint names
+    // the months shown and how to mark the days; Page Down and Page Up page.
+    void calendarInTheWindowFontWithItsHint()
+    {
+        test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
+        TfrmDateRange d({QDate(2024, 1, 5), QDate(2024, 1, 9)});
+        auto *calendar = d.findChild<RangeCalendar *>("calRange");
+        QCOMPARE(calendar->month(0)->cellFont().family(), d.font().family());
+        QCOMPARE(calendar->month(5)->cellFont().pointSize(), d.font().pointSize());
+        QVERIFY(calendar->month(0)->monthFont().bold());
+        QVERIFY2(calendar->toolTip().startsWith("January 2024 to June 2024. Drag over the days"),
+                 qPrintable(calendar->toolTip()));
+        QTest::keyClick(calendar, Qt::Key_PageDown);
+        QVERIFY(calendar->toolTip().startsWith("February 2024 to July 2024."));
+        QTest::keyClick(calendar, Qt::Key_PageUp);
+        QTest::keyClick(calendar, Qt::Key_PageUp);
+        QVERIFY(calendar->toolTip().startsWith("December 2023 to May 2024."));
+        QCOMPARE(d.span(), (DateSpan{QDate(2024, 1, 5), QDate(2024, 1, 9)}));
+    }
+
+    // Tab goes from the ready-made ranges through the two dates and the
+    // calendar to the buttons; the Alt-letters name the list and the dates.
+    void keyboardOrder()
+    {
+        test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
+        TfrmDateRange d({QDate(2024, 1, 5), QDate(2024, 1, 9)});
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("lbDateRange"));
+        // In a date box Tab first goes through its day, month and year.
+        QStringList order{"lbDateRange"};
+        for (int i = 0; i < 12 && order.size() < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget()->objectName() != order.last())
+                order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"lbDateRange", "dtStart", "dtEnd", "calRange", "btOK", "btCancel", "btHelp"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("dtEnd"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("lbDateRange"));
     }
 
     void presetsFollowTheWeekStart_data()

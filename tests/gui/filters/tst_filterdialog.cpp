@@ -12,6 +12,8 @@
 #include "support/FixedWorld.h"
 #include "support/TempSettings.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -251,6 +253,59 @@ private Q_SLOTS:
 
     // Priority names come from the priority file: shown as written, an '&'
     // in one neither hidden nor taken as an Alt letter of the dialog.
+    // Each Alt-letter of a page works its own control: on the Dates page the
+    // two filter boxes have letters of their own, and Info and Clear have
+    // one on every page.
+    void altLettersOfThePages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Dates, Alt+F") << "tsDates" << int(Qt::Key_F) << "cbDateRange";
+        QTest::newRow("Dates, Alt+W") << "tsDates" << int(Qt::Key_W) << "cbDayOfWeek";
+        QTest::newRow("Dates, Alt+L") << "tsDates" << int(Qt::Key_L) << "btClear";
+        QTest::newRow("Subject, Alt+L") << "tsSubject" << int(Qt::Key_L) << "btClear";
+    }
+    void altLettersOfThePages()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, key);
+        QFETCH(QString, control);
+        Fixture f;
+        auto *pages = f.find<QTabWidget>("PageControl1");
+        pages->setCurrentWidget(pages->findChild<QWidget *>(page));
+        QCOMPARE(pages->currentWidget()->objectName(), page);
+        f.dialog->show();
+        QApplication::setActiveWindow(f.dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        auto *target = f.dialog->findChild<QAbstractButton *>(control);
+        QVERIFY(target);
+        QSignalSpy clicked(target, &QAbstractButton::clicked);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        QTRY_COMPARE(clicked.count(), 1);
+        QCOMPARE(f.find<QPushButton>("btInfo")->text(), QString("&Info"));
+    }
+
+    // Tab on the Dates page: the boxes in reading order, then the buttons.
+    void datesPageTabOrder()
+    {
+        Fixture f;
+        auto *pages = f.find<QTabWidget>("PageControl1");
+        pages->setCurrentWidget(pages->findChild<QWidget *>("tsDates"));
+        f.dialog->show();
+        QApplication::setActiveWindow(f.dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        f.find<QCheckBox>("cbDateRange")->setFocus();
+        QStringList order{"cbDateRange"};
+        for (int i = 0; i < 14; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"cbDateRange", "btSelectDates", "cmbWhichDate", "cbDayOfWeek", "cbMonday",
+                                     "cbTuesday", "cbWednesday", "cbThursday", "cbFriday", "cbSaturday", "cbSunday",
+                                     "btOK", "btInfo", "btClear", "btHelp"}));
+    }
+
     void priorityNamesShowAsWritten_data()
     {
         QTest::addColumn<QString>("name");

@@ -13,6 +13,7 @@
 #include "gui/messaging/MessagingCommands.h"
 #include "gui/messaging/TfrmBroadCast.h"
 #include "gui/messaging/TfrmBroadCastReceive.h"
+#include "support/DialogKeys.h"
 #include "support/FixedWorld.h"
 #include "support/ModalScript.h"
 #include "support/OfficeFixture.h"
@@ -84,6 +85,34 @@ class TestBroadcastScreens : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { DisplayFormats::adjustOnce(); }
+
+    // The last broadcast opens selected: the first letter typed starts a new
+    // one in its place (a reply keeps the text it quotes until then). Tab
+    // leaves the text for the sound file; Ctrl+Tab types a tab.
+    void newBroadcastTypesOverTheLastOne()
+    {
+        test::FixedWorld world(kNow, QStringLiteral("ANN"));
+        TempSettings settings;
+        test::TestStore ts(QStringLiteral("sqlite"));
+        test::insertRows(
+            ts.store(), TableNames::Users,
+            {{{U::Who, "ANN"}, {U::IsOn, true}, {U::Message, "<p>Last one</p>"}}, {{U::Who, "BOB"}, {U::IsOn, true}}});
+        TfrmBroadCast dialog(ts.store(), "ANN");
+        test::showActiveWindow(&dialog);
+        QCOMPARE(test::tabOrder(dialog.findChild<QWidget *>("btTo"), 9),
+                 (QStringList{"btTo", "edTo", "reMessage", "edSound", "btFindSound", "btTestSound", "btSend", "btClose",
+                              "btHelp", "btTo"}));
+        auto *editor = dialog.findChild<QTextEdit *>("reMessage");
+        QCOMPARE(editor->textCursor().selectedText(), QString("Last one"));
+        editor->setFocus();
+        QTest::keyClicks(editor, "Lunch");
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClicks(editor, "now");
+        QCOMPARE(editor->toPlainText(), QString("Lunch\tnow"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != editor);
+        QCOMPARE(editor->toPlainText(), QString("Lunch\tnow"));
+    }
 
     void sendChecksAndSummary()
     {

@@ -21,6 +21,7 @@
 #include "gui/messaging/TfrmMsgNew.h"
 #include "gui/messaging/TfrmMsgReceive.h"
 #include "gui/messaging/TfrmMsgSend.h"
+#include "support/DialogKeys.h"
 #include "support/FixedWorld.h"
 #include "support/ModalScript.h"
 #include "support/TempSettings.h"
@@ -215,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(send.windowTitle(), QString("Send a Dayvault Professional mail message"));
         QCOMPARE(send.findChild<QLineEdit *>("edFrom")->text(), QString("ANN"));
         auto *cbTo = send.findChild<QComboBox *>("cbTo");
-        QCOMPARE(cbTo->itemText(1), QString("BOB   BOB BAKER"));
+        QCOMPARE(cbTo->itemText(1), QString("BOB   Bob Baker")); // the name as written
         cbTo->setCurrentIndex(cbTo->findData("BOB"));
         send.findChild<QLineEdit *>("edSubject")->setText("Lunch");
         send.findChild<QLineEdit *>("edCC")->setText("CAL;BOB;");
@@ -225,6 +226,109 @@ private Q_SLOTS:
         QVERIFY(prompter.texts().isEmpty());
         QCOMPARE(office.subjectsTo("BOB"), QStringList{"Lunch"});
         QCOMPARE(office.subjectsTo("CAL"), QStringList{"Lunch"});
+    }
+
+    // Tab goes through the send screen in reading order: the message comes
+    // before the private box, so a sentence typed after tabbing past CC
+    // lands in the message and never toggles the box. In the message, Tab
+    // goes on to the next control and Ctrl+Tab types a tab.
+    void sendScreenByTab()
+    {
+        MailOffice office;
+        office.msg->tblMsgReply.append();
+        TfrmMsgSend send(*office.msg);
+        test::showActiveWindow(&send);
+        QCOMPARE(test::tabOrder(send.findChild<QWidget *>("cbTo"), 10),
+                 (QStringList{"cbTo", "edSubject", "edCC", "memNote", "cbPrivate", "edAttachment", "btAttachment",
+                              "btSend", "btCancel", "btCC", "btHelp"}));
+
+        send.findChild<QWidget *>("edSubject")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "See you at noon");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "Ann");
+        auto *note = send.findChild<QTextEdit *>("memNote");
+        QCOMPARE(note->toPlainText(), QString("See you at noon\tAnn"));
+        QVERIFY(!send.findChild<QCheckBox *>("cbPrivate")->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("cbPrivate"));
+        QCOMPARE(note->toPlainText(), QString("See you at noon\tAnn"));
+        send.btCancelClick();
+    }
+
+    // Only the box being typed in is tinted; the others keep the window
+    // colour of an editable box (the button-face colour reads as disabled).
+    void unfocusedBoxesDoNotLookDisabled()
+    {
+        MailOffice office;
+        office.msg->tblMsgReply.append();
+        TfrmMsgSend send(*office.msg);
+        test::showActiveWindow(&send);
+        const QColor window = QApplication::palette().color(QPalette::Base);
+        auto *subject = send.findChild<QWidget *>("edSubject");
+        auto *note = send.findChild<QWidget *>("memNote");
+        note->setFocus();
+        QCOMPARE(subject->palette().color(QPalette::Base), window);
+        QVERIFY(note->palette().color(QPalette::Base) != window);
+        QVERIFY(note->palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Button));
+        subject->setFocus();
+        QCOMPARE(note->palette().color(QPalette::Base), window);
+        QVERIFY(subject->palette().color(QPalette::Base) != window);
+        send.btCancelClick();
+    }
+
+    // Typing stops at the length a subject is kept in, and the count shows
+    // it; what was typed is sent whole.
+    void subjectStopsAtItsLength()
+    {
+        MailOffice office;
+        ScriptedPrompter prompter;
+        office.msg->tblMsgReply.append();
+        TfrmMsgSend send(*office.msg);
+        test::showActiveWindow(&send);
+        auto *subject = send.findChild<QLineEdit *>("edSubject");
+        auto *count = send.findChild<QLabel *>("lblSubjectCount");
+        QVERIFY(count);
+        QCOMPARE(count->text(), QString("0/120"));
+        subject->setFocus();
+        QTest::keyClicks(subject, QString(118, QLatin1Char('x')));
+        QCOMPARE(count->text(), QString("118/120"));
+        QTest::keyClicks(subject, "abcde");
+        QCOMPARE(subject->text(), QString(118, QLatin1Char('x')) + "ab");
+        QCOMPARE(count->text(), QString("120/120"));
+        auto *cbTo = send.findChild<QComboBox *>("cbTo");
+        cbTo->setCurrentIndex(cbTo->findData("BOB"));
+        send.findChild<QTextEdit *>("memNote")->setPlainText("Long");
+        send.btSendClick();
+        QCOMPARE(office.subjectsTo("BOB"), QStringList{QString(118, QLatin1Char('x')) + "ab"});
+    }
+
+    // "Really delete?" offers Yes, No and Cancel; only Yes deletes.
+    void deleteAsksYesNoOrCancel_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("Yes") << int(Prompter::Answer::Yes) << true;
+        QTest::newRow("No") << int(Prompter::Answer::No) << false;
+        QTest::newRow("Cancel") << int(Prompter::Answer::Cancel) << false;
+    }
+    void deleteAsksYesNoOrCancel()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, deleted);
+        MailOffice office;
+        office.add("BOB", "ANN", "For Ann", "Hi Ann");
+        office.add("CAL", "ANN", "Also for Ann", "Hi", false, false, QTime(9, 30));
+        ScriptedPrompter prompter;
+        office.msg->tblMessage.first();
+        TfrmMsgReceive read(*office.msg, false);
+        prompter.answer(Prompter::Answer(answer));
+        read.btDeleteClick();
+        QCOMPARE(prompter.texts(), QStringList{"Really delete?"});
+        QCOMPARE(prompter.buttonCounts(), std::deque<int>{3});
+        QCOMPARE(office.subjectsTo("ANN").contains("For Ann"), !deleted);
+        QCOMPARE(office.subjectsTo("ANN").size(), deleted ? 1 : 2);
     }
 
     void readScreenDelete()

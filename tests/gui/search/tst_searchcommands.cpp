@@ -28,8 +28,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -212,6 +214,137 @@ private Q_SLOTS:
         });
     }
 
+    // The browse list sorts from the keyboard as well (Alt+S opens the Sort
+    // menu, whose entries have letters of their own), the sorted column's
+    // title shows the direction, and the same column again turns the order
+    // round.
+    void browseSortsBothWays_data() { dv::test::addEngineRows(); }
+    void browseSortsBothWays()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        OfficeFixture office(kToday, QTime(10, 0), engine);
+        office.addTask(QDate(2026, 4, 2), QTime(9, 30), "Beta");
+        office.addTask(QDate(2026, 3, 2), QTime(15, 0), "Alpha");
+        office.addTask(QDate(2026, 3, 1), QTime(8, 0), "Gamma");
+        office.show();
+        withBrowse(office, [](TfrmBrowse *b) {
+            QHeaderView *header = b->grid()->horizontalHeader();
+            const auto columnOf = [b](const QString &field) {
+                for (int c = 0; c < b->model()->columnCount(); ++c)
+                    if (b->model()->fieldOfColumn(c).compare(field, Qt::CaseInsensitive) == 0)
+                        return c;
+                return -1;
+            };
+            QApplication::setActiveWindow(b);
+            QVERIFY(QTest::qWaitForWindowActive(b));
+            b->grid()->setFocus();
+            QStringList order{b->grid()->objectName()};
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                order << QApplication::focusWidget()->objectName();
+            }
+            QCOMPARE(order, (QStringList{"dbGridBrowse", "btSort", "btOK", "btCancel", "btSummary", "btDetails"}));
+            QVERIFY(header->isSortIndicatorShown());
+            QCOMPARE(header->sortIndicatorSection(), columnOf("Date"));
+            QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+            QCOMPARE(gridSubjects(b), (QStringList{"Gamma", "Alpha", "Beta"}));
+            b->grid()->titleClicked("Date");
+            QCOMPARE(gridSubjects(b), (QStringList{"Beta", "Alpha", "Gamma"}));
+            QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+            QVERIFY(b->sortReversed());
+
+            QApplication::setActiveWindow(b);
+            QVERIFY(QTest::qWaitForWindowActive(b));
+            // By keyboard: Alt+S opens the Sort menu (inside the key press or
+            // just after it), S there sorts by Subject.
+            QStringList entries;
+            bool chosen = false;
+            QTimer poll;
+            poll.setInterval(10);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                poll.stop();
+                for (QAction *a : menu->actions())
+                    entries << a->text();
+                QTest::keyClick(menu, Qt::Key_S);
+                chosen = true;
+            });
+            poll.start();
+            b->grid()->setFocus();
+            QTest::keyClick(b->grid(), Qt::Key_S, Qt::AltModifier);
+            QTRY_VERIFY(chosen);
+            QCOMPARE(entries.mid(0, 3), (QStringList{"&Date\t(descending)", "&Time", "&Subject"}));
+            QCOMPARE(gridSubjects(b), (QStringList{"Alpha", "Beta", "Gamma"}));
+            QCOMPARE(header->sortIndicatorSection(), columnOf("Subject"));
+            QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+            b->grid()->titleClicked("Subject");
+            QCOMPARE(gridSubjects(b), (QStringList{"Gamma", "Beta", "Alpha"}));
+            QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+            // Another column starts the right way round.
+            b->grid()->titleClicked("Time");
+            QCOMPARE(gridSubjects(b), (QStringList{"Gamma", "Beta", "Alpha"}));
+            QCOMPARE(header->sortIndicatorSection(), columnOf("Time"));
+            QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        });
+    }
+
+    // The to-do search steps through the to-dos as the to-do list shows
+    // them: in the order the list was last sorted in, from the row the user
+    // is on, and each hit selects its row in the list.
+    void todoSearchFollowsTheList_data() { dv::test::addEngineRows(); }
+    void todoSearchFollowsTheList()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        OfficeFixture office(kToday, QTime(10, 0), engine);
+        const auto addTodo = [&](const char *recno, const char *subject, const char *category, const char *priority) {
+            test::insertRow(office.store(), QStringLiteral("tasknone"),
+                            {{"Recno", recno},
+                             {"Subject", subject},
+                             {"Who", "ABC;"},
+                             {"Category", category},
+                             {"Priority", priority}});
+        };
+        addTodo("t1", "Lunch one", "Alpha", "3 - Med");
+        addTodo("t2", "Lunch two", "Beta", "1 - Urgent");
+        addTodo("t3", "Lunch three", "Gamma", "2 - High");
+        office.show();
+        office.todoGrid().titleClicked("priority");
+        office.todoGrid().selectKey({"t3"});
+        office.trigger("Searchtodos1");
+        TfrmSearch *s = visibleSearchDialog();
+        QVERIFY(s);
+        setText(s, "lunch");
+        // From the current row on, which is tested first.
+        click(s, "btNext");
+        QCOMPARE(status(s), QString("Lunch three"));
+        QCOMPARE(office.todoGrid().currentKey(), QVariantList{"t3"});
+        click(s, "btNext");
+        QCOMPARE(status(s), QString("Lunch one"));
+        QCOMPARE(office.todoGrid().currentKey(), QVariantList{"t1"});
+        click(s, "btNext");
+        QCOMPARE(status(s), QString("NOT FOUND"));
+        // The user moves in the list: the search goes on from there.
+        office.todoGrid().selectKey({"t2"});
+        click(s, "btNext");
+        QCOMPARE(status(s), QString("Lunch two"));
+        click(s, "btPrior");
+        QCOMPARE(status(s), QString("NOT FOUND"));
+        click(s, "btLast");
+        QCOMPARE(status(s), QString("Lunch one"));
+        // Sorted anew: First is the first row of the new order.
+        office.todoGrid().titleClicked("category");
+        click(s, "btFirst");
+        QCOMPARE(status(s), QString("Lunch one"));
+        click(s, "btNext");
+        QCOMPARE(status(s), QString("Lunch two"));
+        QCOMPARE(office.todoGrid().currentKey(), QVariantList{"t2"});
+        s->hide();
+    }
+
     // Summary previews the report over the list in its order.
     void browseSummary()
     {
@@ -353,7 +486,6 @@ private Q_SLOTS:
                                       {Qt::Key_E, "Alt+E"},
                                       {Qt::Key_N, "Alt+N"},
                                       {Qt::Key_M, "Alt+M"},
-                                      {Qt::Key_S, "Alt+S"},
                                       {Qt::Key_H, "Alt+H"},
                                       {Qt::Key_X, "Alt+X"},
                                       {Qt::Key_D, "Alt+D"},

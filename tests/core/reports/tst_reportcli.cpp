@@ -131,8 +131,9 @@ private Q_SLOTS:
         QTest::newRow("bad date")
             << QStringList{"report", "mail", "--from", "1.4.2026"} << 2
             << "taskutil: --from takes a date as YYYY-MM-DD: \"1.4.2026\" (see taskutil report --help)\n";
-        QTest::newRow("unknown paper") << QStringList{"report", "mail", "--paper", "A3"} << 2
-                                       << "taskutil: --paper takes A4, Letter or Legal: \"A3\" (see taskutil report --help)\n";
+        QTest::newRow("unknown paper")
+            << QStringList{"report", "mail", "--paper", "A3"} << 2
+            << "taskutil: --paper takes A4, Letter or Legal: \"A3\" (see taskutil report --help)\n";
         QTest::newRow("unknown user") << QStringList{"report", "mail", "--user", "ZZ"} << 1
                                       << "taskutil: User ZZ is unknown\n";
     }

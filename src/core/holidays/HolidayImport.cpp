@@ -14,6 +14,26 @@ namespace dv {
 
 namespace F = Fields::Holidays;
 
+// The size of the holidays' key field.
+constexpr qsizetype RecnoKeySize = 22;
+
+namespace {
+
+// A holiday the store refused: the record in the making is dropped; a key
+// already taken means the holiday is there. A lost server is not this
+// holiday's fault: the import stops.
+HolidayImportResult failedImport(Table &holidays, const EngineError &e)
+{
+    if (holidays.state() == Table::State::Insert || holidays.state() == Table::State::Edit)
+        holidays.cancel();
+    if (e.connectionLost())
+        throw e;
+    return e.code() == EngineErrorCode::KeyViolation ? HolidayImportResult::AlreadyPresent
+                                                     : HolidayImportResult::NotSaved;
+}
+
+} // namespace
+
 void HolidayImportCount::add(HolidayImportResult result)
 {
     switch (result) {
@@ -160,12 +180,7 @@ HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line, cons
         holidays.post();
         return HolidayImportResult::Imported;
     } catch (const EngineError &e) {
-        if (holidays.state() == Table::State::Insert || holidays.state() == Table::State::Edit)
-            holidays.cancel();
-        if (e.connectionLost())
-            throw;
-        return e.code() == EngineErrorCode::KeyViolation ? HolidayImportResult::AlreadyPresent
-                                                         : HolidayImportResult::NotSaved;
+        return failedImport(holidays, e);
     }
 }
 
@@ -214,12 +229,7 @@ HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &h, co
         holidays.post();
         return HolidayImportResult::Imported;
     } catch (const EngineError &e) {
-        if (holidays.state() == Table::State::Insert || holidays.state() == Table::State::Edit)
-            holidays.cancel();
-        if (e.connectionLost())
-            throw; // not this holiday's fault: the import stops
-        return e.code() == EngineErrorCode::KeyViolation ? HolidayImportResult::AlreadyPresent
-                                                         : HolidayImportResult::NotSaved;
+        return failedImport(holidays, e);
     }
 }
 
@@ -242,7 +252,12 @@ QList<HolidayImportStep> ImportBuiltInHoliday(Table &holidays, const BuiltInHoli
         r.set(F::Nth, 1);
         r.set(F::DayOfWeek, 1);
         r.set(F::QUntil, false);
-        const QString key = day.toString(Qt::ISODate) + QLatin1Char(' ') + holiday.name;
+        // Filed by day, so a month's holidays list in date order. A name too
+        // long for the key field gives way to random digits: two holidays of
+        // one day whose names begin alike must not take the same key.
+        QString key = day.toString(Qt::ISODate) + QLatin1Char(' ') + holiday.name;
+        if (key.size() > RecnoKeySize)
+            key = (day.toString(Qt::ISODate) + QLatin1Char(' ') + MakeRecno().right(RecnoKeySize)).left(RecnoKeySize);
         steps << HolidayImportStep{day, ImportHolidayRecord(holidays, r, userId, key)};
     }
     return steps;

@@ -680,6 +680,17 @@ private Q_SLOTS:
         QCOMPARE(again.text(), QStringLiteral("0 imported, 10 already present"));
         QCOMPARE(t.recordCount(), 10);
         QCOMPARE(t.state(), Table::State::Browse);
+
+        // Two holidays of the same days whose long names begin alike are
+        // two holidays, not one already present.
+        for (const char *name : {"Karfreitag der Gemeinde Nord", "Karfreitag der Gemeinde Sued"}) {
+            BuiltInHoliday local = karfreitag;
+            local.name = QString::fromUtf8(name);
+            HolidayImportCount c;
+            c.add(ImportBuiltInHoliday(t, local, kUser));
+            QCOMPARE(c.text(), QStringLiteral("10 imported, 0 already present"));
+        }
+        QCOMPARE(t.recordCount(), 30);
     }
 
     void icsRead()

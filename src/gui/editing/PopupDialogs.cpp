@@ -1,4 +1,5 @@
 #include "gui/editing/PopupDialogs.h"
+#include "gui/common/WaitCursor.h"
 
 #include "core/common/Clock.h"
 #include "core/editing/EditTexts.h"
@@ -13,15 +14,6 @@
 namespace dv {
 
 namespace {
-
-// The hourglass while a dialog is being built, restored also on failure.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QRect screenOf(const QWidget *w)
 {
@@ -38,7 +30,7 @@ bool ShowDateDialog(DateBox *box)
     std::unique_ptr<TfrmPickDate> dialog;
     QDate start;
     {
-        BusyCursor busy;
+        WaitCursor busy;
         dialog = std::make_unique<TfrmPickDate>(box->window());
         start = box->date();
         dialog->setDate(start.isValid() ? start : Clock::today());
@@ -65,7 +57,7 @@ bool ShowTimeDialog(TimeBox *box)
     std::unique_ptr<TfrmTimePopup> dialog;
     QTime start;
     {
-        BusyCursor busy;
+        WaitCursor busy;
         dialog = std::make_unique<TfrmTimePopup>(box->window());
         if (box->link())
             start = box->time();

@@ -1,5 +1,6 @@
 #include "gui/holidays/TfrmImport.h"
 #include "gui/common/DialogButton.h"
+#include "gui/common/WaitCursor.h"
 
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
@@ -21,18 +22,6 @@
 #include <QVBoxLayout>
 
 namespace dv {
-
-namespace {
-
-// The wait cursor while an import writes, taken back also when it fails.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
 
 TfrmImport::TfrmImport(Table &holidays, QWidget *parent) : QDialog(parent), m_table(holidays)
 {

@@ -1,4 +1,5 @@
 #include "gui/repeat/TfrmRecur.h"
+#include "gui/common/WaitCursor.h"
 
 #include "core/common/Clock.h"
 #include "core/common/DateHelpers.h"
@@ -26,14 +27,6 @@
 namespace dv {
 
 namespace {
-
-// The hourglass for the length of a scope, also when it ends by an exception.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
 {

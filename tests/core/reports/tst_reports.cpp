@@ -83,6 +83,16 @@ test::Fields task(const QString &recno, const QDate &date, const QString &subjec
     return f;
 }
 
+// Enough tasks for several pages, one a day from 1 January 2026.
+void insertManyTasks(test::TestStore &ts, int count)
+{
+    QList<test::Fields> rows;
+    for (int i = 0; i < count; ++i)
+        rows << task(QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), QDate(2026, 1, 1).addDays(i),
+                     QStringLiteral("Task number %1").arg(i));
+    test::insertRows(ts.store(), TableNames::Events, rows);
+}
+
 // A small office: four tasks that ANN may see and one private task of BOB's,
 // two to-dos, a holiday and three messages.
 void seed(Store &store)
@@ -316,11 +326,7 @@ private Q_SLOTS:
     void pages()
     {
         test::TestStore ts(QStringLiteral("sqlite"));
-        QList<test::Fields> rows;
-        for (int i = 0; i < 120; ++i)
-            rows << task(QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), QDate(2026, 1, 1).addDays(i),
-                         QStringLiteral("Task number %1").arg(i));
-        test::insertRows(ts.store(), TableNames::Events, rows);
+        insertManyTasks(ts, 120);
         DataModule dm(ts.store());
         const QString path = pdfPath(QStringLiteral("pages"));
         int calls = 0;
@@ -767,11 +773,7 @@ private Q_SLOTS:
     void failedPageFailsTheReport()
     {
         test::TestStore ts(QStringLiteral("sqlite"));
-        QList<test::Fields> rows;
-        for (int i = 0; i < 120; ++i)
-            rows << task(QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), QDate(2026, 1, 1).addDays(i),
-                         QStringLiteral("Task number %1").arg(i));
-        test::insertRows(ts.store(), TableNames::Events, rows);
+        insertManyTasks(ts, 120);
         DataModule dm(ts.store());
         class NoNextPage : public QPdfWriter {
         public:

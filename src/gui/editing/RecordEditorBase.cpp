@@ -21,6 +21,8 @@
 #include "gui/editing/RecordBinder.h"
 #include "gui/editing/RichNotesEdit.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -96,6 +98,14 @@ void RecordEditorBase::buildCategoryBox(QWidget *page)
     cbCategory->setEditable(true);
     cbCategory->setInsertPolicy(QComboBox::NoInsert);
     cbCategory->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    // The completion list passes every key it is given to the category box.
+    // When the focus moves on while it is open (an Alt-letter, a click), it
+    // goes too: the next letter typed belongs to the field now focused.
+    connect(qApp, &QApplication::focusChanged, cbCategory, [box = cbCategory](QWidget *, QWidget *now) {
+        QAbstractItemView *list = box->completer()->popup();
+        if (list->isVisible() && now && now != box && !box->isAncestorOf(now) && now != list)
+            list->hide();
+    });
     SpeedButton3 = ellipsisButton(page, "SpeedButton3", QStringLiteral("Edit categories"));
 }
 

@@ -123,6 +123,17 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Home);
         QTest::keyClick(list, Qt::Key_X);
         QCOMPARE(box->currentText(), QString("xMem"));
+        // The focus moving on with the list open (Alt-letter of the subject)
+        // closes it: the next letter goes to the subject, not the box.
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), "Me");
+        QTRY_VERIFY(list->isVisible());
+        auto *subject = editor->findChild<QWidget *>("edSubject");
+        subject->setFocus(Qt::ShortcutFocusReason);
+        QVERIFY(!list->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+        QCOMPARE(box->currentText(), QString("Me"));
+        QVERIFY(QApplication::focusWidget() == subject || subject->isAncestorOf(QApplication::focusWidget()));
         editor->reject();
     }
 

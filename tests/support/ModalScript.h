@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -12,7 +13,9 @@ namespace dv::test {
 
 // Answers the modal windows of a test as they open, one step each, in
 // order; records the caption of every window it answered (titles) and its
-// class with the caption ("QPrintPreviewDialog:Daily Task Summary", seen).
+// object name with the caption ("frmWho:Send a broadcast message", seen);
+// Qt's own dialogs, which have no object name, by their class
+// ("QPrintPreviewDialog:Daily Task Summary").
 class ModalScript : public QObject {
 public:
     using Step = std::function<void(QWidget *)>;
@@ -25,7 +28,7 @@ public:
                 return;
             m_last = w;
             titles << w->windowTitle();
-            seen << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->windowTitle();
+            seen << windowName(w) + QLatin1Char(':') + w->windowTitle();
             Step step = std::move(m_steps.front());
             m_steps.pop_front();
             step(w);
@@ -35,10 +38,17 @@ public:
     QStringList titles;
     QStringList seen;
 
+    static QString windowName(const QWidget *w)
+    {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    }
+
 private:
     QTimer m_timer;
     std::deque<Step> m_steps;
-    QWidget *m_last = nullptr;
+    // Held weakly: a window opened after the last one closed may be given
+    // the same address, and must still be answered.
+    QPointer<QWidget> m_last;
 };
 
 } // namespace dv::test

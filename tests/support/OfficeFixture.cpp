@@ -5,7 +5,7 @@
 #include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/MainMenus.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/TestRows.h"
 
@@ -21,7 +21,7 @@ OfficeFixture::OfficeFixture(const QDate &today, const QTime &now, const QString
     m_data = std::make_unique<DataModule>(m_store.store());
     InstallFilter(*m_data, &m_filter);
     m_data->openAll();
-    m_window = std::make_unique<TfrmMain>();
+    m_window = std::make_unique<MainWindow>();
     m_window->setDataFolder(m_folder.path());
     m_window->attachData(m_data.get());
 }

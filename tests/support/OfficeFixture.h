@@ -22,7 +22,7 @@
 
 namespace dv {
 
-class TfrmMain;
+class MainWindow;
 class RecordGridView;
 
 class OfficeFixture {
@@ -31,7 +31,7 @@ public:
                            const QString &engine = QStringLiteral("sqlite"));
     ~OfficeFixture();
 
-    TfrmMain &window() { return *m_window; }
+    MainWindow &window() { return *m_window; }
     DataModule &data() { return *m_data; }
     Store &store() { return m_store.store(); }
     const AliasSettings &storeSettings() const { return m_store.settings(); }
@@ -60,7 +60,7 @@ private:
     test::TestStore m_store;
     FilterSettings m_filter;
     std::unique_ptr<DataModule> m_data;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
     int m_next = 0;
 };
 

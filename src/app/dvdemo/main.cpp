@@ -8,8 +8,8 @@
 #include "core/datastore/Store.h"
 #include "core/options/Options.h"
 #include "core/records/Tables.h"
+#include "core/settings/SettingsStore.h"
 #include "core/startup/DemoOffice.h"
-#include "core/startup/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDate>

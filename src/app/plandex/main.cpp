@@ -10,7 +10,7 @@
 #include "core/common/Prompter.h"
 #include "gui/common/Guarded.h"
 #include "gui/common/MessageBoxPrompter.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/startup/CloseOnSignal.h"
 #include "gui/startup/SingleInstance.h"
 #include "gui/startup/Startup.h"
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     env.machineName = dv::MachineName();
     env.startProgram = [](const QString &program) { return QProcess::startDetached(program, {}); };
     env.createMainWindow = [](dv::AppContext &context) -> std::unique_ptr<QWidget> {
-        return std::make_unique<dv::TfrmMain>(context);
+        return std::make_unique<dv::MainWindow>(context);
     };
 
     int code = 0;

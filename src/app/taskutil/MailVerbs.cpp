@@ -4,9 +4,9 @@
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/messaging/Broadcasts.h"
-#include "core/messaging/TdmMsg.h"
+#include "core/messaging/MessageStore.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -89,7 +89,7 @@ int mailSend(Store &store, const QStringList &args, QTextStream &out, QTextStrea
         return 1;
     }
     store.setIdentity(from, QStringLiteral("taskutil"));
-    TdmMsg msg(store, [from] { return from; });
+    MessageStore msg(store, [from] { return from; });
     msg.openAll();
     Table &t = msg.tblMsgReply;
     t.append();
@@ -126,7 +126,7 @@ int mailPending(Store &store, const QString &id, QTextStream &out, QTextStream &
         err << "taskutil: User " << id << " is unknown" << Qt::endl;
         return 1;
     }
-    TdmMsg msg(store);
+    MessageStore msg(store);
     out << id << '\t' << users.asInteger(U::PendingIOMailNum) << '\t' << isoDate(users.asDate(U::PendingIOMailDate))
         << '\t' << isoTime(users.asTime(U::PendingIOMailTime)) << '\t' << msg.ComputeNumberOfMessages(id) << Qt::endl;
     return 0;

@@ -17,9 +17,9 @@
 #include "core/records/Tables.h"
 #include "core/reports/ReportSettings.h"
 #include "core/reports/Reports.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
+#include "core/settings/SettingsStore.h"
 #include "core/startup/PasswordHash.h"
-#include "core/startup/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

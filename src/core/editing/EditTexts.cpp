@@ -1,6 +1,6 @@
 #include "core/editing/EditTexts.h"
 
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "core/common/Clock.h"
 #include "core/datastore/DayCount.h"
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 namespace dv {
 

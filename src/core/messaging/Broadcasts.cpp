@@ -5,7 +5,7 @@
 #include "core/datastore/Table.h"
 #include "core/records/Tables.h"
 #include "core/records/WhoList.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "core/options/Options.h"
 
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 

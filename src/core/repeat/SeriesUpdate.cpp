@@ -4,7 +4,7 @@
 #include "core/datastore/Table.h"
 #include "core/records/RecordRules.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 
 namespace dv::SeriesUpdate {
 

@@ -1,6 +1,6 @@
 #include "core/reports/ReportSettings.h"
 
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 namespace dv {
 

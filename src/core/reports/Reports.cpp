@@ -12,7 +12,7 @@
 #include "core/records/Tables.h"
 #include "core/reports/ReportSettings.h"
 #include "core/reports/ReportWriter.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 
 #include <QPdfWriter>
 #include <QSaveFile>

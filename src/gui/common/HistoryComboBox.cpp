@@ -1,6 +1,6 @@
 #include "gui/common/HistoryComboBox.h"
 
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/TextHistory.h"
+#include "core/settings/TextHistory.h"
 
 #include <QComboBox>
 

@@ -6,7 +6,7 @@
 #include "core/datastore/Table.h"
 #include "core/options/Options.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 
 #include <QLocale>
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/mainwindow/GridColumns.h"
+#include "core/calendar/GridColumns.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

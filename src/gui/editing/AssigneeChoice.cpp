@@ -1,13 +1,13 @@
 #include "gui/editing/AssigneeChoice.h"
 
 #include "gui/common/TitleLabel.h"
-#include "gui/startup/TfrmWho.h"
+#include "gui/startup/UserPicker.h"
 
 namespace dv {
 
 QString ChooseAssignees(QWidget *parent, Table &users, const QString &who)
 {
-    TfrmWho dialog(users, parent);
+    UserPicker dialog(users, parent);
     dialog.setWindowTitle(QStringLiteral("Select assignees"));
     dialog.title()->setText(QStringLiteral("Select assignees"));
     dialog.setWhoList(who, false);

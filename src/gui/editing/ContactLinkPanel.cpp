@@ -7,7 +7,7 @@
 #include "core/records/Tables.h"
 #include "gui/editing/ContactLookup.h"
 #include "gui/editing/EditingLog.h"
-#include "gui/editing/TfrmEditTask.h"
+#include "gui/editing/TaskEditor.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -17,7 +17,7 @@
 
 namespace dv {
 
-ContactLinkPanel::ContactLinkPanel(TfrmEditTask &editor, Table *contacts)
+ContactLinkPanel::ContactLinkPanel(TaskEditor &editor, Table *contacts)
     : m_editor(editor), m_contacts(contacts), m_notLinkedText(editor.lblLinked->text())
 {
     // The text may carry a message of the engine: never markup.

@@ -6,13 +6,13 @@ namespace dv {
 
 class RecordView;
 class Table;
-class TfrmEditTask;
+class TaskEditor;
 
 // The task editor's "Contact link" page: shows the contact the task names
 // (or that it names none), looks contacts up and sends them e-mail.
 class ContactLinkPanel {
 public:
-    ContactLinkPanel(TfrmEditTask &editor, Table *contacts);
+    ContactLinkPanel(TaskEditor &editor, Table *contacts);
 
     // Lookup and Clear only with the contact database; the contact's boxes
     // when the task's contact is found, else the "not linked" text; when the
@@ -31,7 +31,7 @@ public:
 private:
     void fill(const RecordView &contact);
 
-    TfrmEditTask &m_editor;
+    TaskEditor &m_editor;
     Table *m_contacts;
     QString m_email;
     QString m_notLinkedText;

@@ -2,9 +2,9 @@
 
 #include "core/common/Prompter.h"
 #include "core/common/TextHelpers.h"
+#include "gui/common/SpellCheckDialog.h"
+#include "gui/editing/CategoryPicker.h"
 #include "gui/editing/RichNotesEdit.h"
-#include "gui/editing/SpellCheckDialog.h"
-#include "gui/editing/TfrmCategory.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -32,7 +32,7 @@ void launchAttachment(const QString &text)
 
 QString chooseListEntry(QWidget *parent, Table &table, bool subjectMode)
 {
-    TfrmCategory dialog(table, subjectMode, parent);
+    CategoryPicker dialog(table, subjectMode, parent);
     if (subjectMode)
         dialog.setTitle(QStringLiteral("Edit Subject Popup"));
     if (dialog.exec() != QDialog::Accepted)
@@ -42,7 +42,7 @@ QString chooseListEntry(QWidget *parent, Table &table, bool subjectMode)
 
 void spellCheck(QWidget *parent, RichNotesEdit *notes)
 {
-    SpellCheckDialog::run(notes, notes->checker(), parent);
+    SpellCheckDialog::run(notes, notes->checker(), parent, [notes] { notes->recheckSpelling(); });
     notes->setFocus();
     QTextCursor c = notes->textCursor();
     c.clearSelection();

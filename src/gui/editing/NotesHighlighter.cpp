@@ -1,7 +1,7 @@
 #include "gui/editing/NotesHighlighter.h"
 
 #include "core/editing/TextSpans.h"
-#include "gui/editing/SpellChecker.h"
+#include "gui/common/SpellChecker.h"
 
 namespace dv {
 

@@ -4,9 +4,9 @@
 #include "core/common/Clock.h"
 #include "core/editing/EditTexts.h"
 #include "core/editing/PopupPlacement.h"
+#include "gui/editing/DatePickerDialog.h"
 #include "gui/editing/DateTimeBoxes.h"
-#include "gui/editing/TfrmPickDate.h"
-#include "gui/editing/TfrmTimePopup.h"
+#include "gui/editing/TimePopup.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -27,11 +27,11 @@ QRect globalRect(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), 
 
 bool ShowDateDialog(DateBox *box)
 {
-    std::unique_ptr<TfrmPickDate> dialog;
+    std::unique_ptr<DatePickerDialog> dialog;
     QDate start;
     {
         WaitCursor busy;
-        dialog = std::make_unique<TfrmPickDate>(box->window());
+        dialog = std::make_unique<DatePickerDialog>(box->window());
         start = box->date();
         dialog->setDate(start.isValid() ? start : Clock::today());
         dialog->move(PopupPlacement::forDate(screenOf(box), globalRect(box), dialog->size()));
@@ -54,11 +54,11 @@ bool ShowDateDialog(DateBox *box)
 
 bool ShowTimeDialog(TimeBox *box)
 {
-    std::unique_ptr<TfrmTimePopup> dialog;
+    std::unique_ptr<TimePopup> dialog;
     QTime start;
     {
         WaitCursor busy;
-        dialog = std::make_unique<TfrmTimePopup>(box->window());
+        dialog = std::make_unique<TimePopup>(box->window());
         if (box->link())
             start = box->time();
         else if (!box->text().trimmed().isEmpty())

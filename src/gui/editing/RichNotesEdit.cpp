@@ -1,8 +1,8 @@
 #include "gui/editing/RichNotesEdit.h"
 
 #include "core/editing/TextSpans.h"
+#include "gui/common/SpellChecker.h"
 #include "gui/editing/NotesHighlighter.h"
-#include "gui/editing/SpellChecker.h"
 
 #include <QColorDialog>
 #include <QContextMenuEvent>

@@ -7,11 +7,11 @@
 #include "core/filters/FilterStatus.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "gui/common/Guarded.h"
-#include "gui/editing/TfrmCategory.h"
-#include "gui/filters/TfrmFilter.h"
-#include "gui/filters/TfrmFilterInfo.h"
+#include "gui/editing/CategoryPicker.h"
+#include "gui/filters/FilterDialog.h"
+#include "gui/filters/FilterInfoDialog.h"
 
 #include <QAction>
 #include <QLabel>
@@ -62,22 +62,22 @@ FilterCommands::FilterCommands(Host host, const EntryPoints &entries, QObject *p
         m_note->hide();
         m_host.statusBar->insertPermanentWidget(0, m_note);
     }
-    TfrmCategory::setCategoriesChangedHandler([this] { refreshLists(); });
+    CategoryPicker::setCategoriesChangedHandler([this] { refreshLists(); });
 }
 
-FilterCommands::~FilterCommands() { TfrmCategory::setCategoriesChangedHandler({}); }
+FilterCommands::~FilterCommands() { CategoryPicker::setCategoriesChangedHandler({}); }
 
-TfrmFilter *FilterCommands::dialog()
+FilterDialog *FilterCommands::dialog()
 {
     if (m_dialog)
         return m_dialog;
     FilterSettings *settings = FilterSettings::instance();
     if (!settings)
         return nullptr;
-    m_dialog = new TfrmFilter(*settings, SettingsStore::instance(), m_host.window);
-    connect(m_dialog, &TfrmFilter::filterChanged, this, [this] { m_pending.start(); });
-    connect(m_dialog, &TfrmFilter::okPressed, this, guardedSlot([this] { applyFilter(); }));
-    connect(m_dialog, &TfrmFilter::cleared, this, guardedSlot([this] { applyFilter(); }));
+    m_dialog = new FilterDialog(*settings, SettingsStore::instance(), m_host.window);
+    connect(m_dialog, &FilterDialog::filterChanged, this, [this] { m_pending.start(); });
+    connect(m_dialog, &FilterDialog::okPressed, this, guardedSlot([this] { applyFilter(); }));
+    connect(m_dialog, &FilterDialog::cleared, this, guardedSlot([this] { applyFilter(); }));
     return m_dialog;
 }
 
@@ -85,7 +85,7 @@ void FilterCommands::activateFilter()
 {
     // The item's check tells whether a filter is on, not whether it was clicked.
     showState();
-    TfrmFilter *d = dialog();
+    FilterDialog *d = dialog();
     if (!d)
         return;
     d->setModal(false);
@@ -96,7 +96,7 @@ void FilterCommands::activateFilter()
 
 bool FilterCommands::editFilterModally()
 {
-    TfrmFilter *d = dialog();
+    FilterDialog *d = dialog();
     if (!d)
         return false;
     d->hide();
@@ -111,7 +111,7 @@ void FilterCommands::showFilterInformation()
     if (!settings)
         return;
     QWidget *parent = m_dialog && m_dialog->isVisible() ? static_cast<QWidget *>(m_dialog) : m_host.window;
-    TfrmFilterInfo info(*settings, parent);
+    FilterInfoDialog info(*settings, parent);
     info.exec();
 }
 

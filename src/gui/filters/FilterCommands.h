@@ -15,7 +15,7 @@ namespace dv {
 
 class DataModule;
 class SettingsStore;
-class TfrmFilter;
+class FilterDialog;
 
 // The main window's filter commands: "Activate Filter" (and the toolbar's
 // filter button) shows the filter dialog without blocking the window;
@@ -56,7 +56,7 @@ public:
     bool editFilterModally();
     void showFilterInformation();
     // The dialog (made on first use; nullptr while there is no filter).
-    TfrmFilter *dialog();
+    FilterDialog *dialog();
 
     // Applies a changed filter now: every view reread, the state shown.
     // Changes made in the dialog are applied a moment later (typing in the
@@ -80,7 +80,7 @@ protected:
 private:
     Host m_host;
     EntryPoints m_entries;
-    QPointer<TfrmFilter> m_dialog;
+    QPointer<FilterDialog> m_dialog;
     QLabel *m_note = nullptr;
     void applyFilterWhenIdle();
 

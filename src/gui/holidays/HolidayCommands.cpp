@@ -5,10 +5,10 @@
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "gui/common/Guarded.h"
+#include "gui/common/ShowHolidaysDialog.h"
 #include "gui/common/TitleLabel.h"
-#include "gui/editing/TfrmPickDate.h"
-#include "gui/holidays/TfrmHoliday.h"
-#include "gui/holidays/TfrmShowHolidays.h"
+#include "gui/editing/DatePickerDialog.h"
+#include "gui/holidays/HolidayList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,7 @@ HolidayCommands::HolidayCommands(QWidget *window, std::function<DataModule *()> 
     }
     QPointer<QWidget> owner(window);
     auto dataOf = m_data;
-    TfrmPickDate::setShowHolidaysHandler([owner, dataOf](const QDate &date) {
+    DatePickerDialog::setShowHolidaysHandler([owner, dataOf](const QDate &date) {
         DataModule *dm = dataOf ? dataOf() : nullptr;
         if (dm)
             showHolidays(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner.data(), *dm,
@@ -34,7 +34,7 @@ HolidayCommands::HolidayCommands(QWidget *window, std::function<DataModule *()> 
     });
 }
 
-HolidayCommands::~HolidayCommands() { TfrmPickDate::setShowHolidaysHandler({}); }
+HolidayCommands::~HolidayCommands() { DatePickerDialog::setShowHolidaysHandler({}); }
 
 void HolidayCommands::openList()
 {
@@ -42,7 +42,7 @@ void HolidayCommands::openList()
     if (!dm)
         return;
     guarded([&] {
-        TfrmHoliday list(*dm, m_window);
+        HolidayList list(*dm, m_window);
         list.exec();
     });
     // The shared handle shows what the list wrote before the calendars ask it.
@@ -57,17 +57,10 @@ void HolidayCommands::openList()
 void HolidayCommands::showHolidays(QWidget *parent, DataModule &data, const QDate &date)
 {
     guarded([&] {
-        TfrmShowHolidays dialog(data.store(), date, parent);
+        ShowHolidaysDialog dialog(data.store(), date, parent);
         ApplyTitleShadow(dialog.title(), Options::current().shadows);
         dialog.exec();
     });
-}
-
-void HolidayCommands::showHolidays(QWidget *parent, const QStringList &lines, const QDate &date)
-{
-    TfrmShowHolidays dialog(lines, date, parent);
-    ApplyTitleShadow(dialog.title(), Options::current().shadows);
-    dialog.exec();
 }
 
 } // namespace dv

@@ -25,10 +25,9 @@ public:
 
     void openList();
 
-    // The Show Holidays dialog for the current user's holidays of a date, or
-    // for holidays already found (name, tab, Who), its title styled.
+    // The Show Holidays dialog for the current user's holidays of a date,
+    // its title styled.
     static void showHolidays(QWidget *parent, DataModule &data, const QDate &date);
-    static void showHolidays(QWidget *parent, const QStringList &lines, const QDate &date);
 
 private:
     QWidget *m_window;

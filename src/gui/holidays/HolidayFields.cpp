@@ -2,7 +2,7 @@
 
 #include "core/datastore/Table.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 #include "gui/editing/AssigneeChoice.h"
 
 #include <QButtonGroup>

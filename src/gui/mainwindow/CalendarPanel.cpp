@@ -1,6 +1,6 @@
 #include "gui/mainwindow/CalendarPanel.h"
 
-#include "core/mainwindow/CalendarLayout.h"
+#include "core/calendar/CalendarLayout.h"
 #include "gui/common/Contrast.h"
 #include "gui/common/MonthCalendar.h"
 #include "gui/common/MonthNavigator.h"

@@ -1,8 +1,8 @@
 #include "gui/mainwindow/DayMarker.h"
 
+#include "core/calendar/DayMarking.h"
 #include "core/common/Session.h"
 #include "core/holidays/HolidayFinder.h"
-#include "core/mainwindow/DayMarking.h"
 #include "core/options/Options.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/MainWindowLog.h"

@@ -1,9 +1,9 @@
 #include "gui/mainwindow/DayPanel.h"
 
 #include "core/editing/TextSpans.h"
+#include "gui/common/ButtonIcons.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/common/TitleLabel.h"
-#include "gui/mainwindow/MainIcons.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -28,7 +28,7 @@ DayPanel::DayPanel(QWidget *parent) : GridToolPanel(parent)
     m_sbHoliday = new QToolButton(this);
     m_sbHoliday->setObjectName(QStringLiteral("sbHoliday"));
     m_sbHoliday->setAutoRaise(true);
-    m_sbHoliday->setIcon(MainIcons::icon(QStringLiteral("holiday")));
+    m_sbHoliday->setIcon(ButtonIcons::icon(QStringLiteral("holiday")));
     m_sbHoliday->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_sbHoliday->setToolTip(tr("Click to view. The digit signifies the number of holidays on this date"));
     m_sbHoliday->hide();

@@ -1,22 +1,22 @@
 #include "gui/mainwindow/GridCommands.h"
 
+#include "core/calendar/GridColumns.h"
+#include "core/calendar/TaskCommands.h"
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
-#include "core/mainwindow/GridColumns.h"
-#include "core/mainwindow/TaskCommands.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 #include "gui/common/Guarded.h"
 #include "gui/common/MonthCalendar.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
+#include "gui/mainwindow/GridColumnsDialog.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainWindowLog.h"
-#include "gui/mainwindow/TfrmAddColumns.h"
 #include "gui/mainwindow/TodoPanel.h"
 
 #include <QAction>
@@ -303,8 +303,8 @@ void GridCommands::editColumns(bool add)
         for (const GridColumn &c : model->columnList())
             offered << c.field;
     }
-    TfrmAddColumns dialog(
-        add ? TfrmAddColumns::Mode::Add : TfrmAddColumns::Mode::Delete, offered, &columns,
+    GridColumnsDialog dialog(
+        add ? GridColumnsDialog::Mode::Add : GridColumnsDialog::Mode::Delete, offered, &columns,
         [&] {
             model->setColumns(columns);
             m_host.reloadDayGrid(m_day.grid()->currentKey());

@@ -1,8 +1,8 @@
 #include "gui/mainwindow/GridToolPanel.h"
 
+#include "gui/common/ButtonIcons.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/common/TitleLabel.h"
-#include "gui/mainwindow/MainIcons.h"
 #include "gui/mainwindow/PanelFonts.h"
 
 #include <QHBoxLayout>
@@ -85,7 +85,7 @@ QToolButton *GridToolPanel::addButton(const QString &name, const QString &icon, 
 {
     auto *b = new QToolButton(m_toolBar);
     b->setObjectName(name);
-    b->setIcon(MainIcons::icon(icon));
+    b->setIcon(ButtonIcons::icon(icon));
     b->setToolTip(hint);
     b->setAutoRaise(true);
     // Reached by Tab after the grid (Space presses it); a click leaves the

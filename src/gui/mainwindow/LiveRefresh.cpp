@@ -5,13 +5,13 @@
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
 #include "gui/common/Guarded.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 
 namespace dv {
 
-LiveRefresh::LiveRefresh(TfrmMain &window) : QObject(&window), m_window(window)
+LiveRefresh::LiveRefresh(MainWindow &window) : QObject(&window), m_window(window)
 {
     m_retry.setInterval(500);
     m_retry.setSingleShot(true);

@@ -8,7 +8,7 @@
 namespace dv {
 
 class ChangeWatcher;
-class TfrmMain;
+class MainWindow;
 
 // Keeps the main window up to date with what other workstations change:
 // when the store's change watcher reports new tasks, to-dos or holidays, the
@@ -19,7 +19,7 @@ class TfrmMain;
 class LiveRefresh : public QObject {
     Q_OBJECT
 public:
-    explicit LiveRefresh(TfrmMain &window);
+    explicit LiveRefresh(MainWindow &window);
 
     void attach(ChangeWatcher *watcher); // nullptr detaches
     bool pending() const { return m_pending; }
@@ -39,7 +39,7 @@ private:
     void tablesChanged(const QStringList &tableNames);
     void tryRefresh();
 
-    TfrmMain &m_window;
+    MainWindow &m_window;
     QPointer<ChangeWatcher> m_watcher;
     QMetaObject::Connection m_connection;
     QTimer m_retry;

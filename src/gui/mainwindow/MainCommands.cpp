@@ -1,21 +1,21 @@
 // The main window's wiring: every menu item, toolbar button and pop-up item
 // to its command, the calendars' events to the day panel, and the editors.
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 
+#include "core/calendar/DayNavigation.h"
+#include "core/calendar/DayPreviewLines.h"
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/holidays/HolidayFinder.h"
-#include "core/mainwindow/DayNavigation.h"
-#include "core/mainwindow/DayPreviewLines.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "gui/common/Guarded.h"
 #include "gui/common/HelpWindow.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
-#include "gui/editing/TfrmCategory.h"
-#include "gui/editing/TfrmEditNonTask.h"
-#include "gui/editing/TfrmEditTask.h"
+#include "gui/editing/CategoryPicker.h"
+#include "gui/editing/TaskEditor.h"
+#include "gui/editing/TodoEditor.h"
 #include "gui/filters/FilterCommands.h"
 #include "gui/holidays/HolidayCommands.h"
 #include "gui/mainwindow/CalendarColourKey.h"
@@ -30,7 +30,7 @@
 #include "gui/mainwindow/MainWindowLog.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/messaging/MessagingCommands.h"
-#include "gui/options/TfrmOptions.h"
+#include "gui/options/OptionsDialog.h"
 #include "gui/reports/ReportCommands.h"
 #include "gui/search/SearchCommands.h"
 #include "gui/startup/AppContext.h"
@@ -66,7 +66,7 @@ constexpr MenuAction kLaterCommands[] = {
 };
 } // namespace
 
-void TfrmMain::connectCommands()
+void MainWindow::connectCommands()
 {
     using A = MenuAction;
     // Every command runs under the error policy: an engine error is told
@@ -208,7 +208,7 @@ void TfrmMain::connectCommands()
     connect(m_day, &DayPanel::titleDoubleClicked, m_menus->action(A::Today1), &QAction::trigger);
 }
 
-void TfrmMain::connectCalendars()
+void MainWindow::connectCalendars()
 {
     connect(m_calendars, &CalendarPanel::currentDateChanged, this, guardedSlot([this](const QDate &date) {
                 limitDayGrid(date);
@@ -252,12 +252,12 @@ void TfrmMain::connectCalendars()
     m_preview->holidayText = [] { return Options::current().holidayText; };
 }
 
-void TfrmMain::installEditors()
+void MainWindow::installEditors()
 {
     Hooks hooks = m_hooks;
     if (!hooks.editTask) {
         hooks.editTask = [this](QWidget *parent, bool complete) {
-            TfrmEditTask dialog(*m_data, parent);
+            TaskEditor dialog(*m_data, parent);
             dialog.setCompletionMode(complete);
             dialog.setContactDbAvailable(m_context && m_context->contactDbAvailable);
             return dialog.exec() == QDialog::Accepted;
@@ -265,7 +265,7 @@ void TfrmMain::installEditors()
     }
     if (!hooks.editTodo) {
         hooks.editTodo = [this](QWidget *parent, bool complete) {
-            TfrmEditNonTask dialog(*m_data, parent);
+            TodoEditor dialog(*m_data, parent);
             dialog.setCompletionMode(complete);
             return dialog.exec() == QDialog::Accepted;
         };
@@ -277,7 +277,7 @@ void TfrmMain::installEditors()
         connect(categories, &QAction::triggered, this, guardedSlot([this] {
                     if (!m_data)
                         return;
-                    TfrmCategory dialog(m_data->tblCat, false, this);
+                    CategoryPicker dialog(m_data->tblCat, false, this);
                     dialog.exec();
                 }));
     }

@@ -1,11 +1,11 @@
 // The main window's sizes and positions kept between runs: the client size
 // and the three splitter positions (read at creation, written at close),
 // the grid layouts, and the memorized arrangement of the Resize menu.
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 
+#include "core/calendar/GridColumns.h"
 #include "core/common/Prompter.h"
-#include "core/mainwindow/GridColumns.h"
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/CalendarPanel.h"
@@ -41,7 +41,7 @@ void setPosition(QSplitter *s, int pos)
 // (nothing stored yet) the window takes about two thirds of the screen, never
 // less than the stored defaults, and the to-do section gets what the day
 // section leaves.
-void TfrmMain::loadWindowValues()
+void MainWindow::loadWindowValues()
 {
     const SettingsStore &s = SettingsStore::instance();
     int width = s.readProperty(RootProperties::MainClientWidth);
@@ -58,7 +58,7 @@ void TfrmMain::loadWindowValues()
                         s.readProperty(RootProperties::MainSplitDay)};
 }
 
-void TfrmMain::applySplitPositions()
+void MainWindow::applySplitPositions()
 {
     int split2 = m_splitPositions[0];
     // The first start leaves the to-do section room for all its buttons.
@@ -70,7 +70,7 @@ void TfrmMain::applySplitPositions()
     setPosition(splitDay(), m_splitPositions[2]);
 }
 
-void TfrmMain::saveWindowValues()
+void MainWindow::saveWindowValues()
 {
     SettingsStore &s = SettingsStore::instance();
     s.writeProperty(RootProperties::MainClientWidth, width());
@@ -84,7 +84,7 @@ void TfrmMain::saveWindowValues()
     s.sync();
 }
 
-void TfrmMain::Memorize()
+void MainWindow::Memorize()
 {
     if (!AskYesNo(QStringLiteral("Really memorize current screen positions?")))
         return;
@@ -103,7 +103,7 @@ void TfrmMain::Memorize()
     s.sync();
 }
 
-void TfrmMain::Restore()
+void MainWindow::Restore()
 {
     const SettingsStore &s = SettingsStore::instance();
     if (!s.read(MainSettings::Memorized)) {

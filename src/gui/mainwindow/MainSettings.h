@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 namespace dv::MainSettings {
 

@@ -1,6 +1,6 @@
 #include "gui/mainwindow/MainToolbar.h"
 
-#include "gui/mainwindow/MainIcons.h"
+#include "gui/common/ButtonIcons.h"
 
 #include <QAction>
 #include <QFrame>
@@ -106,7 +106,7 @@ QToolButton *MainToolbar::addButton(const QString &name, const QString &label, c
     b->setProperty("label", label);
     b->setText(label);
     b->setToolTip(hint);
-    b->setIcon(MainIcons::icon(icon));
+    b->setIcon(ButtonIcons::icon(icon));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -162,7 +162,7 @@ void MainToolbar::ResizeTaskButtons(bool small)
 void MainToolbar::setFilterState(bool active)
 {
     QToolButton *b = button(QStringLiteral("tbFilter"));
-    b->setIcon(MainIcons::icon(active ? QStringLiteral("filteron") : QStringLiteral("filteroff")));
+    b->setIcon(ButtonIcons::icon(active ? QStringLiteral("filteron") : QStringLiteral("filteroff")));
     const QString label = active ? QStringLiteral("Filter On") : QStringLiteral("Filter");
     b->setProperty("label", label);
     if (m_small) {
@@ -176,7 +176,7 @@ void MainToolbar::setFilterState(bool active)
 void MainToolbar::setMailState(bool full)
 {
     button(QStringLiteral("tbMail"))
-        ->setIcon(MainIcons::icon(full ? QStringLiteral("mailfull") : QStringLiteral("mailempty")));
+        ->setIcon(ButtonIcons::icon(full ? QStringLiteral("mailfull") : QStringLiteral("mailempty")));
 }
 
 } // namespace dv

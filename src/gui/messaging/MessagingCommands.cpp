@@ -3,14 +3,14 @@
 #include "core/common/Session.h"
 #include "core/datastore/Store.h"
 #include "core/messaging/Broadcasts.h"
-#include "core/messaging/TdmMsg.h"
+#include "core/messaging/MessageStore.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
 #include "gui/common/Guarded.h"
+#include "gui/messaging/BroadcastDialog.h"
+#include "gui/messaging/BroadcastPopup.h"
+#include "gui/messaging/MailDialog.h"
 #include "gui/messaging/MessagingWidgets.h"
-#include "gui/messaging/TfrmBroadCast.h"
-#include "gui/messaging/TfrmBroadCastReceive.h"
-#include "gui/messaging/TfrmMsgDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,15 +40,15 @@ MessagingCommands::~MessagingCommands()
         m_watcher->disconnect(this);
 }
 
-TdmMsg *MessagingCommands::messages()
+MessageStore *MessagingCommands::messages()
 {
-    if (TdmMsg *shared = m_host.messages ? m_host.messages() : nullptr)
+    if (MessageStore *shared = m_host.messages ? m_host.messages() : nullptr)
         return shared;
     if (!m_own) {
         DataModule *data = m_host.data ? m_host.data() : nullptr;
         if (!data)
             return nullptr;
-        m_own = std::make_unique<TdmMsg>(data->store());
+        m_own = std::make_unique<MessageStore>(data->store());
         if (!guarded([this] { m_own->openAll(); })) {
             m_own.reset();
             return nullptr;
@@ -102,7 +102,7 @@ void MessagingCommands::tablesChanged(const QStringList &tables)
 
 bool MessagingCommands::refreshMailbox()
 {
-    TdmMsg *msg = messages();
+    MessageStore *msg = messages();
     if (!msg)
         return false;
     int count = 0;
@@ -121,11 +121,11 @@ bool MessagingCommands::refreshMailbox()
 
 void MessagingCommands::openMail()
 {
-    TdmMsg *msg = messages();
+    MessageStore *msg = messages();
     if (!msg)
         return;
     {
-        TfrmMsgDriver dialog(*msg, m_host.data, m_host.window);
+        MailDialog dialog(*msg, m_host.data, m_host.window);
         dialog.exec();
     }
     if (m_host.writeHandOff)
@@ -140,7 +140,7 @@ void MessagingCommands::openBroadcast(const QString &to)
         return;
     // A reply to a pop-up that came over another dialog opens over that dialog too.
     QWidget *modal = QApplication::activeModalWidget();
-    TfrmBroadCast dialog(data->store(), CurrentUserId(), modal ? modal : m_host.window);
+    BroadcastDialog dialog(data->store(), CurrentUserId(), modal ? modal : m_host.window);
     dialog.setTo(to);
     dialog.beforeSend = [this] { checkBroadcast(); };
     dialog.exec();
@@ -180,7 +180,7 @@ void MessagingCommands::checkBroadcast()
     }
     bool reply = false;
     {
-        TfrmBroadCastReceive dialog(received, m_host.shadows ? m_host.shadows() : true, modal ? modal.data() : window);
+        BroadcastPopup dialog(received, m_host.shadows ? m_host.shadows() : true, modal ? modal.data() : window);
         playBroadcastSound(received.sound, this);
         dialog.exec();
         reply = dialog.replyChosen();

@@ -13,7 +13,7 @@ namespace dv {
 
 class ChangeWatcher;
 class DataModule;
-class TdmMsg;
+class MessageStore;
 
 // The main window's mail and broadcast commands: the Mail command opens the
 // mail dialog, Broadcast the broadcast dialog; the broadcast check shows a
@@ -29,7 +29,7 @@ public:
         std::function<DataModule *()> data;
         // The start-up's message data module; without one the commands make
         // their own on the data module's store.
-        std::function<TdmMsg *()> messages;
+        std::function<MessageStore *()> messages;
         std::function<void(bool mailWaiting)> setMailbox;
         std::function<void()> writeHandOff;
         std::function<bool()> shadows;
@@ -38,7 +38,7 @@ public:
     MessagingCommands(Host host, QAction *mail, QAction *broadcast, QObject *parent);
     ~MessagingCommands() override;
 
-    TdmMsg *messages();
+    MessageStore *messages();
     void openMail();
     void openBroadcast(const QString &to = QString());
     // Shows the broadcast waiting for the user, if any (clears one the user
@@ -57,7 +57,7 @@ private:
     void tablesChanged(const QStringList &tables);
 
     Host m_host;
-    std::unique_ptr<TdmMsg> m_own;
+    std::unique_ptr<MessageStore> m_own;
     QPointer<ChangeWatcher> m_watcher;
     bool m_started = false;
     bool m_showingBroadcast = false;

@@ -3,7 +3,7 @@
 #include "core/common/Prompter.h"
 #include "core/common/TextHelpers.h"
 #include "core/messaging/Broadcasts.h"
-#include "core/messaging/TdmMsg.h"
+#include "core/messaging/MessageStore.h"
 #include "core/records/Tables.h"
 
 #include <QApplication>
@@ -161,7 +161,7 @@ void playBroadcastSound(const QString &path, QObject *owner)
 
 } // namespace dv
 
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QScreen>
 

@@ -5,21 +5,21 @@
 #include "core/holidays/HolidayFinder.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
-#include "gui/holidays/HolidayCommands.h"
+#include "gui/common/ShowHolidaysDialog.h"
 
 #include <QApplication>
 
 namespace dv {
 
-TfrmRecur::Services repeatServices(DataModule &dm, const QString &masterWho)
+RepeatDialog::Services repeatServices(DataModule &dm, const QString &masterWho)
 {
-    TfrmRecur::Services s;
+    RepeatDialog::Services s;
     s.holidayAt = [&dm, masterWho](const QDate &date) {
         return FindAssigneeHoliday(dm.tblHoliday, masterWho, date).holiday;
     };
     // The holidays of every assignee of the series on a marked date.
     s.showHolidays = [&dm, masterWho](const QDate &date) {
-        HolidayCommands::showHolidays(QApplication::activeModalWidget(),
+        ShowHolidaysDialog::showLines(QApplication::activeModalWidget(),
                                       AssigneeHolidays(dm.tblHoliday, masterWho, date), date);
     };
     return s;
@@ -37,7 +37,7 @@ int RepeatTask(DataModule &dm, QWidget *parent)
     int inserted = 0;
     bool accepted = false;
     {
-        TfrmRecur dialog(events, repeatServices(dm, events.asString(Fields::Events::Who)), parent);
+        RepeatDialog dialog(events, repeatServices(dm, events.asString(Fields::Events::Who)), parent);
         accepted = dialog.exec() == QDialog::Accepted;
         inserted = dialog.insertedCount();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/repeat/TfrmRecur.h"
+#include "gui/repeat/RepeatDialog.h"
 
 class QWidget;
 
@@ -10,7 +10,7 @@ class DataModule;
 
 // What the repeat dialog uses of the program for a master task with the given
 // assignee list: the holiday rules of the shared holiday handle.
-TfrmRecur::Services repeatServices(DataModule &dm, const QString &masterWho);
+RepeatDialog::Services repeatServices(DataModule &dm, const QString &masterWho);
 
 // The task editor's Repeat command for the task dm.tblEvents is positioned
 // on: saves a pending edit of it, asks before repeating a completed task,

@@ -4,9 +4,9 @@
 #include "core/common/Session.h"
 #include "core/records/DataModule.h"
 #include "gui/common/Guarded.h"
+#include "gui/reports/ReportChoiceDialog.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/ReportSettingsDialog.h"
-#include "gui/reports/TfrmTodoReports.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -39,9 +39,9 @@ void ReportCommands::printList(bool todos)
     DataModule *data = m_data ? m_data() : nullptr;
     if (!data)
         return;
-    TfrmTodoReports choice(todos ? TfrmTodoReports::Mode::Todos : TfrmTodoReports::Mode::DailyTasks, m_window);
+    ReportChoiceDialog choice(todos ? ReportChoiceDialog::Mode::Todos : ReportChoiceDialog::Mode::DailyTasks, m_window);
     const int answer = choice.exec();
-    if (answer != TfrmTodoReports::Preview && answer != TfrmTodoReports::ExportPdf)
+    if (answer != ReportChoiceDialog::Preview && answer != ReportChoiceDialog::ExportPdf)
         return;
     ReportRequest request;
     request.kind = todos ? (choice.detailed() ? ReportKind::TodoDetails : ReportKind::TodoSummary)
@@ -50,7 +50,7 @@ void ReportCommands::printList(bool todos)
     // The to-do list prints in the order the user sorted the grid.
     if (todos)
         request.orderFields = data->qryTodo.orderBy();
-    if (answer == TfrmTodoReports::ExportPdf) {
+    if (answer == ReportChoiceDialog::ExportPdf) {
         ReportPreview::exportPdf(m_window, *data, request);
         return;
     }

@@ -3,8 +3,8 @@
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
 #include "core/reports/ReportWriter.h"
+#include "gui/common/FilePick.h"
 #include "gui/common/Guarded.h"
-#include "gui/editing/FilePick.h"
 #include "gui/reports/ReportSettingsDialog.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "gui/reports/ReportSettingsDialog.h"
 
 #include "core/common/Prompter.h"
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "gui/common/DialogButton.h"
 
 #include <QComboBox>

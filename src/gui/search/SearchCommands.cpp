@@ -2,8 +2,8 @@
 
 #include "core/records/DataModule.h"
 #include "gui/common/Guarded.h"
-#include "gui/search/TfrmBrowse.h"
-#include "gui/search/TfrmSearch.h"
+#include "gui/search/BrowseWindow.h"
+#include "gui/search/SearchWindow.h"
 
 #include <QAction>
 
@@ -23,7 +23,7 @@ SearchCommands::SearchCommands(Window window, const EntryPoints &entries, QObjec
     wire(entries.browse, &SearchCommands::browse);
 }
 
-TfrmSearch *SearchCommands::ensureSearch()
+SearchWindow *SearchCommands::ensureSearch()
 {
     DataModule *data = m_window.data ? m_window.data() : nullptr;
     if (!data)
@@ -36,7 +36,7 @@ TfrmSearch *SearchCommands::ensureSearch()
     if (!m_search) {
         // The to-do search follows the list: its order as last sorted.
         const auto todoOrder = [data] { return data->qryTodo.orderBy(); };
-        m_search = new TfrmSearch(
+        m_search = new SearchWindow(
             data->store(), {m_window.showTask, m_window.showTodo, todoOrder, m_window.currentTodo}, m_window.widget);
         m_searchData = data;
     }
@@ -45,14 +45,14 @@ TfrmSearch *SearchCommands::ensureSearch()
 
 void SearchCommands::searchTasks()
 {
-    if (TfrmSearch *s = ensureSearch())
-        s->showIn(TfrmSearch::Mode::DailyTasks);
+    if (SearchWindow *s = ensureSearch())
+        s->showIn(SearchWindow::Mode::DailyTasks);
 }
 
 void SearchCommands::searchTodos()
 {
-    if (TfrmSearch *s = ensureSearch())
-        s->showIn(TfrmSearch::Mode::Todos);
+    if (SearchWindow *s = ensureSearch())
+        s->showIn(SearchWindow::Mode::Todos);
 }
 
 void SearchCommands::browse()
@@ -63,7 +63,7 @@ void SearchCommands::browse()
     QDate date;
     QVariantList key;
     {
-        TfrmBrowse dialog(*data, m_window.widget);
+        BrowseWindow dialog(*data, m_window.widget);
         if (dialog.exec() != QDialog::Accepted)
             return;
         date = dialog.chosenDate();

@@ -11,7 +11,7 @@ class QWidget;
 namespace dv {
 
 class DataModule;
-class TfrmSearch;
+class SearchWindow;
 
 // The main window's Search and Browse commands: "Search daily tasks" (and
 // the toolbar's Search button), "Search to-do's" and "Browse daily events"
@@ -42,13 +42,13 @@ public:
     void searchTasks();
     void searchTodos();
     void browse();
-    TfrmSearch *searchDialog() const { return m_search; }
+    SearchWindow *searchDialog() const { return m_search; }
 
 private:
-    TfrmSearch *ensureSearch();
+    SearchWindow *ensureSearch();
 
     Window m_window;
-    TfrmSearch *m_search = nullptr;     // owned by the window
+    SearchWindow *m_search = nullptr;   // owned by the window
     DataModule *m_searchData = nullptr; // whose store the dialog reads
 };
 

@@ -10,8 +10,8 @@ namespace dv {
 class DataModule;
 class SettingsStore;
 class Store;
-class TdmMsg;
-class TfrmOptions;
+class MessageStore;
+class OptionsDialog;
 
 // The long-lived objects of one run, filled in by the start-up in its order:
 // the store and folders first, then (after the main window was made) the data
@@ -25,8 +25,8 @@ struct AppContext {
     SettingsStore *settings = nullptr;
     Store *store = nullptr;
     DataModule *dataModule = nullptr;
-    TdmMsg *messages = nullptr; // the message data module
-    TfrmOptions *options = nullptr;
+    MessageStore *messages = nullptr; // the message data module
+    OptionsDialog *options = nullptr;
     bool contactDbAvailable = false;
     // Closes the splash window; empty when none is showing. A main window
     // that closes the splash itself takes it over (leaving this empty).

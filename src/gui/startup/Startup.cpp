@@ -9,16 +9,16 @@
 #include "core/datastore/Table.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
-#include "core/messaging/TdmMsg.h"
+#include "core/messaging/MessageStore.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "core/settings/SettingsStore.h"
 #include "core/startup/Login.h"
-#include "core/startup/SettingsStore.h"
+#include "gui/options/OptionsDialog.h"
 #include "gui/options/OptionsEffects.h"
-#include "gui/options/TfrmOptions.h"
-#include "gui/startup/TfrmGetWho.h"
-#include "gui/startup/TfrmSplash.h"
+#include "gui/startup/LoginDialog.h"
+#include "gui/startup/SplashScreen.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -71,7 +71,7 @@ bool Startup::login()
     Session &session = Session::current();
     session.machineName = m_env.machineName;
     {
-        TfrmGetWho dialog(*m_engine.store, m_env.arguments, *m_env.settings, m_env.machineName);
+        LoginDialog dialog(*m_engine.store, m_env.arguments, *m_env.settings, m_env.machineName);
         if (dialog.failed())
             return false;
         dialog.exec();
@@ -104,7 +104,7 @@ void Startup::showSplash()
     const int stored = m_env.settings->readInteger(kOptions, QStringLiteral("Splash"), 0);
     if (!splashWanted(m_env.arguments, stored, today))
         return;
-    m_splash = std::make_unique<TfrmSplash>();
+    m_splash = std::make_unique<SplashScreen>();
     m_splash->show();
     QApplication::processEvents();
     m_env.settings->writeInteger(kOptions, QStringLiteral("Splash"), today);
@@ -128,7 +128,7 @@ void Startup::createWindows()
     openContacts();
     m_context.dataModule = m_dataModule.get();
 
-    TfrmOptions::Context ctx;
+    OptionsDialog::Context ctx;
     ctx.programFolder = m_env.programFolder;
     ctx.dataFolder = m_engine.dataFolder;
     ctx.effects = dynamic_cast<OptionsEffects *>(m_main.get());
@@ -145,13 +145,13 @@ void Startup::createWindows()
         }
         return names;
     };
-    m_options = std::make_unique<TfrmOptions>(*m_env.settings, Options::current(), ctx, m_main.get());
+    m_options = std::make_unique<OptionsDialog>(*m_env.settings, Options::current(), ctx, m_main.get());
     m_options->hide();
     m_context.options = m_options.get();
     createFilter();
     // The filter dialog and the search dialog follow here, in this order,
     // as they join the program; then the message data module.
-    m_messages = std::make_unique<TdmMsg>(*m_engine.store);
+    m_messages = std::make_unique<MessageStore>(*m_engine.store);
     try {
         m_messages->openAll();
     } catch (const EngineError &e) {

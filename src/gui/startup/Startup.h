@@ -11,13 +11,13 @@ class QWidget;
 
 namespace dv {
 
-class TdmMsg;
+class MessageStore;
 
 class DataModule;
 class FilterSettings;
 class SettingsStore;
-class TfrmOptions;
-class TfrmSplash;
+class OptionsDialog;
+class SplashScreen;
 
 // The program's start, in its fixed order: the engine checks, the login, the
 // splash, then the main window, the data module and the options dialog. The
@@ -52,8 +52,8 @@ public:
     const EngineSetup &engine() const { return m_engine; }
     QWidget *mainWindow() const { return m_main.get(); }
     DataModule *dataModule() const { return m_dataModule.get(); }
-    TfrmOptions *options() const { return m_options.get(); }
-    TfrmSplash *splash() const { return m_splash.get(); }
+    OptionsDialog *options() const { return m_options.get(); }
+    SplashScreen *splash() const { return m_splash.get(); }
     // How long the splash stays after the main window was made.
     static constexpr int SplashMilliseconds = 4000;
 
@@ -72,15 +72,15 @@ private:
     EngineSetup m_engine;
     // Destroyed in reverse: the options dialog and the main window before the
     // data module, which goes before the stores its handles are open on.
-    std::unique_ptr<TfrmSplash> m_splash;
+    std::unique_ptr<SplashScreen> m_splash;
     std::unique_ptr<Store> m_contactStore;
     // Declared before the data module: its handles call the filter until
     // they are gone.
     std::unique_ptr<FilterSettings> m_filter;
     std::unique_ptr<DataModule> m_dataModule;
-    std::unique_ptr<TdmMsg> m_messages;
+    std::unique_ptr<MessageStore> m_messages;
     std::unique_ptr<QWidget> m_main;
-    std::unique_ptr<TfrmOptions> m_options;
+    std::unique_ptr<OptionsDialog> m_options;
     bool m_finished = false;
 };
 

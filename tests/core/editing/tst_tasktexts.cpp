@@ -1,7 +1,7 @@
 #include "core/datastore/RecordView.h"
 #include "core/editing/EditTexts.h"
 #include "core/editing/TaskTexts.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "core/common/Clock.h"
 #include "core/filters/FilterSettings.h"
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "support/TempSettings.h"
 
 #include <QtTest>

@@ -5,9 +5,9 @@
 #include "core/common/Clock.h"
 #include "core/datastore/AliasConfig.h"
 #include "core/messaging/Broadcasts.h"
-#include "core/messaging/TdmMsg.h"
+#include "core/messaging/MessageStore.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 #include "support/FixedWorld.h"
 #include "support/TaskutilRun.h"
 #include "support/TestRows.h"
@@ -99,7 +99,7 @@ Counters counters(Store &store, const QString &user)
 }
 
 // Composes a message on the reply handle as the send screen does.
-void compose(TdmMsg &msg, const QString &to, const QString &subject, const QString &cc = QString())
+void compose(MessageStore &msg, const QString &to, const QString &subject, const QString &cc = QString())
 {
     Table &t = msg.tblMsgReply;
     t.append();
@@ -125,7 +125,7 @@ private Q_SLOTS:
         test::FixedWorld world(kNow, QStringLiteral("ANN"));
         test::TestStore ts(engine);
         addUsers(ts.store(), {"ANN", "BOB"});
-        TdmMsg msg(ts.store());
+        MessageStore msg(ts.store());
         msg.openAll();
         compose(msg, "BOB", "Lunch");
         const Table &t = msg.tblMsgReply;
@@ -172,7 +172,7 @@ private Q_SLOTS:
         test::FixedWorld world(kNow, QStringLiteral("ANN"));
         test::TestStore ts(engine);
         addUsers(ts.store(), {"ANN", "BOB", "CAL"});
-        TdmMsg msg(ts.store());
+        MessageStore msg(ts.store());
         msg.openAll();
         compose(msg, to, "Plans", cc);
         msg.sendWithCopies(msg.tblMsgReply);
@@ -232,7 +232,7 @@ private Q_SLOTS:
                          {M::DateReceived, QDate(2026, 4, 2)},
                          {M::TimeReceived, QTime(9, 0)},
                          {M::MRecno, "K1"}});
-        TdmMsg msg(ts.store());
+        MessageStore msg(ts.store());
         msg.openAll();
         QVERIFY(!msg.tblMessage.eof());
         msg.forward(msg.tblMessage, "CAL;");
@@ -265,7 +265,7 @@ private Q_SLOTS:
         test::FixedWorld world(kNow, QStringLiteral("ANN"));
         test::TestStore ts(engine);
         addUsers(ts.store(), {"ANN", "BOB"});
-        TdmMsg msg(ts.store());
+        MessageStore msg(ts.store());
         msg.openAll();
         msg.RecordNewMailForUser("BOB", QDate(2026, 5, 1), QTime(9, 0));
         msg.RecordNewMailForUser("BOB", QDate(2026, 5, 3), QTime(9, 0));
@@ -328,7 +328,7 @@ private Q_SLOTS:
         auto c = start("CAL");
         {
             test::FixedWorld world(QDateTime::currentDateTime(), QStringLiteral("BOB"));
-            TdmMsg msg(ts.store());
+            MessageStore msg(ts.store());
             msg.openAll();
             compose(msg, "BOB", "Own note");
             // BOB's record may be held by one of the processes for a moment.
@@ -338,7 +338,7 @@ private Q_SLOTS:
             QVERIFY(p->waitForFinished(120000));
             QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
         }
-        TdmMsg msg(ts.store());
+        MessageStore msg(ts.store());
         QCOMPARE(msg.ComputeNumberOfMessages("BOB"), 2 * kEach + 1);
         QCOMPARE(pendingNum(ts.store(), "BOB"), 2 * kEach + 1);
     }
@@ -401,7 +401,7 @@ private Q_SLOTS:
         test::FixedWorld world(kNow, QStringLiteral("ANN"));
         test::TestStore ts(engine);
         addUsers(ts.store(), {"ANN", "BOB", "CAL"});
-        TdmMsg msg(ts.store());
+        MessageStore msg(ts.store());
         msg.openAll();
         compose(msg, "BOB", "Plans", "CAL;");
         HeldAtAnotherDesk cal(ts, "CAL");
@@ -437,7 +437,7 @@ private Q_SLOTS:
         test::FixedWorld world(kNow, QStringLiteral("ANN"));
         test::TestStore ts(engine);
         addUsers(ts.store(), {"ANN", "BOB", "CAL"});
-        TdmMsg msg(ts.store());
+        MessageStore msg(ts.store());
         msg.openAll();
         compose(msg, "BOB", "Plans", "CAL;");
         const QDateTime sentAt(kNow.date(), QTime(10, 47, 12));
@@ -466,7 +466,7 @@ private Q_SLOTS:
         test::FixedWorld world(kNow, QStringLiteral("ANN"));
         test::TestStore ts(engine);
         addUsers(ts.store(), {"ANN", "BOB"});
-        TdmMsg msg(ts.store());
+        MessageStore msg(ts.store());
         msg.openAll();
         msg.RecordNewMailForUser("BOB", kNow.date(), QTime(9, 0));
         QCOMPARE(counters(ts.store(), "BOB").date, kNow.date());

@@ -1,6 +1,6 @@
 #include "core/datastore/AliasConfig.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 #include "support/TaskutilRun.h"
 #include "support/TestRows.h"
 

@@ -6,8 +6,8 @@
 #include "core/reports/ReportSettings.h"
 #include "core/reports/ReportWriter.h"
 #include "core/reports/Reports.h"
-#include "core/startup/DisplayFormats.h"
-#include "core/startup/SettingsStore.h"
+#include "core/settings/DisplayFormats.h"
+#include "core/settings/SettingsStore.h"
 #include "support/TestRows.h"
 #include "support/TestStores.h"
 

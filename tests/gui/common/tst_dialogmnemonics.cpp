@@ -4,37 +4,37 @@
 // letter reaches the control its caption promises.
 #include "core/common/Prompter.h"
 #include "core/messaging/Broadcasts.h"
-#include "core/messaging/TdmMsg.h"
+#include "core/messaging/MessageStore.h"
 #include "core/options/Options.h"
-#include "gui/editing/TfrmCategory.h"
-#include "gui/editing/TfrmEditNonTask.h"
-#include "gui/editing/TfrmEditTask.h"
-#include "gui/editing/TfrmGetMinutes.h"
-#include "gui/editing/TfrmPickDate.h"
-#include "gui/editing/TfrmTimePopup.h"
-#include "gui/filters/TfrmDateRange.h"
-#include "gui/filters/TfrmFilter.h"
-#include "gui/filters/TfrmFilterInfo.h"
-#include "gui/holidays/TfrmEditHoliday.h"
-#include "gui/holidays/TfrmHoliday.h"
-#include "gui/holidays/TfrmHolidayWizard.h"
-#include "gui/holidays/TfrmImport.h"
-#include "gui/holidays/TfrmShowHolidays.h"
-#include "gui/messaging/TfrmBroadCast.h"
-#include "gui/messaging/TfrmBroadCastReceive.h"
-#include "gui/messaging/TfrmMsgBrowse.h"
-#include "gui/messaging/TfrmMsgDriver.h"
-#include "gui/messaging/TfrmMsgNew.h"
-#include "gui/messaging/TfrmMsgReceive.h"
-#include "gui/messaging/TfrmMsgSend.h"
-#include "gui/options/TfrmColor.h"
-#include "gui/options/TfrmOptions.h"
-#include "gui/repeat/TfrmRecur.h"
-#include "gui/search/TfrmBrowse.h"
-#include "gui/search/TfrmSearch.h"
-#include "gui/startup/TfrmGetWho.h"
-#include "gui/startup/TfrmNewPassword.h"
-#include "gui/startup/TfrmWho.h"
+#include "gui/common/ShowHolidaysDialog.h"
+#include "gui/editing/CategoryPicker.h"
+#include "gui/editing/DatePickerDialog.h"
+#include "gui/editing/DurationDialog.h"
+#include "gui/editing/TaskEditor.h"
+#include "gui/editing/TimePopup.h"
+#include "gui/editing/TodoEditor.h"
+#include "gui/filters/DateRangeDialog.h"
+#include "gui/filters/FilterDialog.h"
+#include "gui/filters/FilterInfoDialog.h"
+#include "gui/holidays/HolidayEditor.h"
+#include "gui/holidays/HolidayImportDialog.h"
+#include "gui/holidays/HolidayList.h"
+#include "gui/holidays/HolidayWizard.h"
+#include "gui/messaging/BroadcastDialog.h"
+#include "gui/messaging/BroadcastPopup.h"
+#include "gui/messaging/MailBrowser.h"
+#include "gui/messaging/MailDialog.h"
+#include "gui/messaging/MessageComposer.h"
+#include "gui/messaging/MessageReader.h"
+#include "gui/messaging/NewMessagesList.h"
+#include "gui/options/OptionsDialog.h"
+#include "gui/options/SetColorDialog.h"
+#include "gui/repeat/RepeatDialog.h"
+#include "gui/search/BrowseWindow.h"
+#include "gui/search/SearchWindow.h"
+#include "gui/startup/LoginDialog.h"
+#include "gui/startup/NewPasswordDialog.h"
+#include "gui/startup/UserPicker.h"
 #include "support/DialogKeys.h"
 #include "support/OfficeFixture.h"
 
@@ -53,7 +53,7 @@ private Q_SLOTS:
         OfficeFixture office(QDate(2026, 3, 20));
         ScriptedPrompter prompter;
         DataModule &dm = office.data();
-        TdmMsg msg(office.store());
+        MessageStore msg(office.store());
         msg.openAll();
         QTemporaryDir dir;
         Options options = Options::current();
@@ -61,62 +61,62 @@ private Q_SLOTS:
         using Make = std::function<std::unique_ptr<QWidget>()>;
         const QList<Make> dialogs{
             // Mail and broadcasts.
-            [&] { return std::make_unique<TfrmMsgDriver>(msg, [&] { return &dm; }); },
+            [&] { return std::make_unique<MailDialog>(msg, [&] { return &dm; }); },
             [&] {
                 msg.tblMsgReply.append();
-                return std::make_unique<TfrmMsgSend>(msg);
+                return std::make_unique<MessageComposer>(msg);
             },
-            [&] { return std::make_unique<TfrmMsgReceive>(msg, true); },
-            [&] { return std::make_unique<TfrmMsgNew>(msg); },
-            [&] { return std::make_unique<TfrmMsgBrowse>(msg, [&] { return &dm; }); },
-            [&] { return std::make_unique<TfrmBroadCast>(office.store(), QStringLiteral("ABC")); },
-            [&] { return std::make_unique<TfrmBroadCastReceive>(Broadcasts::Received{}, false); },
+            [&] { return std::make_unique<MessageReader>(msg, true); },
+            [&] { return std::make_unique<NewMessagesList>(msg); },
+            [&] { return std::make_unique<MailBrowser>(msg, [&] { return &dm; }); },
+            [&] { return std::make_unique<BroadcastDialog>(office.store(), QStringLiteral("ABC")); },
+            [&] { return std::make_unique<BroadcastPopup>(Broadcasts::Received{}, false); },
             // Filters, search and browse.
-            [&] { return std::make_unique<TfrmFilter>(office.filter(), office.settings()); },
-            [&] { return std::make_unique<TfrmFilterInfo>(office.filter()); },
+            [&] { return std::make_unique<FilterDialog>(office.filter(), office.settings()); },
+            [&] { return std::make_unique<FilterInfoDialog>(office.filter()); },
             [&] {
-                return std::make_unique<TfrmDateRange>(DateSpan{QDate(2026, 3, 1), QDate(2026, 3, 31)});
+                return std::make_unique<DateRangeDialog>(DateSpan{QDate(2026, 3, 1), QDate(2026, 3, 31)});
             },
-            [&] { return std::make_unique<TfrmSearch>(office.store(), TfrmSearch::Target{}); },
-            [&] { return std::make_unique<TfrmBrowse>(dm); },
+            [&] { return std::make_unique<SearchWindow>(office.store(), SearchWindow::Target{}); },
+            [&] { return std::make_unique<BrowseWindow>(dm); },
             // The editors and their pickers.
             [&] {
                 dm.tblEvents.append();
                 dm.tblEvents.setValue(QStringLiteral("Date"), QDate(2026, 3, 20));
-                return std::make_unique<TfrmEditTask>(dm);
+                return std::make_unique<TaskEditor>(dm);
             },
             [&] {
                 dm.tblTodo.append();
-                return std::make_unique<TfrmEditNonTask>(dm);
+                return std::make_unique<TodoEditor>(dm);
             },
-            [&] { return std::make_unique<TfrmCategory>(dm.tblCat, false); },
-            [&] { return std::make_unique<TfrmPickDate>(); },
-            [&] { return std::make_unique<TfrmGetMinutes>(); },
-            [&] { return std::make_unique<TfrmTimePopup>(); },
-            [&] { return std::make_unique<TfrmRecur>(dm.tblEvents); },
+            [&] { return std::make_unique<CategoryPicker>(dm.tblCat, false); },
+            [&] { return std::make_unique<DatePickerDialog>(); },
+            [&] { return std::make_unique<DurationDialog>(); },
+            [&] { return std::make_unique<TimePopup>(); },
+            [&] { return std::make_unique<RepeatDialog>(dm.tblEvents); },
             // Holidays.
-            [&] { return std::make_unique<TfrmHoliday>(dm); },
+            [&] { return std::make_unique<HolidayList>(dm); },
             [&] {
                 dm.tblHoliday.append();
-                return std::make_unique<TfrmEditHoliday>(dm.tblHoliday, dm.tblUsers);
+                return std::make_unique<HolidayEditor>(dm.tblHoliday, dm.tblUsers);
             },
-            [&] { return std::make_unique<TfrmHolidayWizard>(office.store(), dm.tblUsers); },
-            [&] { return std::make_unique<TfrmImport>(dm.tblHoliday); },
-            [&] { return std::make_unique<TfrmShowHolidays>(QStringList(), QDate(2026, 3, 20)); },
+            [&] { return std::make_unique<HolidayWizard>(office.store(), dm.tblUsers); },
+            [&] { return std::make_unique<HolidayImportDialog>(dm.tblHoliday); },
+            [&] { return std::make_unique<ShowHolidaysDialog>(QStringList(), QDate(2026, 3, 20)); },
             // Options and start-up.
             [&] {
-                TfrmOptions::Context ctx;
+                OptionsDialog::Context ctx;
                 ctx.programFolder = dir.filePath(QStringLiteral("bin"));
                 ctx.dataFolder = dir.filePath(QStringLiteral("data"));
                 ctx.categoryNames = [] { return QStringList{QStringLiteral("Meeting")}; };
-                return std::make_unique<TfrmOptions>(office.settings(), options, ctx);
+                return std::make_unique<OptionsDialog>(office.settings(), options, ctx);
             },
-            [&] { return std::make_unique<TfrmColor>(); },
-            [&] { return std::make_unique<TfrmWho>(dm.tblUsers); },
-            [&] { return std::make_unique<TfrmNewPassword>(dm.tblUsers); },
+            [&] { return std::make_unique<SetColorDialog>(); },
+            [&] { return std::make_unique<UserPicker>(dm.tblUsers); },
+            [&] { return std::make_unique<NewPasswordDialog>(dm.tblUsers); },
             [&] {
-                return std::make_unique<TfrmGetWho>(office.store(), QStringList(), office.settings(),
-                                                    QStringLiteral("DESK1"));
+                return std::make_unique<LoginDialog>(office.store(), QStringList(), office.settings(),
+                                                     QStringLiteral("DESK1"));
             },
         };
         QStringList clashes;

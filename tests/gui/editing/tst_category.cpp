@@ -2,8 +2,8 @@
 
 #include "core/datastore/Store.h"
 #include "core/filters/FilterSettings.h"
-#include "gui/editing/InputQuery.h"
-#include "gui/editing/TfrmCategory.h"
+#include "gui/common/InputQuery.h"
+#include "gui/editing/CategoryPicker.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -55,7 +55,7 @@ QStringList entries(Table &t, const QString &field)
 }
 
 // Picks the entry in the grid, as a click does.
-void pick(TfrmCategory &dialog, const QString &text)
+void pick(CategoryPicker &dialog, const QString &text)
 {
     auto *grid = dialog.findChild<QTableView *>("grid");
     const QModelIndexList found =
@@ -64,7 +64,7 @@ void pick(TfrmCategory &dialog, const QString &text)
     grid->setCurrentIndex(found.front());
 }
 
-QStringList shown(TfrmCategory &dialog)
+QStringList shown(CategoryPicker &dialog)
 {
     auto *grid = dialog.findChild<QTableView *>("grid");
     QStringList list;
@@ -73,7 +73,7 @@ QStringList shown(TfrmCategory &dialog)
     return list;
 }
 
-bool buttonsEnabled(TfrmCategory &dialog)
+bool buttonsEnabled(CategoryPicker &dialog)
 {
     bool all = true;
     for (const char *name : {"btAdd", "btDel", "btEdit", "btOK", "btCancel"})
@@ -93,7 +93,7 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         EditorFixture f(engine);
         addEntries(f.dm.tblCat, "Category", {"Admin", "Billing", "Birthday", "Calls", "X"});
-        TfrmCategory dialog(f.dm.tblCat, false);
+        CategoryPicker dialog(f.dm.tblCat, false);
         dialog.show();
         QCOMPARE(dialog.currentText(), QString("Admin"));
         const QList<QPair<QChar, QString>> steps{{'B', "Billing"}, {'B', "Birthday"}, {'B', "Billing"},
@@ -113,7 +113,7 @@ private Q_SLOTS:
         ScriptedInput input;
         const QString recno = f.addTask({{"Category", "Calls"}});
         addEntries(f.dm.tblCat, "Category", {"Admin", "Calls"});
-        TfrmCategory dialog(f.dm.tblCat, false);
+        CategoryPicker dialog(f.dm.tblCat, false);
         dialog.show();
 
         input.answers = {"Meetings"};
@@ -152,11 +152,11 @@ private Q_SLOTS:
         EditorFixture f(engine);
         ScriptedInput input;
         int refreshed = 0;
-        TfrmCategory::setCategoriesChangedHandler([&] { ++refreshed; });
+        CategoryPicker::setCategoriesChangedHandler([&] { ++refreshed; });
         FilterSettings filter; // nothing filtered
         FilterSettings::setInstance(&filter);
         addEntries(f.dm.tblCat, "Category", {"Admin"});
-        TfrmCategory dialog(f.dm.tblCat, false);
+        CategoryPicker dialog(f.dm.tblCat, false);
         dialog.show();
         auto *grid = dialog.findChild<QTableView *>("grid");
         input.answers = {"Calls"};
@@ -177,7 +177,7 @@ private Q_SLOTS:
         dialog.btAddClick();
         QCOMPARE(refreshed, 4);
         FilterSettings::setInstance(nullptr);
-        TfrmCategory::setCategoriesChangedHandler({});
+        CategoryPicker::setCategoriesChangedHandler({});
     }
 
     // Another workstation deletes an entry this list still shows; the user
@@ -210,7 +210,7 @@ private Q_SLOTS:
         Table &table = subject ? f.dm.tblSubject : f.dm.tblCat;
         const QString field = subject ? "Subject" : "Category";
         addEntries(table, field, {"Admin", "Calls"});
-        TfrmCategory dialog(table, subject);
+        CategoryPicker dialog(table, subject);
         dialog.show();
         QCOMPARE(dialog.currentText(), QString("Admin"));
 
@@ -243,7 +243,7 @@ private Q_SLOTS:
         EditorFixture f(engine);
         addEntries(f.dm.tblCat, "Category", {"Admin", "Calls", "Dues"});
         f.ts.store().watcher()->start();
-        TfrmCategory dialog(f.dm.tblCat, false);
+        CategoryPicker dialog(f.dm.tblCat, false);
         dialog.show();
         pick(dialog, "Calls");
 
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         EditorFixture f(QStringLiteral("sqlite"));
         addEntries(f.dm.tblCat, "Category", {"Admin", name});
-        TfrmCategory dialog(f.dm.tblCat, false);
+        CategoryPicker dialog(f.dm.tblCat, false);
         dialog.show();
         QVERIFY(shown(dialog).contains(name));
         pick(dialog, name);
@@ -294,7 +294,7 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         EditorFixture f(engine);
         ScriptedInput input;
-        TfrmCategory dialog(f.dm.tblCat, false);
+        CategoryPicker dialog(f.dm.tblCat, false);
         dialog.show();
         dialog.btDelClick();
         dialog.btEditClick();
@@ -324,7 +324,7 @@ private Q_SLOTS:
         Table &table = subject ? f.dm.tblSubject : f.dm.tblCat;
         const QString field = subject ? "Subject" : "Category";
         addEntries(table, field, {"Admin", "Calls"});
-        TfrmCategory dialog(table, subject);
+        CategoryPicker dialog(table, subject);
         dialog.show();
         input.answers = {"Calls"};
         dialog.btAddClick();
@@ -347,7 +347,7 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         EditorFixture f(engine);
         addEntries(f.dm.tblSubject, "Subject", {"Lunch", "Staff meeting"});
-        TfrmCategory dialog(f.dm.tblSubject, true);
+        CategoryPicker dialog(f.dm.tblSubject, true);
         dialog.setTitle("Edit Subject Popup");
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QString("Edit Subject Popup"));

@@ -4,8 +4,8 @@
 #include "EditorFixture.h"
 
 #include "gui/editing/DateTimeBoxes.h"
-#include "gui/editing/TfrmEditNonTask.h"
-#include "gui/editing/TfrmEditTask.h"
+#include "gui/editing/TaskEditor.h"
+#include "gui/editing/TodoEditor.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,14 +31,14 @@ void showActive(QDialog &dialog)
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 }
 
-// The class of the next modal dialog to open, which is then closed.
+// The object name of the next modal dialog to open, which is then closed.
 class ModalWatch {
 public:
     ModalWatch()
     {
         QTimer::singleShot(0, [this] {
             if (QWidget *w = QApplication::activeModalWidget()) {
-                m_name = QString::fromLatin1(w->metaObject()->className());
+                m_name = w->objectName();
                 if (auto *d = qobject_cast<QDialog *>(w))
                     d->reject();
             }
@@ -68,7 +68,7 @@ private Q_SLOTS:
         EditorFixture f(QStringLiteral("sqlite"));
         f.dm.tblEvents.append();
         f.dm.tblEvents.setValue("Date", kDay);
-        TfrmEditTask task(f.dm);
+        TaskEditor task(f.dm);
         showActive(task);
         // Each "..." button comes right after its box in the tab order.
         const QList<QPair<const char *, const char *>> pairs = {
@@ -103,11 +103,11 @@ private Q_SLOTS:
         std::unique_ptr<QDialog> editor;
         if (todo) {
             f.dm.tblTodo.append();
-            editor = std::make_unique<TfrmEditNonTask>(f.dm);
+            editor = std::make_unique<TodoEditor>(f.dm);
         } else {
             f.dm.tblEvents.append();
             f.dm.tblEvents.setValue("Date", kDay);
-            editor = std::make_unique<TfrmEditTask>(f.dm);
+            editor = std::make_unique<TaskEditor>(f.dm);
         }
         showActive(*editor);
         auto *box = editor->findChild<QComboBox *>("cbCategory");
@@ -143,12 +143,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("Who, Alt+Down") << "edWho" << int(Qt::Key_Down) << int(Qt::AltModifier) << "dv::TfrmWho";
-        QTest::newRow("Who, F4") << "edWho" << int(Qt::Key_F4) << int(Qt::NoModifier) << "dv::TfrmWho";
+        QTest::newRow("Who, Alt+Down") << "edWho" << int(Qt::Key_Down) << int(Qt::AltModifier) << "frmWho";
+        QTest::newRow("Who, F4") << "edWho" << int(Qt::Key_F4) << int(Qt::NoModifier) << "frmWho";
         QTest::newRow("Who, plain Down does nothing")
             << "edWho" << int(Qt::Key_Down) << int(Qt::NoModifier) << QString();
-        QTest::newRow("Subject, F4") << "edSubject" << int(Qt::Key_F4) << int(Qt::NoModifier) << "dv::TfrmCategory";
-        QTest::newRow("Date, F4") << "edDate" << int(Qt::Key_F4) << int(Qt::NoModifier) << "dv::TfrmPickDate";
+        QTest::newRow("Subject, F4") << "edSubject" << int(Qt::Key_F4) << int(Qt::NoModifier) << "frmCategory";
+        QTest::newRow("Date, F4") << "edDate" << int(Qt::Key_F4) << int(Qt::NoModifier) << "frmPickDate";
     }
     void pickKeysOpenTheDialogs()
     {
@@ -159,7 +159,7 @@ private Q_SLOTS:
         EditorFixture f(QStringLiteral("sqlite"));
         f.dm.tblEvents.append();
         f.dm.tblEvents.setValue("Date", kDay);
-        TfrmEditTask task(f.dm);
+        TaskEditor task(f.dm);
         showActive(task);
         QWidget *w = child(task, qPrintable(box));
         w->setFocus();
@@ -181,7 +181,7 @@ private Q_SLOTS:
         t.setValue("Who", "CD;");
         t.setValue("Private", true);
         const QString recno = t.asString("Recno");
-        TfrmEditTask task(f.dm);
+        TaskEditor task(f.dm);
         showActive(task);
         child(task, "edSubject")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -228,10 +228,10 @@ private Q_SLOTS:
         std::unique_ptr<RecordEditorBase> editor;
         if (todo) {
             f.editTodo(recno);
-            editor = std::make_unique<TfrmEditNonTask>(f.dm);
+            editor = std::make_unique<TodoEditor>(f.dm);
         } else {
             f.editTask(recno);
-            editor = std::make_unique<TfrmEditTask>(f.dm);
+            editor = std::make_unique<TaskEditor>(f.dm);
         }
         showActive(*editor);
         auto *picker = editor->findChild<PickerBox *>(box);

@@ -4,8 +4,8 @@
 // cancels.
 #include "EditorFixture.h"
 
-#include "gui/editing/TfrmEditNonTask.h"
-#include "gui/editing/TfrmEditTask.h"
+#include "gui/editing/TaskEditor.h"
+#include "gui/editing/TodoEditor.h"
 
 #include <QLineEdit>
 
@@ -38,9 +38,9 @@ private Q_SLOTS:
         const QString recno = record.asString("Recno");
         std::unique_ptr<RecordEditorBase> editor;
         if (todo)
-            editor = std::make_unique<TfrmEditNonTask>(f.dm);
+            editor = std::make_unique<TodoEditor>(f.dm);
         else
-            editor = std::make_unique<TfrmEditTask>(f.dm);
+            editor = std::make_unique<TaskEditor>(f.dm);
         editor->show();
         auto *subject = editor->findChild<QLineEdit *>("edSubject");
         QTest::keyClicks(subject, "Quarterly figures");

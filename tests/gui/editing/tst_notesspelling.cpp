@@ -1,7 +1,7 @@
+#include "gui/common/SpellCheckDialog.h"
+#include "gui/common/SpellChecker.h"
 #include "gui/editing/NotesHighlighter.h"
 #include "gui/editing/RichNotesEdit.h"
-#include "gui/editing/SpellCheckDialog.h"
-#include "gui/editing/SpellChecker.h"
 
 #include "core/common/Prompter.h"
 

@@ -1,10 +1,10 @@
 #include "core/common/Clock.h"
 #include "core/editing/FieldLink.h"
+#include "gui/editing/DatePickerDialog.h"
 #include "gui/editing/DateTimeBoxes.h"
+#include "gui/editing/DurationDialog.h"
 #include "gui/editing/PopupDialogs.h"
-#include "gui/editing/TfrmGetMinutes.h"
-#include "gui/editing/TfrmPickDate.h"
-#include "gui/editing/TfrmTimePopup.h"
+#include "gui/editing/TimePopup.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,7 +55,7 @@ private Q_SLOTS:
 
     void pointerSitsAtTheTime()
     {
-        TfrmTimePopup dialog;
+        TimePopup dialog;
         dialog.setTime(QTime(10, 30));
         auto *line = dialog.findChild<QLabel *>("imLine");
         auto *top = dialog.findChild<QLabel *>("imTop");
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QFETCH(int, x);
         QFETCH(QTime, time);
         QFETCH(QString, label);
-        TfrmTimePopup dialog;
+        TimePopup dialog;
         dialog.setTime(QTime(12, 0));
         dialog.show();
         auto *timeLabel = dialog.findChild<QLabel *>("pnlTime");
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QFETCH(QTime, from);
         QFETCH(int, key);
         QFETCH(QTime, to);
-        TfrmTimePopup dialog;
+        TimePopup dialog;
         dialog.setTime(from);
         dialog.show();
         auto *box = dialog.findChild<QTimeEdit *>("dtTime");
@@ -121,7 +121,7 @@ private Q_SLOTS:
 
     void minutesPickerBounds()
     {
-        TfrmGetMinutes picker;
+        DurationDialog picker;
         picker.setValue(700);
         picker.hourUp();
         QCOMPARE(picker.value(), 700);
@@ -136,7 +136,7 @@ private Q_SLOTS:
 
     void minutesPickerPresets()
     {
-        TfrmGetMinutes picker;
+        DurationDialog picker;
         picker.setValue(45);
         picker.show();
         auto *list = picker.findChild<QListWidget *>("ListBox1");
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
     void datePickerSpinnersAndHolidays()
     {
-        TfrmPickDate picker;
+        DatePickerDialog picker;
         picker.calendar()->setHolidayLookup(
             [](const QDate &d) { return d == QDate(2026, 12, 25) ? QStringLiteral("Christmas") : QString(); });
         picker.setDate(QDate(2026, 11, 25));
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(box->tag(), 0);
 
         whenModal([](QDialog *d) {
-            static_cast<TfrmPickDate *>(d)->monthDown();
+            static_cast<DatePickerDialog *>(d)->monthDown();
             d->accept();
         });
         QVERIFY(ShowDateDialog(box));
@@ -229,7 +229,7 @@ private Q_SLOTS:
         auto *free = new DateBox(&host);
         QDate shown;
         whenModal([&](QDialog *d) {
-            shown = static_cast<TfrmPickDate *>(d)->date();
+            shown = static_cast<DatePickerDialog *>(d)->date();
             d->accept();
         });
         QVERIFY(ShowDateDialog(free));
@@ -244,7 +244,7 @@ private Q_SLOTS:
         free->setTime(QTime(9, 5));
         QTime shown;
         whenModal([&](QDialog *d) {
-            auto *popup = static_cast<TfrmTimePopup *>(d);
+            auto *popup = static_cast<TimePopup *>(d);
             shown = popup->time();
             popup->setTime(QTime(16, 45));
             popup->accept();
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(!ShowTimeDialog(bound));
         QCOMPARE(field->writes, 0);
         whenModal([](QDialog *d) {
-            static_cast<TfrmTimePopup *>(d)->setTime(QTime(8, 30));
+            static_cast<TimePopup *>(d)->setTime(QTime(8, 30));
             d->accept();
         });
         QVERIFY(ShowTimeDialog(bound));

@@ -5,7 +5,7 @@
 
 #include "core/editing/TaskTexts.h"
 #include "gui/editing/RichNotesEdit.h"
-#include "gui/editing/TfrmEditTask.h"
+#include "gui/editing/TaskEditor.h"
 #include "support/TestRows.h"
 
 using namespace dv;
@@ -35,7 +35,7 @@ Series addSeries(EditorFixture &f)
 void editNotesOfSecond(EditorFixture &f, const Series &s, bool applyToAll)
 {
     f.editTask(s.second);
-    TfrmEditTask d(f.dm);
+    TaskEditor d(f.dm);
     d.show();
     QTest::keyClicks(d.richEd, "Agenda: budget");
     f.prompter.answer(applyToAll);

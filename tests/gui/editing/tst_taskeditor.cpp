@@ -2,13 +2,13 @@
 
 #include "core/editing/TaskTexts.h"
 #include "core/options/Options.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
+#include "gui/common/FilePick.h"
 #include "gui/common/TitleLabel.h"
-#include "gui/editing/FilePick.h"
 #include "gui/editing/RichNotesEdit.h"
 #include "gui/editing/SpinButtons.h"
-#include "gui/editing/TfrmEditNonTask.h"
-#include "gui/editing/TfrmEditTask.h"
+#include "gui/editing/TaskEditor.h"
+#include "gui/editing/TodoEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +86,7 @@ private Q_SLOTS:
         t.setValue("Subject", "Audit");
         const QString recno = t.asString("Recno");
 
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         dialog.PageControl1->setCurrentWidget(dialog.tabComplete);
         f.prompter.answer(false);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         EditorFixture f(engine);
         const QString recno = f.addTask({{"Who", who}, {"Subject", "Plan"}});
         f.editTask(recno);
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         QTest::mouseClick(dialog.cbPrivate, Qt::LeftButton);
         f.prompter.answer(false);
@@ -167,7 +167,7 @@ private Q_SLOTS:
         EditorFixture f(engine);
         f.dm.tblEvents.append();
         const QString recno = f.dm.tblEvents.asString("Recno");
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         QCOMPARE(dialog.lblTitle->text(), QString("Adding new task"));
         dialog.richEd->setPlainText(notes);
@@ -186,7 +186,7 @@ private Q_SLOTS:
         EditorFixture f(engine);
         const QString recno = f.addTask({{"Subject", "Report"}});
         f.editTask(recno);
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.setCompletionMode(true);
         bool savedWhenShown = false;
         whenModal([&](QDialog *d) {
@@ -195,7 +195,7 @@ private Q_SLOTS:
                              stored->asDate("DoneDate") == kNow.date();
             QCOMPARE(dialog.PageControl1->currentWidget(), dialog.tabComplete);
             QVERIFY(dialog.pnlComplete->isVisible());
-            static_cast<TfrmEditTask *>(d)->btCancelClick();
+            static_cast<TaskEditor *>(d)->btCancelClick();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(savedWhenShown);
@@ -226,7 +226,7 @@ private Q_SLOTS:
             f.dm.tblEvents.post();
         }
         f.editTask(keys.at(1));
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         dialog.edSubject->clear();
         QTest::keyClicks(dialog.edSubject, "Weekly review");
@@ -251,7 +251,7 @@ private Q_SLOTS:
         const QString recno = f.addTask({{"Duration", 3}, {"AlarmLeadMin", 7}, {"Alarm", true}});
         f.editTask(recno);
         f.dm.tblEvents.post(); // browsing: the spinner puts it back into edit
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         QTest::mouseClick(dialog.spnDurTodo->downButton(), Qt::LeftButton);
         QCOMPARE(f.dm.tblEvents.state(), Table::State::Edit);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         const QString recno = f.addTask({{"Subject", "Original"}, {"MasterRecno", "series-key"}, {"Duration", 30}});
         Clock::setFixed(kNow);
         f.editTask(recno);
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         dialog.Clone1Click();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Info), QStringList{"Task was cloned"});
@@ -306,7 +306,7 @@ private Q_SLOTS:
         EditorFixture f(engine);
         const QString recno = f.addTask({{"Subject", "Backup"}, {"Done", true}});
         f.editTask(recno);
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         QVERIFY(dialog.btRepeat->isEnabled());
         QVERIFY(dialog.Repeat1->isEnabled());
@@ -331,7 +331,7 @@ private Q_SLOTS:
         f.settings.store().writeInteger("Task", "Split", 30);
         f.editTask(f.addTask({{"Subject", "x"}}));
         {
-            TfrmEditTask dialog(f.dm);
+            TaskEditor dialog(f.dm);
             dialog.show();
             const QList<int> sizes = dialog.RzSplitter1->sizes();
             QVERIFY(qAbs(sizes[0] * 100 / (sizes[0] + sizes[1]) - 30) <= 2);
@@ -342,7 +342,7 @@ private Q_SLOTS:
         }
         f.settings.store().remove("Task", "Split");
         f.editTask(f.addTask({{"Subject", "y"}}));
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         const QList<int> sizes = dialog.RzSplitter1->sizes();
         QVERIFY(qAbs(sizes[0] * 100 / (sizes[0] + sizes[1]) - 49) <= 2);
@@ -362,7 +362,7 @@ private Q_SLOTS:
         });
         f.editTask(f.addTask({{"Subject", "x"}}));
         f.dm.tblEvents.post();
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         dialog.btAttachClick();
         dialog.btSoundClick();
@@ -394,7 +394,7 @@ private Q_SLOTS:
         EditorFixture f(engine);
         f.editTask(f.addTask({{"Subject", "x"}, {"Description", "All fine here."}, {"DoneNotes", "Done."}}));
         f.dm.tblEvents.post();
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         dialog.SpellCheck1Click(true);
         QCOMPARE(dialog.PageControl1->currentWidget(), dialog.tabComplete);
@@ -419,7 +419,7 @@ private Q_SLOTS:
         f.dm.closeAll();
         f.dm.openAll();
         f.editTask(f.addTask({{"Subject", "Visit"}, {"Crecno", "C-1"}}));
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         QVERIFY(!dialog.pnlLinked->isHidden());
         QVERIFY(!dialog.btLookup->isHidden());
@@ -433,7 +433,7 @@ private Q_SLOTS:
             "Contact:\n   Jo Doe\n   1 Main St\n   Springfield IL 62701\n   555-1234\n   Main"));
         // A key that is not in the contact table shows the task as not linked.
         f.editTask(f.addTask({{"Subject", "Gone"}, {"Crecno", "C-404"}}));
-        TfrmEditTask other(f.dm);
+        TaskEditor other(f.dm);
         other.show();
         QVERIFY(other.pnlLinked->isHidden());
         QVERIFY(!other.pnlNotLinked->isHidden());
@@ -446,7 +446,7 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         EditorFixture f(engine);
         f.editTask(f.addTask({{"Subject", "Visit"}, {"Crecno", "C-1"}}));
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         QVERIFY(dialog.btLookup->isHidden());
         QVERIFY(dialog.btClear->isHidden());
@@ -464,7 +464,7 @@ private Q_SLOTS:
         const QString recno =
             f.addTask({{"Subject", "Budget"}, {"Who", "AB;"}, {"Date", kDay}, {"Time", QTime(9, 30)}});
         f.editTask(recno);
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         dialog.richEd->setPlainText("Bring figures\nand coffee");
         dialog.Sendtasktoclipboard1Click();
@@ -486,7 +486,7 @@ private Q_SLOTS:
         EditorFixture f(engine, true);
         f.editTask(f.addTask({{"Subject", "Visit"}, {"Crecno", "C-1"}}));
         QVERIFY(QSqlQuery(f.contacts->store().database()).exec("DROP TABLE contact"));
-        TfrmEditTask dialog(f.dm);
+        TaskEditor dialog(f.dm);
         dialog.show();
         QVERIFY(dialog.pnlLinked->isHidden());
         QVERIFY(!dialog.pnlNotLinked->isHidden());
@@ -529,10 +529,10 @@ private Q_SLOTS:
         std::unique_ptr<RecordEditorBase> dialog;
         if (todo) {
             f.editTodo(f.addTodo(values));
-            dialog = std::make_unique<TfrmEditNonTask>(f.dm);
+            dialog = std::make_unique<TodoEditor>(f.dm);
         } else {
             f.editTask(f.addTask(values));
-            dialog = std::make_unique<TfrmEditTask>(f.dm);
+            dialog = std::make_unique<TaskEditor>(f.dm);
         }
         dialog->show();
         for (QLabel *label : {static_cast<QLabel *>(dialog->lblTitle), dialog->lblFrom, dialog->lblAdded})

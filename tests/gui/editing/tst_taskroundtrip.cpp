@@ -8,8 +8,8 @@
 #include "gui/editing/ContactLookup.h"
 #include "gui/editing/DateTimeBoxes.h"
 #include "gui/editing/RichNotesEdit.h"
-#include "gui/editing/TfrmEditTask.h"
-#include "gui/startup/TfrmWho.h"
+#include "gui/editing/TaskEditor.h"
+#include "gui/startup/UserPicker.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +56,7 @@ void addContact(Store &store)
 void pickUsersWhenAsked(const QStringList &ids)
 {
     QTimer::singleShot(0, [ids] {
-        auto *who = qobject_cast<TfrmWho *>(QApplication::activeModalWidget());
+        auto *who = qobject_cast<UserPicker *>(QApplication::activeModalWidget());
         QVERIFY(who);
         QCOMPARE(who->windowTitle(), QString("Select assignees"));
         auto *list = who->findChild<QListWidget *>();
@@ -67,7 +67,7 @@ void pickUsersWhenAsked(const QStringList &ids)
 }
 
 // Every bound control shows what the record holds.
-void checkControls(TfrmEditTask &d, const RecordView &r)
+void checkControls(TaskEditor &d, const RecordView &r)
 {
     QCOMPARE(d.edDate->text(), EditTexts::dateText(r.asDate("Date")));
     QCOMPARE(d.cdTime->text(), EditTexts::timeText(r.asTime("Time")));
@@ -104,7 +104,7 @@ private Q_SLOTS:
         f.dm.tblEvents.append();
         f.dm.tblEvents.setValue("Date", QDate(2026, 4, 2));
         const QString recno = f.dm.tblEvents.asString("Recno");
-        TfrmEditTask d(f.dm);
+        TaskEditor d(f.dm);
         d.show();
         QCOMPARE(d.findChild<QLineEdit *>("edDuration")->text(), QStringLiteral("0 min"));
         d.btOKClick();
@@ -135,7 +135,7 @@ private Q_SLOTS:
         f.dm.tblEvents.append();
         const QString recno = f.dm.tblEvents.asString("Recno");
         {
-            TfrmEditTask d(f.dm);
+            TaskEditor d(f.dm);
             d.show();
             typeInto(d.edDate, EditTexts::dateText(QDate(2026, 4, 2)));
             typeInto(d.cdTime, EditTexts::timeText(QTime(10, 45)));
@@ -203,7 +203,7 @@ private Q_SLOTS:
         // Reopened, the editor shows every value; then some are changed.
         f.editTask(recno);
         {
-            TfrmEditTask d(f.dm);
+            TaskEditor d(f.dm);
             d.show();
             checkControls(d, *stored);
             QCOMPARE(d.lblTitle->text(), QString("Completed task - Quarterly review"));
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(stored->asTime("DoneTime"), QTime(16, 5));
 
         f.editTask(recno);
-        TfrmEditTask d(f.dm);
+        TaskEditor d(f.dm);
         d.show();
         checkControls(d, *stored);
         d.btCancelClick();

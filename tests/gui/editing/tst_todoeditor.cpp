@@ -1,10 +1,10 @@
 #include "EditorFixture.h"
 
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/editing/RichNotesEdit.h"
-#include "gui/editing/TfrmEditNonTask.h"
+#include "gui/editing/TodoEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,9 +22,9 @@ namespace {
 
 // The editor shown on the to-do the shared handle stands on, as the main
 // window opens it.
-std::unique_ptr<TfrmEditNonTask> showEditor(EditorFixture &f, bool completionMode = false)
+std::unique_ptr<TodoEditor> showEditor(EditorFixture &f, bool completionMode = false)
 {
-    auto dialog = std::make_unique<TfrmEditNonTask>(f.dm);
+    auto dialog = std::make_unique<TodoEditor>(f.dm);
     dialog->setCompletionMode(completionMode);
     dialog->show();
     return dialog;

@@ -2,8 +2,8 @@
 // and the options' first day of the week, the end-before-start rule, and
 // days marked on the six-month calendar.
 #include "gui/common/MonthCalendar.h"
+#include "gui/filters/DateRangeDialog.h"
 #include "gui/filters/RangeCalendar.h"
-#include "gui/filters/TfrmDateRange.h"
 #include "support/FixedWorld.h"
 
 #include <QApplication>
@@ -16,8 +16,8 @@
 using namespace dv;
 
 namespace {
-QDateEdit *startBox(TfrmDateRange &d) { return d.findChild<QDateEdit *>("dtStart"); }
-QDateEdit *endBox(TfrmDateRange &d) { return d.findChild<QDateEdit *>("dtEnd"); }
+QDateEdit *startBox(DateRangeDialog &d) { return d.findChild<QDateEdit *>("dtStart"); }
+QDateEdit *endBox(DateRangeDialog &d) { return d.findChild<QDateEdit *>("dtEnd"); }
 } // namespace
 
 class TestDateRangeDialog : public QObject {
@@ -26,7 +26,7 @@ private Q_SLOTS:
     void opensOnTheGivenDates()
     {
         test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
-        TfrmDateRange d({QDate(2024, 1, 5), QDate(2024, 1, 9)});
+        DateRangeDialog d({QDate(2024, 1, 5), QDate(2024, 1, 9)});
         QCOMPARE(d.windowTitle(), QStringLiteral("Select a range of dates"));
         auto *presets = d.findChild<QListWidget *>("lbDateRange");
         QCOMPARE(presets->count(), 14);
@@ -41,7 +41,7 @@ private Q_SLOTS:
     void calendarInTheWindowFontWithItsHint()
     {
         test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
-        TfrmDateRange d({QDate(2024, 1, 5), QDate(2024, 1, 9)});
+        DateRangeDialog d({QDate(2024, 1, 5), QDate(2024, 1, 9)});
         auto *calendar = d.findChild<RangeCalendar *>("calRange");
         QCOMPARE(calendar->month(0)->cellFont().family(), d.font().family());
         QCOMPARE(calendar->month(5)->cellFont().pointSize(), d.font().pointSize());
@@ -61,7 +61,7 @@ private Q_SLOTS:
     void keyboardOrder()
     {
         test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
-        TfrmDateRange d({QDate(2024, 1, 5), QDate(2024, 1, 9)});
+        DateRangeDialog d({QDate(2024, 1, 5), QDate(2024, 1, 9)});
         d.show();
         QApplication::setActiveWindow(&d);
         QVERIFY(QTest::qWaitForWindowActive(&d));
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QFETCH(QString, days);
         test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
         world.options().weekStartsSunday = weekStartsSunday;
-        TfrmDateRange d({QDate(2020, 1, 1), QDate(2020, 1, 1)});
+        DateRangeDialog d({QDate(2020, 1, 1), QDate(2020, 1, 1)});
         auto *presets = d.findChild<QListWidget *>("lbDateRange");
         presets->setCurrentItem(presets->findItems(entry, Qt::MatchExactly).value(0));
         QCOMPARE(d.span(), (DateSpan{start, end}));
@@ -118,7 +118,7 @@ private Q_SLOTS:
     void endBeforeStartMovesToTheStart()
     {
         test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
-        TfrmDateRange d({QDate(2024, 3, 10), QDate(2024, 3, 20)});
+        DateRangeDialog d({QDate(2024, 3, 10), QDate(2024, 3, 20)});
         endBox(d)->setDate(QDate(2024, 3, 5));
         QCOMPARE(d.span(), (DateSpan{QDate(2024, 3, 10), QDate(2024, 3, 10)}));
         QCOMPARE(d.dayCountText(), QStringLiteral("1 days"));
@@ -133,7 +133,7 @@ private Q_SLOTS:
     void datesChangedByHandAreNoLongerThePreset()
     {
         test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
-        TfrmDateRange d({QDate(2024, 3, 10), QDate(2024, 3, 20)});
+        DateRangeDialog d({QDate(2024, 3, 10), QDate(2024, 3, 20)});
         d.choosePreset(DateRangePreset::ThisYear);
         auto *presets = d.findChild<QListWidget *>("lbDateRange");
         QCOMPARE(presets->currentItem()->text(), QStringLiteral("This year"));
@@ -145,7 +145,7 @@ private Q_SLOTS:
     void daysMarkedOnTheCalendarGoToTheBoxes()
     {
         test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
-        TfrmDateRange d({QDate(2024, 3, 1), QDate(2024, 3, 1)});
+        DateRangeDialog d({QDate(2024, 3, 1), QDate(2024, 3, 1)});
         d.resize(900, 600);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -180,12 +180,12 @@ private Q_SLOTS:
     void okReturnsTheDatesAndCancelNothing()
     {
         test::FixedWorld world(QDateTime(QDate(2024, 3, 17), QTime(9, 0)), QStringLiteral("AB"));
-        TfrmDateRange d({QDate(2024, 3, 1), QDate(2024, 3, 2)});
+        DateRangeDialog d({QDate(2024, 3, 1), QDate(2024, 3, 2)});
         d.choosePreset(DateRangePreset::NextYear);
         d.findChild<QPushButton *>("btOK")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.span(), (DateSpan{QDate(2025, 1, 1), QDate(2025, 12, 31)}));
-        TfrmDateRange c({QDate(2024, 3, 1), QDate(2024, 3, 2)});
+        DateRangeDialog c({QDate(2024, 3, 1), QDate(2024, 3, 2)});
         c.findChild<QPushButton *>("btCancel")->click();
         QCOMPARE(c.result(), int(QDialog::Rejected));
     }

@@ -7,10 +7,10 @@
 #include "core/filters/FilterSettings.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/filters/FilterCommands.h"
+#include "gui/filters/FilterDialog.h"
 #include "gui/filters/FilterPickView.h"
-#include "gui/filters/TfrmFilter.h"
 #include "gui/mainwindow/MainToolbar.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "support/MainWindowWatch.h"
 #include "support/ModalScript.h"
 #include "support/OfficeFixture.h"
@@ -50,7 +50,7 @@ struct Office : OfficeFixture {
     QAction *filterItem() { return window().findChild<QAction *>("Filter1"); }
     QToolButton *filterButton() { return window().toolbar()->button("tbFilter"); }
     QLabel *note() { return window().statusBar()->findChild<QLabel *>("lblFilterState"); }
-    TfrmFilter *openDialog()
+    FilterDialog *openDialog()
     {
         trigger("Filter1");
         return commands()->dialog();
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(office.filterItem()->isEnabled());
         QVERIFY(office.window().findChild<QAction *>("FilterInformation1")->isEnabled());
         QVERIFY(office.filterButton()->isEnabled());
-        TfrmFilter *dialog = office.openDialog();
+        FilterDialog *dialog = office.openDialog();
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isModal());
@@ -91,7 +91,7 @@ private Q_SLOTS:
         Office office(engine);
         QCOMPARE(office.daySubjects(), (QStringList{"Payroll", "Lunch"}));
         QCOMPARE(office.todoRows(), 1);
-        TfrmFilter *dialog = office.openDialog();
+        FilterDialog *dialog = office.openDialog();
 
         // No OK needed: the views follow the box a moment later.
         dialog->findChild<QCheckBox *>("cbDone")->click();
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(office.filterItem()->isChecked());
         QVERIFY(office.note()->isVisible());
         // Shown the usual way afterwards, it does not block.
-        TfrmFilter *dialog = office.openDialog();
+        FilterDialog *dialog = office.openDialog();
         QVERIFY(dialog->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(filter.categories.selectedCount(), 2);
 
         // The user filters on Home only: the Office tasks go.
-        TfrmFilter *dialog = office.openDialog();
+        FilterDialog *dialog = office.openDialog();
         auto *list = dialog->findChild<FilterPickView *>("lbCategory");
         QCOMPARE(list->topLevelItemCount(), 2);
         list->toggleRow(1);
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         Office office;
         office.dayGrid().setFocus();
-        TfrmFilter *dialog = office.openDialog();
+        FilterDialog *dialog = office.openDialog();
         QApplication::setActiveWindow(dialog);
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QWidget *focus = QApplication::focusWidget();

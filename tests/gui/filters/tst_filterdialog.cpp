@@ -4,11 +4,11 @@
 // settings stored when the dialog closes.
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "gui/common/HistoryComboBox.h"
 #include "gui/common/TitleLabel.h"
+#include "gui/filters/FilterDialog.h"
 #include "gui/filters/FilterPickView.h"
-#include "gui/filters/TfrmFilter.h"
 #include "support/FixedWorld.h"
 #include "support/TempSettings.h"
 
@@ -32,7 +32,7 @@ struct Fixture {
     test::FixedWorld world{QDateTime(QDate(2024, 3, 13), QTime(10, 0)), QStringLiteral("AB")};
     TempSettings temp;
     FilterSettings settings;
-    std::unique_ptr<TfrmFilter> dialog;
+    std::unique_ptr<FilterDialog> dialog;
 
     Fixture()
     {
@@ -40,7 +40,7 @@ struct Fixture {
         settings.setUserEntries({"AB\tAnn Baker", "JD\tJohn Doe"});
         settings.priorityNames = QStringList{"1 - Urgent", "2 - High", "3 - Med", "4 - Low", "5 - None"};
         settings.load(temp.store());
-        dialog = std::make_unique<TfrmFilter>(settings, temp.store());
+        dialog = std::make_unique<FilterDialog>(settings, temp.store());
     }
     template<typename T>
     T *find(const char *name)
@@ -99,7 +99,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, box);
         Fixture f;
-        QSignalSpy changed(f.dialog.get(), &TfrmFilter::filterChanged);
+        QSignalSpy changed(f.dialog.get(), &FilterDialog::filterChanged);
         auto *title = f.find<TitleLabel>("lblTitle");
         QCOMPARE(title->text(), QStringLiteral("Filters : Off"));
         QCOMPARE(title->textColor(), QColor(Qt::blue));
@@ -146,7 +146,7 @@ private Q_SLOTS:
         f.find<QCheckBox>("cbPriority2")->setChecked(true);
         f.find<QCheckBox>("cbTuesday")->setChecked(true);
         f.find<QCheckBox>("cbDayOfWeek")->setChecked(true);
-        QSignalSpy cleared(f.dialog.get(), &TfrmFilter::cleared);
+        QSignalSpy cleared(f.dialog.get(), &FilterDialog::cleared);
         f.click("btClear");
         QCOMPARE(cleared.count(), 1);
         QVERIFY(!FilterIsActive(f.settings));
@@ -218,7 +218,7 @@ private Q_SLOTS:
         f.dialog->show();
         f.find<QCheckBox>("cbDone")->setChecked(true);
         f.find<QComboBox>("txtSubject")->setEditText(QStringLiteral("payroll"));
-        QSignalSpy ok(f.dialog.get(), &TfrmFilter::okPressed);
+        QSignalSpy ok(f.dialog.get(), &FilterDialog::okPressed);
         f.click("btOK");
         QCOMPARE(ok.count(), 1);
         QVERIFY(!f.dialog->isVisible());

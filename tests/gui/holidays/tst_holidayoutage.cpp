@@ -9,9 +9,9 @@
 #include "core/datastore/Table.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
+#include "gui/holidays/HolidayEditor.h"
 #include "gui/holidays/HolidayFields.h"
-#include "gui/holidays/TfrmEditHoliday.h"
-#include "gui/holidays/TfrmHoliday.h"
+#include "gui/holidays/HolidayList.h"
 #include "support/FixedWorld.h"
 #include "support/ModalScript.h"
 #include "support/PrivatePgServer.h"
@@ -42,7 +42,7 @@ void addHoliday(Store &store, const QString &recno, const QString &name, const Q
                      {"MonthDay", day.day()}});
 }
 
-QStringList names(TfrmHoliday &list)
+QStringList names(HolidayList &list)
 {
     QStringList shown;
     for (int r = 0; r < list.model()->rowCount(); ++r)
@@ -50,7 +50,7 @@ QStringList names(TfrmHoliday &list)
     return shown;
 }
 
-void pick(TfrmHoliday &list, const QString &name)
+void pick(HolidayList &list, const QString &name)
 {
     const int row = int(names(list).indexOf(name));
     QVERIFY2(row >= 0, qPrintable(name));
@@ -81,7 +81,7 @@ private Q_SLOTS:
         data.openAll();
         store->watcher()->start();
 
-        TfrmHoliday list(data);
+        HolidayList list(data);
         list.show();
         pick(list, QStringLiteral("Team day"));
         const QString notice = StoreReachability::noticeText();
@@ -91,7 +91,7 @@ private Q_SLOTS:
         // is back, Save stores it.
         bool editorChecked = false;
         test::ModalScript script({[&](QWidget *w) {
-            auto *editor = qobject_cast<TfrmEditHoliday *>(w);
+            auto *editor = qobject_cast<HolidayEditor *>(w);
             QVERIFY(editor);
             const auto close = qScopeGuard([editor] {
                 if (editor->isVisible())

@@ -10,21 +10,21 @@
 #include "core/holidays/IcsHolidays.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
+#include "gui/common/FilePick.h"
 #include "gui/common/MonthCalendar.h"
+#include "gui/common/ShowHolidaysDialog.h"
 #include "gui/common/TableFollower.h"
 #include "gui/common/TitleLabel.h"
-#include "gui/editing/FilePick.h"
-#include "gui/editing/TfrmPickDate.h"
+#include "gui/editing/DatePickerDialog.h"
+#include "gui/holidays/HolidayEditor.h"
 #include "gui/holidays/HolidayFields.h"
-#include "gui/holidays/TfrmEditHoliday.h"
-#include "gui/holidays/TfrmHoliday.h"
-#include "gui/holidays/TfrmHolidayWizard.h"
-#include "gui/holidays/TfrmImport.h"
-#include "gui/holidays/TfrmShowHolidays.h"
+#include "gui/holidays/HolidayImportDialog.h"
+#include "gui/holidays/HolidayList.h"
+#include "gui/holidays/HolidayWizard.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "support/FixedWorld.h"
 #include "support/ModalScript.h"
 #include "support/OfficeFixture.h"
@@ -102,7 +102,7 @@ QMap<QString, QVariant> recordOf(const Table &t, const QStringList &fields)
     return m;
 }
 
-QStringList names(const TfrmHoliday &list)
+QStringList names(const HolidayList &list)
 {
     QStringList shown;
     for (int r = 0; r < list.model()->rowCount(); ++r)
@@ -111,14 +111,14 @@ QStringList names(const TfrmHoliday &list)
 }
 
 // Picks the holiday in the grid, as a click does.
-void pick(TfrmHoliday &list, const QString &name)
+void pick(HolidayList &list, const QString &name)
 {
     const int row = int(names(list).indexOf(name));
     QVERIFY2(row >= 0, qPrintable(name));
     list.grid()->setCurrentIndex(list.model()->index(row, 0));
 }
 
-QString pickedName(const TfrmHoliday &list) { return list.grid()->currentIndex().siblingAtColumn(0).data().toString(); }
+QString pickedName(const HolidayList &list) { return list.grid()->currentIndex().siblingAtColumn(0).data().toString(); }
 
 // Whether a label shows its text as it is, not read as markup.
 bool showsAsTyped(const QLabel *label)
@@ -165,9 +165,9 @@ private Q_SLOTS:
         QFETCH(QString, error);
         Office o(QStringLiteral("sqlite"));
         o.addHoliday("H1", "Vacation", QDate(2026, 3, 2), QDate(2026, 3, 6));
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         list.table().edit();
-        TfrmEditHoliday editor(list.table(), o.data->tblUsers);
+        HolidayEditor editor(list.table(), o.data->tblUsers);
         editor.show();
         HolidayFields &f = *editor.fields();
         QVERIFY(f.oneTime->isChecked());
@@ -213,10 +213,10 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         Office o(engine);
         o.addHoliday("H1", "Team day", QDate(2026, 3, 2), QDate(2026, 3, 2), QStringLiteral("JD;MK;"));
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         list.table().edit();
         {
-            TfrmEditHoliday editor(list.table(), o.data->tblUsers);
+            HolidayEditor editor(list.table(), o.data->tblUsers);
             HolidayFields &f = *editor.fields();
             QVERIFY(f.onlyUsers->isChecked());
             QVERIFY(f.who->isEnabled());
@@ -250,9 +250,9 @@ private Q_SLOTS:
     {
         Office o(QStringLiteral("sqlite"));
         o.addHoliday("H1", "Team day", QDate(2026, 3, 2), QDate(2026, 3, 2));
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         list.table().edit();
-        TfrmEditHoliday editor(list.table(), o.data->tblUsers);
+        HolidayEditor editor(list.table(), o.data->tblUsers);
         editor.show();
         HolidayFields &f = *editor.fields();
         f.onlyUsers->setChecked(true);
@@ -274,11 +274,11 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         Office o(engine);
         o.addHoliday("H1", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10), QStringLiteral("JD;"));
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         // The editor opens on the copy; cancelled, the copy stays, picked.
         ModalScript script({rejectDialog});
         list.btCloneClick();
-        QCOMPARE(script.seen, QStringList{"dv::TfrmEditHoliday:Edit Holiday"});
+        QCOMPARE(script.seen, QStringList{"frmEditHoliday:Edit Holiday"});
         Table &t = list.table();
         QCOMPARE(t.recordCount(), 2);
         QCOMPARE(list.model()->rowCount(), 2);
@@ -318,13 +318,13 @@ private Q_SLOTS:
         Office o(QStringLiteral("sqlite"));
         o.addHoliday("H1", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10));
         o.addHoliday("H2", "New Year's Day", QDate(2026, 1, 1), QDate(2026, 1, 1));
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         list.show();
         pick(list, QStringLiteral("Inventory"));
         QString shownName;
         QDate shownStart;
         ModalScript script({[&](QWidget *w) {
-            auto *editor = qobject_cast<TfrmEditHoliday *>(w);
+            auto *editor = qobject_cast<HolidayEditor *>(w);
             QVERIFY(editor);
             HolidayFields &f = *editor->fields();
             shownName = f.name->text();
@@ -357,7 +357,7 @@ private Q_SLOTS:
     {
         Office o(QStringLiteral("sqlite"));
         o.addHoliday("H1", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10));
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         list.resize(900, 400);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -411,7 +411,7 @@ private Q_SLOTS:
         o.addHoliday("H1", "New Year's Day", QDate(2026, 1, 1), QDate(2026, 1, 1));
         o.addHoliday("H2", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10));
         Options::current().confirmDelete = false;
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         list.show();
         QCOMPARE(pickedName(list), QStringLiteral("New Year's Day"));
 
@@ -425,7 +425,7 @@ private Q_SLOTS:
         ModalScript script({[](QWidget *w) { w->findChild<QPushButton *>("btOK")->click(); }});
         list.findChild<QPushButton *>(button)->click();
         QVERIFY2(script.seen.isEmpty(), qPrintable(script.seen.join(", ")));
-        QCOMPARE(o.prompter.texts(), QStringList{TfrmHoliday::goneText()});
+        QCOMPARE(o.prompter.texts(), QStringList{HolidayList::goneText()});
         QCOMPARE(names(list), QStringList{"New Year's Day"});
         QCOMPARE(list.table().state(), Table::State::Browse);
         Table t(o.ts.store(), QStringLiteral("taskhol"));
@@ -446,7 +446,7 @@ private Q_SLOTS:
         o.addHoliday("H1", "New Year's Day", QDate(2026, 1, 1), QDate(2026, 1, 1));
         o.addHoliday("H2", "Inventory", QDate(2026, 7, 6), QDate(2026, 7, 10));
         o.ts.store().watcher()->start();
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         list.show();
         pick(list, QStringLiteral("Inventory"));
 
@@ -485,7 +485,7 @@ private Q_SLOTS:
             waited = true;
         }});
         list.findChild<QPushButton *>("btEdit")->click();
-        QCOMPARE(script.seen, QStringList{"dv::TfrmEditHoliday:Edit Holiday"});
+        QCOMPARE(script.seen, QStringList{"frmEditHoliday:Edit Holiday"});
         QVERIFY(waited);
         QTRY_COMPARE_WITH_TIMEOUT(names(list), (QStringList{"Bridge day", "Inventory", "Harvest"}), 15000);
         QTRY_VERIFY(!list.follower()->pending());
@@ -504,12 +504,12 @@ private Q_SLOTS:
         Office o(engine);
         o.addHoliday("H1", "Team day", QDate(2026, 3, 2), QDate(2026, 3, 2));
         o.addHoliday("H1", "Fair", QDate(2026, 7, 6), QDate(2026, 7, 6));
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         list.show();
         pick(list, QStringLiteral("Team day"));
         bool checked = false;
         ModalScript script({[&](QWidget *w) {
-            auto *editor = qobject_cast<TfrmEditHoliday *>(w);
+            auto *editor = qobject_cast<HolidayEditor *>(w);
             QVERIFY(editor);
             const auto close = qScopeGuard([editor] {
                 if (editor->isVisible())
@@ -561,7 +561,7 @@ private Q_SLOTS:
         for (QMenu *m : office.window().findChildren<QMenu *>())
             connect(m, &QMenu::aboutToShow, this, [&mainCommands, m] { mainCommands << m->objectName(); });
 
-        TfrmHoliday list(office.data(), &office.window());
+        HolidayList list(office.data(), &office.window());
         list.show();
         QApplication::setActiveWindow(&list);
         QVERIFY(QTest::qWaitForWindowActive(&list));
@@ -580,10 +580,10 @@ private Q_SLOTS:
 
         // Alt+E, Alt+A, Alt+P and Alt+I open the list's dialogs.
         const QList<QPair<Qt::Key, QString>> opened = {
-            {Qt::Key_E, "dv::TfrmEditHoliday:Edit Holiday"},
-            {Qt::Key_A, "dv::TfrmHolidayWizard:Add a new Holiday Wizard"},
+            {Qt::Key_E, "frmEditHoliday:Edit Holiday"},
+            {Qt::Key_A, "frmHolWiz:Add a new Holiday Wizard"},
             {Qt::Key_P, "QPrintPreviewDialog:"},
-            {Qt::Key_I, "dv::TfrmImport:Import International Holidays"},
+            {Qt::Key_I, "frmImport:Import International Holidays"},
         };
         for (const auto &[key, seen] : opened) {
             ModalScript script({rejectDialog});
@@ -599,7 +599,7 @@ private Q_SLOTS:
         {
             ModalScript script({rejectDialog});
             QTest::keyClick(list.grid(), Qt::Key_C, Qt::AltModifier);
-            QTRY_COMPARE(script.seen, QStringList{"dv::TfrmEditHoliday:Edit Holiday"});
+            QTRY_COMPARE(script.seen, QStringList{"frmEditHoliday:Edit Holiday"});
             QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
             QApplication::setActiveWindow(&list);
             QVERIFY(QTest::qWaitForWindowActive(&list));
@@ -632,7 +632,7 @@ private Q_SLOTS:
 
         // The wizard's last page.
         {
-            TfrmHolidayWizard w(o.data->store(), o.data->tblUsers);
+            HolidayWizard w(o.data->store(), o.data->tblUsers);
             w.show();
             w.btNextClick();
             w.fields()->name->setText(name);
@@ -641,7 +641,7 @@ private Q_SLOTS:
             w.fields()->who->setText(name + QStringLiteral(";"));
             for (int i = 0; i < 3; ++i)
                 w.btNextClick();
-            QCOMPARE(w.page(), int(TfrmHolidayWizard::Finish));
+            QCOMPARE(w.page(), int(HolidayWizard::Finish));
             auto *summary = w.findChild<QLabel *>("lblSummary");
             QCOMPARE(summary->text(), w.summaryText());
             QVERIFY(summary->text().startsWith(QLatin1Char('"') + name + QStringLiteral("\" for user(s) \"") + name));
@@ -651,7 +651,7 @@ private Q_SLOTS:
         }
 
         // The list, its delete question and the editor.
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         list.show();
         QCOMPARE(names(list), QStringList{name});
         QCOMPARE(list.model()->index(0, 3).data().toString(), name + QStringLiteral(";"));
@@ -661,7 +661,7 @@ private Q_SLOTS:
         QCOMPARE(o.prompter.texts(Prompter::Kind::Question),
                  QStringList{QStringLiteral("Really delete \"") + name + QStringLiteral("\"?")});
         ModalScript script({[&](QWidget *w) {
-            auto *editor = qobject_cast<TfrmEditHoliday *>(w);
+            auto *editor = qobject_cast<HolidayEditor *>(w);
             QCOMPARE(editor->fields()->name->text(), name);
             QCOMPARE(editor->fields()->who->text(), name + QStringLiteral(";"));
             editor->reject();
@@ -674,7 +674,7 @@ private Q_SLOTS:
         // Show Holidays (for a user named in the Who list).
         Session::current().currentUserId = name;
         {
-            TfrmShowHolidays dialog(o.ts.store(), kToday);
+            ShowHolidaysDialog dialog(o.ts.store(), kToday);
             QCOMPARE(dialog.grid()->rowCount(), 1);
             QCOMPARE(dialog.grid()->item(0, 0)->text(), name);
             for (const QLabel *label : dialog.findChildren<QLabel *>())
@@ -692,7 +692,7 @@ private Q_SLOTS:
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         const IcsHolidayFile file = ReadIcsHolidays(buffer);
         QCOMPARE(file.holidays.size(), 1);
-        TfrmIcsPreview preview(QStringLiteral("holidays.ics"), file);
+        IcsPreviewDialog preview(QStringLiteral("holidays.ics"), file);
         QCOMPARE(preview.list()->topLevelItem(0)->text(1), name);
         auto *skipped = preview.findChild<QLabel *>("lblSkipped");
         QVERIFY(skipped);
@@ -703,9 +703,9 @@ private Q_SLOTS:
     void wizardPages()
     {
         Office o(QStringLiteral("sqlite"));
-        TfrmHolidayWizard w(o.data->store(), o.data->tblUsers);
+        HolidayWizard w(o.data->store(), o.data->tblUsers);
         w.show();
-        using P = TfrmHolidayWizard;
+        using P = HolidayWizard;
         QCOMPARE(w.page(), int(P::Intro));
         QVERIFY(!w.findChild<QPushButton *>("btPrev")->isEnabled());
         w.btNextClick();
@@ -756,13 +756,13 @@ private Q_SLOTS:
     void wizardEndFollowsStart()
     {
         Office o(QStringLiteral("sqlite"));
-        TfrmHolidayWizard w(o.data->store(), o.data->tblUsers);
+        HolidayWizard w(o.data->store(), o.data->tblUsers);
         w.show();
         HolidayFields &f = *w.fields();
         f.name->setText(QStringLiteral("Inventory"));
         for (int i = 0; i < 4; ++i)
             w.btNextClick();
-        QCOMPARE(w.page(), int(TfrmHolidayWizard::Dates));
+        QCOMPARE(w.page(), int(HolidayWizard::Dates));
         QCOMPARE(f.start->date(), kToday);
         QCOMPARE(f.end->date(), kToday);
 
@@ -790,7 +790,7 @@ private Q_SLOTS:
         QCOMPARE(f.start->date(), QDate(2026, 12, 2));
         QCOMPARE(f.end->date(), QDate(2026, 12, 4));
         w.btNextClick();
-        QCOMPARE(w.page(), int(TfrmHolidayWizard::Finish));
+        QCOMPARE(w.page(), int(HolidayWizard::Finish));
         QVERIFY(o.prompter.texts().isEmpty());
         w.btAddClick();
         Table t(o.ts.store(), QStringLiteral("taskhol"));
@@ -806,7 +806,7 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         Office o(engine);
         {
-            TfrmHolidayWizard w(o.data->store(), o.data->tblUsers);
+            HolidayWizard w(o.data->store(), o.data->tblUsers);
             w.show();
             HolidayFields &f = *w.fields();
             QCOMPARE(f.month->currentIndex(), 0);
@@ -816,11 +816,11 @@ private Q_SLOTS:
             f.annual->setChecked(true);
             for (int i = 0; i < 4; ++i)
                 w.btNextClick();
-            QCOMPARE(w.page(), int(TfrmHolidayWizard::Day));
+            QCOMPARE(w.page(), int(HolidayWizard::Day));
             f.month->setCurrentIndex(11);
             f.day->setCurrentIndex(24);
             w.btNextClick();
-            QCOMPARE(w.page(), int(TfrmHolidayWizard::Until));
+            QCOMPARE(w.page(), int(HolidayWizard::Until));
             w.btNextClick();
             QCOMPARE(w.summaryText(),
                      QStringLiteral("\"Christmas\" for everyone repeating annually on December 25 perpetually"));
@@ -847,7 +847,7 @@ private Q_SLOTS:
         // Cancel before the last page discards without a question.
         o.prompter.clear();
         {
-            TfrmHolidayWizard w(o.data->store(), o.data->tblUsers);
+            HolidayWizard w(o.data->store(), o.data->tblUsers);
             w.fields()->name->setText(QStringLiteral("Never"));
             w.btCancelClick();
         }
@@ -862,7 +862,7 @@ private Q_SLOTS:
         o.addHoliday("H1", "Founders Day", QDate(2026, 4, 3), QDate(2026, 4, 3));
         o.addHoliday("H2", "Trip", QDate(2026, 4, 1), QDate(2026, 4, 5), QStringLiteral("ABC;"));
         o.addHoliday("H3", "Other trip", QDate(2026, 4, 1), QDate(2026, 4, 5), QStringLiteral("JD;"));
-        TfrmShowHolidays dialog(o.ts.store(), QDate(2026, 4, 3));
+        ShowHolidaysDialog dialog(o.ts.store(), QDate(2026, 4, 3));
         QCOMPARE(dialog.title()->text(),
                  QStringLiteral("2 holiday's on ") + DisplayFormats::dateText(QDate(2026, 4, 3)));
         QCOMPARE(dialog.grid()->rowCount(), 2);
@@ -877,9 +877,9 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
         Office o(engine);
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         {
-            TfrmImport dialog(list.table());
+            HolidayImportDialog dialog(list.table());
             QCOMPARE(dialog.countries()->count(), 23);
             QCOMPARE(dialog.countries()->currentItem()->text(), QStringLiteral("Australia"));
             QCOMPARE(dialog.holidays()->item(0)->text(), QStringLiteral("Jan 1st\tNew Year's Day"));
@@ -966,11 +966,11 @@ private Q_SLOTS:
         f.write(content);
         f.close();
         setFilePickHandler([&](const FilePickRequest &) { return path; });
-        TfrmHoliday list(*o.data);
+        HolidayList list(*o.data);
         {
-            TfrmImport dialog(list.table());
+            HolidayImportDialog dialog(list.table());
             ModalScript script({[](QWidget *w) {
-                auto *preview = qobject_cast<TfrmIcsPreview *>(w);
+                auto *preview = qobject_cast<IcsPreviewDialog *>(w);
                 QVERIFY(preview);
                 QCOMPARE(preview->list()->topLevelItem(1)->text(0),
                          QStringLiteral("On ") + ShortDateText(QDate(2026, 4, 6)) + QStringLiteral(" (1 day only)"));
@@ -1003,12 +1003,12 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("1 holiday's on ") + DisplayFormats::dateText(kToday));
         office.trigger(QStringLiteral("Holidays1"));
         title.clear();
-        TfrmPickDate picker;
+        DatePickerDialog picker;
         picker.setDate(kToday);
         picker.findChild<QPushButton *>("sbHoliday")->click();
         QCOMPARE(title, QStringLiteral("1 holiday's on ") + DisplayFormats::dateText(kToday));
-        QCOMPARE(script.seen, QStringList({"dv::TfrmShowHolidays:Show Holidays", "dv::TfrmHoliday:Holidays",
-                                           "dv::TfrmShowHolidays:Show Holidays"}));
+        QCOMPARE(script.seen, QStringList({"frmShowHolidays:Show Holidays", "frmHoliday:Holidays",
+                                           "frmShowHolidays:Show Holidays"}));
         QVERIFY(prompter.texts().isEmpty());
     }
 
@@ -1027,7 +1027,7 @@ private Q_SLOTS:
         };
         QVERIFY(colourOf(day) != QColor(255, 255, 0));
         ModalScript script({[day](QWidget *w) {
-            auto *list = qobject_cast<TfrmHoliday *>(w);
+            auto *list = qobject_cast<HolidayList *>(w);
             QVERIFY(list);
             Table &t = list->table();
             t.append();
@@ -1041,7 +1041,7 @@ private Q_SLOTS:
             list->findChild<QPushButton *>("btClose")->click();
         }});
         office.trigger(QStringLiteral("Holidays1"));
-        QCOMPARE(script.seen, QStringList{"dv::TfrmHoliday:Holidays"});
+        QCOMPARE(script.seen, QStringList{"frmHoliday:Holidays"});
         QCOMPARE(colourOf(day), QColor(255, 255, 0));
     }
 };

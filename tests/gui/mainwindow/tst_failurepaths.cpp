@@ -13,8 +13,8 @@
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/GridCommands.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/StatusNotices.h"
-#include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/OfficeFixture.h"
 
@@ -128,7 +128,7 @@ private Q_SLOTS:
         const QString keptTodo = office.addTodo("Kept to-do");
         office.show();
         int editorCalls = 0;
-        TfrmMain::Hooks hooks = office.window().hooks();
+        MainWindow::Hooks hooks = office.window().hooks();
         hooks.editTask = hooks.editTodo = [&](QWidget *, bool) {
             ++editorCalls;
             return false;
@@ -257,7 +257,7 @@ private Q_SLOTS:
         const QString task = office.addTask(kToday, QTime(9, 0), "Audit");
         office.show();
         int editorCalls = 0;
-        TfrmMain::Hooks hooks = office.window().hooks();
+        MainWindow::Hooks hooks = office.window().hooks();
         hooks.editTask = [&](QWidget *, bool) {
             ++editorCalls;
             return false;
@@ -376,8 +376,8 @@ private Q_SLOTS:
         const QString task = office.addTask(day, QTime(9, 0), "Audit");
         office.addTask(day, QTime(15, 0), "Review");
         office.show();
-        TfrmMain &w = office.window();
-        TfrmMain::Hooks hooks = w.hooks();
+        MainWindow &w = office.window();
+        MainWindow::Hooks hooks = w.hooks();
         hooks.editTask = [&](QWidget *, bool complete) {
             Table &t = office.data().tblEvents;
             if (complete)

@@ -1,8 +1,8 @@
 // The main window's size on a large screen: the first start uses the screen,
 // later starts restore what was stored, and the to-do toolbar shows every
 // button at the size the window opens with.
-#include "core/startup/SettingsStore.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "core/settings/SettingsStore.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/OfficeFixture.h"
 
@@ -24,7 +24,7 @@ const QDate kToday(2026, 3, 11);
 
 // Every button of the to-do toolbar lies inside the part of the toolbar the
 // panel shows.
-void verifyAllTodoButtonsShown(TfrmMain &window)
+void verifyAllTodoButtonsShown(MainWindow &window)
 {
     auto *bar = window.findChild<QToolBar *>("ToolBar3");
     QVERIFY(bar);
@@ -53,7 +53,7 @@ private Q_SLOTS:
     {
         OfficeFixture office(kToday);
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         const QRect available = w.screen()->availableGeometry();
         QCOMPARE(available.size(), QSize(1920, 1080));
         QVERIFY2(qAbs(w.width() - 1280) <= 2, qPrintable(QString::number(w.width())));
@@ -67,7 +67,7 @@ private Q_SLOTS:
     {
         OfficeFixture office(kToday);
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         auto *split2 = w.findChild<QSplitter *>("split2");
         const int total = split2->height();
         split2->setSizes({total - 60, 60});
@@ -89,7 +89,7 @@ private Q_SLOTS:
         office.window().resize(900, 640);
         office.window().close();
         // The next start in the same settings.
-        TfrmMain again;
+        MainWindow again;
         QCOMPARE(again.width(), 900);
         QCOMPARE(again.height(), 640);
     }

@@ -9,7 +9,7 @@
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/DayPanel.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/startup/AppContext.h"
 #include "support/FixedWorld.h"
 #include "support/TempSettings.h"
@@ -69,7 +69,7 @@ private Q_SLOTS:
             AppContext context;
             context.store = &ts.store();
             context.dataModule = &dm;
-            TfrmMain w(context);
+            MainWindow w(context);
             const qint64 before = ts.store().rowsRead();
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));

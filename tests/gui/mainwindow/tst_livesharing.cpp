@@ -7,7 +7,7 @@
 #include "gui/common/TitleLabel.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/LiveRefresh.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/OfficeFixture.h"
 

@@ -1,10 +1,10 @@
+#include "core/calendar/GridColumns.h"
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/datastore/Table.h"
-#include "core/mainwindow/GridColumns.h"
 #include "core/options/Options.h"
-#include "core/startup/DisplayFormats.h"
-#include "core/startup/SettingsStore.h"
+#include "core/settings/DisplayFormats.h"
+#include "core/settings/SettingsStore.h"
 #include "gui/common/Contrast.h"
 #include "gui/common/HelpWindow.h"
 #include "gui/common/MonthCalendar.h"
@@ -15,12 +15,12 @@
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
 #include "gui/mainwindow/DayPreview.h"
+#include "gui/mainwindow/GridColumnsDialog.h"
 #include "gui/mainwindow/GridCommands.h"
 #include "gui/mainwindow/MainMenus.h"
 #include "gui/mainwindow/MainToolbar.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/StatusNotices.h"
-#include "gui/mainwindow/TfrmAddColumns.h"
-#include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TimerPool.h"
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/startup/AppContext.h"
@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         OfficeFixture office(d(2001, 3, 14));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         // The stored default, or less where this small screen leaves the
         // to-do section too short for its buttons.
         QVERIFY(sizeOf(w.split2()) <= 307 && sizeOf(w.split2()) > 250);
@@ -136,7 +136,7 @@ private Q_SLOTS:
     {
         OfficeFixture office(d(2001, 3, 14));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         office.trigger(QStringLiteral("Maximizecalendars1"));
         QCOMPARE(w.split2()->sizes().value(1), 0);
         office.trigger(QStringLiteral("Maximizetodos1"));
@@ -159,7 +159,7 @@ private Q_SLOTS:
         AppContext context;
         int closed = 0;
         context.closeSplash = [&closed] { ++closed; };
-        TfrmMain w(context);
+        MainWindow w(context);
         QVERIFY(!context.closeSplash); // taken over by the window
         QVERIFY(w.splashTrigger());
         QVERIFY(w.timers()->isActive(w.splashTrigger()));
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(!w.timers()->isActive(w.splashTrigger()));
 
         AppContext none;
-        TfrmMain plain(none);
+        MainWindow plain(none);
         QVERIFY(!plain.splashTrigger());
 
         // Shown, the window closes the splash at once (it must not stay on
@@ -176,7 +176,7 @@ private Q_SLOTS:
         AppContext shown;
         int closedOnShow = 0;
         shown.closeSplash = [&closedOnShow] { ++closedOnShow; };
-        TfrmMain early(shown);
+        MainWindow early(shown);
         early.show();
         QTRY_COMPARE_WITH_TIMEOUT(closedOnShow, 1, 1000); // well before the fallback
         QVERIFY(!early.timers()->isActive(early.splashTrigger()));
@@ -196,10 +196,10 @@ private Q_SLOTS:
     void clockTicksOnTheMinute()
     {
         QFETCH(QTime, now);
-        QTEST(TfrmMain::msecsToNextMinute(now), "wait");
+        QTEST(MainWindow::msecsToNextMinute(now), "wait");
         OfficeFixture office(d(2001, 3, 14), QTime(9, 30, 45));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         QCOMPARE(w.timers()->interval(w.clockTrigger()), 15050);
     }
 
@@ -252,7 +252,7 @@ private Q_SLOTS:
         OfficeFixture office(d(2001, 1, 31));
         office.addTask(d(2001, 1, 31), QTime(9, 0), QStringLiteral("Month end"));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         MonthCalendar *cal = w.CurrentCalendar();
         const QPoint cell = cal->cellRect(cal->positionOfFirst() + 30).center();
 
@@ -368,9 +368,9 @@ private Q_SLOTS:
         OfficeFixture office(d(2001, 3, 14));
         office.addHoliday(QStringLiteral("Spring day"), d(2001, 3, 22));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         QList<QDate> shown;
-        TfrmMain::Hooks hooks = w.hooks();
+        MainWindow::Hooks hooks = w.hooks();
         hooks.showHolidays = [&](const QDate &date) { shown << date; };
         w.setHooks(hooks);
         MonthCalendar *cal2 = w.calendars()->calendar(1);
@@ -489,9 +489,9 @@ private Q_SLOTS:
     {
         OfficeFixture office(d(2001, 3, 14));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         QList<bool> taskCalls, todoCalls;
-        TfrmMain::Hooks hooks;
+        MainWindow::Hooks hooks;
         // Stand-ins for the editors: they save what a user would type.
         hooks.editTask = [&](QWidget *, bool complete) {
             taskCalls << complete;
@@ -567,8 +567,8 @@ private Q_SLOTS:
     {
         QStringList columns = designDayColumns();
         int applied = 0;
-        TfrmAddColumns add(TfrmAddColumns::Mode::Add, {QStringLiteral("Duration"), QStringLiteral("Attachment")},
-                           &columns, [&] { ++applied; });
+        GridColumnsDialog add(GridColumnsDialog::Mode::Add, {QStringLiteral("Duration"), QStringLiteral("Attachment")},
+                              &columns, [&] { ++applied; });
         QCOMPARE(add.windowTitle(), QStringLiteral("Add new columns"));
         QCOMPARE(add.findChild<QPushButton *>(QStringLiteral("btOK"))->text(), QStringLiteral("Add"));
         add.btOKClick(); // nothing selected
@@ -579,9 +579,9 @@ private Q_SLOTS:
         QCOMPARE(add.list()->count(), 1);
         QCOMPARE(applied, 1);
 
-        TfrmAddColumns del(TfrmAddColumns::Mode::Delete,
-                           {"Time", "Who", "Priority", "Category", "Subject", "Attachment"}, &columns,
-                           [&] { ++applied; });
+        GridColumnsDialog del(GridColumnsDialog::Mode::Delete,
+                              {"Time", "Who", "Priority", "Category", "Subject", "Attachment"}, &columns,
+                              [&] { ++applied; });
         QCOMPARE(del.windowTitle(), QStringLiteral("Delete existing columns"));
         QCOMPARE(del.findChild<QPushButton *>(QStringLiteral("btOK"))->text(), QStringLiteral("Delete"));
         del.list()->setCurrentRow(1);
@@ -616,7 +616,7 @@ private Q_SLOTS:
         OfficeFixture office(d(2001, 3, 14));
         office.addTask(d(2001, 3, 14), QTime(9, 0), QStringLiteral("Movable"));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         MonthCalendar *cal3 = w.calendars()->calendar(2); // April
         const int pos = cal3->positionOfFirst() + 9;      // 10 April
         ScriptedPrompter prompter;
@@ -646,7 +646,7 @@ private Q_SLOTS:
         office.addTask(d(2001, 3, 14), QTime(9, 0), QStringLiteral("First"));
         office.addTask(d(2001, 3, 14), QTime(10, 0), QStringLiteral("Second"));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         RecordGridView &grid = office.dayGrid();
         grid.setFocus();
         QTest::keyClick(&grid, Qt::Key_Right);
@@ -679,7 +679,7 @@ private Q_SLOTS:
     {
         OfficeFixture office(d(2001, 3, 14));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         ScriptedPrompter prompter;
         office.trigger(QStringLiteral("Recovermemorizedscreensizepositions1"));
         QCOMPARE(prompter.texts(Prompter::Kind::Error),
@@ -800,7 +800,7 @@ private Q_SLOTS:
     {
         OfficeFixture office(d(2001, 3, 14));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         const QList<QMenu *> menus = w.findChildren<QMenu *>();
         QVERIFY(menus.size() >= 12);
         for (QMenu *menu : menus) {
@@ -870,7 +870,7 @@ private Q_SLOTS:
     {
         OfficeFixture office(d(2001, 3, 14));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         w.dayPanel()->grid()->setFocus();
         QStringList order;
         for (int i = 0; i < 30; ++i) {
@@ -939,7 +939,7 @@ private Q_SLOTS:
         }
         // Show Holidays from the menu opens the day's holidays.
         QList<QDate> shown;
-        TfrmMain::Hooks hooks = office.window().hooks();
+        MainWindow::Hooks hooks = office.window().hooks();
         hooks.showHolidays = [&](const QDate &date) { shown << date; };
         office.window().setHooks(hooks);
         office.window().calendars()->setCurrentDate(busy);
@@ -975,7 +975,7 @@ private Q_SLOTS:
         office.addTask(d(2001, 3, 14), QTime(9, 0), QStringLiteral("Today's"));
         office.addTask(d(2001, 3, 14), QTime(10, 0), QStringLiteral("Later"));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         MonthCalendar *cal2 = w.calendars()->calendar(1);
         const QImage img = cal2->grab().toImage();
         const QRect sel = cal2->cellRect(cal2->positionOfFirst() + 13);
@@ -1009,7 +1009,7 @@ private Q_SLOTS:
     {
         OfficeFixture office(d(2001, 3, 14));
         office.show();
-        TfrmMain &w = office.window();
+        MainWindow &w = office.window();
         QSet<QString> opened;
         QStringList unlabelled;
         // Looks at the menu that opened (also from inside a menu's own loop)

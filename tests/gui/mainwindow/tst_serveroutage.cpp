@@ -13,14 +13,14 @@
 #include "core/records/Tables.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
-#include "gui/editing/TfrmEditTask.h"
+#include "gui/editing/TaskEditor.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/StatusNotices.h"
-#include "gui/mainwindow/TfrmMain.h"
 #include "gui/mainwindow/TodoPanel.h"
-#include "gui/search/TfrmBrowse.h"
-#include "gui/search/TfrmSearch.h"
+#include "gui/search/BrowseWindow.h"
+#include "gui/search/SearchWindow.h"
 #include "support/FixedWorld.h"
 #include "support/PrivatePgServer.h"
 #include "support/TempSettings.h"
@@ -57,11 +57,11 @@ public:
         m_data = std::make_unique<DataModule>(*m_store);
         InstallFilter(*m_data, &m_filter);
         m_data->openAll();
-        m_window = std::make_unique<TfrmMain>();
+        m_window = std::make_unique<MainWindow>();
         m_window->setDataFolder(m_folder.path());
         m_window->attachData(m_data.get());
         // No editor opens in these tests.
-        TfrmMain::Hooks hooks = m_window->hooks();
+        MainWindow::Hooks hooks = m_window->hooks();
         hooks.editTask = hooks.editTodo = [](QWidget *, bool) { return false; };
         m_window->setHooks(hooks);
     }
@@ -78,7 +78,7 @@ public:
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
-    TfrmMain &window() { return *m_window; }
+    MainWindow &window() { return *m_window; }
     Store &store() { return *m_store; }
     QStringList daySubjects()
     {
@@ -98,7 +98,7 @@ private:
     std::unique_ptr<Store> m_store;
     FilterSettings m_filter;
     std::unique_ptr<DataModule> m_data;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void addTask(Store &store, const QString &recno, const QString &subject)
@@ -261,12 +261,12 @@ private Q_SLOTS:
         Desk desk(std::move(store));
         desk.show();
         desk.window().findChild<QAction *>(QStringLiteral("Searchdailytasks1"))->trigger();
-        TfrmSearch *search = desk.window().findChild<TfrmSearch *>();
+        SearchWindow *search = desk.window().findChild<SearchWindow *>();
         QVERIFY(search && search->isVisible());
 
         m_server->stop();
         ScriptedPrompter prompter;
-        search->showIn(TfrmSearch::Mode::DailyTasks);
+        search->showIn(SearchWindow::Mode::DailyTasks);
         search->findChild<QComboBox *>(QStringLiteral("txtSearch"))->setCurrentText(QStringLiteral("lunch"));
         search->findChild<QPushButton *>(QStringLiteral("btNext"))->click();
         QCOMPARE(search->statusText(), StoreReachability::noticeText());
@@ -281,7 +281,7 @@ private Q_SLOTS:
         // lists the tasks again once the server is back.
         bool ran = false;
         QTimer::singleShot(0, this, [&] {
-            auto *b = qobject_cast<TfrmBrowse *>(QApplication::activeModalWidget());
+            auto *b = qobject_cast<BrowseWindow *>(QApplication::activeModalWidget());
             QVERIFY(b);
             const auto close = qScopeGuard([b] { b->reject(); });
             QTRY_COMPARE(b->titleText(), QStringLiteral("Tasks - 1 total"));
@@ -313,7 +313,7 @@ private Q_SLOTS:
         DataModule &data = *desk.window().data();
         QVERIFY(data.tblEvents.gotoKey({QStringLiteral("task1")}));
         data.tblEvents.edit();
-        TfrmEditTask editor(data, &desk.window());
+        TaskEditor editor(data, &desk.window());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         editor.edSubject->setText(QStringLiteral("Typed during the outage"));

@@ -7,12 +7,12 @@
 #include "core/common/Prompter.h"
 #include "core/messaging/Broadcasts.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 #include "gui/common/TitleLabel.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/messaging/BroadcastDialog.h"
+#include "gui/messaging/BroadcastPopup.h"
 #include "gui/messaging/MessagingCommands.h"
-#include "gui/messaging/TfrmBroadCast.h"
-#include "gui/messaging/TfrmBroadCastReceive.h"
 #include "support/DialogKeys.h"
 #include "support/FixedWorld.h"
 #include "support/ModalScript.h"
@@ -97,7 +97,7 @@ private Q_SLOTS:
         test::insertRows(
             ts.store(), TableNames::Users,
             {{{U::Who, "ANN"}, {U::IsOn, true}, {U::Message, "<p>Last one</p>"}}, {{U::Who, "BOB"}, {U::IsOn, true}}});
-        TfrmBroadCast dialog(ts.store(), "ANN");
+        BroadcastDialog dialog(ts.store(), "ANN");
         test::showActiveWindow(&dialog);
         QCOMPARE(test::tabOrder(dialog.findChild<QWidget *>("btTo"), 9),
                  (QStringList{"btTo", "edTo", "reMessage", "edSound", "btFindSound", "btTestSound", "btSend", "btClose",
@@ -124,7 +124,7 @@ private Q_SLOTS:
                           {{U::Who, "BOB"}, {U::IsOn, true}},
                           {{U::Who, "CAL"}, {U::IsOn, false}}});
         ScriptedPrompter prompter;
-        TfrmBroadCast dialog(ts.store(), "ANN");
+        BroadcastDialog dialog(ts.store(), "ANN");
         QCOMPARE(dialog.windowTitle(), QString("Broadcast a message to other Dayvault Pro users"));
         QCOMPARE(dialog.title()->text(), QString("Broadcast a message to other active users"));
         QCOMPARE(dialog.editor()->toPlainText(), QString("Last one"));
@@ -140,7 +140,7 @@ private Q_SLOTS:
         }});
         dialog.btSendClick();
         QCOMPARE(prompter.texts(), QStringList{"No users were selected.  Click on the To button to select users."});
-        QCOMPARE(script.seen, QStringList{"dv::TfrmWho:Send a broadcast message"});
+        QCOMPARE(script.seen, QStringList{"frmWho:Send a broadcast message"});
         QCOMPARE(offered.filter("ANN"), QStringList());
 
         prompter.clear();
@@ -173,7 +173,7 @@ private Q_SLOTS:
                           {{U::Who, "BOB"}, {U::IsOn, true}},
                           {{U::Who, "CAL"}, {U::IsOn, true}}});
         ScriptedPrompter prompter;
-        TfrmBroadCast dialog(ts.store(), "ANN");
+        BroadcastDialog dialog(ts.store(), "ANN");
         dialog.show();
         ModalScript script({[](QWidget *who) {
             click(who, "btAll");
@@ -203,7 +203,7 @@ private Q_SLOTS:
         r.sentAt = QTime(10, 25);
         r.text = "<p><b>Hello</b> <img src=\"" + QUrl::fromLocalFile(local).toString() +
                  "\"><img src=\"http://example.invalid/track.png\"></p>";
-        TfrmBroadCastReceive dialog(r, true);
+        BroadcastPopup dialog(r, true);
         QCOMPARE(dialog.windowTitle(), QString("Receive new broadcast message"));
         QCOMPARE(dialog.upperTitle(), QString("You have a message from ANN"));
         QCOMPARE(dialog.lowerTitle(), QString("It is now 10:30  Sent at : 10:25"));
@@ -240,7 +240,7 @@ private Q_SLOTS:
             click(driver, "btClose");
         }});
         office.trigger("menDayvaultEmail");
-        QCOMPARE(script.seen, QStringList{"dv::TfrmMsgDriver:Dayvault Pro Mail"});
+        QCOMPARE(script.seen, QStringList{"frmMsgDriver:Dayvault Pro Mail"});
         QCOMPARE(text, QString("ABC, you have 1 pending messages"));
         QVERIFY(QFile::exists(QDir(office.dataFolder()).filePath("users.alx")));
     }
@@ -280,8 +280,8 @@ private Q_SLOTS:
         QTimer::singleShot(0, [&] { office.trigger("BroadcastMessage1"); });
         QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 2, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!draftAfter.isEmpty(), 5000);
-        QCOMPARE(script.seen, (QStringList{"dv::TfrmBroadCast:Broadcast a message to other Dayvault Pro users",
-                                           "dv::TfrmBroadCastReceive:Receive new broadcast message"}));
+        QCOMPARE(script.seen, (QStringList{"frmBroadCast:Broadcast a message to other Dayvault Pro users",
+                                           "frmBroadCastReceive:Receive new broadcast message"}));
         QCOMPARE(received, QString("Meeting moved"));
         QCOMPARE(draftAfter, QString("My draft"));
         QCOMPARE(waitingFrom(office.store(), "ABC"), QString());
@@ -296,7 +296,7 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         HeldOffice office(engine);
         ScriptedPrompter prompter;
-        TfrmBroadCast dialog(office.ts.store(), "ANN");
+        BroadcastDialog dialog(office.ts.store(), "ANN");
         dialog.show();
         dialog.setTo("BOB;CAL;");
         dialog.editor()->setPlainText("Lunch is ready");
@@ -321,7 +321,7 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         HeldOffice office(engine);
         ScriptedPrompter prompter;
-        TfrmBroadCast dialog(office.ts.store(), "ANN");
+        BroadcastDialog dialog(office.ts.store(), "ANN");
         dialog.show();
         dialog.setTo("BOB;CAL;");
         dialog.editor()->setPlainText("Lunch is ready");
@@ -381,7 +381,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, &inUse, [&] { inUse.exec(); });
         QTRY_VERIFY_WITH_TIMEOUT(activeAfter || polls >= 100, 15000);
         QCOMPARE(script.seen,
-                 (QStringList{"QDialog:Dialog in use", "dv::TfrmBroadCastReceive:Receive new broadcast message"}));
+                 (QStringList{"QDialog:Dialog in use", "frmBroadCastReceive:Receive new broadcast message"}));
         QCOMPARE(popupParent, &inUse);
         QCOMPARE(activeAfter, &inUse);
         QCOMPARE(waitingFrom(office.store(), "ABC"), QString());

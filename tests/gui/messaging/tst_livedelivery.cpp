@@ -3,7 +3,7 @@
 // waiting for the 30-second check: on SQLite and on PostgreSQL.
 #include "core/datastore/AliasConfig.h"
 #include "core/records/Tables.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/messaging/MessagingCommands.h"
 #include "support/OfficeFixture.h"
 #include "support/TestRows.h"

@@ -3,18 +3,18 @@
 // every window, with the main window open on a day with a task (where Enter
 // edits the task, Delete deletes it and Alt+F, Alt+N, ... open its menus).
 #include "core/common/Prompter.h"
-#include "core/messaging/TdmMsg.h"
+#include "core/messaging/MessageStore.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 #include "gui/common/HelpTopic.h"
 #include "gui/common/RecordGridView.h"
-#include "gui/mainwindow/TfrmMain.h"
-#include "gui/messaging/TfrmBroadCast.h"
-#include "gui/messaging/TfrmMsgBrowse.h"
-#include "gui/messaging/TfrmMsgDriver.h"
-#include "gui/messaging/TfrmMsgNew.h"
-#include "gui/messaging/TfrmMsgReceive.h"
-#include "gui/messaging/TfrmMsgSend.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/messaging/BroadcastDialog.h"
+#include "gui/messaging/MailBrowser.h"
+#include "gui/messaging/MailDialog.h"
+#include "gui/messaging/MessageComposer.h"
+#include "gui/messaging/MessageReader.h"
+#include "gui/messaging/NewMessagesList.h"
 #include "support/ModalScript.h"
 #include "support/OfficeFixture.h"
 #include "support/TestRows.h"
@@ -41,7 +41,7 @@ const QDate kToday(2026, 5, 4);
 // the message data module; help requests are recorded.
 struct KeysOffice {
     OfficeFixture office{kToday, QTime(10, 30)};
-    std::unique_ptr<TdmMsg> msg;
+    std::unique_ptr<MessageStore> msg;
     QStringList help;
 
     KeysOffice()
@@ -62,7 +62,7 @@ struct KeysOffice {
                              {M::MRecno, QStringLiteral("K%1").arg(++n)}});
         office.addTask(kToday, QTime(9, 0), "Payroll");
         office.show();
-        msg = std::make_unique<TdmMsg>(office.store());
+        msg = std::make_unique<MessageStore>(office.store());
         msg->openAll();
         setHelpTopicHandler([this](const QString &topic) { help << topic; });
     }
@@ -124,8 +124,8 @@ void addKeyColumns()
 }
 
 const QStringList kAsTheyWere;
-const QString kSendTitle = QStringLiteral("dv::TfrmMsgSend:Send a Dayvault Professional mail message");
-const QString kReadTitle = QStringLiteral("dv::TfrmMsgReceive:Receive your messages");
+const QString kSendTitle = QStringLiteral("frmMsgSend:Send a Dayvault Professional mail message");
+const QString kReadTitle = QStringLiteral("frmMsgReceive:Receive your messages");
 
 // Keys of the main window that no mail window uses.
 void addMainWindowLetters(const QStringList &used)
@@ -168,10 +168,9 @@ private Q_SLOTS:
         addKeyColumns();
         QTest::newRow("Enter: Send (the default)") << "Return" << QStringList{kSendTitle} << QString() << kAsTheyWere;
         QTest::newRow("Alt+S: Send") << "Alt+S" << QStringList{kSendTitle} << QString() << kAsTheyWere;
-        QTest::newRow("Alt+R: Receive") << "Alt+R" << QStringList{"dv::TfrmMsgNew:List of new messages"} << QString()
+        QTest::newRow("Alt+R: Receive") << "Alt+R" << QStringList{"frmMsgNew:List of new messages"} << QString()
                                         << kAsTheyWere;
-        QTest::newRow("Alt+B: Browse") << "Alt+B"
-                                       << QStringList{"dv::TfrmMsgBrowse:Browse Dayvault Professional messages"}
+        QTest::newRow("Alt+B: Browse") << "Alt+B" << QStringList{"frmMsgBrowse:Browse Dayvault Professional messages"}
                                        << QString() << kAsTheyWere;
         QTest::newRow("Alt+H: Help") << "Alt+H" << QStringList{"help:Dayvault_Pro_Mail"} << QString() << kAsTheyWere;
         QTest::newRow("Delete: nothing") << "Del" << QStringList() << QString() << kAsTheyWere;
@@ -181,7 +180,7 @@ private Q_SLOTS:
     {
         KeysOffice o;
         ScriptedPrompter prompter;
-        TfrmMsgDriver window(*o.msg, {}, &o.office.window());
+        MailDialog window(*o.msg, {}, &o.office.window());
         showActive(&window);
         check(&window, o, prompter);
     }
@@ -200,7 +199,7 @@ private Q_SLOTS:
     {
         KeysOffice o;
         ScriptedPrompter prompter;
-        TfrmMsgNew window(*o.msg, &o.office.window());
+        NewMessagesList window(*o.msg, &o.office.window());
         showActive(&window);
         window.grid()->setFocus();
         check(&window, o, prompter);
@@ -222,7 +221,7 @@ private Q_SLOTS:
     {
         KeysOffice o;
         ScriptedPrompter prompter;
-        TfrmMsgBrowse window(*o.msg, {}, &o.office.window());
+        MailBrowser window(*o.msg, {}, &o.office.window());
         showActive(&window);
         window.grid()->setFocus();
         check(&window, o, prompter);
@@ -240,8 +239,8 @@ private Q_SLOTS:
         QTest::newRow("Alt+D: Delete (asks)")
             << "Alt+D" << QStringList{"say:Really delete?"} << QString() << kAsTheyWere;
         QTest::newRow("Alt+R: Respond") << "Alt+R" << QStringList{kSendTitle} << QString() << kAsTheyWere;
-        QTest::newRow("Alt+F: Forward") << "Alt+F" << QStringList{"dv::TfrmWho:Forward message to these users:"}
-                                        << QString() << kAsTheyWere;
+        QTest::newRow("Alt+F: Forward") << "Alt+F" << QStringList{"frmWho:Forward message to these users:"} << QString()
+                                        << kAsTheyWere;
         QTest::newRow("Alt+A: Attachment")
             << "Alt+A" << QStringList{"say:Unable to run /nonexistent/plan.doc"} << QString() << kAsTheyWere;
         QTest::newRow("Alt+P: Print") << "Alt+P" << QStringList{"QPrintPreviewDialog:Dayvault Professional Message"}
@@ -253,7 +252,7 @@ private Q_SLOTS:
         KeysOffice o;
         ScriptedPrompter prompter;
         o.msg->tblMessage.first();
-        TfrmMsgReceive window(*o.msg, true, &o.office.window());
+        MessageReader window(*o.msg, true, &o.office.window());
         showActive(&window);
         check(&window, o, prompter);
     }
@@ -267,7 +266,7 @@ private Q_SLOTS:
         QTest::newRow("Alt+T: To") << "Alt+T" << QStringList() << QString("cbTo") << kAsTheyWere;
         QTest::newRow("Alt+U: Subject") << "Alt+U" << QStringList() << QString("edSubject") << kAsTheyWere;
         QTest::newRow("Alt+P: Private") << "Alt+P" << QStringList() << QString("cbPrivate") << kAsTheyWere;
-        QTest::newRow("Alt+C: CC") << "Alt+C" << QStringList{"dv::TfrmWho:Select Carbon Copy list"} << QString()
+        QTest::newRow("Alt+C: CC") << "Alt+C" << QStringList{"frmWho:Select Carbon Copy list"} << QString()
                                    << kAsTheyWere;
         QTest::newRow("Alt+A: Attachment")
             << "Alt+A" << QStringList{"QFileDialog:Attachment"} << QString() << kAsTheyWere;
@@ -281,7 +280,7 @@ private Q_SLOTS:
         KeysOffice o;
         ScriptedPrompter prompter;
         o.msg->tblMsgReply.append();
-        TfrmMsgSend window(*o.msg, &o.office.window());
+        MessageComposer window(*o.msg, &o.office.window());
         auto *cbTo = window.findChild<QComboBox *>("cbTo");
         cbTo->setCurrentIndex(cbTo->findData("XYZ"));
         window.findChild<QLineEdit *>("edSubject")->setText("Lunch");
@@ -295,7 +294,7 @@ private Q_SLOTS:
     {
         addKeyColumns();
         QTest::newRow("Alt+N: Send") << "Alt+N" << QStringList() << QString() << kAsTheyWere;
-        QTest::newRow("Alt+T: To") << "Alt+T" << QStringList{"dv::TfrmWho:Send a broadcast message"} << QString()
+        QTest::newRow("Alt+T: To") << "Alt+T" << QStringList{"frmWho:Send a broadcast message"} << QString()
                                    << kAsTheyWere;
         QTest::newRow("Alt+S: Sound file") << "Alt+S" << QStringList() << QString("edSound") << kAsTheyWere;
         QTest::newRow("Alt+H: Help") << "Alt+H" << QStringList{"help:Broadcast_Screen"} << QString() << kAsTheyWere;
@@ -307,7 +306,7 @@ private Q_SLOTS:
     {
         KeysOffice o;
         ScriptedPrompter prompter;
-        TfrmBroadCast window(o.office.store(), "ABC", &o.office.window());
+        BroadcastDialog window(o.office.store(), "ABC", &o.office.window());
         window.setTo("XYZ;");
         window.editor()->setPlainText("Lunch");
         showActive(&window);

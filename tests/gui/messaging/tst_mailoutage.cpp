@@ -5,17 +5,17 @@
 // windows show the truth and work again.
 #include "core/common/Prompter.h"
 #include "core/datastore/StoreReachability.h"
-#include "core/messaging/TdmMsg.h"
+#include "core/messaging/MessageStore.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
-#include "gui/messaging/TfrmBroadCast.h"
-#include "gui/messaging/TfrmMsgBrowse.h"
-#include "gui/messaging/TfrmMsgDriver.h"
-#include "gui/messaging/TfrmMsgNew.h"
-#include "gui/messaging/TfrmMsgReceive.h"
-#include "gui/messaging/TfrmMsgSend.h"
+#include "gui/messaging/BroadcastDialog.h"
+#include "gui/messaging/MailBrowser.h"
+#include "gui/messaging/MailDialog.h"
+#include "gui/messaging/MessageComposer.h"
+#include "gui/messaging/MessageReader.h"
+#include "gui/messaging/NewMessagesList.h"
 #include "support/FixedWorld.h"
 #include "support/ModalScript.h"
 #include "support/PrivatePgServer.h"
@@ -94,7 +94,7 @@ private Q_SLOTS:
                              {M::Received, false},
                              {M::MRecno, subject}});
         const QStringList before = subjects(*store);
-        TdmMsg msg(*store);
+        MessageStore msg(*store);
         msg.openAll();
         ScriptedPrompter prompter;
         for (int i = 0; i < 10; ++i)
@@ -112,7 +112,7 @@ private Q_SLOTS:
         std::function<void()> commands; // every command of the window
         std::function<QString()> shown; // what it shows of the store
         if (window == "mail dialog") {
-            auto *d = new TfrmMsgDriver(msg, {});
+            auto *d = new MailDialog(msg, {});
             dialog.reset(d);
             commands = [d] {
                 d->recount();
@@ -125,7 +125,7 @@ private Q_SLOTS:
                 return d->findChild<QLabel *>("lblPending")->text();
             };
         } else if (window == "new-message list") {
-            auto *d = new TfrmMsgNew(msg);
+            auto *d = new NewMessagesList(msg);
             dialog.reset(d);
             commands = [d] {
                 d->reload();
@@ -137,7 +137,7 @@ private Q_SLOTS:
             };
         } else if (window == "read screen") {
             msg.tblMessage.first();
-            auto *d = new TfrmMsgReceive(msg, true);
+            auto *d = new MessageReader(msg, true);
             dialog.reset(d);
             commands = [d] {
                 d->navigate(1);
@@ -152,7 +152,7 @@ private Q_SLOTS:
                 return d->findChild<QLineEdit *>("edSubject")->text();
             };
         } else if (window == "browse") {
-            auto *d = new TfrmMsgBrowse(msg, {});
+            auto *d = new MailBrowser(msg, {});
             dialog.reset(d);
             commands = [d] {
                 d->reload();
@@ -168,7 +168,7 @@ private Q_SLOTS:
             };
         } else if (window == "send screen") {
             msg.tblMsgReply.append();
-            auto *d = new TfrmMsgSend(msg);
+            auto *d = new MessageComposer(msg);
             dialog.reset(d);
             auto *cbTo = d->findChild<QComboBox *>("cbTo");
             cbTo->setCurrentIndex(cbTo->findData("BOB"));
@@ -178,7 +178,7 @@ private Q_SLOTS:
             commands = [d] { d->btSendClick(); };
             shown = [d] { return d->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"); };
         } else {
-            auto *d = new TfrmBroadCast(*store, "ANN");
+            auto *d = new BroadcastDialog(*store, "ANN");
             dialog.reset(d);
             d->setTo("BOB;CAL;");
             d->editor()->setPlainText("Fire drill");

@@ -8,19 +8,19 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/messaging/Broadcasts.h"
-#include "core/messaging/TdmMsg.h"
+#include "core/messaging/MessageStore.h"
 #include "core/records/Tables.h"
-#include "core/startup/DisplayFormats.h"
+#include "core/settings/DisplayFormats.h"
 #include "gui/common/MessageBoxPrompter.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
+#include "gui/messaging/BroadcastPopup.h"
+#include "gui/messaging/MailBrowser.h"
+#include "gui/messaging/MailDialog.h"
+#include "gui/messaging/MessageComposer.h"
+#include "gui/messaging/MessageReader.h"
 #include "gui/messaging/MessagingWidgets.h"
-#include "gui/messaging/TfrmBroadCastReceive.h"
-#include "gui/messaging/TfrmMsgBrowse.h"
-#include "gui/messaging/TfrmMsgDriver.h"
-#include "gui/messaging/TfrmMsgNew.h"
-#include "gui/messaging/TfrmMsgReceive.h"
-#include "gui/messaging/TfrmMsgSend.h"
+#include "gui/messaging/NewMessagesList.h"
 #include "support/DialogKeys.h"
 #include "support/FixedWorld.h"
 #include "support/ModalScript.h"
@@ -65,7 +65,7 @@ struct MailOffice {
     test::FixedWorld world{kNow, QStringLiteral("ANN")};
     TempSettings settings;
     test::TestStore ts;
-    std::unique_ptr<TdmMsg> msg;
+    std::unique_ptr<MessageStore> msg;
 
     explicit MailOffice(const QString &engine = QStringLiteral("sqlite")) : ts(engine)
     {
@@ -73,7 +73,7 @@ struct MailOffice {
                          {{{U::Who, "ANN"}, {U::FullName, "Ann Archer"}, {U::IsOn, true}},
                           {{U::Who, "BOB"}, {U::FullName, "Bob Baker"}, {U::IsOn, true}},
                           {{U::Who, "CAL"}, {U::FullName, "Cal Cooper"}, {U::IsOn, true}}});
-        msg = std::make_unique<TdmMsg>(ts.store());
+        msg = std::make_unique<MessageStore>(ts.store());
         msg->openAll();
     }
     void add(const QString &from, const QString &to, const QString &subject, const QString &note, bool priv = false,
@@ -149,7 +149,7 @@ QString shownText(const QLabel *label) { return shownText(label->text(), label->
 void sendElsewhere(test::TestStore &ts, const QString &from, const QString &to, const QString &subject)
 {
     auto desk = ts.openAnother();
-    TdmMsg other(*desk, [from] { return from; });
+    MessageStore other(*desk, [from] { return from; });
     other.openAll();
     Table &t = other.tblMsgReply;
     t.append();
@@ -188,7 +188,7 @@ private Q_SLOTS:
         MailOffice office;
         ScriptedPrompter prompter;
         office.msg->tblMsgReply.append();
-        TfrmMsgSend send(*office.msg);
+        MessageComposer send(*office.msg);
         send.show();
         auto *cbTo = send.findChild<QComboBox *>("cbTo");
         cbTo->setCurrentIndex(cbTo->findData(to));
@@ -212,7 +212,7 @@ private Q_SLOTS:
         MailOffice office;
         ScriptedPrompter prompter;
         office.msg->tblMsgReply.append();
-        TfrmMsgSend send(*office.msg);
+        MessageComposer send(*office.msg);
         QCOMPARE(send.windowTitle(), QString("Send a Dayvault Professional mail message"));
         QCOMPARE(send.findChild<QLineEdit *>("edFrom")->text(), QString("ANN"));
         auto *cbTo = send.findChild<QComboBox *>("cbTo");
@@ -236,7 +236,7 @@ private Q_SLOTS:
     {
         MailOffice office;
         office.msg->tblMsgReply.append();
-        TfrmMsgSend send(*office.msg);
+        MessageComposer send(*office.msg);
         test::showActiveWindow(&send);
         QCOMPARE(test::tabOrder(send.findChild<QWidget *>("cbTo"), 10),
                  (QStringList{"cbTo", "edSubject", "edCC", "memNote", "cbPrivate", "edAttachment", "btAttachment",
@@ -263,7 +263,7 @@ private Q_SLOTS:
     {
         MailOffice office;
         office.msg->tblMsgReply.append();
-        TfrmMsgSend send(*office.msg);
+        MessageComposer send(*office.msg);
         test::showActiveWindow(&send);
         const QColor window = QApplication::palette().color(QPalette::Base);
         auto *subject = send.findChild<QWidget *>("edSubject");
@@ -285,7 +285,7 @@ private Q_SLOTS:
         MailOffice office;
         ScriptedPrompter prompter;
         office.msg->tblMsgReply.append();
-        TfrmMsgSend send(*office.msg);
+        MessageComposer send(*office.msg);
         test::showActiveWindow(&send);
         auto *subject = send.findChild<QLineEdit *>("edSubject");
         auto *count = send.findChild<QLabel *>("lblSubjectCount");
@@ -322,7 +322,7 @@ private Q_SLOTS:
         office.add("CAL", "ANN", "Also for Ann", "Hi", false, false, QTime(9, 30));
         ScriptedPrompter prompter;
         office.msg->tblMessage.first();
-        TfrmMsgReceive read(*office.msg, false);
+        MessageReader read(*office.msg, false);
         prompter.answer(Prompter::Answer(answer));
         read.btDeleteClick();
         QCOMPARE(prompter.texts(), QStringList{"Really delete?"});
@@ -338,7 +338,7 @@ private Q_SLOTS:
         office.add("BOB", "ANN", "For Ann", "Hi Ann", false, false, QTime(9, 30));
         ScriptedPrompter prompter;
         office.msg->tblMessage.first();
-        TfrmMsgReceive read(*office.msg, false);
+        MessageReader read(*office.msg, false);
         QCOMPARE(read.windowTitle(), QString("Receive your messages"));
         QVERIFY(read.findChild<QPushButton *>("btSave")->isHidden());
         QCOMPARE(read.findChild<QLineEdit *>("edSubject")->text(), QString("For Bob"));
@@ -367,7 +367,7 @@ private Q_SLOTS:
         office.add("CAL", "BOB", "Coffee", "x", false, false, QTime(10, 0));
         ScriptedPrompter prompter;
         office.msg->tblMessage.first();
-        TfrmMsgReceive read(*office.msg, true);
+        MessageReader read(*office.msg, true);
         read.show();
         QString note, subject, to;
         const QDateTime written(kNow.date(), QTime(10, 41, 5));
@@ -380,7 +380,7 @@ private Q_SLOTS:
             click(send, "btSend");
         }});
         read.btRespondClick();
-        QCOMPARE(script.seen, QStringList{"dv::TfrmMsgSend:Send a Dayvault Professional mail message"});
+        QCOMPARE(script.seen, QStringList{"frmMsgSend:Send a Dayvault Professional mail message"});
         QVERIFY(read.isVisible());
         QCOMPARE(subject, QString("RE: Plans"));
         QCOMPARE(note, QString("ANN>earlier\nBOB>New line"));
@@ -418,7 +418,7 @@ private Q_SLOTS:
         office.add("BOB", "ANN", "Two", "x", false, false, QTime(9, 1));
         office.add("BOB", "ANN", "Three", "x", false, false, QTime(9, 2));
         office.msg->tblMessage.first();
-        TfrmMsgReceive read(*office.msg, false);
+        MessageReader read(*office.msg, false);
         read.show();
         auto subject = [&] { return read.findChild<QLineEdit *>("edSubject")->text(); };
         QTest::keyClick(&read, Qt::Key_PageDown);
@@ -443,7 +443,7 @@ private Q_SLOTS:
         MailOffice office;
         office.add("BOB", "ANN", "Budget", "Line one\nLine two", true);
         office.msg->tblMessage.first();
-        TfrmMsgReceive read(*office.msg, false);
+        MessageReader read(*office.msg, false);
         const QStringList lines = read.printLines();
         QCOMPARE(lines.mid(0, 9), (QStringList{"", "", "Dayvault Professional Message from BOB to ANN", "",
                                                "Date/Time : " + DisplayFormats::dateText(kNow.date()) + " 09:00 ", "",
@@ -462,7 +462,7 @@ private Q_SLOTS:
         office.add("BOB", "CAL", "Not for Ann", "Hello");
         office.msg->RecordNewMailForUser("ANN", kNow.date(), QTime(9, 0));
         ScriptedPrompter prompter;
-        TfrmMsgDriver driver(*office.msg, {});
+        MailDialog driver(*office.msg, {});
         driver.show();
         QCOMPARE(driver.pendingText(), QString("ANN, you have 1 pending messages"));
         ModalScript script({
@@ -473,8 +473,7 @@ private Q_SLOTS:
             [](QWidget *read) { click(read, "btSave"); },
         });
         driver.btReceiveClick();
-        QCOMPARE(script.seen,
-                 (QStringList{"dv::TfrmMsgNew:List of new messages", "dv::TfrmMsgReceive:Receive your messages"}));
+        QCOMPARE(script.seen, (QStringList{"frmMsgNew:List of new messages", "frmMsgReceive:Receive your messages"}));
         QVERIFY(prompter.texts().isEmpty());
         QCOMPARE(office.subjectsTo("ANN"), QStringList{"Only one (saved)"});
         QCOMPARE(driver.pendingText(), QString("ANN, you have 0 pending messages"));
@@ -492,7 +491,7 @@ private Q_SLOTS:
         MailOffice office;
         office.add("BOB", "ANN", "First", "Hello");
         ScriptedPrompter prompter;
-        TfrmMsgNew list(*office.msg);
+        NewMessagesList list(*office.msg);
         list.show();
         ModalScript script({[](QWidget *read) {
             click(read, "btClose");                                           // answered No: stays
@@ -512,7 +511,7 @@ private Q_SLOTS:
     {
         MailOffice office;
         ScriptedPrompter prompter;
-        TfrmMsgNew list(*office.msg);
+        NewMessagesList list(*office.msg);
         QCOMPARE(list.windowTitle(), QString("List of new messages"));
         list.show();
         list.btReadClick();
@@ -550,7 +549,7 @@ private Q_SLOTS:
         office.add("ANN", "BOB", "Bob private", "x", true, false, QTime(9, 3));
         office.add("CAL", "BOB", "Bob public", "x", false, false, QTime(9, 4));
         ScriptedPrompter prompter;
-        TfrmMsgBrowse browse(*office.msg, {});
+        MailBrowser browse(*office.msg, {});
         QCOMPARE(browse.windowTitle(), QString("Browse Dayvault Professional messages"));
         browse.show();
         browse.findChild<QComboBox *>("cbTo")->setCurrentText(to);
@@ -570,7 +569,7 @@ private Q_SLOTS:
         office.add("CAL", "BOB", "Bob public", "x");
         office.add("CAL", "ANN", "Ann public", "x", false, false, QTime(9, 30));
         ScriptedPrompter prompter;
-        TfrmMsgBrowse browse(*office.msg, {});
+        MailBrowser browse(*office.msg, {});
         browse.show();
         browse.findChild<QComboBox *>("cbTo")->setCurrentText("BOB");
         browse.btDeleteClick();
@@ -590,7 +589,7 @@ private Q_SLOTS:
         office.add("BOB", "ANN", "Two", "nothing here", false, false, QTime(9, 1));
         office.add("BOB", "ANN", "Three", "Budget approved", false, false, QTime(9, 2));
         ScriptedPrompter prompter;
-        TfrmMsgBrowse browse(*office.msg, {});
+        MailBrowser browse(*office.msg, {});
         browse.show();
         browse.findMessage();
         auto current = [&] { return office.msg->tblMessage.asString(M::Subject); };
@@ -662,20 +661,20 @@ private Q_SLOTS:
         ModalScript script({[](QWidget *w) { w->hide(); }});
         std::unique_ptr<QDialog> window;
         if (action.contains("new-message"))
-            window = std::make_unique<TfrmMsgNew>(*office.msg);
+            window = std::make_unique<NewMessagesList>(*office.msg);
         else
-            window = std::make_unique<TfrmMsgBrowse>(*office.msg, std::function<DataModule *()>());
+            window = std::make_unique<MailBrowser>(*office.msg, std::function<DataModule *()>());
         window->show();
         RecordGridView *grid = window->findChild<RecordGridView *>("dbGrid1");
         grid->selectKey({}, 0);
         QCOMPARE(grid->gridModel()->fieldValue(grid->currentRowIndex(), "Subject").toString(), QString("First"));
         office.deleteElsewhere("First");
         if (action.contains("new-message"))
-            static_cast<TfrmMsgNew *>(window.get())->btReadClick();
+            static_cast<NewMessagesList *>(window.get())->btReadClick();
         else if (action.startsWith("read"))
-            static_cast<TfrmMsgBrowse *>(window.get())->readMessage();
+            static_cast<MailBrowser *>(window.get())->readMessage();
         else
-            static_cast<TfrmMsgBrowse *>(window.get())->btDeleteClick();
+            static_cast<MailBrowser *>(window.get())->btDeleteClick();
         QCOMPARE(prompter.texts(), QStringList{"This message was deleted at another workstation."});
         QCOMPARE(script.seen, QStringList());
         QCOMPARE(office.subjectsTo("ANN"), QStringList{"Second"});
@@ -706,7 +705,7 @@ private Q_SLOTS:
         prompter.answer(true);
         ModalScript script({[](QWidget *w) { w->hide(); }});
         office.msg->tblMessage.first();
-        TfrmMsgReceive read(*office.msg, true);
+        MessageReader read(*office.msg, true);
         read.show();
         QCOMPARE(read.findChild<QLineEdit *>("edSubject")->text(), QString("First"));
         office.deleteElsewhere("First");
@@ -740,13 +739,13 @@ private Q_SLOTS:
         std::unique_ptr<QDialog> dialog;
         std::function<QString()> shown;
         if (window == "mail dialog") {
-            dialog = std::make_unique<TfrmMsgDriver>(*office.msg, std::function<DataModule *()>());
+            dialog = std::make_unique<MailDialog>(*office.msg, std::function<DataModule *()>());
             shown = [&] { return dialog->findChild<QLabel *>("lblPending")->text(); };
         } else {
             if (window == "browse")
-                dialog = std::make_unique<TfrmMsgBrowse>(*office.msg, std::function<DataModule *()>());
+                dialog = std::make_unique<MailBrowser>(*office.msg, std::function<DataModule *()>());
             else
-                dialog = std::make_unique<TfrmMsgNew>(*office.msg);
+                dialog = std::make_unique<NewMessagesList>(*office.msg);
             shown = [&] {
                 return dialog->findChild<QLabel *>("lblCount")->text() + " " +
                        QString::number(dialog->findChild<RecordGridView *>("dbGrid1")->gridModel()->rowCount());
@@ -772,7 +771,7 @@ private Q_SLOTS:
         MailOffice office(engine);
         ScriptedPrompter prompter;
         office.msg->tblMsgReply.append();
-        TfrmMsgSend send(*office.msg);
+        MessageComposer send(*office.msg);
         send.show();
         auto *cbTo = send.findChild<QComboBox *>("cbTo");
         cbTo->setCurrentIndex(cbTo->findData("BOB"));
@@ -803,7 +802,7 @@ private Q_SLOTS:
         MailOffice office(engine);
         ScriptedPrompter prompter;
         office.msg->tblMsgReply.append();
-        TfrmMsgSend send(*office.msg);
+        MessageComposer send(*office.msg);
         send.show();
         auto *cbTo = send.findChild<QComboBox *>("cbTo");
         cbTo->setCurrentIndex(cbTo->findData("BOB"));
@@ -844,15 +843,15 @@ private Q_SLOTS:
             test::FixedWorld world(kNow, text);
             TempSettings settings;
             test::TestStore ts(QStringLiteral("sqlite"));
-            TdmMsg msg(ts.store());
+            MessageStore msg(ts.store());
             msg.openAll();
-            TfrmMsgDriver driver(msg, {});
+            MailDialog driver(msg, {});
             driver.show();
             QCOMPARE(shownText(driver.findChild<QLabel *>("lblPending")), text + ", you have 0 pending messages");
         }
         MailOffice office;
         office.add("BOB", "ANN", text, "x");
-        TfrmMsgNew list(*office.msg);
+        NewMessagesList list(*office.msg);
         list.show();
         RecordGridModel *model = list.grid()->gridModel();
         int subjectColumn = -1;
@@ -869,7 +868,7 @@ private Q_SLOTS:
         r.sender = text;
         r.sentAt = QTime(10, 25);
         r.text = "Hello";
-        TfrmBroadCastReceive receive(r, true);
+        BroadcastPopup receive(r, true);
         QCOMPARE(shownText(receive.findChild<QLabel *>("lblTitle1")), "You have a message from " + text);
 
         // A message box names the text searched for.
@@ -882,7 +881,7 @@ private Q_SLOTS:
             boxText = shownText(box->text(), box->textFormat());
             box->done(0);
         }});
-        TfrmMsgBrowse browse(*office.msg, {});
+        MailBrowser browse(*office.msg, {});
         browse.show();
         browse.findMessage();
         browse.findNext(text + " nowhere", false, false);

@@ -1,11 +1,11 @@
 #include "core/common/Prompter.h"
 #include "core/options/Options.h"
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/options/ColorPanel.h"
+#include "gui/options/OptionsDialog.h"
 #include "gui/options/OptionsEffects.h"
-#include "gui/options/TfrmColor.h"
-#include "gui/options/TfrmOptions.h"
+#include "gui/options/SetColorDialog.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -46,14 +46,14 @@ class TestOptionsDialog : public QObject {
     QString iniPath() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
     QString dataFolder() const { return m_dir.filePath(QStringLiteral("data")); }
 
-    std::unique_ptr<TfrmOptions> makeDialog(Options &options)
+    std::unique_ptr<OptionsDialog> makeDialog(Options &options)
     {
-        TfrmOptions::Context ctx;
+        OptionsDialog::Context ctx;
         ctx.programFolder = m_dir.filePath(QStringLiteral("bin"));
         ctx.dataFolder = dataFolder();
         ctx.categoryNames = [] { return QStringList{QStringLiteral("Meeting"), QStringLiteral("Phone")}; };
         ctx.effects = &m_effects;
-        return std::make_unique<TfrmOptions>(*m_store, options, ctx);
+        return std::make_unique<OptionsDialog>(*m_store, options, ctx);
     }
 
     template<typename T>
@@ -318,7 +318,7 @@ private Q_SLOTS:
         child<QRadioButton>(dlg.get(), "rbMon")->setChecked(true);
         QString caption;
         QTimer::singleShot(0, this, [&] {
-            auto *color = qobject_cast<TfrmColor *>(QApplication::activeModalWidget());
+            auto *color = qobject_cast<SetColorDialog *>(QApplication::activeModalWidget());
             QVERIFY(color);
             caption = color->windowTitle();
             QCOMPARE(color->foreground(), QColor(Qt::white));

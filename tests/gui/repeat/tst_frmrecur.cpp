@@ -5,10 +5,10 @@
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Table.h"
 #include "core/records/DataModule.h"
+#include "gui/common/ShowHolidaysDialog.h"
 #include "gui/common/TitleLabel.h"
-#include "gui/holidays/TfrmShowHolidays.h"
 #include "gui/repeat/RepeatCommand.h"
-#include "gui/repeat/TfrmRecur.h"
+#include "gui/repeat/RepeatDialog.h"
 #include "support/TestStores.h"
 
 #include <QApplication>
@@ -181,7 +181,7 @@ private Q_SLOTS:
     {
         Office office("sqlite");
         ScriptedPrompter prompter;
-        TfrmRecur dlg(office.dm.tblEvents);
+        RepeatDialog dlg(office.dm.tblEvents);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Repeating event for Team meeting..."));
         QCOMPARE(child<QDateEdit>(&dlg, "edStartDate")->date(), kMasterDate);
         QCOMPARE(child<QDateEdit>(&dlg, "edEndDate")->date(), kMasterDate.addDays(30));
@@ -205,7 +205,7 @@ private Q_SLOTS:
     {
         Office office("sqlite");
         ScriptedPrompter prompter;
-        TfrmRecur dlg(office.dm.tblEvents);
+        RepeatDialog dlg(office.dm.tblEvents);
         dlg.show();
 
         // One panel at a time.
@@ -257,7 +257,7 @@ private Q_SLOTS:
     {
         Office office("sqlite");
         ScriptedPrompter prompter;
-        TfrmRecur dlg(office.dm.tblEvents);
+        RepeatDialog dlg(office.dm.tblEvents);
         // Week of month with nothing ticked.
         child<QPushButton>(&dlg, "btPreview")->click();
         QCOMPARE(prompter.texts(Prompter::Kind::Error),
@@ -286,7 +286,7 @@ private Q_SLOTS:
     {
         Office office("sqlite");
         ScriptedPrompter prompter;
-        TfrmRecur dlg(office.dm.tblEvents, {}, nullptr, 4);
+        RepeatDialog dlg(office.dm.tblEvents, {}, nullptr, 4);
         chooseWeekdays(&dlg);
         child<QPushButton>(&dlg, "btPreview")->click();
         QCOMPARE(listLines(&dlg).size(), 4);
@@ -303,13 +303,13 @@ private Q_SLOTS:
         QList<QDate> shownHolidays;
         QStringList asked;
         std::optional<QString> answer;
-        TfrmRecur::Services services = repeatServices(office.dm, "AB;CD;");
+        RepeatDialog::Services services = repeatServices(office.dm, "AB;CD;");
         services.showHolidays = [&](const QDate &d) { shownHolidays << d; };
         services.askNewDate = [&](const QString &preset) {
             asked << preset;
             return answer;
         };
-        TfrmRecur dlg(office.dm.tblEvents, services);
+        RepeatDialog dlg(office.dm.tblEvents, services);
         chooseWeekdays(&dlg);
         child<QPushButton>(&dlg, "btPreview")->click();
         const QStringList before = listLines(&dlg);
@@ -380,7 +380,7 @@ private Q_SLOTS:
         }
         QVERIFY(office.dm.tblEvents.gotoKey(office.masterKey));
         ScriptedPrompter prompter;
-        TfrmRecur dlg(office.dm.tblEvents, repeatServices(office.dm, "AB;CD;"));
+        RepeatDialog dlg(office.dm.tblEvents, repeatServices(office.dm, "AB;CD;"));
         chooseWeekdays(&dlg);
         child<QPushButton>(&dlg, "btPreview")->click();
         child<QPushButton>(&dlg, "btHolidayCheck")->click();
@@ -391,7 +391,7 @@ private Q_SLOTS:
         QString title;
         QStringList rows;
         QTimer::singleShot(0, this, [&] {
-            auto *shown = qobject_cast<TfrmShowHolidays *>(QApplication::activeModalWidget());
+            auto *shown = qobject_cast<ShowHolidaysDialog *>(QApplication::activeModalWidget());
             QVERIFY(shown);
             title = shown->title()->text();
             for (int r = 0; r < shown->grid()->rowCount(); ++r)
@@ -408,7 +408,7 @@ private Q_SLOTS:
     {
         Office office("sqlite");
         ScriptedPrompter prompter;
-        TfrmRecur dlg(office.dm.tblEvents, repeatServices(office.dm, "AB;"));
+        RepeatDialog dlg(office.dm.tblEvents, repeatServices(office.dm, "AB;"));
         chooseWeekdays(&dlg);
         child<QDateEdit>(&dlg, "edEndDate")->setDate(QDate(2023, 3, 8));
         child<QPushButton>(&dlg, "btPreview")->click();
@@ -425,9 +425,9 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         Office office(engine);
         ScriptedPrompter prompter;
-        TfrmRecur::Services services = repeatServices(office.dm, "AB;CD;");
+        RepeatDialog::Services services = repeatServices(office.dm, "AB;CD;");
         services.askNewDate = [](const QString &) { return std::optional<QString>("3/20/2023"); };
-        TfrmRecur dlg(office.dm.tblEvents, services);
+        RepeatDialog dlg(office.dm.tblEvents, services);
         dlg.show();
         chooseWeekdays(&dlg);
         child<QPushButton>(&dlg, "btPreview")->click();
@@ -506,7 +506,7 @@ private Q_SLOTS:
             if (++saves == 3)
                 throw EngineError(EngineErrorCode::IO, "The disk is full.");
         };
-        TfrmRecur dlg(office.dm.tblEvents);
+        RepeatDialog dlg(office.dm.tblEvents);
         chooseWeekdays(&dlg);
         child<QPushButton>(&dlg, "btPreview")->click();
         prompter.answer(true);
@@ -530,7 +530,7 @@ private Q_SLOTS:
     {
         Office office("sqlite");
         ScriptedPrompter prompter;
-        TfrmRecur dlg(office.dm.tblEvents);
+        RepeatDialog dlg(office.dm.tblEvents);
         chooseWeekdays(&dlg);
         child<QPushButton>(&dlg, "btPreview")->click();
         prompter.answer(false);
@@ -547,7 +547,7 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         prompter.answer(true); // "Really add ..."
         QTimer::singleShot(0, [] {
-            auto *dlg = qobject_cast<TfrmRecur *>(QApplication::activeModalWidget());
+            auto *dlg = qobject_cast<RepeatDialog *>(QApplication::activeModalWidget());
             QVERIFY(dlg);
             chooseWeekdays(dlg);
             child<QPushButton>(dlg, "btPreview")->click();
@@ -574,7 +574,7 @@ private Q_SLOTS:
         prompter.clear();
         prompter.answer(true);
         QTimer::singleShot(0, [] {
-            auto *dlg = qobject_cast<TfrmRecur *>(QApplication::activeModalWidget());
+            auto *dlg = qobject_cast<RepeatDialog *>(QApplication::activeModalWidget());
             QVERIFY(dlg);
             child<QPushButton>(dlg, "btCancel")->click();
         });

@@ -5,14 +5,14 @@
 #include "core/datastore/Table.h"
 #include "core/records/DataModule.h"
 #include "core/reports/ReportSettings.h"
+#include "gui/common/FilePick.h"
 #include "gui/common/RecordGridView.h"
-#include "gui/editing/FilePick.h"
-#include "gui/editing/TfrmCategory.h"
-#include "gui/editing/TfrmEditTask.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/editing/CategoryPicker.h"
+#include "gui/editing/TaskEditor.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/reports/ReportChoiceDialog.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/ReportSettingsDialog.h"
-#include "gui/reports/TfrmTodoReports.h"
 #include "support/ModalScript.h"
 #include "support/OfficeFixture.h"
 #include "support/TempSettings.h"
@@ -94,14 +94,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("to-dos") << int(TfrmTodoReports::Mode::Todos) << "To-do reports";
-        QTest::newRow("daily tasks") << int(TfrmTodoReports::Mode::DailyTasks) << "Daily event reports";
+        QTest::newRow("to-dos") << int(ReportChoiceDialog::Mode::Todos) << "To-do reports";
+        QTest::newRow("daily tasks") << int(ReportChoiceDialog::Mode::DailyTasks) << "Daily event reports";
     }
     void choiceDialog()
     {
         QFETCH(int, mode);
         QFETCH(QString, caption);
-        TfrmTodoReports d{TfrmTodoReports::Mode(mode)};
+        ReportChoiceDialog d{ReportChoiceDialog::Mode(mode)};
         QCOMPARE(d.windowTitle(), caption);
         QVERIFY(d.findChild<QRadioButton *>("rbSummary")->isChecked());
         QVERIFY(!d.detailed());
@@ -116,7 +116,7 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         ModalScript script({[](QWidget *w) { chooseAndOk(w, false); }});
         office.trigger("Print1");
-        QCOMPARE(script.seen, QStringList{"dv::TfrmTodoReports:Daily event reports"});
+        QCOMPARE(script.seen, QStringList{"frmTodoReports:Daily event reports"});
         QCOMPARE(prompter.texts(Prompter::Kind::Info), QStringList{"Nothing to print"});
     }
 
@@ -144,7 +144,7 @@ private Q_SLOTS:
                             [](QWidget *w) { w->findChild<QPushButton *>("btPreview")->click(); },
                             [](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});
         office.trigger(command);
-        QCOMPARE(script.seen.value(1), QString("dv::ReportSettingsDialog:Report Settings"));
+        QCOMPARE(script.seen.value(1), QString("ReportSettings:Report Settings"));
         QCOMPARE(script.seen.value(2), seen);
         QVERIFY(prompter.texts().isEmpty());
     }
@@ -161,8 +161,7 @@ private Q_SLOTS:
                             [](QWidget *w) { w->findChild<QPushButton *>("btCancel")->click(); },
                             [](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});
         office.trigger("Print1");
-        QCOMPARE(script.seen,
-                 (QStringList{"dv::TfrmTodoReports:Daily event reports", "dv::ReportSettingsDialog:Report Settings"}));
+        QCOMPARE(script.seen, (QStringList{"frmTodoReports:Daily event reports", "ReportSettings:Report Settings"}));
     }
 
     // The dialog shows the workstation's choices (Letter, half an inch,
@@ -300,7 +299,7 @@ private Q_SLOTS:
     {
         OfficeFixture office(kToday);
         Table &cats = office.data().tblCat;
-        TfrmCategory empty(cats, false);
+        CategoryPicker empty(cats, false);
         empty.setTitle("Edit Categories");
         {
             ScriptedPrompter prompter;
@@ -312,7 +311,7 @@ private Q_SLOTS:
             cats.setValue("Category", c);
             QVERIFY(cats.post());
         }
-        TfrmCategory list(cats, false);
+        CategoryPicker list(cats, false);
         list.setTitle("Edit Categories");
         list.show();
         ScriptedPrompter prompter;
@@ -332,7 +331,7 @@ private Q_SLOTS:
         QVERIFY(t.findKey({recno}));
         t.setIndexName("iDateTime");
         t.edit();
-        TfrmEditTask editor(office.data());
+        TaskEditor editor(office.data());
         editor.show();
         ScriptedPrompter prompter;
         ModalScript script({[](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});

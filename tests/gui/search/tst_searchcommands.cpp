@@ -8,16 +8,16 @@
 #include "core/datastore/Table.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
-#include "core/startup/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "gui/common/HistoryComboBox.h"
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/mainwindow/CalendarPanel.h"
 #include "gui/mainwindow/DayPanel.h"
-#include "gui/mainwindow/TfrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/TodoPanel.h"
-#include "gui/search/TfrmBrowse.h"
-#include "gui/search/TfrmSearch.h"
+#include "gui/search/BrowseWindow.h"
+#include "gui/search/SearchWindow.h"
 #include "support/MainWindowWatch.h"
 #include "support/OfficeFixture.h"
 #include "support/TempSettings.h"
@@ -45,19 +45,22 @@ namespace {
 
 const QDate kToday(2026, 3, 11);
 
-TfrmSearch *visibleSearchDialog()
+SearchWindow *visibleSearchDialog()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<TfrmSearch *>(w); s && s->isVisible())
+        if (auto *s = qobject_cast<SearchWindow *>(w); s && s->isVisible())
             return s;
     return nullptr;
 }
 
-void setText(TfrmSearch *s, const QString &text) { s->findChild<HistoryComboBox *>("txtSearch")->setCurrentText(text); }
+void setText(SearchWindow *s, const QString &text)
+{
+    s->findChild<HistoryComboBox *>("txtSearch")->setCurrentText(text);
+}
 
-void click(TfrmSearch *s, const char *button) { s->findChild<QPushButton *>(button)->click(); }
+void click(SearchWindow *s, const char *button) { s->findChild<QPushButton *>(button)->click(); }
 
-QString status(TfrmSearch *s) { return s->findChild<QLabel *>("StatusBar1")->text(); }
+QString status(SearchWindow *s) { return s->findChild<QLabel *>("StatusBar1")->text(); }
 
 // The subjects and names a user may type, none of them markup to the program.
 void addHostileNames()
@@ -71,10 +74,10 @@ void addHostileNames()
 }
 
 // Runs fn on the browse list once it is up, then closes it with OK or Cancel.
-void withBrowse(OfficeFixture &office, const std::function<void(TfrmBrowse *)> &fn, bool ok = false)
+void withBrowse(OfficeFixture &office, const std::function<void(BrowseWindow *)> &fn, bool ok = false)
 {
     QTimer::singleShot(0, [&] {
-        auto *b = qobject_cast<TfrmBrowse *>(QApplication::activeModalWidget());
+        auto *b = qobject_cast<BrowseWindow *>(QApplication::activeModalWidget());
         QVERIFY(b);
         fn(b);
         b->findChild<QPushButton *>(ok ? "btOK" : "btCancel")->click();
@@ -83,15 +86,15 @@ void withBrowse(OfficeFixture &office, const std::function<void(TfrmBrowse *)> &
 }
 
 // The title once the background count is in.
-QString totalTitle(TfrmBrowse *b)
+QString totalTitle(BrowseWindow *b)
 {
-    QSignalSpy counted(b, &TfrmBrowse::totalCounted);
+    QSignalSpy counted(b, &BrowseWindow::totalCounted);
     if (!b->totalKnown() && !counted.wait(10000))
         return QStringLiteral("no total");
     return b->titleText();
 }
 
-QStringList gridSubjects(TfrmBrowse *b)
+QStringList gridSubjects(BrowseWindow *b)
 {
     QStringList out;
     for (int r = 0; r < b->model()->rowCount(); ++r)
@@ -116,7 +119,7 @@ private Q_SLOTS:
         office.filter().excludeDone = true;
         office.show();
         office.trigger("Searchdailytasks1");
-        TfrmSearch *s = visibleSearchDialog();
+        SearchWindow *s = visibleSearchDialog();
         QVERIFY(s);
         QCOMPARE(s->windowTitle(), QString("Search for text within daily tasks"));
         QVERIFY(s->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -185,7 +188,7 @@ private Q_SLOTS:
 
         withBrowse(
             office,
-            [](TfrmBrowse *b) {
+            [](BrowseWindow *b) {
                 QCOMPARE(b->windowTitle(), QString("Browse Tasks"));
                 QCOMPARE(totalTitle(b), QString("Tasks - 3 total"));
                 QCOMPARE(gridSubjects(b), (QStringList{"Beta", "Alpha", "Beta"}));
@@ -208,7 +211,7 @@ private Q_SLOTS:
         office.filter().subjectFilter = true;
         office.filter().subjectText = "beta";
         office.filter().subjectWholeWord = true;
-        withBrowse(office, [](TfrmBrowse *b) {
+        withBrowse(office, [](BrowseWindow *b) {
             QCOMPARE(totalTitle(b), QString("Tasks - 2 total"));
             QCOMPARE(gridSubjects(b), (QStringList{"Beta", "Beta"}));
         });
@@ -228,7 +231,7 @@ private Q_SLOTS:
         office.addTask(QDate(2026, 3, 2), QTime(15, 0), "Alpha");
         office.addTask(QDate(2026, 3, 1), QTime(8, 0), "Gamma");
         office.show();
-        withBrowse(office, [](TfrmBrowse *b) {
+        withBrowse(office, [](BrowseWindow *b) {
             QHeaderView *header = b->grid()->horizontalHeader();
             const auto columnOf = [b](const QString &field) {
                 for (int c = 0; c < b->model()->columnCount(); ++c)
@@ -315,7 +318,7 @@ private Q_SLOTS:
         office.todoGrid().titleClicked("priority");
         office.todoGrid().selectKey({"t3"});
         office.trigger("Searchtodos1");
-        TfrmSearch *s = visibleSearchDialog();
+        SearchWindow *s = visibleSearchDialog();
         QVERIFY(s);
         setText(s, "lunch");
         // From the current row on, which is tested first.
@@ -358,7 +361,7 @@ private Q_SLOTS:
         browsePoll.setInterval(20);
         previewPoll.setInterval(20);
         QObject::connect(&browsePoll, &QTimer::timeout, [&] {
-            auto *b = qobject_cast<TfrmBrowse *>(QApplication::activeModalWidget());
+            auto *b = qobject_cast<BrowseWindow *>(QApplication::activeModalWidget());
             if (!b)
                 return;
             if (!clicked) {
@@ -426,7 +429,7 @@ private Q_SLOTS:
         office.addTodo("Order paper");
         office.show();
         int editorCalls = 0;
-        TfrmMain::Hooks hooks = office.window().hooks();
+        MainWindow::Hooks hooks = office.window().hooks();
         hooks.editTask = hooks.editTodo = [&](QWidget *, bool) {
             ++editorCalls;
             return false;
@@ -434,7 +437,7 @@ private Q_SLOTS:
         office.window().setHooks(hooks);
         office.todoGrid().selectKey({}, 0);
         office.trigger("Searchdailytasks1");
-        TfrmSearch *s = visibleSearchDialog();
+        SearchWindow *s = visibleSearchDialog();
         QVERIFY(s);
         QApplication::setActiveWindow(s);
         QVERIFY(QTest::qWaitForWindowActive(s));
@@ -505,7 +508,7 @@ private Q_SLOTS:
         test::MainWindowWatch watch(office.window());
         bool closed = true;
         QTimer::singleShot(0, [&] {
-            auto *b = qobject_cast<TfrmBrowse *>(QApplication::activeModalWidget());
+            auto *b = qobject_cast<BrowseWindow *>(QApplication::activeModalWidget());
             QVERIFY(b);
             QVERIFY(QTest::qWaitForWindowActive(b));
             b->grid()->selectKey({beta});
@@ -542,7 +545,7 @@ private Q_SLOTS:
         auto other = openOfficeStore(office.storeSettings());
         withBrowse(
             office,
-            [&](TfrmBrowse *b) {
+            [&](BrowseWindow *b) {
                 QCOMPARE(gridSubjects(b), (QStringList{"Gone", "Moved"}));
                 b->grid()->selectKey({gone});
                 {
@@ -580,7 +583,7 @@ private Q_SLOTS:
         office.show();
         auto other = openOfficeStore(office.storeSettings());
         other->setIdentity("DEF", "desk2");
-        withBrowse(office, [&](TfrmBrowse *b) {
+        withBrowse(office, [&](BrowseWindow *b) {
             QCOMPARE(totalTitle(b), QString("Tasks - 1 total"));
             test::insertRow(*other, "dayvault",
                             {{"Recno", QString("remote1")},
@@ -602,8 +605,8 @@ private Q_SLOTS:
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine, {Tables::contact()}); // a store without the tasks
         TempSettings settings;
-        TfrmSearch s(ts.store(), {});
-        s.showIn(TfrmSearch::Mode::DailyTasks);
+        SearchWindow s(ts.store(), {});
+        s.showIn(SearchWindow::Mode::DailyTasks);
         QVERIFY2(!s.statusText().isEmpty(), "the open error was cleared");
         const QString error = s.statusText();
         setText(&s, "lunch");
@@ -624,8 +627,8 @@ private Q_SLOTS:
         const QString file = Store::sqliteFileName(office.storeSettings().path);
         QVERIFY(QFile::rename(file, file + ".away"));
         const auto back = qScopeGuard([&] { QFile::rename(file + ".away", file); });
-        withBrowse(office, [&](TfrmBrowse *b) {
-            QSignalSpy failed(b, &TfrmBrowse::countFailed);
+        withBrowse(office, [&](BrowseWindow *b) {
+            QSignalSpy failed(b, &BrowseWindow::countFailed);
             QVERIFY(failed.count() > 0 || failed.wait(10000));
             QCOMPARE(gridSubjects(b), QStringList{"Alpha"});
             QVERIFY2(b->titleText().startsWith("Tasks - the total cannot be counted: "), qPrintable(b->titleText()));
@@ -642,7 +645,7 @@ private Q_SLOTS:
         office.addTask(QDate(2026, 4, 2), QTime(9, 30), name);
         office.show();
         office.trigger("Searchdailytasks1");
-        TfrmSearch *s = visibleSearchDialog();
+        SearchWindow *s = visibleSearchDialog();
         QVERIFY(s);
         s->findChild<QCheckBox *>("cbMemo")->setChecked(false);
         setText(s, name.mid(1, 4));

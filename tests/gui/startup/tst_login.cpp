@@ -6,7 +6,7 @@
 #include "core/datastore/Table.h"
 #include "core/records/Tables.h"
 #include "core/startup/Login.h"
-#include "gui/startup/TfrmGetWho.h"
+#include "gui/startup/LoginDialog.h"
 #include "support/TempSettings.h"
 #include "support/TestStores.h"
 
@@ -28,13 +28,13 @@ class TestLogin : public QObject {
     std::unique_ptr<TempSettings> m_settings;
     std::unique_ptr<ScriptedPrompter> m_prompter;
 
-    std::unique_ptr<TfrmGetWho> makeDialog(const QStringList &args = {})
+    std::unique_ptr<LoginDialog> makeDialog(const QStringList &args = {})
     {
-        auto dlg = std::make_unique<TfrmGetWho>(m_store->store(), args, m_settings->store(), kMachine);
+        auto dlg = std::make_unique<LoginDialog>(m_store->store(), args, m_settings->store(), kMachine);
         return dlg;
     }
     static QLineEdit *field(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
-    static void type(TfrmGetWho &d, const QString &who, const QString &password)
+    static void type(LoginDialog &d, const QString &who, const QString &password)
     {
         field(&d, "edWho")->setText(who);
         field(&d, "edPassword")->setText(password);
@@ -255,7 +255,7 @@ private Q_SLOTS:
     {
         // A store without a users table: the test-open fails with the engine's message.
         test::TestStore bare(QStringLiteral("sqlite"), {*Tables::find(QStringLiteral("dayvault"))});
-        TfrmGetWho dlg(bare.store(), {}, m_settings->store(), kMachine);
+        LoginDialog dlg(bare.store(), {}, m_settings->store(), kMachine);
         QVERIFY(dlg.failed());
         QCOMPARE(m_prompter->texts(Prompter::Kind::Error).size(), 1);
         QVERIFY(!m_prompter->texts(Prompter::Kind::Error).first().isEmpty());

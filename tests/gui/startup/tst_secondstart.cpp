@@ -4,8 +4,8 @@
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/records/Tables.h"
+#include "core/settings/SettingsStore.h"
 #include "core/startup/NetDirIni.h"
-#include "core/startup/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,9 +10,9 @@
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
 #include "core/startup/NetDirIni.h"
-#include "gui/options/TfrmOptions.h"
+#include "gui/options/OptionsDialog.h"
+#include "gui/startup/SplashScreen.h"
 #include "gui/startup/Startup.h"
-#include "gui/startup/TfrmSplash.h"
 #include "support/TempSettings.h"
 
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "core/startup/PasswordHash.h"
 #include "gui/common/TitleLabel.h"
 #include "gui/startup/FillUserCombo.h"
-#include "gui/startup/TfrmNewPassword.h"
-#include "gui/startup/TfrmWho.h"
+#include "gui/startup/NewPasswordDialog.h"
+#include "gui/startup/UserPicker.h"
 #include "support/TestStores.h"
 
 #include <QComboBox>
@@ -36,12 +36,12 @@ class TestUserDialogs : public QObject {
         return t.findKey({who}) ? t.asString(QStringLiteral("password")) : QStringLiteral("?");
     }
     static QString text(QWidget *w, const char *label) { return w->findChild<QLabel *>(QLatin1String(label))->text(); }
-    static void enter(TfrmNewPassword &d, const QString &typed)
+    static void enter(NewPasswordDialog &d, const QString &typed)
     {
         d.findChild<QLineEdit *>(QStringLiteral("edPassword"))->setText(typed);
         d.btOKClick();
     }
-    static QListWidget *pickList(TfrmWho &d) { return d.findChild<QListWidget *>(QStringLiteral("lbUsers")); }
+    static QListWidget *pickList(UserPicker &d) { return d.findChild<QListWidget *>(QStringLiteral("lbUsers")); }
 
 private Q_SLOTS:
     void init()
@@ -67,31 +67,31 @@ private Q_SLOTS:
 
     void changeWithOriginalPassword()
     {
-        TfrmNewPassword dlg(*m_users);
+        NewPasswordDialog dlg(*m_users);
         dlg.show();
         QCOMPARE(text(&dlg, "lblUser"), QStringLiteral("You are user AB"));
         QCOMPARE(text(&dlg, "lblPrompt"), QStringLiteral("&Type in your original password:"));
-        QCOMPARE(dlg.state(), TfrmNewPassword::State::Old);
+        QCOMPARE(dlg.state(), NewPasswordDialog::State::Old);
         QVERIFY(!dlg.findChild<QLabel *>(QStringLiteral("lblBlank"))->isVisible());
 
         enter(dlg, QStringLiteral("lion"));
         QCOMPARE(m_prompter->texts(Prompter::Kind::Error),
                  QStringList{QStringLiteral("Invalid original password.  Try again.")});
-        QCOMPARE(dlg.state(), TfrmNewPassword::State::Old);
+        QCOMPARE(dlg.state(), NewPasswordDialog::State::Old);
         QVERIFY(dlg.findChild<QLineEdit *>(QStringLiteral("edPassword"))->text().isEmpty());
 
         enter(dlg, QStringLiteral("tiger"));
-        QCOMPARE(dlg.state(), TfrmNewPassword::State::New);
+        QCOMPARE(dlg.state(), NewPasswordDialog::State::New);
         QCOMPARE(text(&dlg, "lblPrompt"), QStringLiteral("Type in your new password"));
         QVERIFY(dlg.findChild<QLabel *>(QStringLiteral("lblBlank"))->isVisible());
 
         enter(dlg, QStringLiteral("puma"));
-        QCOMPARE(dlg.state(), TfrmNewPassword::State::Again);
+        QCOMPARE(dlg.state(), NewPasswordDialog::State::Again);
         QCOMPARE(text(&dlg, "lblPrompt"), QStringLiteral("Type it in again"));
         enter(dlg, QStringLiteral("lynx"));
         QCOMPARE(m_prompter->texts(Prompter::Kind::Error).last(),
                  QStringLiteral("Passwords did not match.  Try again."));
-        QCOMPARE(dlg.state(), TfrmNewPassword::State::New);
+        QCOMPARE(dlg.state(), NewPasswordDialog::State::New);
         QCOMPARE(text(&dlg, "lblPrompt"), QStringLiteral("Type in your new password"));
         QVERIFY(verifyPassword(QStringLiteral("tiger"), storedPassword(QStringLiteral("AB"))));
 
@@ -122,9 +122,9 @@ private Q_SLOTS:
         QFETCH(QString, admits);
         QFETCH(bool, noPassword);
         Session::current().currentUserId = QStringLiteral("CD"); // no password yet
-        TfrmNewPassword dlg(*m_users);
+        NewPasswordDialog dlg(*m_users);
         dlg.show();
-        QCOMPARE(dlg.state(), TfrmNewPassword::State::New);
+        QCOMPARE(dlg.state(), NewPasswordDialog::State::New);
         QCOMPARE(text(&dlg, "lblPrompt"), QStringLiteral("Type in your new password"));
         for (const QString &t : typed)
             enter(dlg, t);
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void pickList()
     {
-        TfrmWho dlg(*m_users);
+        UserPicker dlg(*m_users);
         dlg.setWhoList(QStringLiteral("CD;"));
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Assign task to the following users:"));
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QList<int>, toggle);
         QFETCH(QString, output);
-        TfrmWho dlg(*m_users);
+        UserPicker dlg(*m_users);
         dlg.setWhoList(given, leaveOut);
         dlg.show();
         QCOMPARE(pickList(dlg)->count(), leaveOut ? 2 : 3);
@@ -211,7 +211,7 @@ private Q_SLOTS:
         ts.store().watcher()->start();
         Table users(ts.store(), QStringLiteral("taskuser"));
         users.open();
-        TfrmWho dlg(users);
+        UserPicker dlg(users);
         dlg.setWhoList(QStringLiteral("CD;"));
         dlg.show();
         QListWidget *list = pickList(dlg);
@@ -238,7 +238,7 @@ private Q_SLOTS:
 
     void cancelKeepsTheGivenList()
     {
-        TfrmWho dlg(*m_users);
+        UserPicker dlg(*m_users);
         dlg.setWhoList(QStringLiteral("ZZ;CD;"));
         dlg.show();
         pickList(dlg)->selectAll();
@@ -251,7 +251,7 @@ private Q_SLOTS:
     {
         const bool before = Options::current().shadows;
         Options::current().shadows = false;
-        TfrmWho dlg(*m_users);
+        UserPicker dlg(*m_users);
         dlg.show();
         QCOMPARE(dlg.title()->shadowDepth(), 1);
         Options::current().shadows = before;

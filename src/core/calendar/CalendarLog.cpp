@@ -1,0 +1,7 @@
+#include "core/calendar/CalendarLog.h"
+
+namespace dv {
+
+Q_LOGGING_CATEGORY(lcCalendar, "dv.mainwindow")
+
+} // namespace dv

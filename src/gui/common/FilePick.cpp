@@ -31,7 +31,7 @@ QStringList nameFilters(const QString &pairs, const QString &selected, QString *
 
 } // namespace
 
-QString PickOpenFile(QWidget *parent, const FilePickRequest &request)
+QString pickOpenFile(QWidget *parent, const FilePickRequest &request)
 {
     if (handler())
         return handler()(request);
@@ -54,10 +54,10 @@ QString PickOpenFile(QWidget *parent, const FilePickRequest &request)
     return dialog.selectedFiles().first();
 }
 
-QString PickSaveFile(QWidget *parent, FilePickRequest request)
+QString pickSaveFile(QWidget *parent, FilePickRequest request)
 {
     request.save = true;
-    return PickOpenFile(parent, request);
+    return pickOpenFile(parent, request);
 }
 
 void setFilePickHandler(FilePickHandler h) { handler() = std::move(h); }

@@ -18,9 +18,9 @@ struct FilePickRequest {
     QString defaultSuffix; // without the dot
     bool save = false;     // a save dialog (asks before replacing a file)
 };
-QString PickOpenFile(QWidget *parent, const FilePickRequest &request);
+QString pickOpenFile(QWidget *parent, const FilePickRequest &request);
 // The same for a file to write.
-QString PickSaveFile(QWidget *parent, FilePickRequest request);
+QString pickSaveFile(QWidget *parent, FilePickRequest request);
 
 using FilePickHandler = std::function<QString(const FilePickRequest &request)>;
 void setFilePickHandler(FilePickHandler handler); // empty restores the dialog

@@ -20,7 +20,7 @@ void tellLater(const QString &text)
 }
 } // namespace
 
-void ReportEngineError(const EngineError &e)
+void reportEngineError(const EngineError &e)
 {
     if (!e.connectionLost()) {
         ShowError(e.message());
@@ -45,7 +45,7 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     } catch (const EngineError &e) {
         qCCritical(lcGuard) << "An engine error escaped an event handler:" << e.message();
         if (e.connectionLost()) {
-            QTimer::singleShot(0, qApp, [e] { ReportEngineError(e); });
+            QTimer::singleShot(0, qApp, [e] { reportEngineError(e); });
         } else {
             tellLater(e.message());
         }

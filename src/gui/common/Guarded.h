@@ -13,9 +13,9 @@ namespace dv {
 // told once per outage in the program's words (the status bar keeps the
 // notice until it is back; the technical text goes to the log); any other
 // error shows the engine's own message.
-void ReportEngineError(const EngineError &e);
+void reportEngineError(const EngineError &e);
 
-// Runs fn; an engine error reaches the user through ReportEngineError.
+// Runs fn; an engine error reaches the user through reportEngineError.
 // Returns whether fn ran to its end.
 template<typename Fn>
 bool guarded(Fn &&fn)
@@ -24,7 +24,7 @@ bool guarded(Fn &&fn)
         fn();
         return true;
     } catch (const EngineError &e) {
-        ReportEngineError(e);
+        reportEngineError(e);
         return false;
     }
 }

@@ -10,7 +10,7 @@ std::function<void(const QString &)> &handler()
 }
 } // namespace
 
-void ShowHelpTopic(const QString &topic)
+void showHelpTopic(const QString &topic)
 {
     if (handler())
         handler()(topic);

@@ -30,7 +30,7 @@ public:
 
     // Makes F1 in the window open the topic.
     static void installHelpKey(QWidget *window, const QString &topic);
-    // Makes ShowHelpTopic (every dialog's Help button) open this window.
+    // Makes showHelpTopic (every dialog's Help button) open this window.
     static void install();
 
 private:

@@ -12,7 +12,7 @@ InputQueryHandler &handler()
 }
 } // namespace
 
-bool InputQuery(QWidget *parent, const QString &title, const QString &prompt, QString &value)
+bool inputQuery(QWidget *parent, const QString &title, const QString &prompt, QString &value)
 {
     if (handler())
         return handler()(title, prompt, value);

@@ -10,7 +10,7 @@ namespace dv {
 // An input box: a title, a prompt and a text box with OK and Cancel. True
 // with the typed text in value when OK was chosen. Tests install a handler
 // that answers instead of the box.
-bool InputQuery(QWidget *parent, const QString &title, const QString &prompt, QString &value);
+bool inputQuery(QWidget *parent, const QString &title, const QString &prompt, QString &value);
 
 using InputQueryHandler = std::function<bool(const QString &title, const QString &prompt, QString &value)>;
 // Replaces the box (an empty handler restores it).

@@ -4,7 +4,7 @@
 
 namespace dv {
 
-void ForceLetterCase(QLineEdit *edit, LetterCase letterCase)
+void forceLetterCase(QLineEdit *edit, LetterCase letterCase)
 {
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, letterCase](const QString &text) {
         const QString changed = letterCase == LetterCase::Upper ? text.toUpper() : text.toLower();

@@ -7,6 +7,6 @@ namespace dv {
 // Makes an edit field turn everything typed or pasted into upper (or lower)
 // case, as the user-ID and password fields do.
 enum class LetterCase { Upper, Lower };
-void ForceLetterCase(QLineEdit *edit, LetterCase letterCase);
+void forceLetterCase(QLineEdit *edit, LetterCase letterCase);
 
 } // namespace dv

@@ -248,7 +248,7 @@ void MonthCalendar::paintCell(QPainter &p, int position)
         p.drawRect(cell.rect.adjusted(0, 0, -1, -1));
     }
     if (cell.mark.isValid())
-        PaintCornerMark(p, cell.rect, cell.mark);
+        paintCornerMark(p, cell.rect, cell.mark);
     if (cell.selected && m_selectedFrame) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(selectedFrameColours().first, 1));
@@ -261,11 +261,11 @@ void MonthCalendar::paintCell(QPainter &p, int position)
     p.drawText(cell.rect, Qt::AlignCenter, QString::number(cell.day));
 }
 
-int CornerMarkSize(const QRect &cell) { return std::max(5, std::min(cell.width(), cell.height()) / 2); }
+int cornerMarkSize(const QRect &cell) { return std::max(5, std::min(cell.width(), cell.height()) / 2); }
 
-void PaintCornerMark(QPainter &p, const QRect &cell, const QColor &colour)
+void paintCornerMark(QPainter &p, const QRect &cell, const QColor &colour)
 {
-    const int size = std::min({CornerMarkSize(cell), cell.width(), cell.height()});
+    const int size = std::min({cornerMarkSize(cell), cell.width(), cell.height()});
     const QPoint topRight(cell.right() + 1, cell.top());
     const QPolygon corner({topRight, topRight - QPoint(size, 0), topRight + QPoint(0, size)});
     p.save();

@@ -49,9 +49,9 @@ public:
 
 // The corner mark of a day cell: a triangle in the cell's top right corner,
 // edged in a darker shade so that it shows on any fill colour.
-void PaintCornerMark(QPainter &painter, const QRect &cell, const QColor &colour);
+void paintCornerMark(QPainter &painter, const QRect &cell, const QColor &colour);
 // Its size for a cell of this size: about half the shorter side, at least 5 pixels.
-int CornerMarkSize(const QRect &cell);
+int cornerMarkSize(const QRect &cell);
 
 // A month grid of 6 x 7 day cells with the month and year above it and an
 // optional weekday header. Qt's own calendar widget cannot tell the geometry

@@ -40,8 +40,8 @@ void RecordGridView::applySelectionColours()
 {
     QPalette pal = palette();
     const QColor base = pal.color(QPalette::Active, QPalette::Base);
-    const QColor fill = WithContrast(pal.color(QPalette::Active, QPalette::Highlight), base, 3.0);
-    const QColor text = WithContrast(pal.color(QPalette::Active, QPalette::HighlightedText), fill, 4.5);
+    const QColor fill = withContrast(pal.color(QPalette::Active, QPalette::Highlight), base, 3.0);
+    const QColor text = withContrast(pal.color(QPalette::Active, QPalette::HighlightedText), fill, 4.5);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         pal.setColor(group, QPalette::Highlight, fill);
         pal.setColor(group, QPalette::HighlightedText, text);

@@ -76,7 +76,7 @@ void ShowHolidaysDialog::fill(const QStringList &lines, const QDate &date)
 void ShowHolidaysDialog::showLines(QWidget *parent, const QStringList &lines, const QDate &date)
 {
     ShowHolidaysDialog dialog(lines, date, parent);
-    ApplyTitleShadow(dialog.title(), Options::current().shadows);
+    applyTitleShadow(dialog.title(), Options::current().shadows);
     dialog.exec();
 }
 

@@ -58,11 +58,11 @@ SpellCheckDialog::SpellCheckDialog(QTextEdit *edit, SpellChecker &checker, QWidg
     grid->addLayout(buttons, 1, 1, 6, 1);
 
     connect(m_suggestions, &QListWidget::currentTextChanged, m_change, &QLineEdit::setText);
-    connect(m_suggestions, &QListWidget::itemDoubleClicked, this, &SpellCheckDialog::changeClick);
-    connect(m_changeButton, &QPushButton::clicked, this, &SpellCheckDialog::changeClick);
-    connect(ignore, &QPushButton::clicked, this, &SpellCheckDialog::ignoreClick);
-    connect(ignoreAll, &QPushButton::clicked, this, &SpellCheckDialog::ignoreAllClick);
-    connect(add, &QPushButton::clicked, this, &SpellCheckDialog::addClick);
+    connect(m_suggestions, &QListWidget::itemDoubleClicked, this, &SpellCheckDialog::changeWord);
+    connect(m_changeButton, &QPushButton::clicked, this, &SpellCheckDialog::changeWord);
+    connect(ignore, &QPushButton::clicked, this, &SpellCheckDialog::ignoreWord);
+    connect(ignoreAll, &QPushButton::clicked, this, &SpellCheckDialog::ignoreWordEverywhere);
+    connect(add, &QPushButton::clicked, this, &SpellCheckDialog::addWordToDictionary);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -125,7 +125,7 @@ void SpellCheckDialog::showWord()
         m_change->setText(word);
 }
 
-void SpellCheckDialog::changeClick()
+void SpellCheckDialog::changeWord()
 {
     const QString replacement = m_change->text();
     m_word.insertText(replacement);
@@ -133,13 +133,13 @@ void SpellCheckDialog::changeClick()
     findNext();
 }
 
-void SpellCheckDialog::ignoreClick()
+void SpellCheckDialog::ignoreWord()
 {
     m_from = m_word.selectionEnd();
     findNext();
 }
 
-void SpellCheckDialog::ignoreAllClick()
+void SpellCheckDialog::ignoreWordEverywhere()
 {
     m_checker.ignoreAll(currentWord());
     m_from = m_word.selectionEnd();
@@ -147,7 +147,7 @@ void SpellCheckDialog::ignoreAllClick()
     findNext();
 }
 
-void SpellCheckDialog::addClick()
+void SpellCheckDialog::addWordToDictionary()
 {
     m_checker.addWordTellingFailure(currentWord());
     m_from = m_word.selectionEnd();

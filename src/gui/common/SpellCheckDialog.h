@@ -35,10 +35,10 @@ public:
     // there is none.
     bool findNext();
 
-    void changeClick();
-    void ignoreClick();
-    void ignoreAllClick();
-    void addClick();
+    void changeWord();
+    void ignoreWord();
+    void ignoreWordEverywhere();
+    void addWordToDictionary();
 
 Q_SIGNALS:
     // Ignore All or Add changed what counts as misspelt.

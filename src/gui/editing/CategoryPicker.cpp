@@ -208,7 +208,7 @@ void CategoryPicker::showEvent(QShowEvent *event)
     const QStringList parts = columnDescriptor().split(QLatin1Char('\t'));
     m_model->setHorizontalHeaderLabels({parts.value(2)});
     m_grid->setColumnWidth(0, parts.value(1).toInt() * m_grid->fontMetrics().averageCharWidth());
-    ApplyTitleShadow(m_title, Options::current().shadows);
+    applyTitleShadow(m_title, Options::current().shadows);
     guarded([this] { reload(); });
     QDialog::showEvent(event);
 }
@@ -278,7 +278,7 @@ void CategoryPicker::saveOrCancel()
         if (isGone(e))
             ShowError(goneText());
         else
-            ReportEngineError(e);
+            reportEngineError(e);
     }
     updateButtons();
     if (!saved) {
@@ -291,7 +291,7 @@ void CategoryPicker::saveOrCancel()
 void CategoryPicker::btAddClick()
 {
     QString text;
-    if (InputQuery(this, QStringLiteral("Add a new entry"), QStringLiteral("Entry:"), text) && !text.isEmpty()) {
+    if (inputQuery(this, QStringLiteral("Add a new entry"), QStringLiteral("Entry:"), text) && !text.isEmpty()) {
         m_table.append();
         updateButtons();
         m_table.setValue(field(), text);
@@ -308,7 +308,7 @@ void CategoryPicker::btEditClick()
     if (picked.isEmpty() || !gotoPicked())
         return;
     QString text = picked;
-    if (InputQuery(this, QStringLiteral("Edit an existing entry"), QStringLiteral("Entry:"), text) && !text.isEmpty()) {
+    if (inputQuery(this, QStringLiteral("Edit an existing entry"), QStringLiteral("Entry:"), text) && !text.isEmpty()) {
         // The entry may have gone while the box was open.
         if (!m_table.gotoKey({picked})) {
             tellGone();

@@ -40,7 +40,7 @@ bool PickerBox::writeLink(const QVariant &value)
         m_link->write(value);
         return true;
     } catch (const EngineError &e) {
-        ReportEngineError(e);
+        reportEngineError(e);
         return false;
     }
 }

@@ -45,7 +45,7 @@ bool RecordBinder::ensureEditing()
         m_table.edit();
         return true;
     } catch (const EngineError &e) {
-        ReportEngineError(e);
+        reportEngineError(e);
         return false;
     }
 }

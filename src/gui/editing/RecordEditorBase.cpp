@@ -322,7 +322,7 @@ bool RecordEditorBase::save()
     } catch (const EngineError &e) {
         // The dialog stays open with the record still in edit; saying why
         // spares the user guessing.
-        ReportEngineError(e);
+        reportEngineError(e);
         return false;
     }
 }
@@ -341,7 +341,7 @@ bool RecordEditorBase::cloneRecord()
     try {
         CloneRecord(m_dm.store(), m_record.def().name, m_record);
     } catch (const EngineError &e) {
-        ReportEngineError(e);
+        reportEngineError(e);
         return false;
     }
     ShowInfo(QStringLiteral("Task was cloned"));
@@ -397,7 +397,7 @@ void RecordEditorBase::btAttachClick()
     request.title = attachmentDialogTitle();
     request.filters = EditorActions::attachmentFilters();
     request.selectedFilter = QStringLiteral("Any file");
-    const QString path = PickOpenFile(this, request);
+    const QString path = pickOpenFile(this, request);
     if (!path.isEmpty())
         m_binder->write(F::Attachment, path);
 }

@@ -107,7 +107,7 @@ void TaskEditor::connectHandlers()
     connect(Sendtasktoclipboard1, &QAction::triggered, this, guardedSlot([this] { Sendtasktoclipboard1Click(); }));
     connect(Repeat1, &QAction::triggered, this, guardedSlot([this] { btRepeatClick(); }));
     connect(btRepeat, &QPushButton::clicked, this, guardedSlot([this] { btRepeatClick(); }));
-    connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Edit_Task_Screen")); });
+    connect(btHelp, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Edit_Task_Screen")); });
     connect(btEmail, &QPushButton::clicked, this, guardedSlot([this] { btEmailClick(); }));
     connect(btClipContact, &QPushButton::clicked, this, guardedSlot([this] { btClipContactClick(); }));
     connect(btLookup, &QPushButton::clicked, this, guardedSlot([this] { btLookupClick(); }));
@@ -131,7 +131,7 @@ void TaskEditor::FormShow()
     lblAdded->setText(TaskTexts::addedLine(t));
     lblEdited->setText(TaskTexts::editedLine(t));
     lblTitle->setText(TaskTexts::taskTitle(inserting(), t.asBoolean(F::Done), t.asString(F::Subject)));
-    ApplyTitleShadow(lblTitle, Options::current().shadows);
+    applyTitleShadow(lblTitle, Options::current().shadows);
     lblFrom->setText(TaskTexts::fromLine(t));
     setSplitterPercent(SettingsStore::instance().readInteger(kSection, kSplit, kDefaultSplit));
 
@@ -180,7 +180,7 @@ void TaskEditor::btOKClick()
                 if (!outcome.complete())
                     ShowError(SeriesUpdate::notUpdatedMessage(outcome));
             } catch (const EngineError &e) {
-                ReportEngineError(e);
+                reportEngineError(e);
             }
         }
     }
@@ -245,7 +245,7 @@ void TaskEditor::btSoundClick()
     request.selectedFilter = QStringLiteral("Wav sound files");
     request.defaultSuffix = QStringLiteral("wav");
     request.directory = QFileInfo(Options::current().defaultSoundFile).absolutePath();
-    const QString path = PickOpenFile(this, request);
+    const QString path = pickOpenFile(this, request);
     if (!path.isEmpty())
         m_binder->write(F::AlarmFile, path);
 }
@@ -267,7 +267,7 @@ void TaskEditor::btRepeatClick()
     try {
         RepeatTask(m_dm, this);
     } catch (const EngineError &e) {
-        ReportEngineError(e);
+        reportEngineError(e);
     }
     m_binder->load();
 }

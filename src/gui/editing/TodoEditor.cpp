@@ -64,7 +64,7 @@ void TodoEditor::FormShow()
     lblAdded->setText(TaskTexts::todoAddedLine(t));
     lblFrom->setText(TaskTexts::fromLine(t));
     lblTitle->setText(TaskTexts::todoTitle(inserting(), t.asBoolean(Fields::Todos::Done)));
-    ApplyTitleShadow(lblTitle, Options::current().shadows);
+    applyTitleShadow(lblTitle, Options::current().shadows);
     loadRecord();
 }
 

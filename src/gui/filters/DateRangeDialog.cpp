@@ -80,7 +80,7 @@ DateRangeDialog::DateRangeDialog(const DateSpan &input, QWidget *parent)
     help->setObjectName(QStringLiteral("btHelp"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Date_Range")); });
+    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Date_Range")); });
 
     auto *right = new QVBoxLayout;
     right->addWidget(datesBox);

@@ -145,8 +145,8 @@ void FilterCommands::showState()
     if (m_showingState)
         return;
     m_showingState = true;
-    if (m_host.adjustFilterIcons)
-        m_host.adjustFilterIcons();
+    if (m_host.showFilterState)
+        m_host.showFilterState();
     // As the window's icons say (also "on" before the filter exists).
     const FilterSettings *settings = FilterSettings::instance();
     const bool active = FilterIsActive();

@@ -30,11 +30,11 @@ class FilterCommands : public QObject {
 public:
     // What the commands need of the main window, and nothing more.
     struct Host {
-        QWidget *window = nullptr;               // parent of the dialogs
-        std::function<DataModule *()> data;      // nullptr until the data module exists
-        std::function<void()> refreshViews;      // reread grids, calendars and titles
-        std::function<void()> adjustFilterIcons; // the menu item's check and the button's look
-        QStatusBar *statusBar = nullptr;         // gets the filter note
+        QWidget *window = nullptr;             // parent of the dialogs
+        std::function<DataModule *()> data;    // nullptr until the data module exists
+        std::function<void()> refreshViews;    // reread grids, calendars and titles
+        std::function<void()> showFilterState; // the menu item's check and the button's look
+        QStatusBar *statusBar = nullptr;       // gets the filter note
         // Whether the views may be reread now (no record in edit, no dialog
         // open); empty: always. Rereads caused by list changes wait for it.
         std::function<bool()> mayReread;

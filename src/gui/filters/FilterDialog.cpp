@@ -84,10 +84,10 @@ FilterDialog::FilterDialog(FilterSettings &settings, SettingsStore &store, QWidg
     buttons->addStretch();
     for (QPushButton *b : {ok, info, clear, help})
         buttons->addWidget(b);
-    connect(ok, &QPushButton::clicked, this, &FilterDialog::okClick);
-    connect(info, &QPushButton::clicked, this, &FilterDialog::infoClick);
-    connect(clear, &QPushButton::clicked, this, &FilterDialog::clearClick);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Filter_Screen")); });
+    connect(ok, &QPushButton::clicked, this, &FilterDialog::accept);
+    connect(info, &QPushButton::clicked, this, &FilterDialog::showInformation);
+    connect(clear, &QPushButton::clicked, this, &FilterDialog::clearFilters);
+    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Filter_Screen")); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
@@ -262,7 +262,7 @@ QWidget *FilterDialog::buildDatesPage()
     }
     QPushButton *select =
         button(QStringLiteral("btSelectDates"), QStringLiteral("&Select date range"), QString(), page);
-    connect(select, &QPushButton::clicked, this, &FilterDialog::selectDateRangeClick);
+    connect(select, &QPushButton::clicked, this, &FilterDialog::pickDateRange);
     m_cmbWhichDate = new QComboBox(page);
     m_cmbWhichDate->setObjectName(QStringLiteral("cmbWhichDate"));
     m_cmbWhichDate->addItems({QStringLiteral("Task schedule date"), QStringLiteral("Task and to-do's add date"),
@@ -436,7 +436,7 @@ QString FilterDialog::statusText() const { return m_status->text(); }
 void FilterDialog::refreshStatus()
 {
     const bool active = FilterIsActive(m_settings);
-    ApplyTitleShadow(m_status, Options::current().shadows);
+    applyTitleShadow(m_status, Options::current().shadows);
     m_status->setText(active ? QStringLiteral("Filters : On") : QStringLiteral("Filters : Off"));
     if (active)
         m_status->setTextColor(Qt::red);
@@ -444,17 +444,17 @@ void FilterDialog::refreshStatus()
 
 // --- buttons --------------------------------------------------------------
 
-void FilterDialog::okClick()
+void FilterDialog::accept()
 {
     Q_EMIT okPressed();
     // A modal showing (from another view) ends with its own result.
     if (isModal())
-        accept();
+        QDialog::accept();
     else
         hide();
 }
 
-void FilterDialog::clearClick()
+void FilterDialog::clearFilters()
 {
     FilterSettings &s = m_settings;
     s.excludeDone = s.excludeNotDone = s.privateFilter = s.priorityFilter = s.categoryFilter = false;
@@ -465,13 +465,13 @@ void FilterDialog::clearClick()
     Q_EMIT cleared();
 }
 
-void FilterDialog::infoClick()
+void FilterDialog::showInformation()
 {
     FilterInfoDialog info(m_settings, this);
     info.exec();
 }
 
-void FilterDialog::selectDateRangeClick()
+void FilterDialog::pickDateRange()
 {
     const std::optional<DateSpan> span = m_pickDates({m_settings.startDate, m_settings.endDate}, this);
     if (!span)

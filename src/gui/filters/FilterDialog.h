@@ -39,11 +39,13 @@ public:
     void refreshStatus();
     QString statusText() const;
 
-    // The buttons.
-    void okClick();
-    void clearClick();
-    void infoClick();
-    void selectDateRangeClick();
+    // OK: announced by okPressed(); a modal showing ends accepted, the
+    // dialog of the whole run hides.
+    void accept() override;
+    // Clear switches every filter off.
+    void clearFilters();
+    void showInformation();
+    void pickDateRange();
 
     // Asks for a date range; by default the date-range dialog. Tests put
     // their own in.

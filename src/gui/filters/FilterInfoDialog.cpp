@@ -21,7 +21,7 @@ FilterInfoDialog::FilterInfoDialog(const FilterSettings &settings, QWidget *pare
     titleFont.setPixelSize(21);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
-    ApplyTitleShadow(m_title, Options::current().shadows);
+    applyTitleShadow(m_title, Options::current().shadows);
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("memInfo"));

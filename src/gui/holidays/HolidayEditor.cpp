@@ -125,7 +125,7 @@ HolidayEditor::HolidayEditor(Table &holiday, Table &users, QWidget *parent)
 
 void HolidayEditor::showEvent(QShowEvent *event)
 {
-    ApplyTitleShadow(m_title, Options::current().shadows);
+    applyTitleShadow(m_title, Options::current().shadows);
     QDialog::showEvent(event);
     m_fields->name->setFocus();
 }
@@ -166,7 +166,7 @@ void HolidayEditor::btOKClick()
         if (e.connectionLost())
             m_relock = true;
         // The dialog stays open with everything typed.
-        ReportEngineError(e);
+        reportEngineError(e);
         return;
     }
     accept();

@@ -115,7 +115,7 @@ void HolidayImportDialog::btFileClick()
     FilePickRequest request;
     request.title = QStringLiteral("Import holidays from an iCalendar file");
     request.filters = QStringLiteral("iCalendar files (*.ics)|*.ics|All files (*)|*");
-    const QString path = PickOpenFile(this, request);
+    const QString path = pickOpenFile(this, request);
     if (path.isEmpty())
         return;
     const IcsHolidayFile file = ReadIcsHolidayFile(path);

@@ -228,7 +228,7 @@ HolidayWizard::HolidayWizard(Store &store, Table &users, QWidget *parent)
     m_table->open();
     m_table->append();
     m_fields->load(*m_table, false);
-    ApplyTitleShadow(m_title, Options::current().shadows);
+    applyTitleShadow(m_title, Options::current().shadows);
     goTo(Intro);
 }
 

@@ -30,7 +30,7 @@ QPixmap sampleDay(const CalendarColourKey::Entry &e, const QFont &font)
         p.drawRect(cell.adjusted(0, 0, -1, -1));
     }
     if (e.mark.isValid())
-        PaintCornerMark(p, cell, e.mark);
+        paintCornerMark(p, cell, e.mark);
     if (e.selected) {
         const auto [outside, inside] = MonthCalendar::selectedFrameColours();
         p.setPen(outside);

@@ -32,10 +32,10 @@ CalendarPanel::CalendarPanel(QWidget *parent) : QWidget(parent)
         cal->setObjectName(QStringLiteral("cal%1").arg(i + 1));
         cal->setContextMenuPolicy(Qt::CustomContextMenu);
         m_cals[size_t(i)] = cal;
-        connect(cal, &MonthCalendar::clicked, this, [this, cal] { cal1Click(cal); });
-        connect(cal, &MonthCalendar::dateChanged, this, &CalendarPanel::cal1DateChange);
-        connect(cal, &MonthCalendar::monthChanged, this, &CalendarPanel::cal1MonthChange);
-        connect(cal, &MonthCalendar::yearChanged, this, &CalendarPanel::cal2YearChange);
+        connect(cal, &MonthCalendar::clicked, this, [this, cal] { makeCurrent(cal); });
+        connect(cal, &MonthCalendar::dateChanged, this, &CalendarPanel::followCurrentDate);
+        connect(cal, &MonthCalendar::monthChanged, this, &CalendarPanel::alignOnMonthChange);
+        connect(cal, &MonthCalendar::yearChanged, this, &CalendarPanel::alignOnYearChange);
         connect(cal, &MonthCalendar::cellDoubleClicked, this,
                 [this, cal](int day, int pos, bool inMonth) { Q_EMIT cellDoubleClicked(cal, day, pos, inMonth); });
         connect(cal, &MonthCalendar::mouseMoved, this, [this, cal](const QPoint &p) { Q_EMIT mouseMovedOver(cal, p); });
@@ -51,7 +51,7 @@ CalendarPanel::CalendarPanel(QWidget *parent) : QWidget(parent)
     }
     m_nav = new MonthNavigator(this);
     m_nav->setObjectName(QStringLiteral("nav"));
-    connect(m_nav, &MonthNavigator::changed, this, &CalendarPanel::navChange);
+    connect(m_nav, &MonthNavigator::changed, this, &CalendarPanel::followNavigator);
 }
 
 CalendarPanel::~CalendarPanel() = default;
@@ -70,7 +70,7 @@ QDate CalendarPanel::currentDate() const { return m_current ? m_current->date() 
 QColor CalendarPanel::selectedDayFill() const
 {
     // The selection colour, dark enough to stand out from the plain days.
-    return WithContrast(palette().color(QPalette::Highlight), palette().color(QPalette::Button), 3.0);
+    return withContrast(palette().color(QPalette::Highlight), palette().color(QPalette::Button), 3.0);
 }
 
 void CalendarPanel::markSelected(MonthCalendar *calendar, bool current)
@@ -91,11 +91,11 @@ void CalendarPanel::start(const QDate &day)
     m_monthGuard = false;
     m_dateGuard = false;
     m_nav->setDate(day);
-    MonthCalendar *cal2 = m_cals[1];
-    cal2->setDate(day); // no current calendar yet: the events do nothing
+    MonthCalendar *second = m_cals[1]; // "cal2", where today goes
+    second->setDate(day);              // no current calendar yet: the events do nothing
     for (MonthCalendar *cal : m_cals)
-        highlight(cal, cal == cal2);
-    m_current = cal2;
+        highlight(cal, cal == second);
+    m_current = second;
     m_previous = m_current;
     updateAppropriateMonth();
     Q_EMIT currentDateChanged(currentDate());
@@ -103,7 +103,7 @@ void CalendarPanel::start(const QDate &day)
 
 // --- event handlers -------------------------------------------------------
 
-void CalendarPanel::cal1Click(MonthCalendar *calendar)
+void CalendarPanel::makeCurrent(MonthCalendar *calendar)
 {
     m_previous = m_current;
     m_current = calendar;
@@ -118,12 +118,12 @@ void CalendarPanel::cal1Click(MonthCalendar *calendar)
     if (calendar != m_previous) {
         calendar->setOuterBevel(MonthCalendar::Bevel::Raised);
         calendar->setBevelWidth(2);
-        cal1DateChange();
+        followCurrentDate();
     }
     Q_EMIT calendarClicked(calendar);
 }
 
-void CalendarPanel::cal1DateChange()
+void CalendarPanel::followCurrentDate()
 {
     if (m_dateGuard)
         return;
@@ -135,7 +135,7 @@ void CalendarPanel::cal1DateChange()
     }
 }
 
-void CalendarPanel::cal1MonthChange()
+void CalendarPanel::alignOnMonthChange()
 {
     if (!m_current || m_monthGuard)
         return;
@@ -144,7 +144,7 @@ void CalendarPanel::cal1MonthChange()
     setNavigatorDate();
 }
 
-void CalendarPanel::cal2YearChange()
+void CalendarPanel::alignOnYearChange()
 {
     if (!m_current || m_monthGuard)
         return;
@@ -152,7 +152,7 @@ void CalendarPanel::cal2YearChange()
     setNavigatorDate();
 }
 
-void CalendarPanel::navChange()
+void CalendarPanel::followNavigator()
 {
     if (m_inNavChange)
         return;
@@ -215,15 +215,15 @@ void CalendarPanel::updateAppropriateMonth()
 
 void CalendarPanel::today(const QDate &day)
 {
-    MonthCalendar *cal2 = m_cals[1];
+    MonthCalendar *second = m_cals[1]; // "cal2", where today goes
     m_previous = m_current;
     for (MonthCalendar *cal : m_cals)
-        highlight(cal, cal == cal2);
-    m_current = cal2;
-    const bool sameDay = cal2->date() == day;
-    cal2->setDate(day);
+        highlight(cal, cal == second);
+    m_current = second;
+    const bool sameDay = second->date() == day;
+    second->setDate(day);
     if (sameDay)
-        cal1DateChange(); // the day panel follows cal2 even though its date stayed
+        followCurrentDate(); // the day panel follows the second calendar even though its date stayed
     FlagSetter month(m_monthGuard);
     m_dateGuard = true;
     updateAppropriateMonth();
@@ -273,8 +273,6 @@ void CalendarPanel::setCurrentDate(const QDate &date)
     if (m_current)
         m_current->setDate(date);
 }
-
-void CalendarPanel::makeCurrent(MonthCalendar *calendar) { cal1Click(calendar); }
 
 // --- painting and layout --------------------------------------------------
 

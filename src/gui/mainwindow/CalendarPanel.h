@@ -37,7 +37,7 @@ public:
     // The current calendar's date; invalid while there is no current calendar.
     QDate currentDate() const;
 
-    // The first showing: cal2 current on the given day, the others around it.
+    // The first showing: the second calendar current on the given day, the others around it.
     void start(const QDate &day);
 
     // Navigation commands.
@@ -93,11 +93,10 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    void cal1Click(MonthCalendar *calendar);
-    void cal1DateChange();
-    void cal1MonthChange();
-    void cal2YearChange();
-    void navChange();
+    void followCurrentDate();
+    void alignOnMonthChange();
+    void alignOnYearChange();
+    void followNavigator();
     void setNavigatorDate();
     void highlight(MonthCalendar *calendar, bool current);
     void markSelected(MonthCalendar *calendar, bool current);

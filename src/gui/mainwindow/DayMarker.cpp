@@ -94,10 +94,10 @@ QString DayMarker::cellToolTip(MonthCalendar &, const QDate &date, bool inMonth)
         qCWarning(lcMainWindow) << "holidays unreadable for a hint:" << e.message();
         return {};
     }
-    return HolidayHint(found);
+    return holidayHint(found);
 }
 
-QString HolidayHint(const QStringList &found)
+QString holidayHint(const QStringList &found)
 {
     QStringList names;
     for (const QString &entry : found) {

@@ -53,6 +53,6 @@ private:
 
 // "Holiday: Christmas Day", or "Holidays: " and the names, from FindHolidays'
 // list (name, a tab, Who text); each name once. Empty for no holiday.
-QString HolidayHint(const QStringList &found);
+QString holidayHint(const QStringList &found);
 
 } // namespace dv

@@ -76,12 +76,12 @@ DayPanel::DayPanel(QWidget *parent) : GridToolPanel(parent)
     m_splitDay->setStretchFactor(0, 1);
 
     createToolBar(QStringLiteral("ToolBar2"));
-    addButton(QStringLiteral("tbAdd1"), QStringLiteral("add"), tr("Insert key - Add new task"));
-    addButton(QStringLiteral("tbEdit1"), QStringLiteral("edit"), tr("Enter key - Edit existing task"));
-    addButton(QStringLiteral("tbDel1"), QStringLiteral("delete"), tr("Del Key - Delete task"));
-    addButton(QStringLiteral("ToolButton9"), QStringLiteral("print"), tr("Print task report"));
-    addButton(QStringLiteral("tbDone1"), QStringLiteral("done"), tr("Mark as completed"));
-    addButton(QStringLiteral("tbAlarm1"), QStringLiteral("alarm"), tr("Toggle alarm (on/off)"));
+    addButton(Tool::Add, QStringLiteral("tbAdd1"), QStringLiteral("add"), tr("Insert key - Add new task"));
+    addButton(Tool::Edit, QStringLiteral("tbEdit1"), QStringLiteral("edit"), tr("Enter key - Edit existing task"));
+    addButton(Tool::Delete, QStringLiteral("tbDel1"), QStringLiteral("delete"), tr("Del Key - Delete task"));
+    addButton(Tool::Print, QStringLiteral("ToolButton9"), QStringLiteral("print"), tr("Print task report"));
+    addButton(Tool::Done, QStringLiteral("tbDone1"), QStringLiteral("done"), tr("Mark as completed"));
+    addButton(Tool::Alarm, QStringLiteral("tbAlarm1"), QStringLiteral("alarm"), tr("Toggle alarm (on/off)"));
 
     auto *whoRow = new QHBoxLayout;
     whoRow->setContentsMargins(0, 0, 0, 0);
@@ -97,8 +97,8 @@ DayPanel::DayPanel(QWidget *parent) : GridToolPanel(parent)
 void DayPanel::setTitles(const QString &dateLine, const QString &userLine, const QString &holiday, int holidays,
                          bool shadows)
 {
-    ApplyTitleShadow(m_lblDate, shadows);
-    ApplyTitleShadow(m_lblWho, shadows);
+    applyTitleShadow(m_lblDate, shadows);
+    applyTitleShadow(m_lblWho, shadows);
     m_lblDate->setText(dateLine);
     m_lblWho->setText(userLine);
     if (holidays > 0)

@@ -25,9 +25,9 @@ GridColumnsDialog::GridColumnsDialog(Mode mode, const QStringList &items, QStrin
     m_ok->setDefault(true);
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("btClose"));
-    connect(m_ok, &QPushButton::clicked, this, &GridColumnsDialog::btOKClick);
+    connect(m_ok, &QPushButton::clicked, this, &GridColumnsDialog::applySelected);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &GridColumnsDialog::btOKClick);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &GridColumnsDialog::applySelected);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -39,7 +39,7 @@ GridColumnsDialog::GridColumnsDialog(Mode mode, const QStringList &items, QStrin
     resize(260, 320);
 }
 
-void GridColumnsDialog::btOKClick()
+void GridColumnsDialog::applySelected()
 {
     const int row = m_list->currentRow();
     if (row < 0 || !m_list->currentItem() || !m_columns)

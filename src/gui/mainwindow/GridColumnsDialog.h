@@ -24,7 +24,8 @@ public:
                       QWidget *parent = nullptr);
 
     QListWidget *list() const { return m_list; }
-    void btOKClick();
+    // OK: the selected field becomes a column (add) or its column goes (delete).
+    void applySelected();
 
 private:
     Mode m_mode;

@@ -65,7 +65,7 @@ GridCommands::GridSide GridCommands::todoSide()
             [this] { return syncTodoCursor(); }};
 }
 
-void GridCommands::updateLabels() { m_host.UpdateLabels(m_host.CurrentCalendar()); }
+void GridCommands::updateLabels() { m_host.updateLabels(m_host.currentCalendar()); }
 
 // The day grid's selected row is the events handle's current record.
 bool GridCommands::syncDayCursor()
@@ -103,14 +103,14 @@ bool GridCommands::reachSelected(const GridSide &side)
     if (!key.isEmpty() && !stillExists(side, key))
         ShowError(side.task ? QStringLiteral("This task was deleted at another workstation.")
                             : QStringLiteral("This to-do was deleted at another workstation."));
-    m_host.RefreshDatabases();
+    m_host.refreshDatabases();
     return false;
 }
 
 void GridCommands::afterTaskChange(bool allCalendars)
 {
-    m_host.ColorAllCalendars(allCalendars);
-    m_host.WriteOutAlxFileIfToday();
+    m_host.colorAllCalendars(allCalendars);
+    m_host.writeAlarmFileIfToday();
 }
 
 void GridCommands::add(const GridSide &side)
@@ -128,10 +128,10 @@ void GridCommands::add(const GridSide &side)
         cancelPending(side.table);
     });
     if (side.task)
-        m_host.WriteOutAlxFileIfToday();
+        m_host.writeAlarmFileIfToday();
     side.reload(newKey.isEmpty() ? side.grid->currentKey() : newKey);
     if (side.task)
-        m_host.ColorAllCalendars(false);
+        m_host.colorAllCalendars(false);
     updateLabels();
     side.grid->setFocus();
 }
@@ -148,7 +148,7 @@ void GridCommands::editOrComplete(bool complete)
     } else if (m_host.data()) {
         edit(todoSide(), complete);
     }
-    m_host.ColorAllCalendars(false);
+    m_host.colorAllCalendars(false);
 }
 
 void GridCommands::edit(const GridSide &side, bool complete)
@@ -175,16 +175,16 @@ void GridCommands::edit(const GridSide &side, bool complete)
             ShowError(side.task ? QStringLiteral("This task was deleted at another workstation.")
                                 : QStringLiteral("This to-do was deleted at another workstation."));
         else
-            ReportEngineError(e);
+            reportEngineError(e);
     }
     if (!editFailed) {
         guarded([&] { side.editor(m_host.hostWidget(), complete); });
         cancelPending(side.table);
         if (side.task)
-            m_host.WriteOutAlxFileIfToday();
+            m_host.writeAlarmFileIfToday();
     }
     if (editFailed)
-        m_host.RefreshDatabases();
+        m_host.refreshDatabases();
     side.reload(key);
     updateLabels();
 }
@@ -258,8 +258,8 @@ void GridCommands::copyTaskToTodo(bool move)
     const bool ok = guarded([&] { TaskCommands::copyTaskToTodo(*data, move); });
     if (ok && move) {
         keep.clear();
-        m_host.ColorAllCalendars(false);
-        m_host.WriteOutAlxFileIfToday();
+        m_host.colorAllCalendars(false);
+        m_host.writeAlarmFileIfToday();
     }
     m_host.reloadDayGrid(keep);
     m_host.reloadTodoGrid(m_todo.grid()->currentKey());
@@ -278,7 +278,7 @@ void GridCommands::copyTodoToTask(bool move)
     guarded([&] { newKey = TaskCommands::copyTodoToTask(*data, data->qryTodo, m_host.currentDate(), move); });
     m_host.reloadTodoGrid(move ? QVariantList() : todoKey);
     m_host.reloadDayGrid(newKey.isEmpty() ? QVariantList() : QVariantList{newKey});
-    m_host.ColorAllCalendars(false);
+    m_host.colorAllCalendars(false);
     updateLabels();
 }
 
@@ -329,7 +329,7 @@ void GridCommands::dropOnCalendar(MonthCalendar *calendar, const QPoint &point)
     const bool moved = guarded([&] { TaskCommands::moveTaskToDate(*data, target); });
     // The calendar dropped on becomes current, and the day grid shows its
     // day: the day the user sees is the day Add works on.
-    MonthCalendar *previous = m_host.CurrentCalendar();
+    MonthCalendar *previous = m_host.currentCalendar();
     m_host.makeCalendarCurrent(calendar);
     if (calendar == previous)
         m_host.reloadDayGrid({});
@@ -338,7 +338,7 @@ void GridCommands::dropOnCalendar(MonthCalendar *calendar, const QPoint &point)
     // Today's alarms change when the task leaves or reaches today.
     const QDate today = Clock::today();
     if (moved && (target == today || from == today || m_host.currentDate() == today))
-        m_host.WriteOutAlxFile();
+        m_host.writeAlarmFile();
     updateLabels();
 }
 
@@ -363,7 +363,7 @@ void GridCommands::toggleAlarm()
     if (!reached)
         return; // gone: the lists were reread
     m_host.reloadDayGrid(key);
-    m_host.WriteOutAlxFileIfToday();
+    m_host.writeAlarmFileIfToday();
 }
 
 void GridCommands::connectActions(MainMenus &menus)
@@ -378,32 +378,32 @@ void GridCommands::connectActions(MainMenus &menus)
     // of the to-do commands on the to-do grid.
     auto dayFocus = [this] { m_day.grid()->setFocus(); };
     auto todoFocus = [this] { m_todo.grid()->setFocus(); };
-    on(A::menInsertNewTask, [this] { addTask(); });
-    on(A::menInsertTodo, [this] { addTodo(); });
-    on(A::menEditTask, [this, dayFocus] {
+    on(A::NewTask, [this] { addTask(); });
+    on(A::NewTodo, [this] { addTodo(); });
+    on(A::EditTask, [this, dayFocus] {
         dayFocus();
         editOrComplete(false);
     });
-    on(A::Editexistingtodo1, [this, todoFocus] {
+    on(A::EditTodo, [this, todoFocus] {
         todoFocus();
         editOrComplete(false);
     });
-    on(A::menDelTask, [this] { deleteTask(); });
-    on(A::Deletetodo1, [this] { deleteTodo(); });
-    on(A::Markascompleted1, [this, dayFocus] {
+    on(A::DeleteTask, [this] { deleteTask(); });
+    on(A::DeleteTodo, [this] { deleteTodo(); });
+    on(A::CompleteTask, [this, dayFocus] {
         dayFocus();
         editOrComplete(true);
     });
-    on(A::Markascompleted2, [this, todoFocus] {
+    on(A::CompleteTodo, [this, todoFocus] {
         todoFocus();
         editOrComplete(true);
     });
-    on(A::MovetoTodo1, [this] { copyTaskToTodo(true); });
-    on(A::CopytoTodo1, [this] { copyTaskToTodo(false); });
-    on(A::Movetodotodailytask1, [this] { copyTodoToTask(true); });
-    on(A::Copytodotodailytask1, [this] { copyTodoToTask(false); });
-    on(A::Addcolumn1, [this] { addColumn(); });
-    on(A::Deletecolumn1, [this] { deleteColumn(); });
+    on(A::MoveTaskToTodo, [this] { copyTaskToTodo(true); });
+    on(A::CopyTaskToTodo, [this] { copyTaskToTodo(false); });
+    on(A::MoveTodoToTask, [this] { copyTodoToTask(true); });
+    on(A::CopyTodoToTask, [this] { copyTodoToTask(false); });
+    on(A::AddColumn, [this] { addColumn(); });
+    on(A::DeleteColumn, [this] { deleteColumn(); });
 
     // The grids' small buttons run their menu items and follow their state.
     auto bindSmall = [this, &menus](QToolButton *button, A id) {
@@ -412,20 +412,20 @@ void GridCommands::connectActions(MainMenus &menus)
         button->setEnabled(a->isEnabled());
         connect(a, &QAction::enabledChanged, button, &QToolButton::setEnabled);
     };
-    bindSmall(m_day.button(QStringLiteral("tbAdd1")), A::menInsertNewTask);
-    bindSmall(m_day.button(QStringLiteral("tbEdit1")), A::menEditTask);
-    bindSmall(m_day.button(QStringLiteral("tbDel1")), A::menDelTask);
-    bindSmall(m_day.button(QStringLiteral("tbDone1")), A::Markascompleted1);
-    bindSmall(m_todo.button(QStringLiteral("tbAdd2")), A::menInsertTodo);
-    bindSmall(m_todo.button(QStringLiteral("tbEdit2")), A::Editexistingtodo1);
-    bindSmall(m_todo.button(QStringLiteral("tbDel2")), A::Deletetodo1);
-    bindSmall(m_todo.button(QStringLiteral("tbDone2")), A::Markascompleted2);
-    connect(m_day.button(QStringLiteral("tbAlarm1")), &QToolButton::clicked, this,
+    bindSmall(m_day.button(GridToolPanel::Tool::Add), A::NewTask);
+    bindSmall(m_day.button(GridToolPanel::Tool::Edit), A::EditTask);
+    bindSmall(m_day.button(GridToolPanel::Tool::Delete), A::DeleteTask);
+    bindSmall(m_day.button(GridToolPanel::Tool::Done), A::CompleteTask);
+    bindSmall(m_todo.button(GridToolPanel::Tool::Add), A::NewTodo);
+    bindSmall(m_todo.button(GridToolPanel::Tool::Edit), A::EditTodo);
+    bindSmall(m_todo.button(GridToolPanel::Tool::Delete), A::DeleteTodo);
+    bindSmall(m_todo.button(GridToolPanel::Tool::Done), A::CompleteTodo);
+    connect(m_day.button(GridToolPanel::Tool::Alarm), &QToolButton::clicked, this,
             guardedSlot([this] { toggleAlarm(); }));
 
-    connect(m_day.grid(), &QAbstractItemView::doubleClicked, menus.action(A::menEditTask), &QAction::trigger);
-    connect(&m_day, &DayPanel::notesDoubleClicked, menus.action(A::menEditTask), &QAction::trigger);
-    connect(m_todo.grid(), &QAbstractItemView::doubleClicked, menus.action(A::Editexistingtodo1), &QAction::trigger);
+    connect(m_day.grid(), &QAbstractItemView::doubleClicked, menus.action(A::EditTask), &QAction::trigger);
+    connect(&m_day, &DayPanel::notesDoubleClicked, menus.action(A::EditTask), &QAction::trigger);
+    connect(m_todo.grid(), &QAbstractItemView::doubleClicked, menus.action(A::EditTodo), &QAction::trigger);
     connect(m_todo.grid(), &RecordGridView::titleClicked, this,
             guardedSlot([this](const QString &field) { sortTodos(field); }));
     enableEditors(menus);
@@ -436,9 +436,9 @@ void GridCommands::enableEditors(MainMenus &menus)
     using A = MenuAction;
     const bool tasks = bool(m_host.editor(true));
     const bool todos = bool(m_host.editor(false));
-    for (A id : {A::menInsertNewTask, A::menEditTask, A::Markascompleted1})
+    for (A id : {A::NewTask, A::EditTask, A::CompleteTask})
         menus.action(id)->setEnabled(tasks);
-    for (A id : {A::menInsertTodo, A::Editexistingtodo1, A::Markascompleted2})
+    for (A id : {A::NewTodo, A::EditTodo, A::CompleteTodo})
         menus.action(id)->setEnabled(todos);
 }
 

@@ -29,20 +29,20 @@ public:
     virtual DataModule *data() const = 0;
     virtual Editor editor(bool task) const = 0; // empty when none is installed
     virtual QDate currentDate() const = 0;
-    virtual MonthCalendar *CurrentCalendar() const = 0;
+    virtual MonthCalendar *currentCalendar() const = 0;
     virtual bool confirmOption() const = 0; // ask before deleting
     virtual void reloadDayGrid(const QVariantList &keepKey) = 0;
     virtual void reloadTodoGrid(const QVariantList &keepKey) = 0;
     // Rereads every list after a record was found changed by another workstation.
-    virtual void RefreshDatabases() = 0;
-    virtual void ColorAllCalendars(bool all) = 0;
+    virtual void refreshDatabases() = 0;
+    virtual void colorAllCalendars(bool all) = 0;
     virtual void repaintCalendar(MonthCalendar *calendar) = 0;
     // Makes the calendar current (highlighted); the day grid and titles
     // follow its date.
     virtual void makeCalendarCurrent(MonthCalendar *calendar) = 0;
-    virtual void WriteOutAlxFile() = 0;
-    virtual void WriteOutAlxFileIfToday() = 0;
-    virtual void UpdateLabels(MonthCalendar *calendar) = 0;
+    virtual void writeAlarmFile() = 0;
+    virtual void writeAlarmFileIfToday() = 0;
+    virtual void updateLabels(MonthCalendar *calendar) = 0;
 
 protected:
     ~GridHost() = default;

@@ -81,7 +81,7 @@ void GridToolPanel::createToolBar(const QString &name)
     m_toolBar->setIconSize(QSize(20, 20));
 }
 
-QToolButton *GridToolPanel::addButton(const QString &name, const QString &icon, const QString &hint)
+QToolButton *GridToolPanel::addButton(Tool tool, const QString &name, const QString &icon, const QString &hint)
 {
     auto *b = new QToolButton(m_toolBar);
     b->setObjectName(name);
@@ -92,10 +92,9 @@ QToolButton *GridToolPanel::addButton(const QString &name, const QString &icon, 
     // focus on the grid, whose row the button acts on.
     b->setFocusPolicy(Qt::TabFocus);
     m_toolBar->addWidget(b);
+    m_buttons[size_t(tool)] = b;
     return b;
 }
-
-QToolButton *GridToolPanel::button(const QString &name) const { return m_toolBar->findChild<QToolButton *>(name); }
 
 int GridToolPanel::heightShowingAllButtons() const
 {

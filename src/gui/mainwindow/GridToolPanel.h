@@ -3,6 +3,7 @@
 #include "gui/common/RecordGridModel.h"
 
 #include <QWidget>
+#include <array>
 
 class QLayout;
 class QToolBar;
@@ -22,7 +23,10 @@ public:
     RecordGridView *grid() const { return m_grid; }
     RecordGridModel *model() const { return m_model; }
     QToolBar *toolBar() const { return m_toolBar; }
-    QToolButton *button(const QString &name) const;
+    // The buttons of the toolbar, by their command.
+    enum class Tool { Add, Edit, Delete, Print, Done, Alarm, Count };
+    // nullptr when the panel has no such button (the to-do panel has no alarm).
+    QToolButton *button(Tool tool) const { return m_buttons[size_t(tool)]; }
     // The panel's height at which the toolbar shows every button unscrolled.
     int heightShowingAllButtons() const;
 
@@ -33,7 +37,7 @@ protected:
     TitleLabel *addTitle(const QString &name, const QString &text);
     void createGrid(RecordGridModel::RowStyle style, const QString &name);
     void createToolBar(const QString &name);
-    QToolButton *addButton(const QString &name, const QString &icon, const QString &hint);
+    QToolButton *addButton(Tool tool, const QString &name, const QString &icon, const QString &hint);
     // The title, an optional second title row, and below them `body` (the
     // grid or what holds it) with the toolbar at its right.
     void layOut(QWidget *title, QLayout *titleRow, QWidget *body);
@@ -42,6 +46,7 @@ private:
     RecordGridView *m_grid = nullptr;
     RecordGridModel *m_model = nullptr;
     QToolBar *m_toolBar = nullptr;
+    std::array<QToolButton *, size_t(Tool::Count)> m_buttons{};
     QWidget *m_title = nullptr;
     QLayout *m_titleRow = nullptr;
 };

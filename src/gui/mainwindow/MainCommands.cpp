@@ -51,18 +51,9 @@ namespace {
 // captions and shortcuts, disabled until a subsystem's commands object
 // enables and connects them (and takes them out of this list).
 constexpr MenuAction kLaterCommands[] = {
-    MenuAction::PublishCalendarasWebPage1,
-    MenuAction::menYear,
-    MenuAction::Activitygrid1,
-    MenuAction::Movetasksforward1,
-    MenuAction::Transferout1,
-    MenuAction::TransferIn1,
-    MenuAction::Categories1,
-    MenuAction::Statistics1,
-    MenuAction::Changepassword1,
-    MenuAction::SystemInfo1,
-    MenuAction::VersionCheck1,
-    MenuAction::vCalendar1,
+    MenuAction::PublishWebPage, MenuAction::YearCalendar, MenuAction::ActivityGrid, MenuAction::MoveTasksForward,
+    MenuAction::TransferOut,    MenuAction::TransferIn,   MenuAction::Categories,   MenuAction::Statistics,
+    MenuAction::ChangePassword, MenuAction::SystemInfo,   MenuAction::VersionCheck, MenuAction::ExportVCalendar,
 };
 } // namespace
 
@@ -79,72 +70,86 @@ void MainWindow::connectCommands()
     // The lists' Print items and printer buttons belong to the reports.
     new ReportCommands(
         this, [this] { return m_data; },
-        {m_menus->action(A::Print1), m_menus->action(A::Print2), m_day->button(QStringLiteral("ToolButton9")),
-         m_todo->button(QStringLiteral("ToolButton11"))},
+        {.dailyPrint = m_menus->action(A::TaskPopupPrint),
+         .todoPrint = m_menus->action(A::TodoPopupPrint),
+         .dailyButton = m_day->button(GridToolPanel::Tool::Print),
+         .todoButton = m_todo->button(GridToolPanel::Tool::Print)},
         this);
     // Activate Filter, Filter Information and the filter button; the
     // filter's state in the menu, the button and the status bar.
-    auto *filters =
-        new FilterCommands({this, [this] { return m_data; }, [this] { reloadAfterOutsideChange(); },
-                            [this] { AdjustFilterIcons(); }, m_status, [this] { return m_live->windowIdle(); }},
-                           {m_menus->action(A::Filter1), m_menus->action(A::FilterInformation1),
-                            m_toolbar->button(QStringLiteral("tbFilter"))},
-                           this);
+    auto *filters = new FilterCommands({.window = this,
+                                        .data = [this] { return m_data; },
+                                        .refreshViews = [this] { reloadAfterOutsideChange(); },
+                                        .showFilterState = [this] { showFilterState(); },
+                                        .statusBar = m_status,
+                                        .mayReread = [this] { return m_live->windowIdle(); }},
+                                       {.activateFilter = m_menus->action(A::ActivateFilter),
+                                        .filterInformation = m_menus->action(A::FilterInformation),
+                                        .filterButton = m_toolbar->button(QStringLiteral("tbFilter"))},
+                                       this);
     connect(m_live, &LiveRefresh::tablesReported, filters, &FilterCommands::tablesChanged);
 
     // The holiday list; closing it recolours every calendar.
     new HolidayCommands(
-        this, [this] { return m_data; }, m_menus->action(A::Holidays1), [this] { ColorAllCalendars(true); }, this);
+        this, [this] { return m_data; }, m_menus->action(A::Holidays), [this] { colorAllCalendars(true); }, this);
 
     // Mail and broadcasts.
-    auto *messaging = new MessagingCommands(
-        {this, [this] { return m_data; }, [this] { return m_context ? m_context->messages : nullptr; },
-         [this](bool full) { AdjustMailboxIcons(full); }, [this] { WriteOutAlxFile(); }, [this] { return m_shadows; }},
-        m_menus->action(A::menDayvaultEmail), m_menus->action(A::BroadcastMessage1), this);
+    auto *messaging = new MessagingCommands({.window = this,
+                                             .data = [this] { return m_data; },
+                                             .messages = [this] { return m_context ? m_context->messages : nullptr; },
+                                             .setMailbox = [this](bool full) { showMailWaiting(full); },
+                                             .writeHandOff = [this] { writeAlarmFile(); },
+                                             .shadows = [this] { return m_shadows; }},
+                                            m_menus->action(A::Mail), m_menus->action(A::BroadcastMessage), this);
     m_hooks.checkBroadcast = [messaging] { messaging->checkBroadcast(); };
 
     // Search and Browse.
-    new SearchCommands(
-        {this, [this] { return m_data; },
-         [this](const QDate &date, const QVariantList &key) {
-             m_calendars->setCurrentDate(date);
-             if (!key.isEmpty())
-                 reloadDayGrid(key);
-         },
-         [this](const QVariantList &key) { reloadTodoGrid(key); }, [this] { return m_todo->grid()->currentKey(); }},
-        {m_menus->action(A::Searchdailytasks1), m_menus->action(A::Searchtodos1), m_menus->action(A::Browse1)}, this);
+    new SearchCommands({.widget = this,
+                        .data = [this] { return m_data; },
+                        .showTask =
+                            [this](const QDate &date, const QVariantList &key) {
+                                m_calendars->setCurrentDate(date);
+                                if (!key.isEmpty())
+                                    reloadDayGrid(key);
+                            },
+                        .showTodo = [this](const QVariantList &key) { reloadTodoGrid(key); },
+                        .currentTodo = [this] { return m_todo->grid()->currentKey(); }},
+                       {.searchTasks = m_menus->action(A::SearchTasks),
+                        .searchTodos = m_menus->action(A::SearchTodos),
+                        .browse = m_menus->action(A::BrowseDays)},
+                       this);
 
     // File.
-    on(A::Exit1, [this] { close(); });
-    on(A::Options1, [this] {
+    on(A::Exit, [this] { close(); });
+    on(A::Options, [this] {
         if (!m_options)
             return;
         m_options->exec();
-        ReadSettings();
+        readSettings();
     });
-    on(A::menAlarmLaunch, [this] { launchSibling(QStringLiteral("taskalrm")); });
-    on(A::menSysUtil, [this] { launchSibling(QStringLiteral("taskutil")); });
-    m_menus->action(MenuAction::Options1)->setEnabled(false);
+    on(A::LaunchAlarmMonitor, [this] { launchSibling(QStringLiteral("taskalrm")); });
+    on(A::LaunchSystemUtilities, [this] { launchSibling(QStringLiteral("taskutil")); });
+    m_menus->action(MenuAction::Options)->setEnabled(false);
 
     // Edit: the grids' commands connect their own items.
     m_commands->connectActions(*m_menus);
 
     // Navigate.
     // tblSearch reads through the filter.
-    on(A::NextTask1, [this] {
-        if (m_data && CurrentCalendar())
+    on(A::NextHighlightedDay, [this] {
+        if (m_data && currentCalendar())
             m_calendars->setCurrentDate(goForward(m_data->tblSearch, currentDate(), {}));
     });
-    on(A::PriorTask1, [this] {
-        if (m_data && CurrentCalendar())
+    on(A::PriorHighlightedDay, [this] {
+        if (m_data && currentCalendar())
             m_calendars->setCurrentDate(goBack(m_data->tblSearch, currentDate(), {}));
     });
-    on(A::NextMonth1, [this] { m_calendars->nextMonth(); });
-    on(A::PriorMonth1, [this] { m_calendars->priorMonth(); });
-    on(A::NextYear1, [this] { m_calendars->nextYear(); });
-    on(A::PriorYear1, [this] { m_calendars->priorYear(); });
-    on(A::Today1, [this] { m_calendars->today(Clock::today()); });
-    on(A::menShowHolidays, [this] {
+    on(A::NextMonth, [this] { m_calendars->nextMonth(); });
+    on(A::PriorMonth, [this] { m_calendars->priorMonth(); });
+    on(A::NextYear, [this] { m_calendars->nextYear(); });
+    on(A::PriorYear, [this] { m_calendars->priorYear(); });
+    on(A::Today, [this] { m_calendars->today(Clock::today()); });
+    on(A::ShowHolidays, [this] {
         const QDate date = currentDate();
         if (!date.isValid())
             return;
@@ -154,50 +159,43 @@ void MainWindow::connectCommands()
         else
             showHolidaysFor(date);
     });
-    on(A::menCalendarColours, [this] {
+    on(A::CalendarColours, [this] {
         CalendarColourKey key(Options::current(), m_calendars->selectedDayFill(), this);
         key.exec();
     });
 
     // Resize.
-    on(A::N4monthCalendars1, [this] { flashSplitter(m_split1); });
-    on(A::DaytoTodoEvents1, [this] { flashSplitter(m_split2); });
-    on(A::DailyEventsNotes1, [this] { flashSplitter(splitDay()); });
-    on(A::Maximizecalendars1, [this] { maximizeDaily(); });
-    on(A::Maximizetodos1, [this] { maximizeTodos(); });
-    on(A::Smalltoolbarbuttons1, [this] { ResizeTaskButtons(true); });
-    on(A::Largetoolbarbuttons1, [this] { ResizeTaskButtons(false); });
-    on(A::Memorizescreensizepositions1, [this] { Memorize(); });
-    on(A::Recovermemorizedscreensizepositions1, [this] { Restore(); });
+    on(A::ResizeCalendars, [this] { flashSplitter(m_calendarsSplit); });
+    on(A::ResizeTasksTodos, [this] { flashSplitter(m_todoSplit); });
+    on(A::ResizeTasksNotes, [this] { flashSplitter(m_day->splitDay()); });
+    on(A::MaximizeTasks, [this] { maximizeDaily(); });
+    on(A::MaximizeTodos, [this] { maximizeTodos(); });
+    on(A::SmallToolbarButtons, [this] { setSmallButtons(true); });
+    on(A::LargeToolbarButtons, [this] { setSmallButtons(false); });
+    on(A::MemorizeLayout, [this] { memorizeLayout(); });
+    on(A::RestoreLayout, [this] { restoreLayout(); });
 
     // Help.
-    on(A::Help2, [] { HelpWindow::showTopic(QStringLiteral("Welcome")); });
-    on(A::About1, [this] { showAbout(); });
-    on(A::BrennickHomePage1, [] {
+    on(A::Help, [] { HelpWindow::showTopic(QStringLiteral("Welcome")); });
+    on(A::About, [this] { showAbout(); });
+    on(A::HomePage, [] {
         if (!QDesktopServices::openUrl(QUrl(homePageAddress())))
             ShowError(QStringLiteral("Couldn't open web browser for home page"));
     });
 
     // Calendar pop-up.
-    on(A::memPopupEnable, [this] { setPopupSummary(true, true); });
-    on(A::memPopupDisable, [this] { setPopupSummary(false, true); });
+    on(A::EnablePopupSummary, [this] { setPopupSummary(true, true); });
+    on(A::DisablePopupSummary, [this] { setPopupSummary(false, true); });
 
     // Toolbar buttons run the commands of their menu items.
     const struct {
         const char *button;
         A action;
     } bindings[] = {
-        {"tbToday", A::Today1},
-        {"tbSearch", A::Searchdailytasks1},
-        {"tbFilter", A::Filter1},
-        {"tbBrowse", A::Browse1},
-        {"tbWeb", A::PublishCalendarasWebPage1},
-        {"tbBroadcast", A::BroadcastMessage1},
-        {"tbMail", A::menDayvaultEmail},
-        {"tbOpts", A::Options1},
-        {"tbHoliday", A::Holidays1},
-        {"tbHelp", A::Help2},
-        {"tbExit", A::Exit1},
+        {"tbToday", A::Today},       {"tbSearch", A::SearchTasks}, {"tbFilter", A::ActivateFilter},
+        {"tbBrowse", A::BrowseDays}, {"tbWeb", A::PublishWebPage}, {"tbBroadcast", A::BroadcastMessage},
+        {"tbMail", A::Mail},         {"tbOpts", A::Options},       {"tbHoliday", A::Holidays},
+        {"tbHelp", A::Help},         {"tbExit", A::Exit},
     };
     for (const auto &b : bindings)
         m_toolbar->bind(QLatin1String(b.button), m_menus->action(b.action));
@@ -205,14 +203,14 @@ void MainWindow::connectCommands()
     // Grids.
     connect(m_day->grid(), &RecordGridView::currentRowChanged, this,
             guardedSlot([this](int row) { dayRowChanged(row); }));
-    connect(m_day, &DayPanel::titleDoubleClicked, m_menus->action(A::Today1), &QAction::trigger);
+    connect(m_day, &DayPanel::titleDoubleClicked, m_menus->action(A::Today), &QAction::trigger);
 }
 
 void MainWindow::connectCalendars()
 {
     connect(m_calendars, &CalendarPanel::currentDateChanged, this, guardedSlot([this](const QDate &date) {
                 limitDayGrid(date);
-                UpdateLabels(CurrentCalendar());
+                updateLabels(currentCalendar());
             }));
     connect(m_calendars, &CalendarPanel::calendarClicked, this, [this] {
         m_day->grid()->setFocus();
@@ -220,7 +218,7 @@ void MainWindow::connectCalendars()
     });
     connect(
         m_calendars, &CalendarPanel::cellDoubleClicked, this,
-        guardedSlot([this](MonthCalendar *cal, int day, int, bool inMonth) { cal2CellDblClick(cal, day, inMonth); }));
+        guardedSlot([this](MonthCalendar *cal, int day, int, bool inMonth) { showHolidaysOfCell(cal, day, inMonth); }));
     connect(m_day->sbHoliday(), &QToolButton::clicked, this, guardedSlot([this] { showHolidaysFor(currentDate()); }));
     connect(m_calendars, &CalendarPanel::mouseLeft, m_preview, &DayPreview::cancel);
     connect(m_calendars, &CalendarPanel::mouseMovedOver, this, [this](MonthCalendar *cal, const QPoint &p) {
@@ -271,7 +269,7 @@ void MainWindow::installEditors()
         };
     }
     setHooks(std::move(hooks));
-    QAction *categories = m_menus->action(MenuAction::Categories1);
+    QAction *categories = m_menus->action(MenuAction::Categories);
     if (!categories->isEnabled()) {
         categories->setEnabled(true);
         connect(categories, &QAction::triggered, this, guardedSlot([this] {

@@ -60,14 +60,14 @@ void MainWindow::loadWindowValues()
 
 void MainWindow::applySplitPositions()
 {
-    int split2 = m_splitPositions[0];
+    int todoSplit = m_splitPositions[0];
     // The first start leaves the to-do section room for all its buttons.
     if (m_firstStart)
-        split2 = std::max(
-            1, std::min(split2, m_split2->height() - m_split2->handleWidth() - m_todo->heightShowingAllButtons()));
-    setPosition(m_split2, split2);
-    setPosition(m_split1, m_splitPositions[1]);
-    setPosition(splitDay(), m_splitPositions[2]);
+        todoSplit = std::max(1, std::min(todoSplit, m_todoSplit->height() - m_todoSplit->handleWidth() -
+                                                        m_todo->heightShowingAllButtons()));
+    setPosition(m_todoSplit, todoSplit);
+    setPosition(m_calendarsSplit, m_splitPositions[1]);
+    setPosition(m_day->splitDay(), m_splitPositions[2]);
 }
 
 void MainWindow::saveWindowValues()
@@ -75,16 +75,16 @@ void MainWindow::saveWindowValues()
     SettingsStore &s = SettingsStore::instance();
     s.writeProperty(RootProperties::MainClientWidth, width());
     s.writeProperty(RootProperties::MainClientHeight, height() - menuBar()->height());
-    s.writeProperty(RootProperties::MainSplit2, position(m_split2));
-    s.writeProperty(RootProperties::MainSplit1, position(m_split1));
-    s.writeProperty(RootProperties::MainSplitDay, position(splitDay()));
+    s.writeProperty(RootProperties::MainSplit2, position(m_todoSplit));
+    s.writeProperty(RootProperties::MainSplit1, position(m_calendarsSplit));
+    s.writeProperty(RootProperties::MainSplitDay, position(m_day->splitDay()));
     s.SaveGridLayout(kMain, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
     s.SaveGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
     s.write(MainSettings::SmallButtons, m_toolbar->smallButtons());
     s.sync();
 }
 
-void MainWindow::Memorize()
+void MainWindow::memorizeLayout()
 {
     if (!AskYesNo(QStringLiteral("Really memorize current screen positions?")))
         return;
@@ -95,15 +95,15 @@ void MainWindow::Memorize()
     s.write(MainSettings::MemorizedLeft, g.left());
     s.write(MainSettings::MemorizedHeight, g.height());
     s.write(MainSettings::MemorizedWidth, g.width());
-    s.write(MainSettings::MemorizedSplit1, position(m_split1));
-    s.write(MainSettings::MemorizedSplit2, position(m_split2));
-    s.write(MainSettings::MemorizedSplitDay, position(splitDay()));
+    s.write(MainSettings::MemorizedCalendarsSplit, position(m_calendarsSplit));
+    s.write(MainSettings::MemorizedTodoSplit, position(m_todoSplit));
+    s.write(MainSettings::MemorizedSplitDay, position(m_day->splitDay()));
     s.SaveGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
     s.SaveGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
     s.sync();
 }
 
-void MainWindow::Restore()
+void MainWindow::restoreLayout()
 {
     const SettingsStore &s = SettingsStore::instance();
     if (!s.read(MainSettings::Memorized)) {
@@ -114,9 +114,9 @@ void MainWindow::Restore()
         showNormal();
     setGeometry(s.read(MainSettings::MemorizedLeft), s.read(MainSettings::MemorizedTop),
                 s.read(MainSettings::MemorizedWidth), s.read(MainSettings::MemorizedHeight));
-    setPosition(m_split1, s.read(MainSettings::MemorizedSplit1));
-    setPosition(m_split2, s.read(MainSettings::MemorizedSplit2));
-    setPosition(splitDay(), s.read(MainSettings::MemorizedSplitDay));
+    setPosition(m_calendarsSplit, s.read(MainSettings::MemorizedCalendarsSplit));
+    setPosition(m_todoSplit, s.read(MainSettings::MemorizedTodoSplit));
+    setPosition(m_day->splitDay(), s.read(MainSettings::MemorizedSplitDay));
     QStringList day = m_day->model()->columnDescriptions();
     if (s.RestoreGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), day)) {
         m_day->model()->setColumns(day);

@@ -11,6 +11,7 @@
 namespace dv {
 
 namespace {
+// The object names of the items, in the order of MenuAction.
 const char *const kNames[] = {
     "Browse1",
     "PublishCalendarasWebPage1",
@@ -104,8 +105,8 @@ MainMenus::MainMenus(QMainWindow *window) : QObject(window)
     buildMenuBar(window);
     buildPopups(window);
     // The lists' reports, from the File menu as from the grids' pop-ups.
-    mirror(MenuAction::menPrintTasks, MenuAction::Print1);
-    mirror(MenuAction::menPrintTodos, MenuAction::Print2);
+    mirror(MenuAction::PrintTasks, MenuAction::TaskPopupPrint);
+    mirror(MenuAction::PrintTodos, MenuAction::TodoPopupPrint);
     for (size_t i = 0; i < m_actions.size(); ++i)
         Q_ASSERT_X(m_actions[i], "MainMenus", kNames[i]); // every item is made once
     // A submenu whose every item is disabled is disabled itself.
@@ -167,101 +168,101 @@ void MainMenus::buildMenuBar(QMainWindow *window)
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    add(file, MenuAction::Browse1, QStringLiteral("&Browse daily events"), K(Qt::CTRL | Qt::Key_B));
-    add(file, MenuAction::PublishCalendarasWebPage1, QStringLiteral("&Publish calendar as web page"));
-    add(file, MenuAction::menYear, QStringLiteral("&Year calendar"), K(Qt::CTRL | Qt::Key_Y));
-    add(file, MenuAction::Activitygrid1, QStringLiteral("&Activity grid"));
+    add(file, MenuAction::BrowseDays, QStringLiteral("&Browse daily events"), K(Qt::CTRL | Qt::Key_B));
+    add(file, MenuAction::PublishWebPage, QStringLiteral("&Publish calendar as web page"));
+    add(file, MenuAction::YearCalendar, QStringLiteral("&Year calendar"), K(Qt::CTRL | Qt::Key_Y));
+    add(file, MenuAction::ActivityGrid, QStringLiteral("&Activity grid"));
     file->addSeparator();
-    add(file, MenuAction::menPrintTasks, QStringLiteral("Print &daily tasks"), K(Qt::CTRL | Qt::ALT | Qt::Key_P));
-    add(file, MenuAction::menPrintTodos, QStringLiteral("Pri&nt to-do's"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    add(file, MenuAction::PrintTasks, QStringLiteral("Print &daily tasks"), K(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    add(file, MenuAction::PrintTodos, QStringLiteral("Pri&nt to-do's"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     file->addSeparator();
-    add(file, MenuAction::Filter1, QStringLiteral("Activate &Filter"), K(Qt::CTRL | Qt::Key_F))->setCheckable(true);
-    add(file, MenuAction::FilterInformation1, QStringLiteral("Filter &Information"));
+    add(file, MenuAction::ActivateFilter, QStringLiteral("Activate &Filter"), K(Qt::CTRL | Qt::Key_F))
+        ->setCheckable(true);
+    add(file, MenuAction::FilterInformation, QStringLiteral("Filter &Information"));
     QMenu *search = file->addMenu(QStringLiteral("Sea&rch"));
     search->setObjectName(QStringLiteral("Search1"));
-    add(search, MenuAction::Searchdailytasks1, QStringLiteral("Search &daily tasks"),
-        K(Qt::CTRL | Qt::ALT | Qt::Key_S));
-    add(search, MenuAction::Searchtodos1, QStringLiteral("Search &to-do's"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    add(search, MenuAction::SearchTasks, QStringLiteral("Search &daily tasks"), K(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    add(search, MenuAction::SearchTodos, QStringLiteral("Search &to-do's"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
-    add(file, MenuAction::Movetasksforward1, QStringLiteral("&Move tasks forward"));
+    add(file, MenuAction::MoveTasksForward, QStringLiteral("&Move tasks forward"));
     QMenu *transfer = file->addMenu(QStringLiteral("&Transfer to/from another computer"));
     transfer->setObjectName(QStringLiteral("Transfer1"));
-    add(transfer, MenuAction::Transferout1, QStringLiteral("Transfer &out"));
-    add(transfer, MenuAction::TransferIn1, QStringLiteral("Transfer &in"));
+    add(transfer, MenuAction::TransferOut, QStringLiteral("Transfer &out"));
+    add(transfer, MenuAction::TransferIn, QStringLiteral("Transfer &in"));
     file->addSeparator();
-    add(file, MenuAction::Categories1, QStringLiteral("&Categories"));
-    add(file, MenuAction::Holidays1, QStringLiteral("&Holidays"), K(Qt::CTRL | Qt::Key_H));
-    add(file, MenuAction::Options1, QStringLiteral("&Options"), K(Qt::CTRL | Qt::Key_O));
-    add(file, MenuAction::Statistics1, QStringLiteral("&Statistics"));
-    add(file, MenuAction::Changepassword1, QStringLiteral("Change pass&word"));
+    add(file, MenuAction::Categories, QStringLiteral("&Categories"));
+    add(file, MenuAction::Holidays, QStringLiteral("&Holidays"), K(Qt::CTRL | Qt::Key_H));
+    add(file, MenuAction::Options, QStringLiteral("&Options"), K(Qt::CTRL | Qt::Key_O));
+    add(file, MenuAction::Statistics, QStringLiteral("&Statistics"));
+    add(file, MenuAction::ChangePassword, QStringLiteral("Change pass&word"));
     file->addSeparator();
-    add(file, MenuAction::menAlarmLaunch, QStringLiteral("&Launch Alarm Monitor"));
-    add(file, MenuAction::menSysUtil, QStringLiteral("Launch System &Utilities"));
+    add(file, MenuAction::LaunchAlarmMonitor, QStringLiteral("&Launch Alarm Monitor"));
+    add(file, MenuAction::LaunchSystemUtilities, QStringLiteral("Launch System &Utilities"));
     file->addSeparator();
-    add(file, MenuAction::Exit1, QStringLiteral("E&xit"), K(Qt::ALT | Qt::Key_X));
+    add(file, MenuAction::Exit, QStringLiteral("E&xit"), K(Qt::ALT | Qt::Key_X));
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
-    add(edit, MenuAction::menInsertNewTask, QStringLiteral("&Insert new task"), K(Qt::Key_Insert));
-    add(edit, MenuAction::menInsertTodo, QStringLiteral("Insert &new todo"), K(Qt::SHIFT | Qt::Key_Insert));
+    add(edit, MenuAction::NewTask, QStringLiteral("&Insert new task"), K(Qt::Key_Insert));
+    add(edit, MenuAction::NewTodo, QStringLiteral("Insert &new todo"), K(Qt::SHIFT | Qt::Key_Insert));
     edit->addSeparator();
-    QAction *editTask = add(edit, MenuAction::menEditTask, QStringLiteral("&Edit existing task"));
+    QAction *editTask = add(edit, MenuAction::EditTask, QStringLiteral("&Edit existing task"));
     editTask->setShortcuts({K(Qt::Key_Return), K(Qt::Key_Enter)});
-    QAction *editTodo = add(edit, MenuAction::Editexistingtodo1, QStringLiteral("Edit existing t&odo"));
+    QAction *editTodo = add(edit, MenuAction::EditTodo, QStringLiteral("Edit existing t&odo"));
     editTodo->setShortcuts({K(Qt::SHIFT | Qt::Key_Return), K(Qt::SHIFT | Qt::Key_Enter)});
     edit->addSeparator();
-    add(edit, MenuAction::menDelTask, QStringLiteral("&Delete task"), K(Qt::Key_Delete));
-    add(edit, MenuAction::Deletetodo1, QStringLiteral("De&lete todo"), K(Qt::SHIFT | Qt::Key_Delete));
+    add(edit, MenuAction::DeleteTask, QStringLiteral("&Delete task"), K(Qt::Key_Delete));
+    add(edit, MenuAction::DeleteTodo, QStringLiteral("De&lete todo"), K(Qt::SHIFT | Qt::Key_Delete));
 
     QMenu *nav = bar->addMenu(QStringLiteral("&Navigate"));
     nav->setObjectName(QStringLiteral("Navigate1"));
-    add(nav, MenuAction::NextTask1, QStringLiteral("&Next Highlighted Task"), K(Qt::CTRL | Qt::Key_N));
-    add(nav, MenuAction::PriorTask1, QStringLiteral("&Prior Highlighted Task"), K(Qt::CTRL | Qt::Key_P));
+    add(nav, MenuAction::NextHighlightedDay, QStringLiteral("&Next Highlighted Task"), K(Qt::CTRL | Qt::Key_N));
+    add(nav, MenuAction::PriorHighlightedDay, QStringLiteral("&Prior Highlighted Task"), K(Qt::CTRL | Qt::Key_P));
     nav->addSeparator();
-    add(nav, MenuAction::NextMonth1, QStringLiteral("Next &Month"), K(Qt::Key_PageDown));
-    add(nav, MenuAction::PriorMonth1, QStringLiteral("Prio&r Month"), K(Qt::Key_PageUp));
-    add(nav, MenuAction::NextYear1, QStringLiteral("Next &Year"), K(Qt::CTRL | Qt::Key_PageDown));
-    add(nav, MenuAction::PriorYear1, QStringLiteral("Prior Y&ear"), K(Qt::CTRL | Qt::Key_PageUp));
+    add(nav, MenuAction::NextMonth, QStringLiteral("Next &Month"), K(Qt::Key_PageDown));
+    add(nav, MenuAction::PriorMonth, QStringLiteral("Prio&r Month"), K(Qt::Key_PageUp));
+    add(nav, MenuAction::NextYear, QStringLiteral("Next &Year"), K(Qt::CTRL | Qt::Key_PageDown));
+    add(nav, MenuAction::PriorYear, QStringLiteral("Prior Y&ear"), K(Qt::CTRL | Qt::Key_PageUp));
     nav->addSeparator();
-    add(nav, MenuAction::Today1, QStringLiteral("&Today"), K(Qt::CTRL | Qt::Key_Home));
+    add(nav, MenuAction::Today, QStringLiteral("&Today"), K(Qt::CTRL | Qt::Key_Home));
     nav->addSeparator();
-    add(nav, MenuAction::menShowHolidays, QStringLiteral("Show &holidays of the day"),
+    add(nav, MenuAction::ShowHolidays, QStringLiteral("Show &holidays of the day"),
         K(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
-    add(nav, MenuAction::menCalendarColours, QStringLiteral("Calendar &colours"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    add(nav, MenuAction::CalendarColours, QStringLiteral("Calendar &colours"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
 
     QMenu *messages = bar->addMenu(QStringLiteral("&Messages"));
     messages->setObjectName(QStringLiteral("Messages1"));
-    add(messages, MenuAction::BroadcastMessage1, QStringLiteral("&Broadcast Message"),
+    add(messages, MenuAction::BroadcastMessage, QStringLiteral("&Broadcast Message"),
         K(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
-    add(messages, MenuAction::menDayvaultEmail, QStringLiteral("Dayvault Pro &E-mail"), K(Qt::CTRL | Qt::Key_M));
+    add(messages, MenuAction::Mail, QStringLiteral("Dayvault Pro &E-mail"), K(Qt::CTRL | Qt::Key_M));
 
     QMenu *resize = bar->addMenu(QStringLiteral("Re&size"));
     resize->setObjectName(QStringLiteral("Resize1"));
-    add(resize, MenuAction::N4monthCalendars1, QStringLiteral("4-month &Calendars Width"));
-    add(resize, MenuAction::DaytoTodoEvents1, QStringLiteral("Day to &To-do Events"));
-    add(resize, MenuAction::DailyEventsNotes1, QStringLiteral("Daily &Events/Notes"));
+    add(resize, MenuAction::ResizeCalendars, QStringLiteral("4-month &Calendars Width"));
+    add(resize, MenuAction::ResizeTasksTodos, QStringLiteral("Day to &To-do Events"));
+    add(resize, MenuAction::ResizeTasksNotes, QStringLiteral("Daily &Events/Notes"));
     resize->addSeparator();
-    add(resize, MenuAction::Maximizecalendars1, QStringLiteral("Maximize &daily events"), K(Qt::ALT | Qt::Key_D));
-    add(resize, MenuAction::Maximizetodos1, QStringLiteral("Maximize t&o-dos"), K(Qt::ALT | Qt::Key_T));
+    add(resize, MenuAction::MaximizeTasks, QStringLiteral("Maximize &daily events"), K(Qt::ALT | Qt::Key_D));
+    add(resize, MenuAction::MaximizeTodos, QStringLiteral("Maximize t&o-dos"), K(Qt::ALT | Qt::Key_T));
     resize->addSeparator();
     auto *sizes = new QActionGroup(resize);
-    for (QAction *a : {add(resize, MenuAction::Smalltoolbarbuttons1, QStringLiteral("&Small toolbar buttons")),
-                       add(resize, MenuAction::Largetoolbarbuttons1, QStringLiteral("&Large toolbar buttons"))}) {
+    for (QAction *a : {add(resize, MenuAction::SmallToolbarButtons, QStringLiteral("&Small toolbar buttons")),
+                       add(resize, MenuAction::LargeToolbarButtons, QStringLiteral("&Large toolbar buttons"))}) {
         a->setCheckable(true);
         sizes->addAction(a);
     }
     resize->addSeparator();
-    add(resize, MenuAction::Memorizescreensizepositions1, QStringLiteral("&Memorize screen size/positions"));
-    add(resize, MenuAction::Recovermemorizedscreensizepositions1,
-        QStringLiteral("&Restore memorized screen size/positions"), K(Qt::ALT | Qt::Key_R));
+    add(resize, MenuAction::MemorizeLayout, QStringLiteral("&Memorize screen size/positions"));
+    add(resize, MenuAction::RestoreLayout, QStringLiteral("&Restore memorized screen size/positions"),
+        K(Qt::ALT | Qt::Key_R));
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    add(help, MenuAction::Help2, QStringLiteral("&Help"), K(Qt::Key_F1));
-    add(help, MenuAction::About1, QStringLiteral("&About"));
-    add(help, MenuAction::SystemInfo1, QStringLiteral("System &Info"));
-    add(help, MenuAction::BrennickHomePage1, QStringLiteral("Brennick Home &Page"));
-    add(help, MenuAction::VersionCheck1, QStringLiteral("&Version Check"));
+    add(help, MenuAction::Help, QStringLiteral("&Help"), K(Qt::Key_F1));
+    add(help, MenuAction::About, QStringLiteral("&About"));
+    add(help, MenuAction::SystemInfo, QStringLiteral("System &Info"));
+    add(help, MenuAction::HomePage, QStringLiteral("Brennick Home &Page"));
+    add(help, MenuAction::VersionCheck, QStringLiteral("&Version Check"));
 }
 
 void MainMenus::buildPopups(QMainWindow *window)
@@ -269,61 +270,61 @@ void MainMenus::buildPopups(QMainWindow *window)
     m_popupDaily = new QMenu(window);
     m_popupDaily->setObjectName(QStringLiteral("popupDaily"));
     QMenu *d = m_popupDaily;
-    addPopup(d, MenuAction::popDayAdd, QStringLiteral("&Add"), MenuAction::menInsertNewTask);
-    addPopup(d, MenuAction::popDayEdit, QStringLiteral("&Edit"), MenuAction::menEditTask);
-    addPopup(d, MenuAction::popDayDelete, QStringLiteral("&Delete"), MenuAction::menDelTask);
+    addPopup(d, MenuAction::TaskPopupAdd, QStringLiteral("&Add"), MenuAction::NewTask);
+    addPopup(d, MenuAction::TaskPopupEdit, QStringLiteral("&Edit"), MenuAction::EditTask);
+    addPopup(d, MenuAction::TaskPopupDelete, QStringLiteral("&Delete"), MenuAction::DeleteTask);
     d->addSeparator();
-    add(d, MenuAction::Addcolumn1, QStringLiteral("Add &column"));
-    add(d, MenuAction::Deletecolumn1, QStringLiteral("Delete co&lumn"));
+    add(d, MenuAction::AddColumn, QStringLiteral("Add &column"));
+    add(d, MenuAction::DeleteColumn, QStringLiteral("Delete co&lumn"));
     d->addSeparator();
-    add(d, MenuAction::Print1, QStringLiteral("&Print"));
+    add(d, MenuAction::TaskPopupPrint, QStringLiteral("&Print"));
     d->addSeparator();
     QMenu *exportMenu = d->addMenu(QStringLiteral("E&xport"));
-    add(exportMenu, MenuAction::vCalendar1, QStringLiteral("&vCalendar"));
-    addPopup(d, MenuAction::popDaySearch, QStringLiteral("&Search"), MenuAction::Searchdailytasks1);
-    add(d, MenuAction::Markascompleted1, QStringLiteral("&Mark as completed"));
+    add(exportMenu, MenuAction::ExportVCalendar, QStringLiteral("&vCalendar"));
+    addPopup(d, MenuAction::TaskPopupSearch, QStringLiteral("&Search"), MenuAction::SearchTasks);
+    add(d, MenuAction::CompleteTask, QStringLiteral("&Mark as completed"));
     QMenu *transfer = d->addMenu(QStringLiteral("&Transfer"));
-    add(transfer, MenuAction::MovetoTodo1, QStringLiteral("&Move daily task to to-do"));
-    add(transfer, MenuAction::CopytoTodo1, QStringLiteral("&Copy daily task to to-do"));
+    add(transfer, MenuAction::MoveTaskToTodo, QStringLiteral("&Move daily task to to-do"));
+    add(transfer, MenuAction::CopyTaskToTodo, QStringLiteral("&Copy daily task to to-do"));
     d->addSeparator();
-    addPopup(d, MenuAction::popDayMaxDaily, QStringLiteral("Maximize daily tas&ks"), MenuAction::Maximizecalendars1);
-    addPopup(d, MenuAction::popDayMaxTodo, QStringLiteral("Maximize to-d&o's"), MenuAction::Maximizetodos1);
-    addPopup(d, MenuAction::popDayRestore, QStringLiteral("&Restore screen positions"),
-             MenuAction::Recovermemorizedscreensizepositions1);
+    addPopup(d, MenuAction::TaskPopupMaximizeTasks, QStringLiteral("Maximize daily tas&ks"), MenuAction::MaximizeTasks);
+    addPopup(d, MenuAction::TaskPopupMaximizeTodos, QStringLiteral("Maximize to-d&o's"), MenuAction::MaximizeTodos);
+    addPopup(d, MenuAction::TaskPopupRestoreLayout, QStringLiteral("&Restore screen positions"),
+             MenuAction::RestoreLayout);
 
     m_popupTodo = new QMenu(window);
     m_popupTodo->setObjectName(QStringLiteral("popupTodo"));
     QMenu *t = m_popupTodo;
-    addPopup(t, MenuAction::popTodoAdd, QStringLiteral("&Add"), MenuAction::menInsertTodo);
-    addPopup(t, MenuAction::popTodoEdit, QStringLiteral("&Edit"), MenuAction::Editexistingtodo1);
-    addPopup(t, MenuAction::popTodoDelete, QStringLiteral("&Delete"), MenuAction::Deletetodo1);
+    addPopup(t, MenuAction::TodoPopupAdd, QStringLiteral("&Add"), MenuAction::NewTodo);
+    addPopup(t, MenuAction::TodoPopupEdit, QStringLiteral("&Edit"), MenuAction::EditTodo);
+    addPopup(t, MenuAction::TodoPopupDelete, QStringLiteral("&Delete"), MenuAction::DeleteTodo);
     t->addSeparator();
-    add(t, MenuAction::Print2, QStringLiteral("&Print"));
-    addPopup(t, MenuAction::popTodoSearch, QStringLiteral("&Search"), MenuAction::Searchtodos1);
+    add(t, MenuAction::TodoPopupPrint, QStringLiteral("&Print"));
+    addPopup(t, MenuAction::TodoPopupSearch, QStringLiteral("&Search"), MenuAction::SearchTodos);
     t->addSeparator();
-    add(t, MenuAction::Markascompleted2, QStringLiteral("&Mark as completed"));
+    add(t, MenuAction::CompleteTodo, QStringLiteral("&Mark as completed"));
     QMenu *todoTransfer = t->addMenu(QStringLiteral("&Transfer"));
-    add(todoTransfer, MenuAction::Movetodotodailytask1, QStringLiteral("&Move to-do to daily task"));
-    add(todoTransfer, MenuAction::Copytodotodailytask1, QStringLiteral("&Copy to-do to daily task"));
+    add(todoTransfer, MenuAction::MoveTodoToTask, QStringLiteral("&Move to-do to daily task"));
+    add(todoTransfer, MenuAction::CopyTodoToTask, QStringLiteral("&Copy to-do to daily task"));
     t->addSeparator();
-    addPopup(t, MenuAction::popTodoMaxDaily, QStringLiteral("Maximize daily tas&ks"), MenuAction::Maximizecalendars1);
-    addPopup(t, MenuAction::popTodoMaxTodo, QStringLiteral("Maximize to-d&o's"), MenuAction::Maximizetodos1);
-    addPopup(t, MenuAction::popTodoRestore, QStringLiteral("&Restore screen positions"),
-             MenuAction::Recovermemorizedscreensizepositions1);
+    addPopup(t, MenuAction::TodoPopupMaximizeTasks, QStringLiteral("Maximize daily tas&ks"), MenuAction::MaximizeTasks);
+    addPopup(t, MenuAction::TodoPopupMaximizeTodos, QStringLiteral("Maximize to-d&o's"), MenuAction::MaximizeTodos);
+    addPopup(t, MenuAction::TodoPopupRestoreLayout, QStringLiteral("&Restore screen positions"),
+             MenuAction::RestoreLayout);
 
     m_popPopup = new QMenu(window);
     m_popPopup->setObjectName(QStringLiteral("popPopup"));
     auto *group = new QActionGroup(m_popPopup);
-    for (QAction *a : {add(m_popPopup, MenuAction::memPopupEnable, QStringLiteral("&Enable popup summary")),
-                       add(m_popPopup, MenuAction::memPopupDisable, QStringLiteral("&Disable popup summary"))}) {
+    for (QAction *a : {add(m_popPopup, MenuAction::EnablePopupSummary, QStringLiteral("&Enable popup summary")),
+                       add(m_popPopup, MenuAction::DisablePopupSummary, QStringLiteral("&Disable popup summary"))}) {
         a->setCheckable(true);
         group->addAction(a);
     }
     m_popPopup->addSeparator();
-    addPopup(m_popPopup, MenuAction::popCalHolidays, QStringLiteral("Show &holidays of the day"),
-             MenuAction::menShowHolidays);
-    addPopup(m_popPopup, MenuAction::popCalColours, QStringLiteral("Calendar &colours"),
-             MenuAction::menCalendarColours);
+    addPopup(m_popPopup, MenuAction::CalendarPopupHolidays, QStringLiteral("Show &holidays of the day"),
+             MenuAction::ShowHolidays);
+    addPopup(m_popPopup, MenuAction::CalendarPopupColours, QStringLiteral("Calendar &colours"),
+             MenuAction::CalendarColours);
 }
 
 } // namespace dv

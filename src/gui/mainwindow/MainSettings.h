@@ -19,8 +19,8 @@ inline constexpr SettingValue<int> MemorizedTop{MemorizeSection, "Top", 10};
 inline constexpr SettingValue<int> MemorizedLeft{MemorizeSection, "Left", 10};
 inline constexpr SettingValue<int> MemorizedHeight{MemorizeSection, "Height", 400};
 inline constexpr SettingValue<int> MemorizedWidth{MemorizeSection, "Width", 600};
-inline constexpr SettingValue<int> MemorizedSplit1{MemorizeSection, "Split1Pos", 250};
-inline constexpr SettingValue<int> MemorizedSplit2{MemorizeSection, "Split2Pos", 250};
+inline constexpr SettingValue<int> MemorizedCalendarsSplit{MemorizeSection, "Split1Pos", 250};
+inline constexpr SettingValue<int> MemorizedTodoSplit{MemorizeSection, "Split2Pos", 250};
 inline constexpr SettingValue<int> MemorizedSplitDay{MemorizeSection, "SplitDay", 100};
 
 // Grid layouts: the section ("Main", or the memorized one) and the grid's name.

@@ -135,7 +135,7 @@ void MainToolbar::bind(const QString &buttonName, QAction *action)
     connect(action, &QAction::enabledChanged, b, &QToolButton::setEnabled);
 }
 
-void MainToolbar::ResizeTaskButtons(bool small)
+void MainToolbar::setSmallButtons(bool small)
 {
     m_small = small;
     for (const ButtonSpec &spec : kButtons) {

@@ -7,7 +7,7 @@ class QToolButton;
 namespace dv {
 
 // The top toolbar of large buttons, each with a glyph above its caption and
-// a brighter glyph while the mouse is over it. ResizeTaskButtons switches
+// a brighter glyph while the mouse is over it. setSmallButtons switches
 // between large buttons with captions and small ones with the caption as hint.
 class MainToolbar : public QToolBar {
     Q_OBJECT
@@ -18,7 +18,7 @@ public:
     // Runs the command's action on a click and follows its enabled state.
     void bind(const QString &buttonName, QAction *action);
 
-    void ResizeTaskButtons(bool small);
+    void setSmallButtons(bool small);
     bool smallButtons() const { return m_small; }
 
     // The filter button's picture and texts (filter on or off).

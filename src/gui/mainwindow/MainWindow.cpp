@@ -95,17 +95,17 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // Centred on the screen.
     if (const QScreen *s = screen())
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    UpdateStatusClock();
+    updateStatusClock();
 
     m_timers = new TimerPool(this);
-    m_flashTrigger = m_timers->add(40);
-    m_clockTrigger = m_timers->add(60000);
-    m_broadcastTrigger = m_timers->add(30000);
-    m_popupTrigger = m_timers->add(120);
+    m_flashTrigger = m_timers->add(40, QStringLiteral("flash"));
+    m_clockTrigger = m_timers->add(60000, QStringLiteral("clock"));
+    m_broadcastTrigger = m_timers->add(30000, QStringLiteral("broadcast"));
+    m_popupTrigger = m_timers->add(120, QStringLiteral("popup"));
     m_timers->setActive(m_flashTrigger, false);
-    connect(m_timers, &TimerPool::triggered, this, guardedSlot([this](int handle) { TimerPoolAllTriggers(handle); }));
+    connect(m_timers, &TimerPool::triggered, this, guardedSlot([this](int handle) { timerTriggered(handle); }));
 
-    ResizeTaskButtons(false);
+    setSmallButtons(false);
     // The window sees every key before the focused control.
     qApp->installEventFilter(this);
 }
@@ -118,7 +118,7 @@ MainWindow::MainWindow(AppContext &context, QWidget *parent) : MainWindow(parent
     if (context.closeSplash) {
         // The splash goes about four seconds after the window was made.
         m_hooks.closeSplash = std::exchange(context.closeSplash, {});
-        m_splashTrigger = m_timers->add(4000);
+        m_splashTrigger = m_timers->add(4000, QStringLiteral("splash"));
     }
 }
 
@@ -146,28 +146,28 @@ void MainWindow::buildLayout()
     m_notices = new StatusNotices(m_status);
     followReachability();
 
-    m_split2 = new QSplitter(Qt::Vertical, this);
-    m_split2->setObjectName(QStringLiteral("split2"));
-    m_split2->setHandleWidth(2);
-    m_split1 = new QSplitter(Qt::Horizontal, m_split2);
-    m_split1->setObjectName(QStringLiteral("split1"));
-    m_split1->setHandleWidth(2);
-    m_calendars = new CalendarPanel(m_split1);
+    m_todoSplit = new QSplitter(Qt::Vertical, this);
+    m_todoSplit->setObjectName(QStringLiteral("split2"));
+    m_todoSplit->setHandleWidth(2);
+    m_calendarsSplit = new QSplitter(Qt::Horizontal, m_todoSplit);
+    m_calendarsSplit->setObjectName(QStringLiteral("split1"));
+    m_calendarsSplit->setHandleWidth(2);
+    m_calendars = new CalendarPanel(m_calendarsSplit);
     m_calendars->setObjectName(QStringLiteral("calendarPanel"));
     m_calendars->setMinimumWidth(60);
-    m_day = new DayPanel(m_split1);
-    m_split1->addWidget(m_calendars);
-    m_split1->addWidget(m_day);
-    m_todo = new TodoPanel(m_split2);
-    m_split2->addWidget(m_split1);
-    m_split2->addWidget(m_todo);
-    m_split2->setChildrenCollapsible(true);
+    m_day = new DayPanel(m_calendarsSplit);
+    m_calendarsSplit->addWidget(m_calendars);
+    m_calendarsSplit->addWidget(m_day);
+    m_todo = new TodoPanel(m_todoSplit);
+    m_todoSplit->addWidget(m_calendarsSplit);
+    m_todoSplit->addWidget(m_todo);
+    m_todoSplit->setChildrenCollapsible(true);
     // Sections may be made as small as the user drags them: the splitter
     // positions, not the panels' natural sizes, decide.
     for (QWidget *w : {static_cast<QWidget *>(m_calendars), static_cast<QWidget *>(m_day),
-                       static_cast<QWidget *>(m_todo), static_cast<QWidget *>(m_split1)})
+                       static_cast<QWidget *>(m_todo), static_cast<QWidget *>(m_calendarsSplit)})
         w->setMinimumSize(1, 1);
-    setCentralWidget(m_split2);
+    setCentralWidget(m_todoSplit);
     // The Menu key (or a right click) where no pop-up menu of the program
     // belongs opens nothing: not the window's list of its toolbars, whose
     // panel toolbars have no names to show.
@@ -198,8 +198,8 @@ void MainWindow::buildLayout()
     m_live = new LiveRefresh(*this);
 
     // Resizing either splitter lays the calendars out again.
-    connect(m_split1, &QSplitter::splitterMoved, this, [this] { resizeCalendars(); });
-    connect(m_split2, &QSplitter::splitterMoved, this, [this] { resizeCalendars(); });
+    connect(m_calendarsSplit, &QSplitter::splitterMoved, this, [this] { resizeCalendars(); });
+    connect(m_todoSplit, &QSplitter::splitterMoved, this, [this] { resizeCalendars(); });
 }
 
 QString MainWindow::holidayName(const QDate &date, QStringList *all) const
@@ -239,10 +239,9 @@ void MainWindow::attachData(DataModule *data)
 void MainWindow::setOptionsDialog(OptionsDialog *dialog)
 {
     m_options = dialog;
-    m_menus->action(MenuAction::Options1)->setEnabled(dialog != nullptr);
+    m_menus->action(MenuAction::Options)->setEnabled(dialog != nullptr);
 }
 
-QSplitter *MainWindow::splitDay() const { return m_day->splitDay(); }
 void MainWindow::makeCalendarCurrent(MonthCalendar *calendar) { m_calendars->makeCurrent(calendar); }
 
 void MainWindow::repaintCalendar(MonthCalendar *calendar)
@@ -251,7 +250,7 @@ void MainWindow::repaintCalendar(MonthCalendar *calendar)
     m_calendars->repaintCalendar(calendar);
 }
 
-MonthCalendar *MainWindow::CurrentCalendar() const { return m_calendars->currentCalendar(); }
+MonthCalendar *MainWindow::currentCalendar() const { return m_calendars->currentCalendar(); }
 QDate MainWindow::currentDate() const { return m_calendars->currentDate(); }
 
 // --- first showing ------------------------------------------------------
@@ -261,7 +260,7 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        finishStartup();
         // The splash has done its work once the window is there: it goes as
         // soon as the window has painted, never staying over the dialogs the
         // user opens next. The four-second trigger stays as the fallback.
@@ -284,7 +283,7 @@ void MainWindow::takeContext()
     if (m_context->options)
         setOptionsDialog(m_context->options);
     if (m_context->dataModule) {
-        QAction *password = m_menus->action(MenuAction::Changepassword1);
+        QAction *password = m_menus->action(MenuAction::ChangePassword);
         password->setEnabled(true);
         connect(password, &QAction::triggered, this, guardedSlot([this] {
                     NewPasswordDialog dialog(m_context->dataModule->tblUsers, this);
@@ -293,13 +292,13 @@ void MainWindow::takeContext()
     }
 }
 
-void MainWindow::FormShow()
+void MainWindow::finishStartup()
 {
     takeContext();
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
-    m_menus->action(MenuAction::menSysUtil)
+    m_menus->action(MenuAction::LaunchSystemUtilities)
         ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskutil"))));
-    m_menus->action(MenuAction::menAlarmLaunch)
+    m_menus->action(MenuAction::LaunchAlarmMonitor)
         ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskalrm"))));
 
     SettingsStore &settings = SettingsStore::instance();
@@ -309,15 +308,15 @@ void MainWindow::FormShow()
 
     // Four-digit years and month numbers, times without seconds, for the whole run.
     DisplayFormats::adjustOnce();
-    ReadSettings();
+    readSettings();
 
     applySplitPositions();
     m_marker->setOptionsReady(true);
     m_calendars->start(Clock::today());
-    CurrentCalendar()->setFocus();
+    currentCalendar()->setFocus();
     resizeCalendars();
 
-    AdjustFilterIcons();
+    showFilterState();
 
     QStringList day = designDayColumns();
     settings.RestoreGridLayout(kMain, QLatin1String(MainSettings::DayGrid), day);
@@ -327,10 +326,10 @@ void MainWindow::FormShow()
     settings.RestoreGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), todo);
     m_todo->model()->setColumns(todo);
 
-    UpdateStatusClock();
+    updateStatusClock();
     reloadDayGrid({});
     reloadTodoGrid({});
-    UpdateLabels(CurrentCalendar());
+    updateLabels(currentCalendar());
     m_day->grid()->setFocus();
 
     HelpWindow::install();
@@ -370,32 +369,32 @@ void MainWindow::followReachability()
     show();
 }
 
-void MainWindow::ReadSettings()
+void MainWindow::readSettings()
 {
     const Options &o = Options::current();
     m_shadows = o.shadows;
     m_confirm = o.confirmDelete;
     const bool small = SettingsStore::instance().read(MainSettings::SmallButtons);
-    ApplySettings();
+    applySettings();
     if (small)
-        ResizeTaskButtons(true);
+        setSmallButtons(true);
     setPopupSummary(o.popupSummary, false);
     applyGridFont(o.gridFont);
 }
 
-void MainWindow::ApplySettings()
+void MainWindow::applySettings()
 {
-    ApplyTitleShadow(m_day->lblDate(), m_shadows);
-    ApplyTitleShadow(m_day->lblWho(), m_shadows);
-    ApplyTitleShadow(m_todo->title(), m_shadows);
+    applyTitleShadow(m_day->lblDate(), m_shadows);
+    applyTitleShadow(m_day->lblWho(), m_shadows);
+    applyTitleShadow(m_todo->title(), m_shadows);
     m_calendars->setFirstDayOfWeek(Options::current().weekStartsSunday ? Qt::Sunday : Qt::Monday);
     if (m_shown)
-        UpdateLabels(CurrentCalendar());
+        updateLabels(currentCalendar());
 }
 
 void MainWindow::recolorCalendars(bool redisplayCurrentDay)
 {
-    ColorAllCalendars(true);
+    colorAllCalendars(true);
     if (redisplayCurrentDay)
         m_day->grid()->viewport()->update();
 }
@@ -412,8 +411,8 @@ void MainWindow::applyGridFont(const QFont &font)
 void MainWindow::setPopupSummary(bool on, bool save)
 {
     Options::current().popupSummary = on;
-    m_menus->action(MenuAction::memPopupEnable)->setChecked(on);
-    m_menus->action(MenuAction::memPopupDisable)->setChecked(!on);
+    m_menus->action(MenuAction::EnablePopupSummary)->setChecked(on);
+    m_menus->action(MenuAction::DisablePopupSummary)->setChecked(!on);
     m_timers->setActive(m_popupTrigger, on);
     if (!on)
         m_preview->hidePanel();
@@ -425,25 +424,25 @@ void MainWindow::setPopupSummary(bool on, bool save)
     }
 }
 
-void MainWindow::ResizeTaskButtons(bool small)
+void MainWindow::setSmallButtons(bool small)
 {
-    m_toolbar->ResizeTaskButtons(small);
-    m_menus->action(MenuAction::Smalltoolbarbuttons1)->setChecked(small);
-    m_menus->action(MenuAction::Largetoolbarbuttons1)->setChecked(!small);
+    m_toolbar->setSmallButtons(small);
+    m_menus->action(MenuAction::SmallToolbarButtons)->setChecked(small);
+    m_menus->action(MenuAction::LargeToolbarButtons)->setChecked(!small);
 }
 
-void MainWindow::AdjustFilterIcons()
+void MainWindow::showFilterState()
 {
     const bool active = FilterIsActive();
     m_toolbar->setFilterState(active);
-    m_menus->action(MenuAction::Filter1)->setChecked(active);
+    m_menus->action(MenuAction::ActivateFilter)->setChecked(active);
 }
 
-void MainWindow::AdjustMailboxIcons(bool mailWaiting) { m_toolbar->setMailState(mailWaiting); }
+void MainWindow::showMailWaiting(bool mailWaiting) { m_toolbar->setMailState(mailWaiting); }
 
 // --- day title, calendars and grids ----------------------------------------
 
-void MainWindow::UpdateLabels(MonthCalendar *calendar)
+void MainWindow::updateLabels(MonthCalendar *calendar)
 {
     int todos = 0;
     int tasks = 0;
@@ -464,13 +463,13 @@ void MainWindow::UpdateLabels(MonthCalendar *calendar)
         }
     }
     m_todo->title()->setText(DayTitle::todoTitle(todos));
-    if (!calendar || calendar != CurrentCalendar())
+    if (!calendar || calendar != currentCalendar())
         return;
     m_day->setTitles(DayTitle::dateLine(tasks, date), DayTitle::userLine(CurrentUserId()), holiday, holidays,
                      m_shadows);
 }
 
-void MainWindow::ColorAllCalendars(bool all)
+void MainWindow::colorAllCalendars(bool all)
 {
     // Tasks changed (here or at another workstation): a preview may list what is gone.
     m_preview->cancel();
@@ -485,7 +484,7 @@ void MainWindow::limitDayGrid(const QDate &date)
         try {
             m_data->tblEvents.setRange(date, date);
         } catch (const EngineError &e) {
-            ReportEngineError(e);
+            reportEngineError(e);
         }
     }
     reloadDayGrid({});
@@ -506,7 +505,7 @@ void MainWindow::reloadDayGrid(const QVariantList &keepKey)
     } catch (const EngineError &e) {
         // Reread when the store reports a change or the server is back.
         m_day->model()->clear();
-        ReportEngineError(e);
+        reportEngineError(e);
     }
     m_day->grid()->selectKey(keepKey, keepKey.isEmpty() ? 0 : row);
 }
@@ -520,12 +519,12 @@ void MainWindow::reloadTodoGrid(const QVariantList &keepKey)
         m_todo->model()->reload();
     } catch (const EngineError &e) {
         m_todo->model()->clear();
-        ReportEngineError(e);
+        reportEngineError(e);
     }
     m_todo->grid()->selectKey(keepKey, keepKey.isEmpty() ? 0 : row);
 }
 
-void MainWindow::RefreshDatabases()
+void MainWindow::refreshDatabases()
 {
     if (m_data) {
         try {
@@ -538,7 +537,7 @@ void MainWindow::RefreshDatabases()
     }
     reloadDayGrid(m_day->grid()->currentKey());
     reloadTodoGrid(m_todo->grid()->currentKey());
-    UpdateLabels(CurrentCalendar());
+    updateLabels(currentCalendar());
 }
 
 void MainWindow::reloadAfterOutsideChange()
@@ -558,8 +557,8 @@ void MainWindow::reloadAfterOutsideChange()
     }
     reloadDayGrid(m_day->grid()->currentKey());
     reloadTodoGrid(m_todo->grid()->currentKey());
-    ColorAllCalendars(true);
-    UpdateLabels(CurrentCalendar());
+    colorAllCalendars(true);
+    updateLabels(currentCalendar());
 }
 
 void MainWindow::dayRowChanged(int row)
@@ -578,7 +577,7 @@ void MainWindow::dayRowChanged(int row)
     }
 }
 
-void MainWindow::WriteOutAlxFile()
+void MainWindow::writeAlarmFile()
 {
     if (!m_data)
         return;
@@ -601,20 +600,20 @@ void MainWindow::WriteOutAlxFile()
                        QStringLiteral("Alarms are not passed on to the alarm program. ") + result.error);
 }
 
-void MainWindow::WriteOutAlxFileIfToday()
+void MainWindow::writeAlarmFileIfToday()
 {
     if (currentDate() == Clock::today())
-        WriteOutAlxFile();
+        writeAlarmFile();
 }
 
 // --- timers ---------------------------------------------------------------
 
-void MainWindow::TimerPoolAllTriggers(int handle)
+void MainWindow::timerTriggered(int handle)
 {
     if (handle == m_flashTrigger) {
         flashTick();
     } else if (handle == m_clockTrigger) {
-        UpdateStatusClock();
+        updateStatusClock();
     } else if (handle == m_broadcastTrigger) {
         if (m_hooks.checkBroadcast)
             m_hooks.checkBroadcast();
@@ -638,7 +637,7 @@ QString MainWindow::statusText() const
 // shows a minute that has passed.
 int MainWindow::msecsToNextMinute(const QTime &now) { return 60000 - (now.second() * 1000 + now.msec()) + 50; }
 
-void MainWindow::UpdateStatusClock()
+void MainWindow::updateStatusClock()
 {
     m_clock->setText(statusText());
     if (m_timers && m_clockTrigger && m_timers->isActive(m_clockTrigger))
@@ -683,16 +682,16 @@ void MainWindow::flashTick()
 
 void MainWindow::maximizeDaily()
 {
-    const int total = m_split2->height();
-    m_split2->setSizes({total, 0});
+    const int total = m_todoSplit->height();
+    m_todoSplit->setSizes({total, 0});
     resizeCalendars();
     m_day->grid()->setFocus();
 }
 
 void MainWindow::maximizeTodos()
 {
-    const int total = m_split2->height();
-    m_split2->setSizes({0, total});
+    const int total = m_todoSplit->height();
+    m_todoSplit->setSizes({0, total});
     m_todo->grid()->setFocus();
 }
 
@@ -758,7 +757,7 @@ void MainWindow::launchSibling(const QString &baseName)
         ShowError(QStringLiteral("Couldn't open the program file \"") + path + QLatin1Char('"'));
 }
 
-void MainWindow::cal2CellDblClick(MonthCalendar *calendar, int day, bool inMonth)
+void MainWindow::showHolidaysOfCell(MonthCalendar *calendar, int day, bool inMonth)
 {
     if (!inMonth || day <= 0 || !Options::current().colorHolidays)
         return;
@@ -807,7 +806,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_timers->setActive(m_popupTrigger, false);
         m_calendars->setDrawingEnabled(false);
         m_live->attach(nullptr);
-        WriteOutAlxFile();
+        writeAlarmFile();
         if (m_data) {
             try {
                 m_data->closeAll();

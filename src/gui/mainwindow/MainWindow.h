@@ -93,23 +93,19 @@ public:
     // The standing notices of the status bar (database away, alarm file or
     // settings file not writable).
     StatusNotices *notices() const { return m_notices; }
-    QSplitter *split1() const { return m_split1; }
-    QSplitter *split2() const { return m_split2; }
-    QSplitter *splitDay() const;
-    MonthCalendar *CurrentCalendar() const override;
+    MonthCalendar *currentCalendar() const override;
     QDate currentDate() const override;
 
     // Operations other parts of the program call.
-    void UpdateLabels(MonthCalendar *calendar) override;
-    void ColorAllCalendars(bool all) override;
-    void RefreshDatabases() override;
-    void WriteOutAlxFile() override;
-    void WriteOutAlxFileIfToday() override;
-    void AdjustFilterIcons();
-    void AdjustMailboxIcons(bool mailWaiting);
-    void ReadSettings();
-    void ApplySettings();
-    void ResizeTaskButtons(bool small);
+    void updateLabels(MonthCalendar *calendar) override;
+    void colorAllCalendars(bool all) override;
+    void refreshDatabases() override;
+    void writeAlarmFile() override;
+    void writeAlarmFileIfToday() override;
+    void showFilterState();
+    void showMailWaiting(bool mailWaiting);
+    void readSettings();
+    void setSmallButtons(bool small);
     void resizeCalendars();
 
     // The day grid follows the current calendar's date; the to-do grid
@@ -124,27 +120,22 @@ public:
     // Window state kept between runs.
     void loadWindowValues();
     void saveWindowValues();
-    void Memorize();
-    void Restore();
+    void memorizeLayout();
+    void restoreLayout();
 
     // Resize menu.
     void flashSplitter(QSplitter *target);
-    bool isFlashing() const { return m_flashCount > 0; }
     void maximizeDaily();
     void maximizeTodos();
 
-    // Timers: the handles of the five triggers.
-    int flashTrigger() const { return m_flashTrigger; }
-    int clockTrigger() const { return m_clockTrigger; }
+    // Timers: the pool's triggers are named "flash", "clock", "broadcast",
+    // "popup" and "splash" (TimerPool::find).
     static int msecsToNextMinute(const QTime &now);
-    int broadcastTrigger() const { return m_broadcastTrigger; }
-    int popupTrigger() const { return m_popupTrigger; }
-    int splashTrigger() const { return m_splashTrigger; }
-    void UpdateStatusClock();
+    void updateStatusClock();
     QString statusText() const;
 
     // OptionsEffects: what the options dialog changes at once.
-    void applySettings() override { ApplySettings(); }
+    void applySettings() override;
     void recolorCalendars(bool redisplayCurrentDay) override;
     void applyCalendarFont(const QFont &font) override;
     void applyGridFont(const QFont &font) override;
@@ -152,7 +143,6 @@ public:
     // The maker's home page (Help menu, About box).
     static QString homePageAddress(); // a setting, the maker's address by default
 
-    bool shadowsOption() const { return m_shadows; }
     bool confirmOption() const override { return m_confirm; }
 
     // GridHost: the rest of what the grid commands use.
@@ -167,14 +157,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
+    void finishStartup();
     void takeContext();
     void installEditors();
     void applySplitPositions();
     void buildLayout();
     void connectCommands();
     void connectCalendars();
-    void TimerPoolAllTriggers(int handle);
+    void timerTriggered(int handle);
     void flashTick();
     void dayRowChanged(int row);
     bool handleKey(QKeyEvent *event);
@@ -184,7 +174,7 @@ private:
     void launchSibling(const QString &baseName);
     void showAbout();
     void showHolidaysFor(const QDate &date);
-    void cal2CellDblClick(MonthCalendar *calendar, int day, bool inMonth);
+    void showHolidaysOfCell(MonthCalendar *calendar, int day, bool inMonth);
     QString holidayName(const QDate &date, QStringList *all = nullptr) const;
 
     Hooks m_hooks;
@@ -198,8 +188,8 @@ private:
     MainToolbar *m_toolbar = nullptr;
     QStatusBar *m_status = nullptr;
     QLabel *m_clock = nullptr;
-    QSplitter *m_split1 = nullptr;
-    QSplitter *m_split2 = nullptr;
+    QSplitter *m_calendarsSplit = nullptr;
+    QSplitter *m_todoSplit = nullptr;
     CalendarPanel *m_calendars = nullptr;
     DayPanel *m_day = nullptr;
     TodoPanel *m_todo = nullptr;
@@ -217,7 +207,7 @@ private:
     int m_splashTrigger = 0;
     QSplitter *m_flashTarget = nullptr;
     int m_flashCount = 0;
-    std::array<int, 3> m_splitPositions{307, 280, 150}; // split2, split1, splitDay
+    std::array<int, 3> m_splitPositions{307, 280, 150}; // to-do, calendars, day notes
     bool m_firstStart = false;                          // no window size stored yet
 
     bool m_shadows = true;

@@ -4,16 +4,28 @@ namespace dv {
 
 TimerPool::TimerPool(QObject *parent) : QObject(parent) {}
 
-int TimerPool::add(int intervalMs)
+int TimerPool::add(int intervalMs, const QString &name)
 {
     const int handle = m_next++;
     auto *timer = new QTimer(this);
+    timer->setObjectName(name);
     timer->setInterval(intervalMs);
     timer->setTimerType(intervalMs < 1000 ? Qt::PreciseTimer : Qt::CoarseTimer);
     connect(timer, &QTimer::timeout, this, [this, handle] { Q_EMIT triggered(handle); });
     m_timers[handle] = timer;
     timer->start();
     return handle;
+}
+
+int TimerPool::find(const QString &name) const
+{
+    if (name.isEmpty())
+        return 0;
+    for (const auto &[handle, timer] : m_timers) {
+        if (timer->objectName() == name)
+            return handle;
+    }
+    return 0;
 }
 
 void TimerPool::setActive(int handle, bool active)

@@ -14,8 +14,11 @@ class TimerPool : public QObject {
 public:
     explicit TimerPool(QObject *parent = nullptr);
 
-    // Adds an active trigger and returns its handle (> 0).
-    int add(int intervalMs);
+    // Adds an active trigger and returns its handle (> 0). A named trigger
+    // can be found again by its name.
+    int add(int intervalMs, const QString &name = {});
+    // The handle of the trigger of that name; 0 when there is none.
+    int find(const QString &name) const;
     void setActive(int handle, bool active);
     bool isActive(int handle) const;
     int interval(int handle) const;

@@ -18,14 +18,17 @@ TodoPanel::TodoPanel(QWidget *parent) : GridToolPanel(parent)
 
     createToolBar(QStringLiteral("ToolBar3"));
     const struct {
+        Tool tool;
         const char *name, *icon, *hint;
     } buttons[] = {
-        {"tbAdd2", "add", "Shift Insert - Add new to-do"},        {"tbEdit2", "edit", "Shift Enter - Edit to-do"},
-        {"tbDel2", "delete", "Shift Delete - delete this to-do"}, {"ToolButton11", "print", "Print to-do's"},
-        {"tbDone2", "done", "Mark to-do as completed"},
+        {Tool::Add, "tbAdd2", "add", "Shift Insert - Add new to-do"},
+        {Tool::Edit, "tbEdit2", "edit", "Shift Enter - Edit to-do"},
+        {Tool::Delete, "tbDel2", "delete", "Shift Delete - delete this to-do"},
+        {Tool::Print, "ToolButton11", "print", "Print to-do's"},
+        {Tool::Done, "tbDone2", "done", "Mark to-do as completed"},
     };
     for (const auto &b : buttons)
-        addButton(QLatin1String(b.name), QLatin1String(b.icon), tr(b.hint));
+        addButton(b.tool, QLatin1String(b.name), QLatin1String(b.icon), tr(b.hint));
 
     layOut(m_title, nullptr, grid());
 }

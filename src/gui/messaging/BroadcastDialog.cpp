@@ -42,7 +42,7 @@ BroadcastDialog::BroadcastDialog(Store &store, const QString &userId, QWidget *p
     auto *grid = new QGridLayout(this);
     m_title = new TitleLabel(QStringLiteral("Broadcast a message to other active users"), this);
     m_title->setObjectName(QStringLiteral("lblTitle"));
-    ApplyTitleShadow(m_title, Options::current().shadows);
+    applyTitleShadow(m_title, Options::current().shadows);
     grid->addWidget(m_title, 0, 0, 1, 4);
 
     m_toButton = new QPushButton(QStringLiteral("&To:"), this);
@@ -107,7 +107,7 @@ BroadcastDialog::BroadcastDialog(Store &store, const QString &userId, QWidget *p
     connect(m_toButton, &QPushButton::clicked, this, &BroadcastDialog::btToClick);
     connect(m_send, &QPushButton::clicked, this, &BroadcastDialog::btSendClick);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Broadcast_Screen")); });
+    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Broadcast_Screen")); });
     connect(find, &QToolButton::clicked, this, &BroadcastDialog::btFindSoundClick);
     connect(test, &QToolButton::clicked, this, &BroadcastDialog::btTestSoundClick);
     connect(m_sound, &QLineEdit::editingFinished, this, [this] { saveSound(m_sound->text()); });

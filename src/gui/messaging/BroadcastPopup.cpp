@@ -30,8 +30,8 @@ BroadcastPopup::BroadcastPopup(const Broadcasts::Received &received, bool shadow
     QFont small = m_title2->font();
     small.setPointSize(qMax(8, small.pointSize() - 2));
     m_title2->setFont(small);
-    ApplyTitleShadow(m_title1, shadows);
-    ApplyTitleShadow(m_title2, shadows);
+    applyTitleShadow(m_title1, shadows);
+    applyTitleShadow(m_title2, shadows);
     layout->addWidget(m_title1);
     layout->addWidget(m_title2);
     m_view = new QTextEdit(this);

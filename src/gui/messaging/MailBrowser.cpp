@@ -121,7 +121,7 @@ MailBrowser::MailBrowser(MessageStore &msg, std::function<DataModule *()> data, 
     deleteKey->setShortcutContext(Qt::WindowShortcut);
     connect(deleteKey, &QAction::triggered, m_delete, &QPushButton::click);
     addAction(deleteKey);
-    connect(m_help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Browse_Dayvault_Messages")); });
+    connect(m_help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Browse_Dayvault_Messages")); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     resize(820, 420);
     // Centred when no placement is stored.
@@ -168,7 +168,7 @@ void MailBrowser::showEvent(QShowEvent *event)
         return;
     m_open = true;
     restoreMailPlacement(this, kPlaceSection, kPlaceName);
-    ApplyTitleShadow(m_title, Options::current().shadows);
+    applyTitleShadow(m_title, Options::current().shadows);
     const QSignalBlocker b1(m_from), b2(m_to);
     m_from->clear();
     m_to->clear();

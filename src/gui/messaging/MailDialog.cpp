@@ -55,7 +55,7 @@ MailDialog::MailDialog(MessageStore &msg, std::function<DataModule *()> data, QW
     connect(receive, &QPushButton::clicked, this, &MailDialog::btReceiveClick);
     connect(browse, &QPushButton::clicked, this, &MailDialog::btBrowseClick);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Dayvault_Pro_Mail")); });
+    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Dayvault_Pro_Mail")); });
     // Mail from other workstations changes the count while the dialog is open.
     m_watcher = msg.store().watcher();
     if (m_watcher) {

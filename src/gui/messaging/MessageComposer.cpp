@@ -139,7 +139,7 @@ MessageComposer::MessageComposer(MessageStore &msg, QWidget *parent) : QDialog(p
     connect(btCC, &QPushButton::clicked, this, &MessageComposer::btCCClick);
     connect(btAttachment, &QPushButton::clicked, this, &MessageComposer::btAttachmentClick);
     connect(btHelp, &QPushButton::clicked, this,
-            [] { ShowHelpTopic(QStringLiteral("Send_a_new_Dayvault_Pro_message")); });
+            [] { showHelpTopic(QStringLiteral("Send_a_new_Dayvault_Pro_message")); });
     load();
 }
 
@@ -157,7 +157,7 @@ void MessageComposer::load()
             m_to->addItem(QStringLiteral("%1   %2").arg(who, -3).arg(users.asString(U::FullName)), who);
         }
     } catch (const EngineError &e) {
-        ReportEngineError(e);
+        reportEngineError(e);
     }
     const QString to = t.asString(M::WhoTo);
     const int i = m_to->findData(to);
@@ -246,7 +246,7 @@ void MessageComposer::trySend()
         m_retry.stop();
         m_send->setEnabled(true);
         // Nothing was delivered; the screen stays open with what was typed.
-        ReportEngineError(e);
+        reportEngineError(e);
         return;
     }
     QApplication::restoreOverrideCursor();

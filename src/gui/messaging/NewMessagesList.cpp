@@ -71,7 +71,7 @@ NewMessagesList::NewMessagesList(MessageStore &msg, QWidget *parent) : QDialog(p
     connect(m_read, &QPushButton::clicked, this, &NewMessagesList::btReadClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_help, &QPushButton::clicked, this,
-            [] { ShowHelpTopic(QStringLiteral("Read_your_Dayvault_Pro_messages")); });
+            [] { showHelpTopic(QStringLiteral("Read_your_Dayvault_Pro_messages")); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &NewMessagesList::btReadClick);
     m_count->setTextFormat(Qt::PlainText);
     resize(790, 360);
@@ -100,7 +100,7 @@ void NewMessagesList::showEvent(QShowEvent *event)
         return;
     m_open = true;
     restoreMailPlacement(this, kPlaceSection, kPlaceName);
-    ApplyTitleShadow(m_title, Options::current().shadows);
+    applyTitleShadow(m_title, Options::current().shadows);
     const QString user = m_msg.userId();
     Table &t = m_msg.tblMessage;
     QStringList columns = designColumns();

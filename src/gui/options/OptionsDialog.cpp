@@ -73,9 +73,9 @@ OptionsDialog::OptionsDialog(SettingsStore &store, Options &options, Context con
     auto *btCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "btCancel");
     auto *btHelp = named(new QPushButton(QStringLiteral("&Help"), this), "btHelp");
     btOK->setDefault(true);
-    connect(btOK, &QPushButton::clicked, this, &OptionsDialog::btOKClick);
+    connect(btOK, &QPushButton::clicked, this, &OptionsDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Options_Screen")); });
+    connect(btHelp, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Options_Screen")); });
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(caption);
@@ -100,7 +100,7 @@ OptionsDialog::OptionsDialog(SettingsStore &store, Options &options, Context con
     loadPriorities();
     loadControls();
     connectControls();
-    ApplyTitleShadow(m_title, m_options.shadows);
+    applyTitleShadow(m_title, m_options.shadows);
     if (m_context.effects) {
         m_context.effects->applyCalendarFont(m_options.calendarFont);
         m_context.effects->applyGridFont(m_options.gridFont);
@@ -312,7 +312,7 @@ void OptionsDialog::connectControls()
         };
     };
     live(cbShadow, &Options::shadows, [this] {
-        ApplyTitleShadow(m_title, m_options.shadows);
+        applyTitleShadow(m_title, m_options.shadows);
         if (m_context.effects)
             m_context.effects->applySettings();
     });
@@ -350,11 +350,11 @@ void OptionsDialog::connectControls()
             m_options.setPriorityIndex(index);
     });
     for (ColorPanel *panel : {pnlDone, pnlNotDone, pnlHoliday})
-        connect(panel, &ColorPanel::clicked, this, [this, panel] { pnlClick(panel); });
-    connect(btCalFont, &QPushButton::clicked, this, &OptionsDialog::btCalFontClick);
-    connect(btGridFont, &QPushButton::clicked, this, &OptionsDialog::btGridFontClick);
-    connect(btBrowse, &QPushButton::clicked, this, &OptionsDialog::btBrowseClick);
-    connect(btTest, &QPushButton::clicked, this, &OptionsDialog::btTestClick);
+        connect(panel, &ColorPanel::clicked, this, [this, panel] { chooseColors(panel); });
+    connect(btCalFont, &QPushButton::clicked, this, &OptionsDialog::chooseCalendarFont);
+    connect(btGridFont, &QPushButton::clicked, this, &OptionsDialog::chooseGridFont);
+    connect(btBrowse, &QPushButton::clicked, this, &OptionsDialog::browseSound);
+    connect(btTest, &QPushButton::clicked, this, &OptionsDialog::testSound);
 }
 
 void OptionsDialog::showEvent(QShowEvent *event)
@@ -374,13 +374,13 @@ void OptionsDialog::showEvent(QShowEvent *event)
         ShowWarning(QStringLiteral("There are more than 5 priorities in the priority.xxx file!"));
 }
 
-void OptionsDialog::btOKClick()
+void OptionsDialog::accept()
 {
     m_options.writeTo(m_store);
     if (!m_store.sync())
         ShowWarning(QStringLiteral("The settings file %1 cannot be written: these options hold until the program ends.")
                         .arg(m_store.fileName()));
-    accept();
+    QDialog::accept();
 }
 
 void OptionsDialog::setCalendarFont(const QFont &font)
@@ -414,7 +414,7 @@ void OptionsDialog::setPanelColors(ColorPanel *panel, const QColor &text, const 
     }
 }
 
-void OptionsDialog::pnlClick(ColorPanel *panel)
+void OptionsDialog::chooseColors(ColorPanel *panel)
 {
     SetColorDialog dialog(this);
     dialog.setWindowTitle(panel == pnlDone      ? QStringLiteral("Set color for DONE tasks")
@@ -429,7 +429,7 @@ void OptionsDialog::pnlClick(ColorPanel *panel)
         m_context.effects->recolorCalendars(false);
 }
 
-void OptionsDialog::btCalFontClick()
+void OptionsDialog::chooseCalendarFont()
 {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, btCalFont->font(), this, QStringLiteral("Calendar Font"));
@@ -437,7 +437,7 @@ void OptionsDialog::btCalFontClick()
         setCalendarFont(font);
 }
 
-void OptionsDialog::btGridFontClick()
+void OptionsDialog::chooseGridFont()
 {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, btGridFont->font(), this, QStringLiteral("Grid Font"));
@@ -445,7 +445,7 @@ void OptionsDialog::btGridFontClick()
         setGridFont(font);
 }
 
-void OptionsDialog::btBrowseClick()
+void OptionsDialog::browseSound()
 {
     QFileDialog dialog(this, QStringLiteral("Sound Files"));
     dialog.setNameFilters({QStringLiteral("Wav sound files (*.wav)"), QStringLiteral("All files (*.*)")});
@@ -460,7 +460,7 @@ void OptionsDialog::btBrowseClick()
         edPath->setText(dialog.selectedFiles().first());
 }
 
-void OptionsDialog::btTestClick()
+void OptionsDialog::testSound()
 {
     if (cbSystemSound->isChecked()) {
         QApplication::beep();

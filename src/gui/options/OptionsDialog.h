@@ -49,13 +49,15 @@ public:
     void setGridFont(const QFont &font);
     void setPanelColors(ColorPanel *panel, const QColor &text, const QColor &background);
 
-    // Handlers, named after their controls.
-    void btOKClick();
-    void btTestClick();
-    void btBrowseClick();
-    void btCalFontClick();
-    void btGridFontClick();
-    void pnlClick(ColorPanel *panel);
+    // OK: the options are written to the settings file, then the dialog closes.
+    void accept() override;
+    // Test plays the alarm sound (or stops a repeating one).
+    void testSound();
+    void browseSound();
+    void chooseCalendarFont();
+    void chooseGridFont();
+    // The colour dialog for one of the colour panels.
+    void chooseColors(ColorPanel *panel);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -9,7 +9,7 @@ namespace dv {
 class OptionsEffects {
 public:
     virtual ~OptionsEffects() = default;
-    // ApplySettings: the title look of the main window and the filter
+    // applySettings: the title look of the main window and the filter
     // dialog, and the first day of the week of the calendars.
     virtual void applySettings() {}
     // The calendars' day colours changed; with redisplayCurrentDay the

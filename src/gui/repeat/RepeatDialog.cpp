@@ -310,7 +310,7 @@ void RepeatDialog::btOKClick()
     accept();
 }
 
-void RepeatDialog::btHelpClick() { ShowHelpTopic(QStringLiteral("Repeating_Task_Screen")); }
+void RepeatDialog::btHelpClick() { showHelpTopic(QStringLiteral("Repeating_Task_Screen")); }
 
 bool RepeatDialog::eventFilter(QObject *watched, QEvent *event)
 {

@@ -45,7 +45,7 @@ ReportChoiceDialog::ReportChoiceDialog(Mode mode, QWidget *parent) : QDialog(par
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(pdf, &QPushButton::clicked, this, [this] { done(ExportPdf); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Reports")); });
+    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Reports")); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);

@@ -151,7 +151,7 @@ bool exportPdfOn(QWidget *parent, const QString &title, const ReportPainter &pai
     pick.directory = QDir(proposedPdfFolder()).filePath(pdfFileName(title));
     pick.defaultSuffix = QStringLiteral("pdf");
     pick.save = true;
-    const QString path = PickSaveFile(parent, pick);
+    const QString path = pickSaveFile(parent, pick);
     if (path.isEmpty())
         return false;
     Progress progress(parent, QStringLiteral("Writing the PDF file..."));
@@ -205,7 +205,7 @@ bool show(QWidget *parent, const QString &title, const ReportPainter &paint)
             return false;
         }
     } catch (const EngineError &e) {
-        ReportEngineError(e);
+        reportEngineError(e);
         return false;
     } catch (const ReportError &e) {
         ShowError(e.message);
@@ -226,7 +226,7 @@ bool show(QWidget *parent, const QString &title, const ReportPainter &paint)
                 target->abort();
         } catch (const EngineError &e) {
             target->abort();
-            ReportEngineError(e);
+            reportEngineError(e);
         } catch (const ReportError &e) {
             target->abort();
             ShowError(e.message);

@@ -137,7 +137,7 @@ BrowseWindow::BrowseWindow(DataModule &data, QWidget *parent)
     SettingsStore::instance().RestoreGridLayout(kMain, kGridBrowse, columns);
     m_model->setColumns(columns);
     m_grid->applyColumns();
-    ApplyTitleShadow(m_title, o.shadows);
+    applyTitleShadow(m_title, o.shadows);
 
     // The filter as it stands now, in SQL where it can be.
     m_table->open();
@@ -197,7 +197,7 @@ void BrowseWindow::sortBy(const QString &field)
         m_model->clear();
         showError(e.message(), e.connectionLost());
         if (e.connectionLost())
-            ReportEngineError(e);
+            reportEngineError(e);
     }
     QApplication::restoreOverrideCursor();
 }

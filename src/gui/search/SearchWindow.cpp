@@ -222,7 +222,7 @@ void SearchWindow::showError(const EngineError &e)
     // A lost server has one notice for the whole outage (the main window's
     // status bar); the technical text is the log's.
     if (e.connectionLost()) {
-        ReportEngineError(e);
+        reportEngineError(e);
         m_status->setText(StoreReachability::noticeText());
     } else {
         m_status->setText(e.message());

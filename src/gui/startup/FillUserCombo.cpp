@@ -8,7 +8,7 @@
 
 namespace dv {
 
-void FillUserCombo(QComboBox *combo, Table &users, bool withAllUsers)
+void fillUserCombo(QComboBox *combo, Table &users, bool withAllUsers)
 {
     combo->clear();
     if (withAllUsers)

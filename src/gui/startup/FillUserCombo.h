@@ -9,6 +9,6 @@ class Table;
 // Fills a drop-down with every user ID of the users table in key order,
 // optionally after "All users", and selects the current user (nothing when
 // the current user is not listed).
-void FillUserCombo(QComboBox *combo, Table &users, bool withAllUsers);
+void fillUserCombo(QComboBox *combo, Table &users, bool withAllUsers);
 
 } // namespace dv

@@ -36,11 +36,11 @@ LoginDialog::LoginDialog(Store &store, const QStringList &arguments, SettingsSto
     edWho = new QLineEdit(panel);
     edWho->setObjectName(QStringLiteral("edWho"));
     edWho->setMaxLength(3);
-    ForceLetterCase(edWho, LetterCase::Upper);
+    forceLetterCase(edWho, LetterCase::Upper);
     edPassword = new QLineEdit(panel);
     edPassword->setObjectName(QStringLiteral("edPassword"));
     edPassword->setEchoMode(QLineEdit::Password);
-    ForceLetterCase(edPassword, LetterCase::Lower);
+    forceLetterCase(edPassword, LetterCase::Lower);
     auto *whoLabel = new QLabel(QStringLiteral("&Who are you?"), panel);
     whoLabel->setBuddy(edWho);
     auto *passwordLabel = new QLabel(QStringLiteral("Type in your &password."), panel);
@@ -59,8 +59,8 @@ LoginDialog::LoginDialog(Store &store, const QStringList &arguments, SettingsSto
     btOK->setDefault(true);
     btCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    connect(btOK, &QPushButton::clicked, this, &LoginDialog::btOKClick);
-    connect(btCancel, &QPushButton::clicked, this, &LoginDialog::btCancelClick);
+    connect(btOK, &QPushButton::clicked, this, &LoginDialog::logIn);
+    connect(btCancel, &QPushButton::clicked, this, &LoginDialog::reject);
 
     auto *caption = new QLabel(QStringLiteral("Dayvault Pro"), this);
     caption->setObjectName(QStringLiteral("lblProduct"));
@@ -98,10 +98,10 @@ void LoginDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        startLogin();
 }
 
-void LoginDialog::FormShow()
+void LoginDialog::startLogin()
 {
     m_result.clear();
     Session::current().currentUserId.clear();
@@ -114,7 +114,7 @@ void LoginDialog::FormShow()
     m_result = proposed.left(3);
     edWho->setText(proposed);
     if (!edWho->text().isEmpty() && Login::autoConfirm(m_arguments))
-        QTimer::singleShot(0, this, &LoginDialog::btOKClick);
+        QTimer::singleShot(0, this, &LoginDialog::logIn);
 }
 
 void LoginDialog::setInputEnabled(bool on)
@@ -124,7 +124,7 @@ void LoginDialog::setInputEnabled(bool on)
     edPassword->setEnabled(on);
 }
 
-void LoginDialog::btOKClick()
+void LoginDialog::logIn()
 {
     if (m_mayClose)
         return;
@@ -177,24 +177,21 @@ bool LoginDialog::verifyUser()
     return ok;
 }
 
-void LoginDialog::btCancelClick()
-{
-    m_result.clear();
-    finish(QDialog::Rejected);
-}
-
 void LoginDialog::finish(int result)
 {
     m_mayClose = true;
     done(result);
 }
 
+// Cancel, and the cancel key: nobody logged in.
 void LoginDialog::reject()
 {
-    if (m_mayClose)
+    if (m_mayClose) {
         QDialog::reject();
-    else
-        btCancelClick(); // the cancel key is the Cancel button
+        return;
+    }
+    m_result.clear();
+    finish(QDialog::Rejected);
 }
 
 void LoginDialog::closeEvent(QCloseEvent *event)

@@ -27,8 +27,8 @@ public:
     QString acceptedUserId() const { return m_mayClose ? m_result : QString(); }
     int tries() const { return m_tries; }
 
-    void btOKClick();
-    void btCancelClick();
+    // OK: checks the user and password; after too many tries the dialog ends.
+    void logIn();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -36,7 +36,7 @@ protected:
     void reject() override; // the cancel key
 
 private:
-    void FormShow();
+    void startLogin();
     bool verifyUser();
     void finish(int result);
     void setInputEnabled(bool on);

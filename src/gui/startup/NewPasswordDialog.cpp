@@ -37,7 +37,7 @@ NewPasswordDialog::NewPasswordDialog(Table &users, QWidget *parent) : QDialog(pa
     edPassword->setObjectName(QStringLiteral("edPassword"));
     edPassword->setMaxLength(20);
     edPassword->setEchoMode(QLineEdit::Password);
-    ForceLetterCase(edPassword, LetterCase::Lower);
+    forceLetterCase(edPassword, LetterCase::Lower);
     lblPrompt->setBuddy(edPassword);
     lblBlank = new QLabel(QStringLiteral("Leave blank for no password"), this);
     lblBlank->setObjectName(QStringLiteral("lblBlank"));
@@ -50,7 +50,7 @@ NewPasswordDialog::NewPasswordDialog(Table &users, QWidget *parent) : QDialog(pa
     btOK->setDefault(true);
     auto *btCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    connect(btOK, &QPushButton::clicked, this, &NewPasswordDialog::btOKClick);
+    connect(btOK, &QPushButton::clicked, this, &NewPasswordDialog::takeTyped);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
@@ -71,10 +71,10 @@ void NewPasswordDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        startAsking();
 }
 
-void NewPasswordDialog::FormShow()
+void NewPasswordDialog::startAsking()
 {
     const QString id = CurrentUserId();
     lblUser->setText(QStringLiteral("You are user ") + id);
@@ -99,7 +99,7 @@ void NewPasswordDialog::askAgain(const QString &prompt, State state)
     edPassword->setFocus();
 }
 
-void NewPasswordDialog::btOKClick()
+void NewPasswordDialog::takeTyped()
 {
     const QString typed = edPassword->text();
     switch (m_state) {

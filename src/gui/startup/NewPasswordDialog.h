@@ -20,13 +20,14 @@ public:
     explicit NewPasswordDialog(Table &users, QWidget *parent = nullptr);
 
     State state() const { return m_state; }
-    void btOKClick();
+    // OK: takes the password typed for the question asked, and asks the next.
+    void takeTyped();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
+    void startAsking();
     void askAgain(const QString &prompt, State state);
     bool savePassword(const QString &password);
 

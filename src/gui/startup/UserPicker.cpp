@@ -39,9 +39,9 @@ UserPicker::UserPicker(Table &users, QWidget *parent) : QDialog(parent), m_users
     btOK->setDefault(true);
     auto *btCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    connect(btAll, &QPushButton::clicked, this, &UserPicker::btAllClick);
-    connect(btNone, &QPushButton::clicked, this, &UserPicker::btNoneClick);
-    connect(btOK, &QPushButton::clicked, this, &UserPicker::btOKClick);
+    connect(btAll, &QPushButton::clicked, this, &UserPicker::selectAll);
+    connect(btNone, &QPushButton::clicked, this, &UserPicker::selectNone);
+    connect(btOK, &QPushButton::clicked, this, &UserPicker::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
@@ -69,12 +69,12 @@ void UserPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        startFromList();
 }
 
-void UserPicker::FormShow()
+void UserPicker::startFromList()
 {
-    ApplyTitleShadow(m_title, Options::current().shadows);
+    applyTitleShadow(m_title, Options::current().shadows);
     m_output = m_input;
     fill(m_input == EverybodyText() ? QStringList() : ParseWhoList(m_input), m_input == EverybodyText());
 }
@@ -129,11 +129,11 @@ void UserPicker::fill(const QStringList &picked, bool everybody)
     }
 }
 
-void UserPicker::btAllClick() { m_list->selectAll(); }
+void UserPicker::selectAll() { m_list->selectAll(); }
 
-void UserPicker::btNoneClick() { m_list->clearSelection(); }
+void UserPicker::selectNone() { m_list->clearSelection(); }
 
-void UserPicker::btOKClick()
+void UserPicker::accept()
 {
     int selected = 0;
     QString list;
@@ -146,7 +146,7 @@ void UserPicker::btOKClick()
     }
     // All picked means everybody, even when the current user was left out.
     m_output = (selected > 0 && selected == m_list->count()) ? EverybodyText() : list;
-    accept();
+    QDialog::accept();
 }
 
 } // namespace dv

@@ -25,15 +25,16 @@ public:
     QString whoList() const { return m_output; }
     TitleLabel *title() const { return m_title; }
 
-    void btOKClick();
-    void btAllClick();
-    void btNoneClick();
+    // OK: the picked users become the list (all of them: everybody).
+    void accept() override;
+    void selectAll();
+    void selectNone();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
+    void startFromList();
     // Lists the users, these IDs picked (all when everybody is true).
     void fill(const QStringList &picked, bool everybody);
     void reread();

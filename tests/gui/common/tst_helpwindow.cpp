@@ -70,7 +70,7 @@ private Q_SLOTS:
     void helpButtonsOpenTheWindow()
     {
         HelpWindow::install();
-        ShowHelpTopic(QStringLiteral("Filter_Screen"));
+        showHelpTopic(QStringLiteral("Filter_Screen"));
         QCOMPARE(HelpWindow::instance()->currentTopic(), QStringLiteral("Filter_Screen"));
     }
     void f1OpensTheTopic()

@@ -114,13 +114,13 @@ private Q_SLOTS:
         auto *change = dialog.findChild<QLineEdit *>("edChange");
         QVERIFY(change);
         change->setText("The");
-        dialog.changeClick();
+        dialog.changeWord();
         QCOMPARE(dialog.currentWord(), QString("teh"));
-        dialog.ignoreClick();
+        dialog.ignoreWord();
         QCOMPARE(dialog.currentWord(), QString("Zorblax"));
-        dialog.ignoreAllClick();
+        dialog.ignoreWordEverywhere();
         QCOMPARE(dialog.currentWord(), QString("Qwertyx"));
-        dialog.addClick();
+        dialog.addWordToDictionary();
         QCOMPARE(dialog.currentWord(), QString());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(edit.toPlainText(), QString("The cat sat on teh mat with Zorblax and Zorblax and Qwertyx."));
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(dialog.findNext());
         ScriptedPrompter prompter;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("word list .*cannot be written"));
-        dialog.addClick();
+        dialog.addWordToDictionary();
         const QStringList errors = prompter.texts(Prompter::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].startsWith("Your word list ") && errors[0].contains("cannot be written"),

@@ -319,7 +319,7 @@ private Q_SLOTS:
     {
         OfficeFixture office(kToday);
         office.show();
-        QToolButton *button = office.window().dayPanel()->button("tbAlarm1");
+        QToolButton *button = office.window().dayPanel()->button(GridToolPanel::Tool::Alarm);
         {
             ScriptedPrompter prompter;
             button->click();
@@ -404,9 +404,9 @@ private Q_SLOTS:
         else if (command == "delete")
             office.trigger("menDelTask");
         else if (command == "alarm")
-            w.dayPanel()->button("tbAlarm1")->click();
+            w.dayPanel()->button(GridToolPanel::Tool::Alarm)->click();
         else if (command == "drop") {
-            MonthCalendar *cal = w.CurrentCalendar();
+            MonthCalendar *cal = w.currentCalendar();
             const int cell = cal->positionOfFirst() + day.day(); // the next day
             w.commands()->dropOnCalendar(cal, cal->cellRect(cell).center());
         }
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(file)); // a folder in its place
         StatusNotices *notices = office.window().notices();
         ScriptedPrompter prompter;
-        QToolButton *alarm = office.window().dayPanel()->button("tbAlarm1");
+        QToolButton *alarm = office.window().dayPanel()->button(GridToolPanel::Tool::Alarm);
         alarm->click();
         const QString notice = notices->text(StatusNotices::Kind::AlarmFile);
         QVERIFY2(notice.contains("users.alx") && notice.contains("cannot be written"), qPrintable(notice));

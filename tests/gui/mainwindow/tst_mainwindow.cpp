@@ -65,6 +65,14 @@ QColor cellColour(MonthCalendar *cal, const QDate &date)
 }
 
 int sizeOf(QSplitter *s) { return s->sizes().value(0); }
+
+// The window's splitters, by their object names ("split1", "split2", "splitDay").
+QSplitter *splitter(const QWidget &w, const char *name)
+{
+    auto *s = w.findChild<QSplitter *>(QLatin1String(name));
+    Q_ASSERT_X(s, "splitter", name);
+    return s;
+}
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -77,11 +85,12 @@ private Q_SLOTS:
         MainWindow &w = office.window();
         // The stored default, or less where this small screen leaves the
         // to-do section too short for its buttons.
-        QVERIFY(sizeOf(w.split2()) <= 307 && sizeOf(w.split2()) > 250);
-        QCOMPARE(sizeOf(w.split1()), 280);
+        QVERIFY(sizeOf(splitter(w, "split2")) <= 307 && sizeOf(splitter(w, "split2")) > 250);
+        QCOMPARE(sizeOf(splitter(w, "split1")), 280);
         // The splitter may round by a pixel where the section is tight.
-        QVERIFY2(qAbs(sizeOf(w.splitDay()) - 150) <= 2, qPrintable(QString::number(sizeOf(w.splitDay()))));
-        QCOMPARE(w.CurrentCalendar(), w.calendars()->calendar(1));
+        QVERIFY2(qAbs(sizeOf(splitter(w, "splitDay")) - 150) <= 2,
+                 qPrintable(QString::number(sizeOf(splitter(w, "splitDay")))));
+        QCOMPARE(w.currentCalendar(), w.calendars()->calendar(1));
         QCOMPARE(w.windowTitle(), QStringLiteral("Dayvault Professional"));
         // Toolbar buttons: large with captions, then small with the caption as hint.
         QToolButton *today = w.toolbar()->button(QStringLiteral("tbToday"));
@@ -92,12 +101,12 @@ private Q_SLOTS:
         QVERIFY(today->text().isEmpty());
         QCOMPARE(today->toolTip(), QStringLiteral("Today"));
         QCOMPARE(w.toolbar()->height(), 28);
-        QVERIFY(w.menus()->action(MenuAction::Smalltoolbarbuttons1)->isChecked());
+        QVERIFY(w.menus()->action(MenuAction::SmallToolbarButtons)->isChecked());
         office.trigger(QStringLiteral("Largetoolbarbuttons1"));
         QCOMPARE(today->size(), QSize(55, 40));
         QCOMPARE(w.toolbar()->height(), 41);
         // Commands whose screens come later are there, but disabled.
-        QAction *year = w.menus()->action(MenuAction::menYear);
+        QAction *year = w.menus()->action(MenuAction::YearCalendar);
         QCOMPARE(year->text(), QStringLiteral("&Year calendar"));
         QCOMPARE(year->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
         QVERIFY(!year->isEnabled());
@@ -119,9 +128,9 @@ private Q_SLOTS:
         // itself, and follows its items.
         auto *transfer = w.findChild<QMenu *>(QStringLiteral("Transfer1"));
         QVERIFY(transfer && !transfer->menuAction()->isEnabled());
-        w.menus()->action(MenuAction::TransferIn1)->setEnabled(true);
+        w.menus()->action(MenuAction::TransferIn)->setEnabled(true);
         QVERIFY(transfer->menuAction()->isEnabled());
-        w.menus()->action(MenuAction::TransferIn1)->setEnabled(false);
+        w.menus()->action(MenuAction::TransferIn)->setEnabled(false);
         QVERIFY(!transfer->menuAction()->isEnabled());
         // A status tip passing over the bar leaves the clock standing.
         auto *clock = w.findChild<QLabel *>(QStringLiteral("lblStatusClock"));
@@ -138,17 +147,23 @@ private Q_SLOTS:
         office.show();
         MainWindow &w = office.window();
         office.trigger(QStringLiteral("Maximizecalendars1"));
-        QCOMPARE(w.split2()->sizes().value(1), 0);
+        QCOMPARE(splitter(w, "split2")->sizes().value(1), 0);
         office.trigger(QStringLiteral("Maximizetodos1"));
-        QCOMPARE(sizeOf(w.split2()), 0);
-        QVERIFY(w.split2()->sizes().value(1) > 0);
+        QCOMPARE(sizeOf(splitter(w, "split2")), 0);
+        QVERIFY(splitter(w, "split2")->sizes().value(1) > 0);
         office.trigger(QStringLiteral("N4monthCalendars1"));
-        QVERIFY(w.isFlashing());
-        QVERIFY(w.timers()->isActive(w.flashTrigger()));
-        for (int i = 0; i < 16; ++i)
-            w.timers()->fire(w.flashTrigger());
-        QVERIFY(!w.isFlashing());
-        QVERIFY(!w.timers()->isActive(w.flashTrigger()));
+        const int flash = w.timers()->find(QStringLiteral("flash"));
+        QVERIFY(w.timers()->isActive(flash));
+        // The bar between calendars and day panel blinks green, and ends in
+        // its own colour.
+        QSplitterHandle *bar = splitter(w, "split1")->handle(1);
+        w.timers()->fire(flash);
+        w.timers()->fire(flash);
+        QCOMPARE(bar->palette().color(QPalette::Window), QColor(Qt::green));
+        for (int i = 0; i < 14; ++i)
+            w.timers()->fire(flash);
+        QVERIFY(!w.timers()->isActive(flash));
+        QCOMPARE(bar->palette().color(QPalette::Window), w.palette().color(QPalette::Button));
     }
 
     // The splash is closed once by the window's own splash trigger; a
@@ -161,15 +176,15 @@ private Q_SLOTS:
         context.closeSplash = [&closed] { ++closed; };
         MainWindow w(context);
         QVERIFY(!context.closeSplash); // taken over by the window
-        QVERIFY(w.splashTrigger());
-        QVERIFY(w.timers()->isActive(w.splashTrigger()));
-        w.timers()->fire(w.splashTrigger());
+        QVERIFY(w.timers()->find(QStringLiteral("splash")));
+        QVERIFY(w.timers()->isActive(w.timers()->find(QStringLiteral("splash"))));
+        w.timers()->fire(w.timers()->find(QStringLiteral("splash")));
         QCOMPARE(closed, 1);
-        QVERIFY(!w.timers()->isActive(w.splashTrigger()));
+        QVERIFY(!w.timers()->isActive(w.timers()->find(QStringLiteral("splash"))));
 
         AppContext none;
         MainWindow plain(none);
-        QVERIFY(!plain.splashTrigger());
+        QVERIFY(!plain.timers()->find(QStringLiteral("splash")));
 
         // Shown, the window closes the splash at once (it must not stay on
         // top of the dialogs opened next), and only once.
@@ -179,8 +194,8 @@ private Q_SLOTS:
         MainWindow early(shown);
         early.show();
         QTRY_COMPARE_WITH_TIMEOUT(closedOnShow, 1, 1000); // well before the fallback
-        QVERIFY(!early.timers()->isActive(early.splashTrigger()));
-        early.timers()->fire(early.splashTrigger());
+        QVERIFY(!early.timers()->isActive(early.timers()->find(QStringLiteral("splash"))));
+        early.timers()->fire(early.timers()->find(QStringLiteral("splash")));
         QCOMPARE(closedOnShow, 1);
     }
 
@@ -200,7 +215,7 @@ private Q_SLOTS:
         OfficeFixture office(d(2001, 3, 14), QTime(9, 30, 45));
         office.show();
         MainWindow &w = office.window();
-        QCOMPARE(w.timers()->interval(w.clockTrigger()), 15050);
+        QCOMPARE(w.timers()->interval(w.timers()->find(QStringLiteral("clock"))), 15050);
     }
 
     // File > Exit ends the program even with the help window open: every
@@ -253,7 +268,7 @@ private Q_SLOTS:
         office.addTask(d(2001, 1, 31), QTime(9, 0), QStringLiteral("Month end"));
         office.show();
         MainWindow &w = office.window();
-        MonthCalendar *cal = w.CurrentCalendar();
+        MonthCalendar *cal = w.currentCalendar();
         const QPoint cell = cal->cellRect(cal->positionOfFirst() + 30).center();
 
         w.preview()->calendarMouseMove(cal, cell, true);
@@ -269,7 +284,7 @@ private Q_SLOTS:
 
         w.preview()->fill(d(2001, 1, 31));
         QVERIFY(w.preview()->isVisible());
-        w.ColorAllCalendars(false); // every command that changes tasks ends so
+        w.colorAllCalendars(false); // every command that changes tasks ends so
         QVERIFY(!w.preview()->isVisible());
     }
 
@@ -359,7 +374,7 @@ private Q_SLOTS:
             QCOMPARE(day->lblHoliday()->textFormat(), Qt::PlainText);
             QCOMPARE(day->sbHoliday()->text(), QStringLiteral("1"));
             const QColor ink = day->lblHoliday()->palette().color(QPalette::WindowText);
-            QVERIFY(ContrastRatio(ink, day->palette().color(QPalette::Window)) >= 4.5);
+            QVERIFY(contrastRatio(ink, day->palette().color(QPalette::Window)) >= 4.5);
         }
     }
 
@@ -441,7 +456,7 @@ private Q_SLOTS:
             QCOMPARE(cal2->grab().toImage().pixelColor(cal2->cellRect(april1).topLeft() + QPoint(3, 3)), plain);
         // A colour change shows at the next repaint.
         o.notDoneBack = QColor(0, 128, 0);
-        office.window().ColorAllCalendars(true);
+        office.window().colorAllCalendars(true);
         if (markPending)
             QCOMPARE(cellColour(cal2, mixed), QColor(0, 128, 0));
         // The marks follow the filter: with done tasks filtered out, the day
@@ -571,10 +586,10 @@ private Q_SLOTS:
                               &columns, [&] { ++applied; });
         QCOMPARE(add.windowTitle(), QStringLiteral("Add new columns"));
         QCOMPARE(add.findChild<QPushButton *>(QStringLiteral("btOK"))->text(), QStringLiteral("Add"));
-        add.btOKClick(); // nothing selected
+        add.applySelected(); // nothing selected
         QCOMPARE(applied, 0);
         add.list()->setCurrentRow(1);
-        add.btOKClick();
+        add.applySelected();
         QCOMPARE(columns.last(), QStringLiteral("Attachment\t10\tAttachment\tF"));
         QCOMPARE(add.list()->count(), 1);
         QCOMPARE(applied, 1);
@@ -585,7 +600,7 @@ private Q_SLOTS:
         QCOMPARE(del.windowTitle(), QStringLiteral("Delete existing columns"));
         QCOMPARE(del.findChild<QPushButton *>(QStringLiteral("btOK"))->text(), QStringLiteral("Delete"));
         del.list()->setCurrentRow(1);
-        del.btOKClick();
+        del.applySelected();
         QCOMPARE(columns.size(), 5);
         QVERIFY(!columns.join(QLatin1Char(' ')).contains(QStringLiteral("Who\t")));
         QCOMPARE(del.list()->item(1)->text(), QStringLiteral("Priority"));
@@ -625,7 +640,7 @@ private Q_SLOTS:
         QCOMPARE(prompter.texts(Prompter::Kind::Question), QStringList{QStringLiteral("Really move task?")});
         // The calendar dropped on is current and the day grid shows its day,
         // the day Add would use.
-        QCOMPARE(w.CurrentCalendar(), cal3);
+        QCOMPARE(w.currentCalendar(), cal3);
         QCOMPARE(w.currentDate(), cal3->date());
         QVERIFY(office.daySubjects().isEmpty());
         QVERIFY(w.dayPanel()->findChild<QWidget *>("lblDate")->property("text").toString().contains(
@@ -684,17 +699,17 @@ private Q_SLOTS:
         office.trigger(QStringLiteral("Recovermemorizedscreensizepositions1"));
         QCOMPARE(prompter.texts(Prompter::Kind::Error),
                  QStringList{QStringLiteral("Screen has not yet been memorized")});
-        const int room = w.split1()->width() - w.split1()->handleWidth();
-        w.split1()->setSizes({200, room - 200});
+        const int room = splitter(w, "split1")->width() - splitter(w, "split1")->handleWidth();
+        splitter(w, "split1")->setSizes({200, room - 200});
         prompter.answer(true);
         office.trigger(QStringLiteral("Memorizescreensizepositions1"));
         QCOMPARE(prompter.texts(Prompter::Kind::Question),
                  QStringList{QStringLiteral("Really memorize current screen positions?")});
         QCOMPARE(office.settings().readInteger(QStringLiteral("Memorize"), QStringLiteral("Split1Pos"), 0), 200);
-        w.split1()->setSizes({260, room - 260});
+        splitter(w, "split1")->setSizes({260, room - 260});
         office.window().dayPanel()->model()->setColumns({QStringLiteral("Subject\t20\tSubject\tF")});
         office.trigger(QStringLiteral("Recovermemorizedscreensizepositions1"));
-        QCOMPARE(sizeOf(w.split1()), 200);
+        QCOMPARE(sizeOf(splitter(w, "split1")), 200);
         QCOMPARE(office.window().dayPanel()->model()->columnList().size(), 5);
     }
 
@@ -818,8 +833,8 @@ private Q_SLOTS:
                 letters.insert(letter);
             }
         }
-        for (MenuAction id : {MenuAction::BroadcastMessage1, MenuAction::menDayvaultEmail, MenuAction::menPrintTasks,
-                              MenuAction::menPrintTodos, MenuAction::menShowHolidays, MenuAction::menCalendarColours})
+        for (MenuAction id : {MenuAction::BroadcastMessage, MenuAction::Mail, MenuAction::PrintTasks,
+                              MenuAction::PrintTodos, MenuAction::ShowHolidays, MenuAction::CalendarColours})
             QVERIFY2(!w.menus()->action(id)->shortcut().isEmpty(), qPrintable(MainMenus::name(id)));
         QHash<QKeySequence, QString> keys;
         for (QAction *menu : w.menuBar()->actions()) {
@@ -843,8 +858,8 @@ private Q_SLOTS:
         OfficeFixture office(d(2001, 3, 14));
         office.show();
         MainMenus *menus = office.window().menus();
-        QAction *print1 = menus->action(MenuAction::Print1);
-        QAction *print2 = menus->action(MenuAction::Print2);
+        QAction *print1 = menus->action(MenuAction::TaskPopupPrint);
+        QAction *print2 = menus->action(MenuAction::TodoPopupPrint);
         // The report commands cut off (no preview in a test): only counted.
         disconnect(print1, &QAction::triggered, nullptr, nullptr);
         disconnect(print2, &QAction::triggered, nullptr, nullptr);
@@ -859,8 +874,8 @@ private Q_SLOTS:
         office.trigger(QStringLiteral("menPrintTodos"));
         QCOMPARE(todos, 1);
         print2->setEnabled(false);
-        QVERIFY(!menus->action(MenuAction::menPrintTodos)->isEnabled());
-        QVERIFY(menus->action(MenuAction::menPrintTasks)->isEnabled());
+        QVERIFY(!menus->action(MenuAction::PrintTodos)->isEnabled());
+        QVERIFY(menus->action(MenuAction::PrintTasks)->isEnabled());
     }
 
     // The printer buttons beside the grids (and the other buttons there)
@@ -982,21 +997,21 @@ private Q_SLOTS:
         const QColor fill = img.pixelColor(sel.topLeft() + QPoint(3, 3));
         const QColor outer = img.pixelColor(sel.center().x(), sel.top());
         const QColor inner = img.pixelColor(sel.center().x(), sel.top() + 1);
-        QVERIFY(ContrastRatio(fill, cal2->palette().color(QPalette::Button)) >= 3.0);
+        QVERIFY(contrastRatio(fill, cal2->palette().color(QPalette::Button)) >= 3.0);
         // Against each neighbour (plain, pending, done, holiday above it), one
         // of the two frame lines stands out by 3:1 or more.
         for (const QPoint &offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
             const int pos = cal2->positionOfFirst() + 13 + offset.x() + 7 * offset.y();
             const QColor neighbour = img.pixelColor(cal2->cellRect(pos).topLeft() + QPoint(3, 3));
-            const double best = std::max(ContrastRatio(outer, neighbour), ContrastRatio(inner, neighbour));
+            const double best = std::max(contrastRatio(outer, neighbour), contrastRatio(inner, neighbour));
             QVERIFY2(best >= 3.0, qPrintable(neighbour.name()));
         }
         // The grids' selected row, with and without the focus.
         for (RecordGridView *grid : {w.dayPanel()->grid(), w.todoPanel()->grid()}) {
             const QPalette pal = grid->palette();
             for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-                QVERIFY(ContrastRatio(pal.color(g, QPalette::Highlight), pal.color(g, QPalette::Base)) >= 3.0);
-                QVERIFY(ContrastRatio(pal.color(g, QPalette::HighlightedText), pal.color(g, QPalette::Highlight)) >=
+                QVERIFY(contrastRatio(pal.color(g, QPalette::Highlight), pal.color(g, QPalette::Base)) >= 3.0);
+                QVERIFY(contrastRatio(pal.color(g, QPalette::HighlightedText), pal.color(g, QPalette::Highlight)) >=
                         4.5);
             }
         }

@@ -205,7 +205,7 @@ private Q_SLOTS:
             child<QRadioButton>(dlg.get(), "rbMon")->setChecked(true);
             child<QCheckBox>(dlg.get(), "cbHoliday")->setChecked(false);
             child<QSpinBox>(dlg.get(), "edDefaultLeadTime")->setValue(30);
-            dlg->btOKClick();
+            dlg->accept();
         }
         Options next;
         auto dlg = makeDialog(next);
@@ -332,7 +332,7 @@ private Q_SLOTS:
             bg->setCurrentIndex(bg->findText(QStringLiteral("Navy")));
             color->accept();
         });
-        dlg->pnlClick(child<ColorPanel>(dlg.get(), "pnlNotDone"));
+        dlg->chooseColors(child<ColorPanel>(dlg.get(), "pnlNotDone"));
         QCOMPARE(caption, QStringLiteral("Set color for NOT DONE tasks"));
         QCOMPARE(o.notDoneText, QColor(255, 255, 0));
         QCOMPARE(o.notDoneBack, QColor(0, 0, 128));
@@ -357,9 +357,9 @@ private Q_SLOTS:
         child<QLineEdit>(dlg.get(), "edPath")->setText(m_dir.filePath(QStringLiteral("missing.wav")));
         child<QCheckBox>(dlg.get(), "cbRepeat")->setChecked(repeat);
         auto *test = child<QPushButton>(dlg.get(), "btTest");
-        dlg->btTestClick();
+        dlg->testSound();
         QCOMPARE(test->text(), afterFirst);
-        dlg->btTestClick();
+        dlg->testSound();
         QCOMPARE(test->text(), afterSecond);
     }
 
@@ -368,7 +368,7 @@ private Q_SLOTS:
         Options o;
         auto dlg = makeDialog(o);
         child<QCheckBox>(dlg.get(), "cbSystemSound")->setChecked(true);
-        dlg->btTestClick();
+        dlg->testSound();
         QCOMPARE(child<QPushButton>(dlg.get(), "btTest")->text(), QStringLiteral("&Test"));
     }
 

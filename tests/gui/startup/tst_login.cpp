@@ -111,7 +111,7 @@ private Q_SLOTS:
         dlg->show();
         type(*dlg, QStringLiteral("AB"), QStringLiteral("TIGER")); // the field turns it to lower case
         QCOMPARE(field(dlg.get(), "edPassword")->text(), QStringLiteral("tiger"));
-        dlg->btOKClick();
+        dlg->logIn();
         QCOMPARE(dlg->acceptedUserId(), QStringLiteral("AB"));
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QVERIFY(!dlg->isVisible());
@@ -138,7 +138,7 @@ private Q_SLOTS:
         auto dlg = makeDialog();
         dlg->show();
         type(*dlg, QStringLiteral("CD"), typed);
-        dlg->btOKClick();
+        dlg->logIn();
         QCOMPARE(dlg->acceptedUserId(), QStringLiteral("CD"));
         QVERIFY(isOn(QStringLiteral("CD")));
     }
@@ -156,7 +156,7 @@ private Q_SLOTS:
         auto dlg = makeDialog();
         dlg->show();
         type(*dlg, QStringLiteral("EF"), QString());
-        dlg->btOKClick();
+        dlg->logIn();
         const QLocale l = QLocale::system();
         const QString expected = QStringLiteral("It appears that user \"EF\" is already on since ") +
                                  l.toString(QDate(2026, 3, 6), QLocale::ShortFormat) + QStringLiteral(" at ") +
@@ -174,12 +174,12 @@ private Q_SLOTS:
         dlg->show();
         for (int i = 0; i < 5; ++i) {
             type(*dlg, QStringLiteral("AB"), QStringLiteral("wrong"));
-            dlg->btOKClick();
+            dlg->logIn();
             QVERIFY(dlg->isVisible());
         }
         QCOMPARE(dlg->tries(), 6);
         type(*dlg, QStringLiteral("AB"), QStringLiteral("tiger")); // right, but too late
-        dlg->btOKClick();
+        dlg->logIn();
         QCOMPARE(m_prompter->texts(Prompter::Kind::Error).last(),
                  QStringLiteral("Too many tries.  See the system administrator.  Goodbye."));
         QCOMPARE(m_prompter->texts(Prompter::Kind::Error).size(), 6);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         auto dlg = makeDialog();
         dlg->show();
         type(*dlg, QStringLiteral("CD"), QString());
-        dlg->btOKClick();
+        dlg->logIn();
         QVERIFY(isOn(QStringLiteral("CD")));
         Clock::setFixed(kNow.addSecs(3600));
         Login::stampLogout(m_store->store(), QStringLiteral("CD"));

@@ -39,7 +39,7 @@ class TestUserDialogs : public QObject {
     static void enter(NewPasswordDialog &d, const QString &typed)
     {
         d.findChild<QLineEdit *>(QStringLiteral("edPassword"))->setText(typed);
-        d.btOKClick();
+        d.takeTyped();
     }
     static QListWidget *pickList(UserPicker &d) { return d.findChild<QListWidget *>(QStringLiteral("lbUsers")); }
 
@@ -285,7 +285,7 @@ private Q_SLOTS:
         Session::current().currentUserId = current;
         QComboBox combo;
         combo.addItem(QStringLiteral("stale"));
-        FillUserCombo(&combo, *m_users, allUsers);
+        fillUserCombo(&combo, *m_users, allUsers);
         QStringList got;
         for (int i = 0; i < combo.count(); ++i)
             got << combo.itemText(i);

@@ -62,7 +62,7 @@ void pickUsersWhenAsked(const QStringList &ids)
         auto *list = who->findChild<QListWidget *>();
         for (int i = 0; i < list->count(); ++i)
             list->item(i)->setSelected(ids.contains(list->item(i)->text().section('\t', 0, 0)));
-        who->btOKClick();
+        who->accept();
     });
 }
 

@@ -102,36 +102,14 @@ public:
     void refreshDatabases() override;
     void writeAlarmFile() override;
     void writeAlarmFileIfToday() override;
-    void showFilterState();
-    void showMailWaiting(bool mailWaiting);
-    void readSettings();
-    void setSmallButtons(bool small);
-    void resizeCalendars();
-
-    // The day grid follows the current calendar's date; the to-do grid
-    // shows all visible to-dos. Both keep the selected record when they can.
-    void limitDayGrid(const QDate &date);
     void reloadDayGrid(const QVariantList &keepKey) override;
     void reloadTodoGrid(const QVariantList &keepKey) override;
+    // Every list, calendar and title read again (the store reported a change).
     void reloadAfterOutsideChange();
-    // The events handle is limited to the selected day (the day grid's rows).
-    bool dayGridLimited() const;
 
-    // Window state kept between runs.
-    void loadWindowValues();
-    void saveWindowValues();
-    void memorizeLayout();
-    void restoreLayout();
-
-    // Resize menu.
-    void flashSplitter(QSplitter *target);
-    void maximizeDaily();
-    void maximizeTodos();
-
-    // Timers: the pool's triggers are named "flash", "clock", "broadcast",
-    // "popup" and "splash" (TimerPool::find).
+    // The status bar's clock: the text it shows, and the wait for its next
+    // tick (just after the minute turns).
     static int msecsToNextMinute(const QTime &now);
-    void updateStatusClock();
     QString statusText() const;
 
     // OptionsEffects: what the options dialog changes at once.
@@ -158,6 +136,26 @@ protected:
 
 private:
     void finishStartup();
+    void showFilterState();
+    void showMailWaiting(bool mailWaiting);
+    void readSettings();
+    void setSmallButtons(bool small);
+    void resizeCalendars();
+    // The day grid follows the current calendar's date; the to-do grid
+    // shows all visible to-dos. Both keep the selected record when they can.
+    void limitDayGrid(const QDate &date);
+    // The events handle is limited to the selected day (the day grid's rows).
+    bool dayGridLimited() const;
+    // Window state kept between runs.
+    void loadWindowValues();
+    void saveWindowValues();
+    void memorizeLayout();
+    void restoreLayout();
+    // Resize menu.
+    void flashSplitter(QSplitter *target);
+    void maximizeDaily();
+    void maximizeTodos();
+    void updateStatusClock();
     void takeContext();
     void installEditors();
     void applySplitPositions();

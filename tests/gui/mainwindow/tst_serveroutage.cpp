@@ -233,7 +233,9 @@ private Q_SLOTS:
         });
         closer.start();
         if (command.startsWith(QLatin1String("tb"))) {
-            desk.window().dayPanel()->button(command)->click();
+            auto *button = desk.window().dayPanel()->findChild<QToolButton *>(command);
+            QVERIFY2(button, qPrintable(command));
+            button->click();
         } else {
             QAction *a = desk.window().findChild<QAction *>(command);
             QVERIFY2(a && a->isEnabled(), qPrintable(command));

@@ -285,7 +285,7 @@ private Q_SLOTS:
         Session::current().currentUserId = current;
         QComboBox combo;
         combo.addItem(QStringLiteral("stale"));
-        fillUserCombo(&combo, *m_users, allUsers);
+        dv::fillUserCombo(&combo, *m_users, allUsers);
         QStringList got;
         for (int i = 0; i < combo.count(); ++i)
             got << combo.itemText(i);

@@ -580,6 +580,16 @@ ReportSpec mail()
     };
 }
 
+// A one-column list of one field, in key order (no selection).
+ReportSpec list(const QString &field)
+{
+    return {
+        .showsFilter = false,
+        .titleHeight = 34,
+        .detail = {18, {value(5, 0, kPortrait - 10, text(field))}},
+    };
+}
+
 // clang-format on
 
 ReportSpec describe(ReportKind kind, DataModule &dataModule)
@@ -670,6 +680,50 @@ void addColumns(ReportLayout &l, const ReportSpec &spec)
     l.columnHeader.height = 24;
 }
 
+// The title, and under it the filter's description when the report shows it.
+Band titleBand(const ReportSpec &spec, const Printing &p, qreal width, qreal lineScale)
+{
+    BandItem heading = value(
+        0, 0, width, [title = p.title](const BandContext &) { return title; }, Qt::AlignHCenter, true);
+    heading.height = 24;
+    heading.pointSize = 14 * lineScale;
+    if (!spec.showsFilter)
+        return {spec.titleHeight, {heading}};
+    // The box is 41 high; a longer filter description makes it taller rather
+    // than losing lines.
+    BandItem filter =
+        value((width - 699) / 2, 26, 699,
+              [lines = p.filterLines.join(QLatin1Char('\n'))](const BandContext &) { return lines; }, Qt::AlignHCenter);
+    filter.height = 41;
+    filter.grows = true;
+    return {72, {heading, filter}};
+}
+
+Band countBand(qreal width)
+{
+    return {24,
+            {rule(0, 2, width), label(1, 6, 100, QStringLiteral("Total Count"), Qt::AlignLeft, true),
+             value(105, 6, 100, [](const BandContext &c) { return QString::number(c.count); })}};
+}
+
+// The moment printed, who printed it and the page number.
+Band footerBand(const ReportSpec &spec, const Printing &p, qreal width)
+{
+    Band footer{24};
+    if (spec.footerRule)
+        footer.items.push_back(rule(0, 2, width));
+    footer.items.push_back(
+        label(0, 6, 200, printedDate(p.printedAt.date()) + QLatin1Char(' ') + printedTime(p.printedAt.time())));
+    if (spec.footerPrintedBy)
+        footer.items.push_back(
+            label((width - 115) / 2, 6, 115, QStringLiteral("Printed by ") + p.user, Qt::AlignHCenter));
+    footer.items.push_back(value(
+        width - 150, 6, 150, [](const BandContext &c) { return QStringLiteral("Page %1").arg(c.page); },
+        Qt::AlignRight));
+    return footer;
+}
+
+// Turns a report's description into the layout the writer paints.
 void buildLayout(ReportLayout &l, const ReportSpec &spec, const Printing &p)
 {
     // Laid out for Letter in the report's own orientation; the chosen paper
@@ -683,45 +737,15 @@ void buildLayout(ReportLayout &l, const ReportSpec &spec, const Printing &p)
     l.lineScale = p.settings.pointSize / 10.0;
     l.pointSize = spec.pointSize * l.lineScale;
 
-    BandItem heading = value(
-        0, 0, width, [title = p.title](const BandContext &) { return title; }, Qt::AlignHCenter, true);
-    heading.height = 24;
-    heading.pointSize = 14 * l.lineScale;
-    l.title = {spec.titleHeight, {heading}};
-    if (spec.showsFilter) {
-        // The box is 41 high; a longer filter description makes it taller
-        // rather than losing lines.
-        BandItem filter = value((width - 699) / 2, 26, 699,
-                                [lines = p.filterLines.join(QLatin1Char('\n'))](const BandContext &) { return lines; },
-                                Qt::AlignHCenter);
-        filter.height = 41;
-        filter.grows = true;
-        l.title.items.push_back(filter);
-        l.title.height = 72;
-    }
-
+    l.title = titleBand(spec, p, width, l.lineScale);
     if (!spec.columns.empty())
         addColumns(l, spec);
     l.detail.height = spec.detail.height;
     l.detail.items.insert(l.detail.items.end(), spec.detail.items.begin(), spec.detail.items.end());
     l.children = spec.children;
     if (spec.totalCount)
-        l.summary = Band{24,
-                         {rule(0, 2, width), label(1, 6, 100, QStringLiteral("Total Count"), Qt::AlignLeft, true),
-                          value(105, 6, 100, [](const BandContext &c) { return QString::number(c.count); })}};
-
-    l.footer.height = 24;
-    if (spec.footerRule)
-        l.footer.items.push_back(rule(0, 2, width));
-    l.footer.items.push_back(
-        label(0, 6, 200, printedDate(p.printedAt.date()) + QLatin1Char(' ') + printedTime(p.printedAt.time())));
-    if (spec.footerPrintedBy)
-        l.footer.items.push_back(
-            label((width - 115) / 2, 6, 115, QStringLiteral("Printed by ") + p.user, Qt::AlignHCenter));
-    l.footer.items.push_back(value(
-        width - 150, 6, 150, [](const BandContext &c) { return QStringLiteral("Page %1").arg(c.page); },
-        Qt::AlignRight));
-
+        l.summary = countBand(width);
+    l.footer = footerBand(spec, p, width);
     l.prepare = spec.prepare;
     fitTexts(l);
 }
@@ -865,12 +889,7 @@ ListReport::ListReport(Store &store, const QString &table, const QString &field,
                        const QString &userId, const QDateTime &printedAt)
     : m_layout(std::make_unique<ReportLayout>()), m_source(std::make_unique<ReportRecords>(store, table))
 {
-    const ReportSpec spec{
-        .showsFilter = false,
-        .titleHeight = 34,
-        .detail = {18, {value(5, 0, kPortrait - 10, text(field))}},
-    };
-    buildLayout(*m_layout, spec,
+    buildLayout(*m_layout, list(field),
                 {title,
                  QPageLayout::Portrait,
                  ReportSettings::current(),

@@ -93,13 +93,14 @@ QHash<QDate, int> DayTaskStatuses(Table &handle, const QList<QDate> &dates, cons
 CellColours DayCellColours(const Options &options, bool holiday, int status, const QColor &buttonFace,
                            const QColor &windowText)
 {
-    CellColours c{buttonFace, windowText};
+    const QColor noMark;
+    CellColours c{buttonFace, windowText, noMark};
     if (options.colorHolidays && holiday)
-        c = {options.holidayBack, options.holidayText};
+        c = {options.holidayBack, options.holidayText, noMark};
     if (status == Pending)
-        c = {options.notDoneBack, options.notDoneText};
+        c = {options.notDoneBack, options.notDoneText, noMark};
     else if (status == DoneOnly)
-        c = {options.doneBack, options.doneText};
+        c = {options.doneBack, options.doneText, noMark};
     if (options.colorHolidays && holiday && (status == Pending || status == DoneOnly))
         c.mark = options.holidayBack;
     return c;

@@ -232,53 +232,85 @@ private Q_SLOTS:
     void valuesRoundTrip_data()
     {
         QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("input");
         QTest::addColumn<QVariant>("stored");
         for (const QString &e : test::engines()) {
             const QByteArray p = e.toLatin1() + ": ";
-            QTest::newRow(p + "date") << e << "Date" << QVariant(QDate(2026, 12, 13)) << QVariant(QDate(2026, 12, 13));
+            QTest::newRow(p + "date") << e << "dayvault"
+                                      << "Date" << QVariant(QDate(2026, 12, 13)) << QVariant(QDate(2026, 12, 13));
             QTest::newRow(p + "date text")
-                << e << "Date" << QVariant(QStringLiteral("2026-12-13")) << QVariant(QDate(2026, 12, 13));
-            QTest::newRow(p + "old date")
-                << e << "Date" << QVariant(QDate(1899, 12, 30)) << QVariant(QDate(1899, 12, 30));
-            QTest::newRow(p + "time ms") << e << "Time" << QVariant(QTime(23, 59, 58, 125))
+                << e << "dayvault"
+                << "Date" << QVariant(QStringLiteral("2026-12-13")) << QVariant(QDate(2026, 12, 13));
+            QTest::newRow(p + "old date") << e << "dayvault"
+                                          << "Date" << QVariant(QDate(1899, 12, 30)) << QVariant(QDate(1899, 12, 30));
+            QTest::newRow(p + "time ms") << e << "dayvault"
+                                         << "Time" << QVariant(QTime(23, 59, 58, 125))
                                          << QVariant(QTime(23, 59, 58, 125));
-            QTest::newRow(p + "midnight") << e << "Time" << QVariant(QTime(0, 0)) << QVariant(QTime(0, 0));
-            QTest::newRow(p + "time text") << e << "Time" << QVariant(QStringLiteral("9:30")) << QVariant(QTime(9, 30));
-            QTest::newRow(p + "yes") << e << "Done" << QVariant(true) << QVariant(true);
-            QTest::newRow(p + "no") << e << "Done" << QVariant(false) << QVariant(false);
-            QTest::newRow(p + "yes text") << e << "Done" << QVariant(QStringLiteral("True")) << QVariant(true);
-            QTest::newRow(p + "integer") << e << "Duration" << QVariant(-90) << QVariant(-90);
-            QTest::newRow(p + "integer text") << e << "AlarmLeadMin" << QVariant(QStringLiteral("15")) << QVariant(15);
-            QTest::newRow(p + "memo") << e << "Description"
+            QTest::newRow(p + "midnight") << e << "dayvault"
+                                          << "Time" << QVariant(QTime(0, 0)) << QVariant(QTime(0, 0));
+            QTest::newRow(p + "time text") << e << "dayvault"
+                                           << "Time" << QVariant(QStringLiteral("9:30")) << QVariant(QTime(9, 30));
+            QTest::newRow(p + "yes") << e << "dayvault"
+                                     << "Done" << QVariant(true) << QVariant(true);
+            QTest::newRow(p + "no") << e << "dayvault"
+                                    << "Done" << QVariant(false) << QVariant(false);
+            QTest::newRow(p + "yes text") << e << "dayvault"
+                                          << "Done" << QVariant(QStringLiteral("True")) << QVariant(true);
+            QTest::newRow(p + "integer") << e << "dayvault"
+                                         << "Duration" << QVariant(-90) << QVariant(-90);
+            QTest::newRow(p + "integer text") << e << "dayvault"
+                                              << "AlarmLeadMin" << QVariant(QStringLiteral("15")) << QVariant(15);
+            QTest::newRow(p + "memo") << e << "dayvault"
+                                      << "Description"
                                       << QVariant(QStringLiteral("<p>Zeile 1 \u00e4\u00f6\u00fc \u20ac</p>\n") +
                                                   QString(5000, u'x'))
                                       << QVariant(QStringLiteral("<p>Zeile 1 \u00e4\u00f6\u00fc \u20ac</p>\n") +
                                                   QString(5000, u'x'));
-            QTest::newRow(p + "quote in text") << e << "Subject" << QVariant(QStringLiteral("O'Brien \"x\"; --"))
+            QTest::newRow(p + "quote in text") << e << "dayvault"
+                                               << "Subject" << QVariant(QStringLiteral("O'Brien \"x\"; --"))
                                                << QVariant(QStringLiteral("O'Brien \"x\"; --"));
+            // Text longer than its field is cut to the field's size, counted
+            // in characters; memos are not cut.
+            const QString users25 = QStringLiteral("ABC;").repeated(25);
+            QTest::newRow(p + "Who of 101 cut") << e << "dayvault"
+                                                << "Who" << QVariant(users25 + u'X') << QVariant(users25);
+            QTest::newRow(p + "Who of 25 users fits") << e << "dayvault"
+                                                      << "Who" << QVariant(users25) << QVariant(users25);
+            QTest::newRow(p + "holiday key of 23 cut") << e << "taskhol"
+                                                       << "Recno" << QVariant(QStringLiteral("K").repeated(22) + u'Z')
+                                                       << QVariant(QStringLiteral("K").repeated(22));
+            QTest::newRow(p + "umlauts count as characters")
+                << e << "dayvault"
+                << "From" << QVariant(QStringLiteral("\u00c4\u00d6\u00dc\u00df"))
+                << QVariant(QStringLiteral("\u00c4\u00d6\u00dc"));
+            QTest::newRow(p + "memo is not cut")
+                << e << "dayvault"
+                << "DoneNotes" << QVariant(QString(3000, u'm')) << QVariant(QString(3000, u'm'));
         }
     }
     void valuesRoundTrip()
     {
         QFETCH(QString, engine);
+        QFETCH(QString, table);
         QFETCH(QString, field);
         QFETCH(QVariant, input);
         QFETCH(QVariant, stored);
         DV_REQUIRE_ENGINE(engine);
         test::TestStore ts(engine);
         {
-            Table t(ts.store(), QStringLiteral("dayvault"));
+            Table t(ts.store(), table);
             t.open();
             t.append();
             t.setValue(QStringLiteral("Recno"), QStringLiteral("R1"));
             t.setValue(field, input);
+            QCOMPARE(t.value(field), stored);
             QVERIFY(t.post());
             QCOMPARE(t.value(field), stored);
         }
         auto other = ts.openAnother();
-        Table r(*other, QStringLiteral("dayvault"));
+        Table r(*other, table);
         r.open();
         QCOMPARE(r.value(field), stored);
     }
@@ -302,51 +334,6 @@ private Q_SLOTS:
         Table closed(ts.store(), QStringLiteral("dayvault"));
         QVERIFY_THROWS_EXCEPTION(EngineError, closed.first());
         QVERIFY_THROWS_EXCEPTION(EngineError, Table(ts.store(), QStringLiteral("nosuchtable")));
-    }
-
-    void textCut_data()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("stored");
-        const QString users25 = QStringLiteral("ABC;").repeated(25);
-        for (const QString &e : test::engines()) {
-            const QByteArray p = e.toLatin1() + ": ";
-            QTest::newRow(p + "Who of 101") << e << "dayvault"
-                                            << "Who" << users25 + u'X' << users25;
-            QTest::newRow(p + "Who of 25 users fits") << e << "dayvault"
-                                                      << "Who" << users25 << users25;
-            QTest::newRow(p + "holiday key of 23")
-                << e << "taskhol"
-                << "Recno" << QStringLiteral("K").repeated(22) + u'Z' << QStringLiteral("K").repeated(22);
-            QTest::newRow(p + "umlauts count as characters")
-                << e << "dayvault"
-                << "From" << QStringLiteral("\u00c4\u00d6\u00dc\u00df") << QStringLiteral("\u00c4\u00d6\u00dc");
-            QTest::newRow(p + "memo is not cut") << e << "dayvault"
-                                                 << "DoneNotes" << QString(3000, u'm') << QString(3000, u'm');
-        }
-    }
-    void textCut()
-    {
-        QFETCH(QString, engine);
-        QFETCH(QString, table);
-        QFETCH(QString, field);
-        QFETCH(QString, input);
-        QFETCH(QString, stored);
-        DV_REQUIRE_ENGINE(engine);
-        test::TestStore ts(engine);
-        Table t(ts.store(), table);
-        t.open();
-        t.append();
-        t.setValue(QStringLiteral("Recno"), QStringLiteral("R1"));
-        t.setValue(field, input);
-        QCOMPARE(t.asString(field), stored);
-        QVERIFY(t.post());
-        Table r(ts.store(), table);
-        r.open();
-        QCOMPARE(r.asString(field), stored);
     }
 
     void messagesShareSenderDateTime_data() { test::addEngineRows(); }

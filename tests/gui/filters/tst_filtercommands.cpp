@@ -177,7 +177,12 @@ private Q_SLOTS:
         test::insertRow(office.store(), "taskctgy", {{"Category", "Office"}});
         office.commands()->tablesChanged({"taskctgy"});
         QCOMPARE(filter.categories.selectedEntries(), (QStringList{"Home", "Office"}));
-        QTest::qWait(100);
+        // The views wait for the editor: the window checks for idleness every
+        // half second, and two checks go by without a reread.
+        const auto reread = [&] {
+            return events.state() != Table::State::Edit || office.daySubjects() != QStringList{"Plumber"};
+        };
+        QVERIFY2(!QTest::qWaitFor(reread, 1200), "the views were reread under the editor");
         QCOMPARE(events.state(), Table::State::Edit);
         QCOMPARE(office.daySubjects(), QStringList{"Plumber"});
         events.cancel();

@@ -78,21 +78,42 @@ QSplitter *splitter(const QWidget &w, const char *name)
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void defaultLayout()
+    // The splitters at the stored default, or less where this small screen
+    // leaves the to-do section too short for its buttons.
+    void splittersAtTheirDefault()
     {
         OfficeFixture office(d(2001, 3, 14));
         office.show();
         MainWindow &w = office.window();
-        // The stored default, or less where this small screen leaves the
-        // to-do section too short for its buttons.
-        QVERIFY(sizeOf(splitter(w, "split2")) <= 307 && sizeOf(splitter(w, "split2")) > 250);
+        QVERIFY2(sizeOf(splitter(w, "split2")) <= 307 && sizeOf(splitter(w, "split2")) > 250,
+                 qPrintable(QString::number(sizeOf(splitter(w, "split2")))));
         QCOMPARE(sizeOf(splitter(w, "split1")), 280);
         // The splitter may round by a pixel where the section is tight.
         QVERIFY2(qAbs(sizeOf(splitter(w, "splitDay")) - 150) <= 2,
                  qPrintable(QString::number(sizeOf(splitter(w, "splitDay")))));
+    }
+
+    void firstCalendarIsCurrent()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        MainWindow &w = office.window();
         QCOMPARE(w.currentCalendar(), w.calendars()->calendar(1));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Dayvault Professional"));
-        // Toolbar buttons: large with captions, then small with the caption as hint.
+    }
+
+    void windowTitle()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        QCOMPARE(office.window().windowTitle(), QStringLiteral("Dayvault Professional"));
+    }
+
+    // Toolbar buttons: large with captions, then small with the caption as hint.
+    void toolbarButtonsLargeAndSmall()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        MainWindow &w = office.window();
         QToolButton *today = w.toolbar()->button(QStringLiteral("tbToday"));
         QCOMPARE(today->size(), QSize(55, 40));
         QCOMPARE(today->text(), QStringLiteral("Today"));
@@ -105,34 +126,69 @@ private Q_SLOTS:
         office.trigger(QStringLiteral("Largetoolbarbuttons1"));
         QCOMPARE(today->size(), QSize(55, 40));
         QCOMPARE(w.toolbar()->height(), 41);
-        // Commands whose screens come later are there, but disabled.
+    }
+
+    // Commands whose screens come later are there, but disabled.
+    void laterCommandsPresentButDisabled()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        MainWindow &w = office.window();
         QAction *year = w.menus()->action(MenuAction::YearCalendar);
         QCOMPARE(year->text(), QStringLiteral("&Year calendar"));
         QCOMPARE(year->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
         QVERIFY(!year->isEnabled());
         QVERIFY(!w.toolbar()->button(QStringLiteral("tbWeb"))->isEnabled());
-        const QString status = w.statusText();
-        QVERIFY(
-            status.startsWith(QStringLiteral("Today is ") + QLocale().toString(d(2001, 3, 14), QLocale::LongFormat)));
-        QVERIFY(!status.contains(QStringLiteral("10:00:00"))); // no seconds
-        // Every menu opens from the keyboard (Alt and its letter), each with a letter of its own.
+    }
+
+    void statusShowsTheDateWithoutSeconds()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        const QString status = office.window().statusText();
+        QVERIFY2(
+            status.startsWith(QStringLiteral("Today is ") + QLocale().toString(d(2001, 3, 14), QLocale::LongFormat)),
+            qPrintable(status));
+        QVERIFY2(!status.contains(QStringLiteral("10:00:00")), qPrintable(status));
+    }
+
+    // Every menu opens from the keyboard (Alt and its letter), each with a letter of its own.
+    void menusHaveLettersOfTheirOwn()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
         QSet<QChar> letters;
-        for (QAction *menu : w.menuBar()->actions()) {
+        for (QAction *menu : office.window().menuBar()->actions()) {
             const QString title = menu->text();
             const qsizetype amp = title.indexOf(u'&');
             QVERIFY2(amp >= 0 && amp + 1 < title.size(), qPrintable(title));
             QVERIFY2(!letters.contains(title.at(amp + 1).toLower()), qPrintable(title));
             letters.insert(title.at(amp + 1).toLower());
         }
-        // A submenu whose every item waits for a later screen is disabled
-        // itself, and follows its items.
+    }
+
+    // A submenu whose every item waits for a later screen is disabled
+    // itself, and follows its items.
+    void submenuFollowsItsItems()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        MainWindow &w = office.window();
         auto *transfer = w.findChild<QMenu *>(QStringLiteral("Transfer1"));
         QVERIFY(transfer && !transfer->menuAction()->isEnabled());
         w.menus()->action(MenuAction::TransferIn)->setEnabled(true);
         QVERIFY(transfer->menuAction()->isEnabled());
         w.menus()->action(MenuAction::TransferIn)->setEnabled(false);
         QVERIFY(!transfer->menuAction()->isEnabled());
-        // A status tip passing over the bar leaves the clock standing.
+    }
+
+    // A status tip passing over the bar leaves the clock standing.
+    void statusTipLeavesTheClock()
+    {
+        OfficeFixture office(d(2001, 3, 14));
+        office.show();
+        MainWindow &w = office.window();
+        const QString status = w.statusText();
         auto *clock = w.findChild<QLabel *>(QStringLiteral("lblStatusClock"));
         QVERIFY(clock);
         QCOMPARE(clock->text(), status);

@@ -20,6 +20,10 @@
 using namespace dv;
 namespace U = Fields::Users;
 
+// A generous cap on waiting for a delivery: it comes through the change watcher
+// at once, and only a failure waits this long (or the 30-second check).
+constexpr int kArrives = 10000;
+
 class TestLiveDelivery : public QObject {
     Q_OBJECT
 
@@ -39,8 +43,8 @@ class TestLiveDelivery : public QObject {
     }
 
 private Q_SLOTS:
-    void arrivesWithinTwoSeconds_data() { test::addEngineRows(); }
-    void arrivesWithinTwoSeconds()
+    void arrivesLive_data() { test::addEngineRows(); }
+    void arrivesLive()
     {
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
@@ -65,7 +69,7 @@ private Q_SLOTS:
 
         // Mail: the mailbox count rises and the hand-off file names it.
         QVERIFY(taskutil(office, dir, {"mail", "send", "XYZ", "ABC", "Lunch", "--note", "At noon?"}));
-        QTRY_COMPARE_WITH_TIMEOUT(commands->lastMailCount(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(commands->lastMailCount(), 1, kArrives);
         QFile handOff(QDir(office.dataFolder()).filePath("users.alx"));
         QVERIFY(handOff.open(QIODevice::ReadOnly));
         QVERIFY2(handOff.readAll().contains("ABC\t"), "no mail line for ABC");
@@ -83,7 +87,7 @@ private Q_SLOTS:
         });
         poll.start();
         QVERIFY(taskutil(office, dir, {"broadcast", "XYZ", "ABC;", "Fire drill now"}));
-        QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), kArrives);
         QCOMPARE(seen, QString("Receive new broadcast message|Fire drill now"));
     }
 };

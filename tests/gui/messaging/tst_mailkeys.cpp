@@ -19,6 +19,7 @@
 #include "support/OfficeFixture.h"
 #include "support/TestRows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QTextEdit>
 #include <QtTest>
+#include <algorithm>
 #include <deque>
 
 using namespace dv;
@@ -93,9 +95,20 @@ QStringList press(QWidget *window, const QString &keys, KeysOffice &o, ScriptedP
     const QKeySequence sequence(keys);
     QWidget *target = window->focusWidget() ? window->focusWidget() : window;
     QTest::keyClick(target, sequence[0].key(), sequence[0].keyboardModifiers());
-    // A button's Alt-letter clicks it the way a mouse would, pressed for a
-    // tenth of a second: its command runs then.
-    QTest::qWait(300);
+    // A button's Alt-letter clicks it the way a mouse would: held down for a
+    // tenth of a second, then released, and its command runs. Once no button
+    // is held, whatever the command left queued is run too.
+    const auto buttonHeld = [] {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return std::any_of(widgets.begin(), widgets.end(), [](QWidget *w) {
+            auto *button = qobject_cast<QAbstractButton *>(w);
+            return button && button->isDown();
+        });
+    };
+    if (!QTest::qWaitFor([&] { return !buttonHeld(); }, 10000))
+        qWarning("a button stays held down");
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QStringList events = script.seen;
     for (const QString &topic : std::as_const(o.help))
         events << "help:" + topic;
@@ -243,7 +256,7 @@ private Q_SLOTS:
                                         << kAsTheyWere;
         QTest::newRow("Alt+A: Attachment")
             << "Alt+A" << QStringList{"say:Unable to run /nonexistent/plan.doc"} << QString() << kAsTheyWere;
-        QTest::newRow("Alt+P: Print") << "Alt+P" << QStringList{"QPrintPreviewDialog:Dayvault Professional Message"}
+        QTest::newRow("Alt+P: Print") << "Alt+P" << QStringList{"reportPreview:Dayvault Professional Message"}
                                       << QString() << kAsTheyWere;
         addMainWindowLetters({"F", "S"});
     }

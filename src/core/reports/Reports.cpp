@@ -329,7 +329,7 @@ Report::Report(DataModule &dataModule, ReportRequest request)
     const ReportKind kind = m_request.kind;
     if (!m_request.printedAt.isValid())
         m_request.printedAt = QDateTime::currentDateTime();
-    const QString user = m_request.userId.isEmpty() ? CurrentUserId() : m_request.userId;
+    const QString user = m_request.userId.isEmpty() ? currentUserId() : m_request.userId;
 
     static const FilterSettings noFilter;
     const FilterSettings *filter = m_request.filter ? m_request.filter : FilterSettings::instance();
@@ -337,7 +337,7 @@ Report::Report(DataModule &dataModule, ReportRequest request)
         filter = &noFilter;
     m_request.filter = filter;
     QStringList filterLines;
-    FilterSummaryLines(*filter, false, filterLines);
+    filterSummaryLines(*filter, false, filterLines);
 
     const bool landscape = reportOrientation(kind) == QPageLayout::Landscape;
     // Laid out for Letter in the report's own orientation; the chosen paper
@@ -521,7 +521,7 @@ Report::Report(DataModule &dataModule, ReportRequest request)
         addHeadings(l.columnHeader, {{"Holiday", 5, 284}, {"When", 294, 352}, {"Who", 654, 304}}, true, true);
         l.detail.field(5, 1, 284, fieldText(H::Holiday), Qt::AlignLeft, true)
             .field(
-                294, 1, 352, [](const BandContext &c) { return c.record ? HolidayWhenText(*c.record) : QString(); },
+                294, 1, 352, [](const BandContext &c) { return c.record ? holidayWhenText(*c.record) : QString(); },
                 Qt::AlignLeft, true)
             .field(654, 1, 304, fieldText(H::Who), Qt::AlignLeft, true)
             .text(173, 17, 55, QStringLiteral("Added:"))
@@ -583,7 +583,7 @@ int Report::paint(QPagedPaintDevice &device, const std::function<bool(int record
         } else {
             t.setOrderBy(q.orderFields);
         }
-        InstallFilter(t, q.filter);
+        installFilter(t, q.filter);
         const QString recno = q.onlyRecno;
         t.setFilter([=](const RecordView &r) {
             if (!recno.isEmpty() && r.asString(Fields::Events::Recno) != recno)
@@ -599,7 +599,7 @@ int Report::paint(QPagedPaintDevice &device, const std::function<bool(int record
         Table &t = m_source->table();
         t.open();
         t.setOrderBy(q.orderFields.isEmpty() ? QStringList{Fields::Todos::Category} : q.orderFields);
-        InstallFilter(t, q.filter);
+        installFilter(t, q.filter);
         const QString recno = q.onlyRecno;
         t.setFilter([=](const RecordView &r) { return recno.isEmpty() || r.asString(Fields::Todos::Recno) == recno; });
         t.setFiltered(true);

@@ -23,7 +23,7 @@ ShowHolidaysDialog::ShowHolidaysDialog(Store &store, const QDate &date, QWidget 
     {
         Table holidays(store, TableNames::Holidays);
         holidays.open();
-        FindHolidays(holidays, CurrentUserId(), false, &lines, date);
+        findHolidays(holidays, currentUserId(), false, &lines, date);
     }
     fill(lines, date);
 }
@@ -76,7 +76,7 @@ void ShowHolidaysDialog::fill(const QStringList &lines, const QDate &date)
 void ShowHolidaysDialog::showLines(QWidget *parent, const QStringList &lines, const QDate &date)
 {
     ShowHolidaysDialog dialog(lines, date, parent);
-    ApplyTitleShadow(dialog.title(), Options::current().shadows);
+    applyTitleShadow(dialog.title(), Options::current().shadows);
     dialog.exec();
 }
 

@@ -50,7 +50,7 @@ void TitleLabel::paintEvent(QPaintEvent *)
     p.drawText(area, flags, text());
 }
 
-void ApplyTitleShadow(TitleLabel *title, bool shadows)
+void applyTitleShadow(TitleLabel *title, bool shadows)
 {
     if (!title)
         return;

@@ -6,7 +6,7 @@
 namespace dv {
 
 // A dialog title: the text drawn over an olive shadow extruded down and to
-// the right by `shadowDepth` pixels. ApplyTitleShadow gives it the program's
+// the right by `shadowDepth` pixels. applyTitleShadow gives it the program's
 // two looks.
 class TitleLabel : public QLabel {
     Q_OBJECT
@@ -32,6 +32,6 @@ private:
 
 // The title look of every dialog: with shadows on, depth 4 and blue text;
 // off, depth 1 and navy text. A null label is ignored.
-void ApplyTitleShadow(TitleLabel *title, bool shadows);
+void applyTitleShadow(TitleLabel *title, bool shadows);
 
 } // namespace dv

@@ -58,7 +58,7 @@ void HolidayCommands::showHolidays(QWidget *parent, DataModule &data, const QDat
 {
     guarded([&] {
         ShowHolidaysDialog dialog(data.store(), date, parent);
-        ApplyTitleShadow(dialog.title(), Options::current().shadows);
+        applyTitleShadow(dialog.title(), Options::current().shadows);
         dialog.exec();
     });
 }

@@ -97,8 +97,8 @@ DayPanel::DayPanel(QWidget *parent) : GridToolPanel(parent)
 void DayPanel::setTitles(const QString &dateLine, const QString &userLine, const QString &holiday, int holidays,
                          bool shadows)
 {
-    ApplyTitleShadow(m_lblDate, shadows);
-    ApplyTitleShadow(m_lblWho, shadows);
+    applyTitleShadow(m_lblDate, shadows);
+    applyTitleShadow(m_lblWho, shadows);
     m_lblDate->setText(dateLine);
     m_lblWho->setText(userLine);
     if (holidays > 0)

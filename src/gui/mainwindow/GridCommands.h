@@ -40,7 +40,7 @@ public:
     // Makes the calendar current (highlighted); the day grid and titles
     // follow its date.
     virtual void makeCalendarCurrent(MonthCalendar *calendar) = 0;
-    virtual void WriteOutAlxFile() = 0;
+    virtual void writeOutAlxFile() = 0;
     virtual void WriteOutAlxFileIfToday() = 0;
     virtual void UpdateLabels(MonthCalendar *calendar) = 0;
 

@@ -99,7 +99,7 @@ void MainWindow::connectCommands()
     // Mail and broadcasts.
     auto *messaging = new MessagingCommands(
         {this, [this] { return m_data; }, [this] { return m_context ? m_context->messages : nullptr; },
-         [this](bool full) { AdjustMailboxIcons(full); }, [this] { WriteOutAlxFile(); }, [this] { return m_shadows; }},
+         [this](bool full) { AdjustMailboxIcons(full); }, [this] { writeOutAlxFile(); }, [this] { return m_shadows; }},
         m_menus->action(A::menDayvaultEmail), m_menus->action(A::BroadcastMessage1), this);
     m_hooks.checkBroadcast = [messaging] { messaging->checkBroadcast(); };
 
@@ -149,7 +149,7 @@ void MainWindow::connectCommands()
         if (!date.isValid())
             return;
         if (holidayName(date).isEmpty())
-            ShowInfo(QStringLiteral("There is no holiday on ") + QLocale().toString(date, QLocale::LongFormat) +
+            showInfo(QStringLiteral("There is no holiday on ") + QLocale().toString(date, QLocale::LongFormat) +
                      QLatin1Char('.'));
         else
             showHolidaysFor(date);
@@ -175,7 +175,7 @@ void MainWindow::connectCommands()
     on(A::About1, [this] { showAbout(); });
     on(A::BrennickHomePage1, [] {
         if (!QDesktopServices::openUrl(QUrl(homePageAddress())))
-            ShowError(QStringLiteral("Couldn't open web browser for home page"));
+            showError(QStringLiteral("Couldn't open web browser for home page"));
     });
 
     // Calendar pop-up.

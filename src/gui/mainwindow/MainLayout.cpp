@@ -78,15 +78,15 @@ void MainWindow::saveWindowValues()
     s.writeProperty(RootProperties::MainSplit2, position(m_split2));
     s.writeProperty(RootProperties::MainSplit1, position(m_split1));
     s.writeProperty(RootProperties::MainSplitDay, position(splitDay()));
-    s.SaveGridLayout(kMain, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
-    s.SaveGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
+    s.saveGridLayout(kMain, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
+    s.saveGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
     s.write(MainSettings::SmallButtons, m_toolbar->smallButtons());
     s.sync();
 }
 
 void MainWindow::Memorize()
 {
-    if (!AskYesNo(QStringLiteral("Really memorize current screen positions?")))
+    if (!askYesNo(QStringLiteral("Really memorize current screen positions?")))
         return;
     SettingsStore &s = SettingsStore::instance();
     const QRect g = geometry();
@@ -98,8 +98,8 @@ void MainWindow::Memorize()
     s.write(MainSettings::MemorizedSplit1, position(m_split1));
     s.write(MainSettings::MemorizedSplit2, position(m_split2));
     s.write(MainSettings::MemorizedSplitDay, position(splitDay()));
-    s.SaveGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
-    s.SaveGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
+    s.saveGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
+    s.saveGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
     s.sync();
 }
 
@@ -107,7 +107,7 @@ void MainWindow::Restore()
 {
     const SettingsStore &s = SettingsStore::instance();
     if (!s.read(MainSettings::Memorized)) {
-        ShowError(QStringLiteral("Screen has not yet been memorized"));
+        showError(QStringLiteral("Screen has not yet been memorized"));
         return;
     }
     if (isMaximized())
@@ -118,12 +118,12 @@ void MainWindow::Restore()
     setPosition(m_split2, s.read(MainSettings::MemorizedSplit2));
     setPosition(splitDay(), s.read(MainSettings::MemorizedSplitDay));
     QStringList day = m_day->model()->columnDescriptions();
-    if (s.RestoreGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), day)) {
+    if (s.restoreGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), day)) {
         m_day->model()->setColumns(day);
         reloadDayGrid(m_day->grid()->currentKey());
     }
     QStringList todo = m_todo->model()->columnDescriptions();
-    if (s.RestoreGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), todo)) {
+    if (s.restoreGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), todo)) {
         m_todo->model()->setColumns(todo);
         reloadTodoGrid(m_todo->grid()->currentKey());
     }

@@ -207,7 +207,7 @@ QString MainWindow::holidayName(const QDate &date, QStringList *all) const
     if (!m_data || !m_data->tblHoliday.isOpen())
         return QString();
     try {
-        return FindHolidays(m_data->tblHoliday, CurrentUserId(), all == nullptr, all, date);
+        return findHolidays(m_data->tblHoliday, currentUserId(), all == nullptr, all, date);
     } catch (const EngineError &e) {
         qCWarning(lcMainWindow) << "holidays unreadable:" << e.message();
         return QString();
@@ -298,9 +298,9 @@ void MainWindow::FormShow()
     takeContext();
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
     m_menus->action(MenuAction::menSysUtil)
-        ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskutil"))));
+        ->setVisible(QFileInfo::exists(joinPath(m_programFolder, QStringLiteral("taskutil"))));
     m_menus->action(MenuAction::menAlarmLaunch)
-        ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskalrm"))));
+        ->setVisible(QFileInfo::exists(joinPath(m_programFolder, QStringLiteral("taskalrm"))));
 
     SettingsStore &settings = SettingsStore::instance();
     settings.write(MainSettings::ProgramPath, program);
@@ -320,11 +320,11 @@ void MainWindow::FormShow()
     AdjustFilterIcons();
 
     QStringList day = designDayColumns();
-    settings.RestoreGridLayout(kMain, QLatin1String(MainSettings::DayGrid), day);
+    settings.restoreGridLayout(kMain, QLatin1String(MainSettings::DayGrid), day);
     m_day->model()->setColumns(day);
-    m_commands->setAvailableDayFields(m_data ? AvailableDayFields(m_data->tblEvents.def(), day) : QStringList());
+    m_commands->setAvailableDayFields(m_data ? availableDayFields(m_data->tblEvents.def(), day) : QStringList());
     QStringList todo = designTodoColumns();
-    settings.RestoreGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), todo);
+    settings.restoreGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), todo);
     m_todo->model()->setColumns(todo);
 
     UpdateStatusClock();
@@ -385,9 +385,9 @@ void MainWindow::ReadSettings()
 
 void MainWindow::ApplySettings()
 {
-    ApplyTitleShadow(m_day->lblDate(), m_shadows);
-    ApplyTitleShadow(m_day->lblWho(), m_shadows);
-    ApplyTitleShadow(m_todo->title(), m_shadows);
+    applyTitleShadow(m_day->lblDate(), m_shadows);
+    applyTitleShadow(m_day->lblWho(), m_shadows);
+    applyTitleShadow(m_todo->title(), m_shadows);
     m_calendars->setFirstDayOfWeek(Options::current().weekStartsSunday ? Qt::Sunday : Qt::Monday);
     if (m_shown)
         UpdateLabels(CurrentCalendar());
@@ -434,7 +434,7 @@ void MainWindow::ResizeTaskButtons(bool small)
 
 void MainWindow::AdjustFilterIcons()
 {
-    const bool active = FilterIsActive();
+    const bool active = filterIsActive();
     m_toolbar->setFilterState(active);
     m_menus->action(MenuAction::Filter1)->setChecked(active);
 }
@@ -458,7 +458,7 @@ void MainWindow::UpdateLabels(MonthCalendar *calendar)
             tasks = dayGridLimited() ? m_data->tblEvents.recordCount() : 0;
             holiday = holidayName(date);
             if (!holiday.isEmpty())
-                holidays = CountHolidays(m_data->tblHoliday, CurrentUserId(), date);
+                holidays = countHolidays(m_data->tblHoliday, currentUserId(), date);
         } catch (const EngineError &e) {
             qCWarning(lcMainWindow) << "to-do count unreadable:" << e.message();
         }
@@ -466,7 +466,7 @@ void MainWindow::UpdateLabels(MonthCalendar *calendar)
     m_todo->title()->setText(DayTitle::todoTitle(todos));
     if (!calendar || calendar != CurrentCalendar())
         return;
-    m_day->setTitles(DayTitle::dateLine(tasks, date), DayTitle::userLine(CurrentUserId()), holiday, holidays,
+    m_day->setTitles(DayTitle::dateLine(tasks, date), DayTitle::userLine(currentUserId()), holiday, holidays,
                      m_shadows);
 }
 
@@ -529,7 +529,7 @@ void MainWindow::RefreshDatabases()
 {
     if (m_data) {
         try {
-            InstallFilter(*m_data, FilterSettings::instance());
+            installFilter(*m_data, FilterSettings::instance());
             m_data->tblEvents.refresh();
             m_data->tblTodo.refresh();
         } catch (const EngineError &e) {
@@ -546,7 +546,7 @@ void MainWindow::reloadAfterOutsideChange()
     if (m_data) {
         try {
             // The filter may have changed: the views read through it anew.
-            InstallFilter(*m_data, FilterSettings::instance());
+            installFilter(*m_data, FilterSettings::instance());
             for (Table *t : {&m_data->tblEvents, &m_data->tblTodo, &m_data->tblSearch, &m_data->tblColorEvents,
                              &m_data->tblHoliday}) {
                 if (t->isOpen())
@@ -578,7 +578,7 @@ void MainWindow::dayRowChanged(int row)
     }
 }
 
-void MainWindow::WriteOutAlxFile()
+void MainWindow::writeOutAlxFile()
 {
     if (!m_data)
         return;
@@ -590,7 +590,7 @@ void MainWindow::WriteOutAlxFile()
         folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
         QDir().mkpath(folder);
     }
-    const AlxResult result = dv::WriteOutAlxFile(*m_data, folder);
+    const AlxResult result = dv::writeOutAlxFile(*m_data, folder);
     // The alarm program reads the file: while it cannot be rebuilt, alarms
     // and mail no longer reach the user, who must know it. A database out
     // of reach has its own notice.
@@ -604,7 +604,7 @@ void MainWindow::WriteOutAlxFile()
 void MainWindow::WriteOutAlxFileIfToday()
 {
     if (currentDate() == Clock::today())
-        WriteOutAlxFile();
+        writeOutAlxFile();
 }
 
 // --- timers ---------------------------------------------------------------
@@ -753,9 +753,9 @@ bool MainWindow::handleKey(QKeyEvent *event)
 
 void MainWindow::launchSibling(const QString &baseName)
 {
-    const QString path = JoinPath(m_programFolder, baseName);
+    const QString path = joinPath(m_programFolder, baseName);
     if (!QProcess::startDetached(path, {}))
-        ShowError(QStringLiteral("Couldn't open the program file \"") + path + QLatin1Char('"'));
+        showError(QStringLiteral("Couldn't open the program file \"") + path + QLatin1Char('"'));
 }
 
 void MainWindow::cal2CellDblClick(MonthCalendar *calendar, int day, bool inMonth)
@@ -791,7 +791,7 @@ void MainWindow::showAbout()
     QPushButton *home = box.addButton(QStringLiteral("Brennick Home Page"), QMessageBox::ActionRole);
     box.exec();
     if (box.clickedButton() == home && !QDesktopServices::openUrl(QUrl(homePageAddress())))
-        ShowError(QStringLiteral("Couldn't open web browser for home page"));
+        showError(QStringLiteral("Couldn't open web browser for home page"));
 }
 
 // --- close ----------------------------------------------------------------
@@ -807,7 +807,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_timers->setActive(m_popupTrigger, false);
         m_calendars->setDrawingEnabled(false);
         m_live->attach(nullptr);
-        WriteOutAlxFile();
+        writeOutAlxFile();
         if (m_data) {
             try {
                 m_data->closeAll();

@@ -103,7 +103,7 @@ public:
     void UpdateLabels(MonthCalendar *calendar) override;
     void ColorAllCalendars(bool all) override;
     void RefreshDatabases() override;
-    void WriteOutAlxFile() override;
+    void writeOutAlxFile() override;
     void WriteOutAlxFileIfToday() override;
     void AdjustFilterIcons();
     void AdjustMailboxIcons(bool mailWaiting);

@@ -30,8 +30,8 @@ BroadcastPopup::BroadcastPopup(const Broadcasts::Received &received, bool shadow
     QFont small = m_title2->font();
     small.setPointSize(qMax(8, small.pointSize() - 2));
     m_title2->setFont(small);
-    ApplyTitleShadow(m_title1, shadows);
-    ApplyTitleShadow(m_title2, shadows);
+    applyTitleShadow(m_title1, shadows);
+    applyTitleShadow(m_title2, shadows);
     layout->addWidget(m_title1);
     layout->addWidget(m_title2);
     m_view = new QTextEdit(this);
@@ -51,14 +51,14 @@ BroadcastPopup::BroadcastPopup(const Broadcasts::Received &received, bool shadow
     buttons->addWidget(reply);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(reply, &QPushButton::clicked, this, &BroadcastPopup::btReplyClick);
+    connect(reply, &QPushButton::clicked, this, &BroadcastPopup::reply);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString BroadcastPopup::upperTitle() const { return m_title1->text(); }
 QString BroadcastPopup::lowerTitle() const { return m_title2->text(); }
 
-void BroadcastPopup::btReplyClick()
+void BroadcastPopup::reply()
 {
     m_reply = true;
     accept();

@@ -23,7 +23,7 @@ public:
     QTextEdit *view() const { return m_view; }
     bool replyChosen() const { return m_reply; }
 
-    void btReplyClick();
+    void reply();
 
 private:
     Broadcasts::Received m_received;

@@ -100,7 +100,7 @@ OptionsDialog::OptionsDialog(SettingsStore &store, Options &options, Context con
     loadPriorities();
     loadControls();
     connectControls();
-    ApplyTitleShadow(m_title, m_options.shadows);
+    applyTitleShadow(m_title, m_options.shadows);
     if (m_context.effects) {
         m_context.effects->applyCalendarFont(m_options.calendarFont);
         m_context.effects->applyGridFont(m_options.gridFont);
@@ -312,7 +312,7 @@ void OptionsDialog::connectControls()
         };
     };
     live(cbShadow, &Options::shadows, [this] {
-        ApplyTitleShadow(m_title, m_options.shadows);
+        applyTitleShadow(m_title, m_options.shadows);
         if (m_context.effects)
             m_context.effects->applySettings();
     });
@@ -371,14 +371,14 @@ void OptionsDialog::showEvent(QShowEvent *event)
     m_options.defaultCategory = stored;
     QDialog::showEvent(event);
     if (cbPriority->count() > 5)
-        ShowWarning(QStringLiteral("There are more than 5 priorities in the priority.xxx file!"));
+        showWarning(QStringLiteral("There are more than 5 priorities in the priority.xxx file!"));
 }
 
 void OptionsDialog::btOKClick()
 {
     m_options.writeTo(m_store);
     if (!m_store.sync())
-        ShowWarning(QStringLiteral("The settings file %1 cannot be written: these options hold until the program ends.")
+        showWarning(QStringLiteral("The settings file %1 cannot be written: these options hold until the program ends.")
                         .arg(m_store.fileName()));
     accept();
 }

@@ -55,7 +55,6 @@ TaskEditor::TaskEditor(DataModule &dm, QWidget *parent) : RecordEditorBase(dm, d
     bindFields();
     connectHandlers();
 
-    // FormCreate
     detailPages->setCurrentWidget(alarmPage);
     m_contactDb = dm.tblContact() && dm.tblContact()->isOpen();
     finishCreate();

@@ -147,10 +147,10 @@ void TaskEditor::buildDurationPage()
 
 void TaskEditor::buildCompletePage()
 {
-    QVBoxLayout *layout =
+    QVBoxLayout *page =
         buildCompletionPage(QStringLiteral("&Task has been completed"), "cbDoneDate", "cbDoneTime", "edComplete");
     cbComplete->setToolTip(QStringLiteral("Has the task been completed?"));
-    layout->addStretch(0);
+    page->addStretch(0);
 }
 
 void TaskEditor::buildContactPage()

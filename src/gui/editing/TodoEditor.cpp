@@ -19,7 +19,7 @@ TodoEditor::TodoEditor(DataModule &dm, QWidget *parent) : RecordEditorBase(dm, d
     m_binder = new RecordBinder(dm.tblTodo, this);
     bindSharedFields();
     connectSharedHandlers();
-    finishCreate(); // FormCreate
+    finishCreate();
 }
 
 TodoEditor::~TodoEditor() = default;

@@ -28,8 +28,8 @@ public:
 private:
     Broadcasts::Received m_received;
     bool m_reply = false;
-    TitleLabel *m_title1;
-    TitleLabel *m_title2;
+    TitleLabel *m_senderTitle;
+    TitleLabel *m_timeTitle;
     QTextEdit *m_view;
 };
 

@@ -349,6 +349,7 @@ private Q_SLOTS:
                          {{{U::Who, "ABC"}, {U::IsOn, true}}, {{U::Who, "XYZ"}, {U::IsOn, true}}});
         office.show();
         QDialog inUse(&office.window());
+        inUse.setObjectName("dlgInUse");
         inUse.setWindowTitle("Dialog in use");
         inUse.resize(300, 200);
         QWidget *popupParent = nullptr;
@@ -381,7 +382,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, &inUse, [&] { inUse.exec(); });
         QTRY_VERIFY_WITH_TIMEOUT(activeAfter || polls >= 100, 15000);
         QCOMPARE(script.seen,
-                 (QStringList{"QDialog:Dialog in use", "frmBroadCastReceive:Receive new broadcast message"}));
+                 (QStringList{"dlgInUse:Dialog in use", "frmBroadCastReceive:Receive new broadcast message"}));
         QCOMPARE(popupParent, &inUse);
         QCOMPARE(activeAfter, &inUse);
         QCOMPARE(waitingFrom(office.store(), "ABC"), QString());

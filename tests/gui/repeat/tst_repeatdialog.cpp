@@ -162,7 +162,7 @@ QString line(const QDate &d)
 
 } // namespace
 
-class TestFrmRecur : public QObject {
+class TestRepeatDialog : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
@@ -585,5 +585,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFrmRecur)
-#include "tst_frmrecur.moc"
+QTEST_MAIN(TestRepeatDialog)
+#include "tst_repeatdialog.moc"

@@ -582,7 +582,7 @@ private Q_SLOTS:
         const QList<QPair<Qt::Key, QString>> opened = {
             {Qt::Key_E, "frmEditHoliday:Edit Holiday"},
             {Qt::Key_A, "frmHolWiz:Add a new Holiday Wizard"},
-            {Qt::Key_P, "QPrintPreviewDialog:"},
+            {Qt::Key_P, "reportPreview:"},
             {Qt::Key_I, "frmImport:Import International Holidays"},
         };
         for (const auto &[key, seen] : opened) {

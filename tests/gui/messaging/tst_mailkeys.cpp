@@ -243,7 +243,7 @@ private Q_SLOTS:
                                         << kAsTheyWere;
         QTest::newRow("Alt+A: Attachment")
             << "Alt+A" << QStringList{"say:Unable to run /nonexistent/plan.doc"} << QString() << kAsTheyWere;
-        QTest::newRow("Alt+P: Print") << "Alt+P" << QStringList{"QPrintPreviewDialog:Dayvault Professional Message"}
+        QTest::newRow("Alt+P: Print") << "Alt+P" << QStringList{"reportPreview:Dayvault Professional Message"}
                                       << QString() << kAsTheyWere;
         addMainWindowLetters({"F", "S"});
     }

@@ -14,8 +14,8 @@ namespace dv::test {
 // Answers the modal windows of a test as they open, one step each, in
 // order; records the caption of every window it answered (titles) and its
 // object name with the caption ("frmWho:Send a broadcast message", seen);
-// Qt's own dialogs, which have no object name, by their class
-// ("QPrintPreviewDialog:Daily Task Summary").
+// a window without an object name (a message box) by its class
+// ("QMessageBox:Confirm").
 class ModalScript : public QObject {
 public:
     using Step = std::function<void(QWidget *)>;

@@ -16,76 +16,6 @@
 
 namespace dv {
 
-Band &Band::text(qreal x, qreal y, qreal width, const QString &text, Qt::Alignment align, bool bold)
-{
-    field(
-        x, y, width, [text](const BandContext &) { return text; }, align, bold);
-    items.back().sizedFor = text;
-    return *this;
-}
-
-Band &Band::field(qreal x, qreal y, qreal width, std::function<QString(const BandContext &)> text, Qt::Alignment align,
-                  bool bold)
-{
-    BandItem item;
-    item.x = x;
-    item.y = y;
-    item.width = width;
-    item.text = std::move(text);
-    item.align = align;
-    item.bold = bold;
-    items.push_back(std::move(item));
-    return *this;
-}
-
-Band &Band::wrapped(qreal x, qreal y, qreal width, qreal minHeight, std::function<QString(const BandContext &)> text)
-{
-    field(x, y, width, std::move(text));
-    items.back().grows = true;
-    items.back().height = minHeight;
-    return *this;
-}
-
-Band &Band::sized(const QString &text)
-{
-    items.back().sizedFor = text;
-    return *this;
-}
-
-Band &Band::growing()
-{
-    items.back().grows = true;
-    items.back().pushesDown = true;
-    return *this;
-}
-
-Band &Band::richText(qreal x, qreal y, qreal width, std::function<QString(const BandContext &)> html)
-{
-    field(x, y, width, std::move(html));
-    items.back().kind = BandItem::Kind::RichText;
-    items.back().grows = true;
-    return *this;
-}
-
-Band &Band::rule(qreal x, qreal y, qreal width)
-{
-    BandItem item;
-    item.kind = BandItem::Kind::Rule;
-    item.x = x;
-    item.y = y;
-    item.width = width;
-    item.height = 1;
-    items.push_back(std::move(item));
-    return *this;
-}
-
-Band &Band::allBold()
-{
-    for (BandItem &item : items)
-        item.bold = true;
-    return *this;
-}
-
 QPageLayout ReportLayout::pageLayout() const
 {
     QPageLayout page(pageSize, orientation, QMarginsF(), marginUnits);
@@ -437,6 +367,8 @@ int ReportWriter::paint(QPagedPaintDevice &device, const std::function<bool(int 
     do {
         const RecordView &record = m_records.record();
         ctx.record = &record;
+        if (m_layout.prepare)
+            m_layout.prepare(record);
         place(m_layout.detail);
         for (const Band &child : m_layout.children) {
             if (!child.condition || child.condition(record))

@@ -45,29 +45,15 @@ struct BandItem {
     // A growing item that moves the items below it (placed lower in the
     // band, added after it) down by as much as it grew.
     bool pushesDown = false;
-    // A text the item must hold whole (its label; set by Band::text): the
+    // A text the item must hold whole (a label's own text): the
     // layout is fitted to it in the font used (fitTexts).
     QString sizedFor;
 };
 
 struct Band {
     qreal height = 0;
-    std::vector<BandItem> items;
-    std::function<bool(const RecordView &)> condition; // child bands: printed when it holds (empty: always)
-
-    Band &text(qreal x, qreal y, qreal width, const QString &text, Qt::Alignment align = Qt::AlignLeft,
-               bool bold = false);
-    Band &field(qreal x, qreal y, qreal width, std::function<QString(const BandContext &)> text,
-                Qt::Alignment align = Qt::AlignLeft, bool bold = false);
-    Band &wrapped(qreal x, qreal y, qreal width, qreal minHeight, std::function<QString(const BandContext &)> text);
-    // The last item added grows and moves the items below it down.
-    Band &growing();
-    // The last item added must hold this text whole (see fitTexts).
-    Band &sized(const QString &text);
-    Band &richText(qreal x, qreal y, qreal width, std::function<QString(const BandContext &)> html);
-    Band &rule(qreal x, qreal y, qreal width);
-    // Every item added so far in bold.
-    Band &allBold();
+    std::vector<BandItem> items = {};
+    std::function<bool(const RecordView &)> condition = {}; // child bands: printed when it holds (empty: always)
 };
 
 // The records of a report, in print order.
@@ -98,6 +84,10 @@ struct ReportLayout {
     std::vector<Band> children;
     std::optional<Band> summary;
     Band footer;
+    // Called with each record before its bands are laid out: what they print
+    // from elsewhere (another table) is looked up here, so that their
+    // conditions and values only read.
+    std::function<void(const RecordView &)> prepare;
 
     // The paper, margins and orientation above.
     QPageLayout pageLayout() const;

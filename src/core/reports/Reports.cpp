@@ -1,6 +1,5 @@
 #include "core/reports/Reports.h"
 
-#include "core/common/DateFormats.h"
 #include "core/common/Session.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
@@ -17,292 +16,16 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <array>
 #include <cmath>
 
 namespace dv {
 
-namespace {
-
-struct KindName {
-    ReportKind kind;
-    const char *name;
-    const char *title;
-};
-const KindName kKinds[] = {
-    {ReportKind::DailySummary, "daily-summary", "Daily Task Summary"},
-    {ReportKind::DailyDetails, "daily-details", "Daily Task Details"},
-    {ReportKind::TodoSummary, "todo-summary", "To-do Event Summary"},
-    {ReportKind::TodoDetails, "todo-details", "To-do Details"},
-    {ReportKind::Holidays, "holidays", "Holiday Report"},
-    {ReportKind::Mail, "mail", "Dayvault Professional Mail Summary"},
-};
-
-using Text = std::function<QString(const BandContext &)>;
-
-// Page widths inside the margins, in 1/96 inch.
-constexpr qreal kPortraitWidth = 720;
-constexpr qreal kLandscapeWidth = 960;
-constexpr qreal kLine = 16;
-
-Text fieldText(const QString &field)
-{
-    return [field](const BandContext &c) { return c.record ? c.record->asString(field) : QString(); };
-}
-// Dates and times as the program shows them everywhere (its short date
-// format: four-digit years, month numbers; times without seconds).
-QString printedDate(const QDate &date) { return DisplayFormats::dateText(date); }
-QString printedTime(const QTime &time) { return DisplayFormats::timeText(time); }
-Text dateText(const QString &field)
-{
-    return [field](const BandContext &c) { return c.record ? printedDate(c.record->asDate(field)) : QString(); };
-}
-Text timeText(const QString &field)
-{
-    return [field](const BandContext &c) { return c.record ? printedTime(c.record->asTime(field)) : QString(); };
-}
-Text summaryFlagText(const QString &field)
-{
-    return [field](const BandContext &c) { return c.record ? summaryFlag(c.record->asString(field)) : QString(); };
-}
-Text detailFlagText(const QString &field)
-{
-    return [field](const BandContext &c) { return c.record ? detailFlag(c.record->asString(field)) : QString(); };
-}
-// "date time by who", "date time who" without the word when by is empty.
-Text stampText(const QString &date, const QString &time, const QString &who, const QString &by)
-{
-    return [=](const BandContext &c) {
-        if (!c.record)
-            return QString();
-        QStringList parts{printedDate(c.record->asDate(date)), printedTime(c.record->asTime(time))};
-        if (!by.isEmpty())
-            parts << by;
-        parts << c.record->asString(who);
-        return parts.join(QLatin1Char(' '));
-    };
-}
-// The change stamp, only for a record changed after it was added: a record
-// saved once (its change stamp is its creation) or never has none to show.
-bool changedAfterAdding(const RecordView &r, const QString &addDate, const QString &addTime, const QString &addWho,
-                        const QString &editDate, const QString &editTime, const QString &editWho)
-{
-    if (r.isNull(editDate))
-        return false;
-    const auto minute = [](const QTime &t) { return t.isValid() ? t.hour() * 60 + t.minute() : -1; };
-    return r.asDate(editDate) != r.asDate(addDate) || minute(r.asTime(editTime)) != minute(r.asTime(addTime)) ||
-           r.asString(editWho) != r.asString(addWho);
-}
-Text changedLabel(std::function<bool(const RecordView &)> changed)
-{
-    return [changed](const BandContext &c) {
-        return c.record && changed(*c.record) ? QStringLiteral("Changed:") : QString();
-    };
-}
-Text changedStamp(std::function<bool(const RecordView &)> changed, Text stamp)
-{
-    return [changed, stamp](const BandContext &c) { return c.record && changed(*c.record) ? stamp(c) : QString(); };
-}
-
-QString printedAtText(const QDateTime &at)
-{
-    return printedDate(at.date()) + QLatin1Char(' ') + printedTime(at.time());
-}
-
-// The chosen font; the report's sizes (its base size and the title's 14
-// points) follow the chosen size, and so do its line heights.
-void applyFont(ReportLayout &l, const ReportSettings &settings, qreal baseSize)
-{
-    l.fontFamily = settings.fontFamily;
-    const qreal scale = settings.pointSize / 10.0;
-    l.pointSize = baseSize * scale;
-    l.lineScale = scale;
-}
-
-void addTitle(ReportLayout &l, ReportKind kind, qreal width, const QStringList *filterLines)
-{
-    BandItem title;
-    title.width = width;
-    title.height = 24;
-    title.pointSize = 14 * l.lineScale;
-    title.bold = true;
-    title.align = Qt::AlignHCenter;
-    const QString text = reportTitle(kind);
-    title.text = [text](const BandContext &) { return text; };
-    l.title.items.push_back(title);
-    l.title.height = 30;
-    if (filterLines) {
-        const QString lines = filterLines->join(QLatin1Char('\n'));
-        // The box is 41 high; a longer filter description makes it taller
-        // rather than losing lines.
-        l.title.wrapped((width - 699) / 2, 26, 699, 41, [lines](const BandContext &) { return lines; });
-        l.title.items.back().align = Qt::AlignHCenter;
-        l.title.height = 72;
-    }
-}
-
-void addFooter(ReportLayout &l, qreal width, const QDateTime &printedAt, const QString *user, bool rule)
-{
-    const QString when = printedAtText(printedAt);
-    if (rule)
-        l.footer.rule(0, 2, width);
-    l.footer.text(0, 6, 200, when);
-    if (user)
-        l.footer.text((width - 115) / 2, 6, 115, QStringLiteral("Printed by ") + *user, Qt::AlignHCenter);
-    l.footer.field(
-        width - 150, 6, 150, [](const BandContext &c) { return QStringLiteral("Page %1").arg(c.page); },
-        Qt::AlignRight);
-    l.footer.height = 24;
-}
-
-// The details' child bands: the notes always, the completion when done.
-// Tasks and to-dos name these fields alike.
-struct NotesBands {
-    qreal valueX, labelWidth, valueWidth;
-    QString notes, doneDate, doneWho;
-};
-
-void addNotesBands(ReportLayout &l, const NotesBands &b)
-{
-    namespace E = Fields::Events;
-    Band notes;
-    notes.text(21, 1, b.labelWidth, b.notes).richText(b.valueX, 1, b.valueWidth, fieldText(E::Description));
-    notes.height = 19;
-    l.children.push_back(notes);
-
-    Band done;
-    done.condition = [](const RecordView &r) { return reportFlagTrue(r.asString(E::Done)); };
-    done.text(21, 1, b.labelWidth, b.doneDate)
-        .field(b.valueX, 1, 300, stampText(E::DoneDate, E::DoneTime, QString(), QString()));
-    done.text(21, 17, b.labelWidth, b.doneWho).field(b.valueX, 17, 300, fieldText(E::DoneWho));
-    done.text(21, 33, b.labelWidth, QStringLiteral("Notes:"))
-        .richText(b.valueX, 33, b.valueWidth, fieldText(E::DoneNotes));
-    done.height = 51;
-    l.children.push_back(done);
-}
-
-void addCount(ReportLayout &l, qreal width)
-{
-    Band summary;
-    summary.rule(0, 2, width);
-    summary.text(1, 6, 100, QStringLiteral("Total Count"), Qt::AlignLeft, true);
-    summary.field(105, 6, 100, [](const BandContext &c) { return QString::number(c.count); });
-    summary.height = 24;
-    l.summary = summary;
-}
-
-struct Column {
-    const char *heading;
-    qreal x, width;
-    Text text = {};
-    Qt::Alignment align = Qt::AlignLeft;
-    // The widest text the program itself writes into the column (a date, a
-    // priority entry): the column is made wide enough for it.
-    qreal need = 0;
-};
-
-// Widens the columns that must hold the program's own texts whole; the
-// columns after one that grew move right as far as the elastic column (the
-// subject), which gives up the room: its right edge stays, and so does
-// every column after it.
-void fitColumns(std::vector<Column> &columns, size_t elastic)
-{
-    constexpr qreal gap = 4;
-    for (size_t i = 0; i < elastic && i + 1 < columns.size(); ++i) {
-        Column &c = columns[i];
-        c.width = std::max(c.width, std::ceil(c.need));
-        const qreal overlap = c.x + c.width + gap - columns[i + 1].x;
-        if (overlap <= 0)
-            continue;
-        for (size_t j = i + 1; j <= elastic; ++j)
-            columns[j].x += overlap;
-        columns[elastic].width -= overlap;
-    }
-}
-
-// The fields of the columns on a line of the band; the elastic column's
-// text wraps (and moves the lines below it down) when wraps is set.
-void addFields(Band &band, const std::vector<Column> &columns, qreal y, std::optional<size_t> wraps = std::nullopt)
-{
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const Column &c = columns[i];
-        band.field(c.x, y, c.width, c.text, c.align);
-        if (wraps && *wraps == i)
-            band.growing();
-    }
-}
-
-// The widest date the program prints: every day of a leap year in its short
-// date format.
-QStringList sampleDates()
-{
-    QStringList dates;
-    for (QDate d(2028, 1, 1); d.year() == 2028; d = d.addDays(1))
-        dates << printedDate(d);
-    dates.removeDuplicates();
-    return dates;
-}
-
-// Headings with a rule under each, or bold headings.
-void addHeadings(Band &band, const std::vector<Column> &list, bool rules, bool bold)
-{
-    // A heading may use the gap up to the next column: it is never cut short.
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Column &c = list[i];
-        const qreal room = i + 1 < list.size() ? list[i + 1].x - c.x - 2 : c.width;
-        band.text(c.x, 2, std::max(c.width, room), QString::fromLatin1(c.heading), Qt::AlignLeft, bold);
-        if (rules)
-            band.rule(c.x, 19, c.width);
-    }
-    band.height = 24;
-}
-
-} // namespace
-
-QString reportTitle(ReportKind kind)
-{
-    for (const KindName &k : kKinds)
-        if (k.kind == kind)
-            return QString::fromLatin1(k.title);
-    return QString();
-}
-
-QString reportName(ReportKind kind)
-{
-    for (const KindName &k : kKinds)
-        if (k.kind == kind)
-            return QString::fromLatin1(k.name);
-    return QString();
-}
-
-std::optional<ReportKind> parseReportName(const QString &name)
-{
-    for (const KindName &k : kKinds)
-        if (name == QLatin1String(k.name))
-            return k.kind;
-    return std::nullopt;
-}
-
-QPageLayout::Orientation reportOrientation(ReportKind kind)
-{
-    const bool landscape =
-        kind == ReportKind::DailySummary || kind == ReportKind::TodoSummary || kind == ReportKind::Holidays;
-    return landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-}
-
-bool reportFlagTrue(const QString &value) { return value.toUpper() == QLatin1String("TRUE"); }
-QString summaryFlag(const QString &value)
-{
-    return reportFlagTrue(value) ? QStringLiteral("Yes") : QStringLiteral("-");
-}
-QString detailFlag(const QString &value)
-{
-    return reportFlagTrue(value) ? QStringLiteral("Yes") : QStringLiteral("No");
-}
-
-// The report's records on a table handle of its own, in print order.
-class Report::Source : public RecordCursor {
+// A report's records: a table handle of its own, opened, in the order and
+// the selection set on it.
+class ReportRecords : public RecordCursor {
 public:
-    Source(Store &store, const QString &table) : m_table(store, table) {}
+    ReportRecords(Store &store, const QString &table) : m_table(store, table) { m_table.open(); }
     bool first() override
     {
         m_table.first();
@@ -320,313 +43,781 @@ private:
     Table m_table;
 };
 
+namespace {
+
+namespace E = Fields::Events;
+namespace T = Fields::Todos;
+namespace H = Fields::Holidays;
+namespace M = Fields::Messages;
+namespace C = Fields::Contacts;
+
+struct KindName {
+    ReportKind kind;
+    const char *name;
+    const char *title;
+    QPageLayout::Orientation orientation; // the one it is laid out in
+};
+const KindName kKinds[] = {
+    {ReportKind::DailySummary, "daily-summary", "Daily Task Summary", QPageLayout::Landscape},
+    {ReportKind::DailyDetails, "daily-details", "Daily Task Details", QPageLayout::Portrait},
+    {ReportKind::TodoSummary, "todo-summary", "To-do Event Summary", QPageLayout::Landscape},
+    {ReportKind::TodoDetails, "todo-details", "To-do Details", QPageLayout::Portrait},
+    {ReportKind::Holidays, "holidays", "Holiday Report", QPageLayout::Landscape},
+    {ReportKind::Mail, "mail", "Dayvault Professional Mail Summary", QPageLayout::Portrait},
+};
+
+const KindName *kindName(ReportKind kind)
+{
+    for (const KindName &k : kKinds)
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
+
+// Page widths inside the margins, in 1/96 inch: Letter with half-inch
+// margins, which every report is laid out for.
+constexpr qreal kPortrait = 720;
+constexpr qreal kLandscape = 960;
+
+// ---- Values: what an item prints ---------------------------------------
+
+using Text = std::function<QString(const BandContext &)>;
+
+// Dates and times as the program shows them everywhere (its short date
+// format: four-digit years, month numbers; times without seconds).
+QString printedDate(const QDate &date) { return DisplayFormats::dateText(date); }
+QString printedTime(const QTime &time) { return DisplayFormats::timeText(time); }
+
+// A value read from the record (empty in a band without one).
+Text ofRecord(std::function<QString(const RecordView &)> read)
+{
+    return [read](const BandContext &c) { return c.record ? read(*c.record) : QString(); };
+}
+Text text(const QString &field)
+{
+    return ofRecord([field](const RecordView &r) { return r.asString(field); });
+}
+Text dateOf(const QString &field)
+{
+    return ofRecord([field](const RecordView &r) { return printedDate(r.asDate(field)); });
+}
+Text timeOf(const QString &field)
+{
+    return ofRecord([field](const RecordView &r) { return printedTime(r.asTime(field)); });
+}
+// Flags: "Yes" or "-" in the summaries, "Yes" or "No" in the details.
+Text yesDash(const QString &field)
+{
+    return ofRecord([field](const RecordView &r) { return summaryFlag(r.asString(field)); });
+}
+Text yesNo(const QString &field)
+{
+    return ofRecord([field](const RecordView &r) { return detailFlag(r.asString(field)); });
+}
+
+// "date time by who"; "date time who" without the word.
+QString stampText(const RecordView &r, const QString &date, const QString &time, const QString &who, const QString &by)
+{
+    QStringList parts{printedDate(r.asDate(date)), printedTime(r.asTime(time))};
+    if (!by.isEmpty())
+        parts << by;
+    parts << r.asString(who);
+    return parts.join(QLatin1Char(' '));
+}
+Text stamp(const QString &date, const QString &time, const QString &who = QString(), const QString &by = QString())
+{
+    return ofRecord([=](const RecordView &r) { return stampText(r, date, time, who, by); });
+}
+
+// Tasks and to-dos name the fields of their stamps, notes and completion
+// alike (Fields::Events and Fields::Todos).
+
+// The change stamp, only for a record changed after it was added: a record
+// saved once (its change stamp is its creation) or never has none to show.
+bool changedAfterAdding(const RecordView &r)
+{
+    if (r.isNull(E::EditDate))
+        return false;
+    const auto minute = [](const QTime &t) { return t.isValid() ? t.hour() * 60 + t.minute() : -1; };
+    return r.asDate(E::EditDate) != r.asDate(E::AddDate) ||
+           minute(r.asTime(E::EditTime)) != minute(r.asTime(E::AddTime)) ||
+           r.asString(E::EditWho) != r.asString(E::From);
+}
+Text added() { return stamp(E::AddDate, E::AddTime, E::From, QStringLiteral("by")); }
+Text changed()
+{
+    return ofRecord([](const RecordView &r) {
+        return changedAfterAdding(r) ? stampText(r, E::EditDate, E::EditTime, E::EditWho, QStringLiteral("by"))
+                                     : QString();
+    });
+}
+
+// A child band's condition: the flag is set.
+std::function<bool(const RecordView &)> flagged(const QString &field)
+{
+    return [field](const RecordView &r) { return reportFlagTrue(r.asString(field)); };
+}
+
+// ---- Items: where a band prints what -----------------------------------
+// x, y and width in 1/96 inch from the band's top left; a line is 16 high.
+
+// A value: a text too long for its box is cut short with an ellipsis.
+BandItem value(qreal x, qreal y, qreal width, Text text, Qt::Alignment align = Qt::AlignLeft, bool bold = false)
+{
+    BandItem item;
+    item.x = x;
+    item.y = y;
+    item.width = width;
+    item.text = std::move(text);
+    item.align = align;
+    item.bold = bold;
+    return item;
+}
+// A label: printed as written and never cut short (fitTexts makes room).
+BandItem label(qreal x, qreal y, qreal width, const QString &text, Qt::Alignment align = Qt::AlignLeft,
+               bool bold = false)
+{
+    BandItem item = value(
+        x, y, width, [text](const BandContext &) { return text; }, align, bold);
+    item.sizedFor = text;
+    return item;
+}
+// "Changed:" where the change stamp is shown, with room for it.
+BandItem changedLabel(qreal x, qreal y, qreal width)
+{
+    const QString word = QStringLiteral("Changed:");
+    BandItem item =
+        value(x, y, width, ofRecord([word](const RecordView &r) { return changedAfterAdding(r) ? word : QString(); }));
+    item.sizedFor = word;
+    return item;
+}
+// Rich text (the notes), as tall as it needs.
+BandItem notes(qreal x, qreal y, qreal width, Text html)
+{
+    BandItem item = value(x, y, width, std::move(html));
+    item.kind = BandItem::Kind::RichText;
+    item.grows = true;
+    return item;
+}
+BandItem rule(qreal x, qreal y, qreal width)
+{
+    BandItem item;
+    item.kind = BandItem::Kind::Rule;
+    item.x = x;
+    item.y = y;
+    item.width = width;
+    item.height = 1;
+    return item;
+}
+// A value box of several lines: the text wraps in it and is cut at its foot.
+BandItem tall(BandItem item, qreal height)
+{
+    item.height = height;
+    return item;
+}
+
+// ---- A report described as data ----------------------------------------
+
+// What a column must hold whole, whatever the font: a text the program
+// writes itself. The column is made wide enough for the widest.
+enum class Holds { Anything, Dates, Priorities };
+
+// A column of a list: its heading on every page, its value on the detail band.
+struct Column {
+    const char *heading;
+    qreal x, width;
+    Text value = {};
+    Qt::Alignment align = Qt::AlignLeft;
+    Holds holds = Holds::Anything;
+};
+
+enum class Headings { Underlined, Bold, BoldUnderlined };
+
+// The records, the columns and the bands of a report; buildLayout turns it
+// into the layout the writer paints. Positions in 1/96 inch on a Letter page
+// in the report's own orientation.
+struct ReportSpec {
+    // The records: a table, selected and put in order for the request
+    // (nullptr: every record, in key order).
+    QString table = {};
+    void (*select)(Table &, const ReportRequest &) = nullptr;
+    qreal pointSize = 10;    // the base size when the chosen font size is 10 points
+    bool showsFilter = true; // the filter's description under the title
+    qreal titleHeight = 30;  // without the filter's description
+    // A list: headings above, values on the detail band at valuesAt.
+    std::vector<Column> columns = {};
+    Headings headings = Headings::Underlined;
+    qreal valuesAt = 1;
+    bool boldValues = false;
+    // The column that gives up room when a column before it must grow
+    // (-1: none); with elasticWraps its value wraps and moves the items
+    // below it down.
+    int elastic = -1;
+    bool elasticWraps = false;
+    Band detail = {};                // its height, and what it prints besides the values
+    std::vector<Band> children = {}; // after the detail band, each when its condition holds
+    bool totalCount = false;         // a summary band with the number of records
+    bool footerRule = true;          // a rule above the footer
+    bool footerPrintedBy = true;     // "Printed by" and the user in the footer
+    // Called for each record before its bands: what they print is looked up
+    // here, so that no band's condition or value moves a cursor.
+    std::function<void(const RecordView &)> prepare = {};
+};
+
+// ---- Which records ------------------------------------------------------
+
+QVariant rangeEnd(const QDate &d) { return d.isNull() ? QVariant() : QVariant(d); }
+
+// Tasks: by date and time within the request's dates, or in the order it
+// asks for; the filter; only the one task when it names one.
+void selectTasks(Table &t, const ReportRequest &q)
+{
+    const bool byDate = q.orderFields.isEmpty();
+    if (byDate) {
+        t.setIndexName(IndexNames::DateTime);
+        if (!q.from.isNull() || !q.to.isNull())
+            t.setRange(rangeEnd(q.from), rangeEnd(q.to));
+    } else {
+        t.setOrderBy(q.orderFields);
+    }
+    installFilter(t, q.filter);
+    t.setFilter([recno = q.onlyRecno, from = q.from, to = q.to, byDate](const RecordView &r) {
+        if (!recno.isEmpty() && r.asString(E::Recno) != recno)
+            return false;
+        if (byDate)
+            return true;
+        const QDate d = r.asDate(E::Date);
+        return (from.isNull() || d >= from) && (to.isNull() || d <= to);
+    });
+    t.setFiltered(true);
+}
+
+// To-dos: by category or in the order asked for; the filter; the one to-do.
+void selectTodos(Table &t, const ReportRequest &q)
+{
+    t.setOrderBy(q.orderFields.isEmpty() ? QStringList{T::Category} : q.orderFields);
+    installFilter(t, q.filter);
+    t.setFilter(
+        [recno = q.onlyRecno](const RecordView &r) { return recno.isEmpty() || r.asString(T::Recno) == recno; });
+    t.setFiltered(true);
+}
+
+// Messages: by date within the request's dates, those of its user (every
+// one without a user), and what the mail browser selects further.
+void selectMessages(Table &t, const ReportRequest &q)
+{
+    t.setIndexName(IndexNames::MessageDate);
+    if (!q.from.isNull() || !q.to.isNull())
+        t.setRange(rangeEnd(q.from), rangeEnd(q.to));
+    t.setFilter([to = q.userId, extra = q.messageFilter](const RecordView &r) {
+        if (!to.isEmpty() && r.asString(M::WhoTo) != to)
+            return false;
+        return !extra || extra(r);
+    });
+    t.setFiltered(true);
+}
+
+// ---- The linked contact ------------------------------------------------
+
+// The contact a task links to, looked up before the task's bands print, on
+// a handle of the report's own: the contact band prints only when there is
+// one, and reads the lines found.
+class LinkedContact {
+public:
+    enum Line { Name, Company, Street, Place, Reach, Group, LineCount };
+
+    explicit LinkedContact(DataModule &dataModule) : m_dataModule(dataModule) {}
+
+    void lookUp(const RecordView &task)
+    {
+        m_found = false;
+        const QString key = task.asString(E::Crecno);
+        const Table *contacts = m_dataModule.tblContact();
+        if (key.isEmpty() || !contacts || !contacts->isOpen())
+            return;
+        if (!m_table) {
+            m_table = std::make_unique<Table>(contacts->store(), TableNames::Contacts);
+            m_table->open();
+        }
+        if (!m_table->findKey({key}))
+            return;
+        const Table &t = *m_table;
+        const auto joined = [&t](const QStringList &fields, const QString &separator) {
+            QStringList parts;
+            for (const QString &f : fields)
+                if (!t.asString(f).isEmpty())
+                    parts << t.asString(f);
+            return parts.join(separator);
+        };
+        QString place = t.asString(C::City);
+        if (const QString state = t.asString(C::State); !state.isEmpty())
+            place += (place.isEmpty() ? QString() : QStringLiteral(", ")) + state;
+        if (const QString zip = t.asString(C::Zip); !zip.isEmpty())
+            place += (place.isEmpty() ? QString() : QStringLiteral(" ")) + zip;
+        m_lines = {joined({C::FirstName, C::LastName}, QStringLiteral(" ")),
+                   t.asString(C::Company),
+                   t.asString(C::Addr1),
+                   place,
+                   joined({C::Phone1, C::Email1}, QStringLiteral(", ")),
+                   joined({C::DB, C::Category}, QStringLiteral(", "))};
+        m_found = true;
+    }
+    bool found() const { return m_found; }
+    const QString &line(Line l) const { return m_lines[l]; }
+
+private:
+    DataModule &m_dataModule;
+    std::unique_ptr<Table> m_table;
+    std::array<QString, LineCount> m_lines;
+    bool m_found = false;
+};
+
+Text contactLine(const std::shared_ptr<LinkedContact> &contact, LinkedContact::Line line)
+{
+    return [contact, line](const BandContext &) { return contact->line(line); };
+}
+
+// ---- The reports --------------------------------------------------------
+
+// The details' notes, always printed, and the completion of a done record.
+Band notesBand(qreal labelWidth, qreal valueX, qreal valueWidth, const QString &title)
+{
+    return {19, {label(21, 1, labelWidth, title), notes(valueX, 1, valueWidth, text(E::Description))}};
+}
+Band completionBand(qreal labelWidth, qreal valueX, qreal valueWidth, const QString &when, const QString &who)
+{
+    return {51,
+            {label(21, 1, labelWidth, when), value(valueX, 1, 300, stamp(E::DoneDate, E::DoneTime)),
+             label(21, 17, labelWidth, who), value(valueX, 17, 300, text(E::DoneWho)),
+             label(21, 33, labelWidth, QStringLiteral("Notes:")), notes(valueX, 33, valueWidth, text(E::DoneNotes))},
+            flagged(E::Done)};
+}
+
+// clang-format off
+
+// A line per task.
+ReportSpec dailySummary()
+{
+    return {
+        .table = TableNames::Events,
+        .select = selectTasks,
+        .columns = {
+            // heading   x    width value                align             holds
+            {"Date",     1,   71,   dateOf(E::Date),     Qt::AlignLeft,    Holds::Dates},
+            {"Time",     77,  67,   timeOf(E::Time)},
+            {"Category", 149, 90,   text(E::Category)},
+            {"Priority", 244, 65,   text(E::Priority),   Qt::AlignLeft,    Holds::Priorities},
+            {"Done",     317, 36,   yesDash(E::Done),    Qt::AlignHCenter},
+            {"Alarm",    358, 36,   yesDash(E::Alarm),   Qt::AlignHCenter},
+            {"Private",  399, 46,   yesDash(E::Private), Qt::AlignHCenter},
+            {"Subject",  454, 289,  text(E::Subject)},
+            {"From",     745, 41,   text(E::From)},
+            {"Who",      790, 166,  text(E::Who)},
+        },
+        .elastic = 7,
+        .detail = {18},
+        .totalCount = true,
+    };
+}
+
+// A block per task: its line, who and what, its notes, its completion, its
+// alarm and the contact it links to.
+ReportSpec dailyDetails(DataModule &dataModule)
+{
+    const auto contact = std::make_shared<LinkedContact>(dataModule);
+    return {
+        .table = TableNames::Events,
+        .select = selectTasks,
+        .columns = {
+            // heading   x    width value              align          holds
+            {"Date",     1,   71,   dateOf(E::Date),   Qt::AlignLeft, Holds::Dates},
+            {"Time",     77,  53,   timeOf(E::Time)},
+            {"Category", 138, 127,  text(E::Category)},
+            {"Priority", 270, 49,   text(E::Priority), Qt::AlignLeft, Holds::Priorities},
+            {"From",     342, 43,   text(E::From)},
+            {"Subject",  392, 321,  text(E::Subject)},
+        },
+        .headings = Headings::Bold,
+        .valuesAt = 5,
+        .elastic = 5,
+        .elasticWraps = true,
+        .detail = {87, {
+            rule(0, 1, kPortrait),
+            label(21,  21, 116, "Assigned to:"), value(139, 21, 486, text(E::Who)),
+            label(21,  37, 60,  "Done?"),        value(80,  37, 50,  yesNo(E::Done)),
+            label(138, 37, 49,  "Alarm?"),       value(187, 37, 50,  yesNo(E::Alarm)),
+            label(270, 37, 55,  "Private?"),     value(325, 37, 50,  yesNo(E::Private)),
+            label(21,  53, 116, "Attachment:"),  value(139, 53, 573, text(E::Attachment)),
+            label(21,  69, 116, "Added:"),       value(139, 69, 222, added()),
+                changedLabel(365, 69, 60),       value(425, 69, 295, changed()),
+        }},
+        .children = {
+            notesBand(116, 139, 573, "Task Notes:"),
+            completionBand(116, 139, 573, "Completion Date:", "Completion Who:"),
+            {51, {
+                label(21,  1,  116, "Alarm Date/Time:"),                  value(139, 1,  200, stamp(E::AlarmDate, E::AlarmTime)),
+                label(440, 1,  200, "Alarm Repeat?",    Qt::AlignRight),  value(650, 1,  70,  yesNo(E::AlarmRepeat)),
+                label(21,  17, 116, "Lead Minutes"),                      value(139, 17, 200, text(E::AlarmLeadMin)),
+                label(440, 17, 200, "Alarm Lead Days:", Qt::AlignRight),  value(650, 17, 70,  text(E::AlarmLeadDay)),
+                label(21,  33, 116, "Sound File"),                        value(139, 33, 573, text(E::AlarmFile)),
+            }, flagged(E::Alarm)},
+            {99, {
+                label(21, 1, 116, "Linked Contact"), value(139, 1,  573, contactLine(contact, LinkedContact::Name)),
+                                                     value(139, 17, 573, contactLine(contact, LinkedContact::Company)),
+                                                     value(139, 33, 573, contactLine(contact, LinkedContact::Street)),
+                                                     value(139, 49, 573, contactLine(contact, LinkedContact::Place)),
+                                                     value(139, 65, 573, contactLine(contact, LinkedContact::Reach)),
+                                                     value(139, 81, 573, contactLine(contact, LinkedContact::Group)),
+            }, [contact](const RecordView &) { return contact->found(); }},
+        },
+        .totalCount = true,
+        .prepare = [contact](const RecordView &task) { contact->lookUp(task); },
+    };
+}
+
+// A line per to-do.
+ReportSpec todoSummary()
+{
+    return {
+        .table = TableNames::Todos,
+        .select = selectTodos,
+        .columns = {
+            // heading   x    width value                align             holds
+            {"Category", 5,   97,   text(T::Category)},
+            {"Priority", 110, 75,   text(T::Priority),   Qt::AlignLeft,    Holds::Priorities},
+            {"Done",     189, 36,   yesDash(T::Done),    Qt::AlignHCenter},
+            {"Private",  231, 46,   yesDash(T::Private), Qt::AlignHCenter},
+            {"Subject",  285, 364,  text(T::Subject)},
+            {"From",     654, 33,   text(T::From)},
+            {"Who",      702, 249,  text(T::Who)},
+        },
+        .elastic = 4,
+        .detail = {18},
+    };
+}
+
+// A block per to-do: its line, who and what, its notes and its completion.
+ReportSpec todoDetails()
+{
+    return {
+        .table = TableNames::Todos,
+        .select = selectTodos,
+        .columns = {
+            // heading   x    width value               align          holds
+            {"Category", 2,   126,  text(T::Category)},
+            {"Priority", 135, 90,   text(T::Priority),  Qt::AlignLeft, Holds::Priorities},
+            {"Private",  230, 49,   yesNo(T::Private)},
+            {"From",     286, 43,   text(T::From)},
+            {"Subject",  334, 323,  text(T::Subject)},
+        },
+        .headings = Headings::Bold,
+        .valuesAt = 5,
+        .elastic = 4,
+        .elasticWraps = true,
+        .detail = {87, {
+            rule(0, 1, kPortrait),
+            label(21, 21, 110, "Who:"),         value(135, 21, 580, text(T::Who)),
+            label(21, 37, 110, "Done?"),        value(135, 37, 80,  yesNo(T::Done)),
+            label(21, 53, 110, "Attachment:"),  value(135, 53, 580, text(T::Attachment)),
+            label(21, 69, 110, "Added:"),       value(135, 69, 226, added()),
+                changedLabel(365, 69, 60),      value(425, 69, 295, changed()),
+        }},
+        .children = {
+            notesBand(110, 135, 580, "Todo Notes:"),
+            completionBand(110, 135, 580, "Completion date:", "Completed by:"),
+        },
+    };
+}
+
+// A block per holiday rule: its name, when it falls and for whom, in bold,
+// and who added it.
+ReportSpec holidays()
+{
+    return {
+        .table = TableNames::Holidays,
+        .showsFilter = false,
+        .columns = {
+            // heading  x    width value
+            {"Holiday", 5,   284,  text(H::Holiday)},
+            {"When",    294, 352,  ofRecord(holidayWhenText)},
+            {"Who",     654, 304,  text(H::Who)},
+        },
+        .headings = Headings::BoldUnderlined,
+        .boldValues = true,
+        .detail = {35, {
+            label(173, 17, 55, "Added:"), value(230, 17, 400, stamp(H::AddDate, H::AddTime, H::AddWho)),
+        }},
+        .footerRule = false,
+        .footerPrintedBy = false,
+    };
+}
+
+// A line per message, and its note under it in two lines at most.
+ReportSpec mail()
+{
+    return {
+        .table = TableNames::Messages,
+        .select = selectMessages,
+        .pointSize = 9,
+        .showsFilter = false,
+        .columns = {
+            // heading  x    width value              align          holds
+            {"Date",    1,   76,   dateOf(M::Date),   Qt::AlignLeft, Holds::Dates},
+            {"Time",    82,  76,   timeOf(M::Time)},
+            {"WhoTo",   163, 52,   text(M::WhoTo)},
+            {"WhoFrom", 219, 53,   text(M::WhoFrom)},
+            {"Private", 275, 36,   text(M::Private)},
+            {"Subject", 323, 180,  text(M::Subject)},
+            {"CC",      507, 213,  text(M::CC)},
+        },
+        .elastic = 5,
+        .detail = {16},
+        .children = {
+            {32, {tall(value(163, 0, kPortrait - 163, text(M::Note)), 30)},
+             [](const RecordView &r) { return !r.asString(M::Note).trimmed().isEmpty(); }},
+        },
+        .footerPrintedBy = false,
+    };
+}
+
+// A one-column list of one field, in key order (no selection).
+ReportSpec list(const QString &field)
+{
+    return {
+        .showsFilter = false,
+        .titleHeight = 34,
+        .detail = {18, {value(5, 0, kPortrait - 10, text(field))}},
+    };
+}
+
+// clang-format on
+
+ReportSpec describe(ReportKind kind, DataModule &dataModule)
+{
+    switch (kind) {
+    case ReportKind::DailySummary:
+        return dailySummary();
+    case ReportKind::DailyDetails:
+        return dailyDetails(dataModule);
+    case ReportKind::TodoSummary:
+        return todoSummary();
+    case ReportKind::TodoDetails:
+        return todoDetails();
+    case ReportKind::Holidays:
+        return holidays();
+    case ReportKind::Mail:
+        return mail();
+    }
+    return dailySummary();
+}
+
+// ---- The builder --------------------------------------------------------
+
+// What a report is printed with besides its description.
+struct Printing {
+    QString title;
+    QPageLayout::Orientation orientation; // the report's own
+    const ReportSettings &settings;
+    QDateTime printedAt;
+    QString user;
+    QStringList filterLines;
+};
+
+// The widest date the program prints: every day of a leap year in its short
+// date format.
+QStringList sampleDates()
+{
+    QStringList dates;
+    for (QDate d(2028, 1, 1); d.year() == 2028; d = d.addDays(1))
+        dates << printedDate(d);
+    dates.removeDuplicates();
+    return dates;
+}
+
+// Widens the columns before the elastic one to what they must hold; the
+// columns after one that grew move right as far as the elastic column,
+// which gives up the room: its right edge stays, and so does every column
+// after it.
+void fitColumns(const ReportLayout &l, std::vector<Column> &columns, size_t elastic)
+{
+    constexpr qreal gap = 4;
+    for (size_t i = 0; i < elastic && i + 1 < columns.size(); ++i) {
+        Column &c = columns[i];
+        if (c.holds == Holds::Dates)
+            c.width = std::max(c.width, std::ceil(widestPrintedText(l, sampleDates())));
+        else if (c.holds == Holds::Priorities)
+            c.width = std::max(c.width, std::ceil(widestPrintedText(l, Options::current().priorities)));
+        const qreal overlap = c.x + c.width + gap - columns[i + 1].x;
+        if (overlap <= 0)
+            continue;
+        for (size_t j = i + 1; j <= elastic; ++j)
+            columns[j].x += overlap;
+        columns[elastic].width -= overlap;
+    }
+}
+
+// The headings (a heading may use the gap up to the next column: it is
+// never cut short) and the values on the detail band.
+void addColumns(ReportLayout &l, const ReportSpec &spec)
+{
+    std::vector<Column> columns = spec.columns;
+    if (spec.elastic >= 0)
+        fitColumns(l, columns, size_t(spec.elastic));
+    const bool underlined = spec.headings != Headings::Bold;
+    const bool bold = spec.headings != Headings::Underlined;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const Column &c = columns[i];
+        const qreal room = i + 1 < columns.size() ? columns[i + 1].x - c.x - 2 : c.width;
+        l.columnHeader.items.push_back(
+            label(c.x, 2, std::max(c.width, room), QString::fromLatin1(c.heading), Qt::AlignLeft, bold));
+        if (underlined)
+            l.columnHeader.items.push_back(rule(c.x, 19, c.width));
+        BandItem item = value(c.x, spec.valuesAt, c.width, c.value, c.align, spec.boldValues);
+        if (spec.elasticWraps && int(i) == spec.elastic)
+            item.grows = item.pushesDown = true;
+        l.detail.items.push_back(std::move(item));
+    }
+    l.columnHeader.height = 24;
+}
+
+// The title, and under it the filter's description when the report shows it.
+Band titleBand(const ReportSpec &spec, const Printing &p, qreal width, qreal lineScale)
+{
+    BandItem heading = value(
+        0, 0, width, [title = p.title](const BandContext &) { return title; }, Qt::AlignHCenter, true);
+    heading.height = 24;
+    heading.pointSize = 14 * lineScale;
+    if (!spec.showsFilter)
+        return {spec.titleHeight, {heading}};
+    // The box is 41 high; a longer filter description makes it taller rather
+    // than losing lines.
+    BandItem filter =
+        value((width - 699) / 2, 26, 699,
+              [lines = p.filterLines.join(QLatin1Char('\n'))](const BandContext &) { return lines; }, Qt::AlignHCenter);
+    filter.height = 41;
+    filter.grows = true;
+    return {72, {heading, filter}};
+}
+
+Band countBand(qreal width)
+{
+    return {24,
+            {rule(0, 2, width), label(1, 6, 100, QStringLiteral("Total Count"), Qt::AlignLeft, true),
+             value(105, 6, 100, [](const BandContext &c) { return QString::number(c.count); })}};
+}
+
+// The moment printed, who printed it and the page number.
+Band footerBand(const ReportSpec &spec, const Printing &p, qreal width)
+{
+    Band footer{24};
+    if (spec.footerRule)
+        footer.items.push_back(rule(0, 2, width));
+    footer.items.push_back(
+        label(0, 6, 200, printedDate(p.printedAt.date()) + QLatin1Char(' ') + printedTime(p.printedAt.time())));
+    if (spec.footerPrintedBy)
+        footer.items.push_back(
+            label((width - 115) / 2, 6, 115, QStringLiteral("Printed by ") + p.user, Qt::AlignHCenter));
+    footer.items.push_back(value(
+        width - 150, 6, 150, [](const BandContext &c) { return QStringLiteral("Page %1").arg(c.page); },
+        Qt::AlignRight));
+    return footer;
+}
+
+// Turns a report's description into the layout the writer paints.
+void buildLayout(ReportLayout &l, const ReportSpec &spec, const Printing &p)
+{
+    // Laid out for Letter in the report's own orientation; the chosen paper
+    // and orientation take it as it is, scaled down where narrower.
+    const qreal width = p.orientation == QPageLayout::Landscape ? kLandscape : kPortrait;
+    l.width = width;
+    l.setPageLayout(p.settings.pageLayout(p.title, p.orientation));
+    // The chosen font; the report's sizes (its base size and the title's 14
+    // points) follow the chosen size, and so do its line heights.
+    l.fontFamily = p.settings.fontFamily;
+    l.lineScale = p.settings.pointSize / 10.0;
+    l.pointSize = spec.pointSize * l.lineScale;
+
+    l.title = titleBand(spec, p, width, l.lineScale);
+    if (!spec.columns.empty())
+        addColumns(l, spec);
+    l.detail.height = spec.detail.height;
+    l.detail.items.insert(l.detail.items.end(), spec.detail.items.begin(), spec.detail.items.end());
+    l.children = spec.children;
+    if (spec.totalCount)
+        l.summary = countBand(width);
+    l.footer = footerBand(spec, p, width);
+    l.prepare = spec.prepare;
+    fitTexts(l);
+}
+
+} // namespace
+
+QString reportTitle(ReportKind kind)
+{
+    const KindName *k = kindName(kind);
+    return k ? QString::fromLatin1(k->title) : QString();
+}
+
+QString reportName(ReportKind kind)
+{
+    const KindName *k = kindName(kind);
+    return k ? QString::fromLatin1(k->name) : QString();
+}
+
+std::optional<ReportKind> parseReportName(const QString &name)
+{
+    for (const KindName &k : kKinds)
+        if (name == QLatin1String(k.name))
+            return k.kind;
+    return std::nullopt;
+}
+
+QPageLayout::Orientation reportOrientation(ReportKind kind)
+{
+    const KindName *k = kindName(kind);
+    return k ? k->orientation : QPageLayout::Portrait;
+}
+
+bool reportFlagTrue(const QString &value) { return value.toUpper() == QLatin1String("TRUE"); }
+QString summaryFlag(const QString &value)
+{
+    return reportFlagTrue(value) ? QStringLiteral("Yes") : QStringLiteral("-");
+}
+QString detailFlag(const QString &value)
+{
+    return reportFlagTrue(value) ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
 Report::Report(DataModule &dataModule, ReportRequest request)
     : m_dataModule(dataModule), m_request(std::move(request)), m_layout(std::make_unique<ReportLayout>())
 {
-    namespace E = Fields::Events;
-    namespace T = Fields::Todos;
-    ReportLayout &l = *m_layout;
     const ReportKind kind = m_request.kind;
     if (!m_request.printedAt.isValid())
         m_request.printedAt = QDateTime::currentDateTime();
-    const QString user = m_request.userId.isEmpty() ? currentUserId() : m_request.userId;
-
     static const FilterSettings noFilter;
     const FilterSettings *filter = m_request.filter ? m_request.filter : FilterSettings::instance();
-    if (!filter)
-        filter = &noFilter;
-    m_request.filter = filter;
-    QStringList filterLines;
-    filterSummaryLines(*filter, false, filterLines);
+    m_request.filter = filter ? filter : &noFilter;
 
-    const bool landscape = reportOrientation(kind) == QPageLayout::Landscape;
-    // Laid out for Letter in the report's own orientation; the chosen paper
-    // and orientation take it as it is, scaled down where narrower.
-    const qreal width = landscape ? kLandscapeWidth : kPortraitWidth;
-    l.width = width;
-    const ReportSettings &settings = m_request.settings ? *m_request.settings : ReportSettings::current();
-    l.setPageLayout(settings.pageLayout(reportTitle(kind), landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
-    applyFont(l, settings, kind == ReportKind::Mail ? 9 : 10);
-    const bool filtered = kind != ReportKind::Holidays && kind != ReportKind::Mail;
-    addTitle(l, kind, width, filtered ? &filterLines : nullptr);
-    // The program's own texts: its dates and priority entries.
-    const qreal dateWidth = widestPrintedText(l, sampleDates());
-    const qreal priorityWidth = widestPrintedText(l, Options::current().priorities);
-
-    switch (kind) {
-    case ReportKind::DailySummary: {
-        std::vector<Column> columns{{"Date", 1, 71, dateText(E::Date), Qt::AlignLeft, dateWidth},
-                                    {"Time", 77, 67, timeText(E::Time)},
-                                    {"Category", 149, 90, fieldText(E::Category)},
-                                    {"Priority", 244, 65, fieldText(E::Priority), Qt::AlignLeft, priorityWidth},
-                                    {"Done", 317, 36, summaryFlagText(E::Done), Qt::AlignHCenter},
-                                    {"Alarm", 358, 36, summaryFlagText(E::Alarm), Qt::AlignHCenter},
-                                    {"Private", 399, 46, summaryFlagText(E::Private), Qt::AlignHCenter},
-                                    {"Subject", 454, 289, fieldText(E::Subject)},
-                                    {"From", 745, 41, fieldText(E::From)},
-                                    {"Who", 790, 166, fieldText(E::Who)}};
-        fitColumns(columns, 7);
-        addHeadings(l.columnHeader, columns, true, false);
-        addFields(l.detail, columns, 1);
-        l.detail.height = 18;
-        addCount(l, width);
-        break;
-    }
-    case ReportKind::DailyDetails: {
-        std::vector<Column> columns{{"Date", 1, 71, dateText(E::Date), Qt::AlignLeft, dateWidth},
-                                    {"Time", 77, 53, timeText(E::Time)},
-                                    {"Category", 138, 127, fieldText(E::Category)},
-                                    {"Priority", 270, 49, fieldText(E::Priority), Qt::AlignLeft, priorityWidth},
-                                    {"From", 342, 43, fieldText(E::From)},
-                                    {"Subject", 392, 321, fieldText(E::Subject)}};
-        fitColumns(columns, 5);
-        addHeadings(l.columnHeader, columns, false, true);
-        Band &d = l.detail;
-        d.rule(0, 1, width);
-        // A long subject wraps and moves the lines below it down.
-        addFields(d, columns, 5, 5);
-        d.text(21, 21, 116, QStringLiteral("Assigned to:")).field(139, 21, 486, fieldText(E::Who));
-        d.text(21, 37, 60, QStringLiteral("Done?"))
-            .field(80, 37, 50, detailFlagText(E::Done))
-            .text(138, 37, 49, QStringLiteral("Alarm?"))
-            .field(187, 37, 50, detailFlagText(E::Alarm))
-            .text(270, 37, 55, QStringLiteral("Private?"))
-            .field(325, 37, 50, detailFlagText(E::Private));
-        d.text(21, 53, 116, QStringLiteral("Attachment:")).field(139, 53, 573, fieldText(E::Attachment));
-        const auto taskChanged = [](const RecordView &r) {
-            return changedAfterAdding(r, E::AddDate, E::AddTime, E::From, E::EditDate, E::EditTime, E::EditWho);
-        };
-        d.text(21, 69, 116, QStringLiteral("Added:"))
-            .field(139, 69, 222, stampText(E::AddDate, E::AddTime, E::From, QStringLiteral("by")))
-            .field(365, 69, 60, changedLabel(taskChanged))
-            .sized(QStringLiteral("Changed:"))
-            .field(425, 69, 295,
-                   changedStamp(taskChanged, stampText(E::EditDate, E::EditTime, E::EditWho, QStringLiteral("by"))));
-        d.height = 87;
-
-        addNotesBands(l, {139, 116, 573, QStringLiteral("Task Notes:"), QStringLiteral("Completion Date:"),
-                          QStringLiteral("Completion Who:")});
-
-        Band alarm;
-        alarm.condition = [](const RecordView &r) { return reportFlagTrue(r.asString(E::Alarm)); };
-        alarm.text(21, 1, 116, QStringLiteral("Alarm Date/Time:"))
-            .field(139, 1, 200, stampText(E::AlarmDate, E::AlarmTime, QString(), QString()))
-            .text(440, 1, 200, QStringLiteral("Alarm Repeat?"), Qt::AlignRight)
-            .field(650, 1, 70, detailFlagText(E::AlarmRepeat));
-        alarm.text(21, 17, 116, QStringLiteral("Lead Minutes"))
-            .field(139, 17, 200, fieldText(E::AlarmLeadMin))
-            .text(440, 17, 200, QStringLiteral("Alarm Lead Days:"), Qt::AlignRight)
-            .field(650, 17, 70, fieldText(E::AlarmLeadDay));
-        alarm.text(21, 33, 116, QStringLiteral("Sound File")).field(139, 33, 573, fieldText(E::AlarmFile));
-        alarm.height = 51;
-        l.children.push_back(alarm);
-
-        // The linked contact: positions the contact table on it.
-        DataModule *dm = &m_dataModule;
-        namespace C = Fields::Contacts;
-        auto contact = [dm](const QString &field) {
-            return [dm, field](const BandContext &) {
-                return dm->tblContact() ? dm->tblContact()->asString(field) : QString();
-            };
-        };
-        auto joined = [dm](QStringList fields, const QString &separator) {
-            return [dm, fields, separator](const BandContext &) {
-                QStringList parts;
-                if (Table *t = dm->tblContact())
-                    for (const QString &f : fields)
-                        if (!t->asString(f).isEmpty())
-                            parts << t->asString(f);
-                return parts.join(separator);
-            };
-        };
-        Band linked;
-        linked.condition = [dm](const RecordView &r) {
-            Table *t = dm->tblContact();
-            const QString key = r.asString(E::Crecno);
-            if (!t || !t->isOpen() || key.isEmpty())
-                return false;
-            t->setIndexName(QString());
-            return t->findKey({key});
-        };
-        linked.text(21, 1, 116, QStringLiteral("Linked Contact"))
-            .field(139, 1, 573, joined({C::FirstName, C::LastName}, QStringLiteral(" ")))
-            .field(139, 17, 573, contact(C::Company))
-            .field(139, 33, 573, contact(C::Addr1))
-            .field(139, 49, 573,
-                   [dm](const BandContext &) {
-                       Table *t = dm->tblContact();
-                       if (!t)
-                           return QString();
-                       QString line = t->asString(C::City);
-                       const QString state = t->asString(C::State);
-                       if (!state.isEmpty())
-                           line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + state;
-                       const QString zip = t->asString(C::Zip);
-                       if (!zip.isEmpty())
-                           line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + zip;
-                       return line;
-                   })
-            .field(139, 65, 573, joined({C::Phone1, C::Email1}, QStringLiteral(", ")))
-            .field(139, 81, 573, joined({C::DB, C::Category}, QStringLiteral(", ")));
-        linked.height = 99;
-        l.children.push_back(linked);
-        addCount(l, width);
-        break;
-    }
-    case ReportKind::TodoSummary: {
-        std::vector<Column> columns{{"Category", 5, 97, fieldText(T::Category)},
-                                    {"Priority", 110, 75, fieldText(T::Priority), Qt::AlignLeft, priorityWidth},
-                                    {"Done", 189, 36, summaryFlagText(T::Done), Qt::AlignHCenter},
-                                    {"Private", 231, 46, summaryFlagText(T::Private), Qt::AlignHCenter},
-                                    {"Subject", 285, 364, fieldText(T::Subject)},
-                                    {"From", 654, 33, fieldText(T::From)},
-                                    {"Who", 702, 249, fieldText(T::Who)}};
-        fitColumns(columns, 4);
-        addHeadings(l.columnHeader, columns, true, false);
-        addFields(l.detail, columns, 1);
-        l.detail.height = 18;
-        break;
-    }
-    case ReportKind::TodoDetails: {
-        std::vector<Column> columns{{"Category", 2, 126, fieldText(T::Category)},
-                                    {"Priority", 135, 90, fieldText(T::Priority), Qt::AlignLeft, priorityWidth},
-                                    {"Private", 230, 49, detailFlagText(T::Private)},
-                                    {"From", 286, 43, fieldText(T::From)},
-                                    {"Subject", 334, 323, fieldText(T::Subject)}};
-        fitColumns(columns, 4);
-        addHeadings(l.columnHeader, columns, false, true);
-        Band &d = l.detail;
-        d.rule(0, 1, width);
-        addFields(d, columns, 5, 4);
-        d.text(21, 21, 110, QStringLiteral("Who:")).field(135, 21, 580, fieldText(T::Who));
-        d.text(21, 37, 110, QStringLiteral("Done?")).field(135, 37, 80, detailFlagText(T::Done));
-        d.text(21, 53, 110, QStringLiteral("Attachment:")).field(135, 53, 580, fieldText(T::Attachment));
-        const auto todoChanged = [](const RecordView &r) {
-            return changedAfterAdding(r, T::AddDate, T::AddTime, T::From, T::EditDate, T::EditTime, T::EditWho);
-        };
-        d.text(21, 69, 110, QStringLiteral("Added:"))
-            .field(135, 69, 226, stampText(T::AddDate, T::AddTime, T::From, QStringLiteral("by")))
-            .field(365, 69, 60, changedLabel(todoChanged))
-            .sized(QStringLiteral("Changed:"))
-            .field(425, 69, 295,
-                   changedStamp(todoChanged, stampText(T::EditDate, T::EditTime, T::EditWho, QStringLiteral("by"))));
-        d.height = 87;
-
-        addNotesBands(l, {135, 110, 580, QStringLiteral("Todo Notes:"), QStringLiteral("Completion date:"),
-                          QStringLiteral("Completed by:")});
-        break;
-    }
-    case ReportKind::Holidays: {
-        namespace H = Fields::Holidays;
-        addHeadings(l.columnHeader, {{"Holiday", 5, 284}, {"When", 294, 352}, {"Who", 654, 304}}, true, true);
-        l.detail.field(5, 1, 284, fieldText(H::Holiday), Qt::AlignLeft, true)
-            .field(
-                294, 1, 352, [](const BandContext &c) { return c.record ? holidayWhenText(*c.record) : QString(); },
-                Qt::AlignLeft, true)
-            .field(654, 1, 304, fieldText(H::Who), Qt::AlignLeft, true)
-            .text(173, 17, 55, QStringLiteral("Added:"))
-            .field(230, 17, 400, stampText(H::AddDate, H::AddTime, H::AddWho, QString()));
-        l.detail.height = 35;
-        break;
-    }
-    case ReportKind::Mail: {
-        namespace M = Fields::Messages;
-        std::vector<Column> columns{{"Date", 1, 76, dateText(M::Date), Qt::AlignLeft, dateWidth},
-                                    {"Time", 82, 76, timeText(M::Time)},
-                                    {"WhoTo", 163, 52, fieldText(M::WhoTo)},
-                                    {"WhoFrom", 219, 53, fieldText(M::WhoFrom)},
-                                    {"Private", 275, 36, fieldText(M::Private)},
-                                    {"Subject", 323, 180, fieldText(M::Subject)},
-                                    {"CC", 507, 213, fieldText(M::CC)}};
-        fitColumns(columns, 5);
-        addHeadings(l.columnHeader, columns, true, false);
-        addFields(l.detail, columns, 1);
-        l.detail.height = 16;
-        Band note;
-        note.condition = [](const RecordView &r) { return !r.asString(M::Note).trimmed().isEmpty(); };
-        // Two lines high, wrapped and cut there; it ends at the right margin.
-        note.field(163, 0, width - 163, fieldText(M::Note));
-        note.items.back().height = 30;
-        note.height = 32;
-        l.children.push_back(note);
-        break;
-    }
-    }
-    const bool footerUser = kind != ReportKind::Holidays && kind != ReportKind::Mail;
-    addFooter(l, width, m_request.printedAt, footerUser ? &user : nullptr, kind != ReportKind::Holidays);
-    fitTexts(l);
+    Printing printing{reportTitle(kind),
+                      reportOrientation(kind),
+                      m_request.settings ? *m_request.settings : ReportSettings::current(),
+                      m_request.printedAt,
+                      m_request.userId.isEmpty() ? currentUserId() : m_request.userId,
+                      {}};
+    filterSummaryLines(*m_request.filter, false, printing.filterLines);
+    const ReportSpec spec = describe(kind, m_dataModule);
+    m_table = spec.table;
+    m_select = spec.select;
+    buildLayout(*m_layout, spec, printing);
 }
 
 Report::~Report() = default;
 
 int Report::paint(QPagedPaintDevice &device, const std::function<bool(int records)> &progress)
 {
-    const ReportRequest &q = m_request;
-    Store &store = m_dataModule.store();
-    const auto dateRange = [&q](const QDate &d) {
-        return (q.from.isNull() || d >= q.from) && (q.to.isNull() || d <= q.to);
-    };
-    const QVariant rangeStart = q.from.isNull() ? QVariant() : QVariant(q.from);
-    const QVariant rangeEnd = q.to.isNull() ? QVariant() : QVariant(q.to);
-
-    switch (q.kind) {
-    case ReportKind::DailySummary:
-    case ReportKind::DailyDetails: {
-        m_source = std::make_unique<Source>(store, TableNames::Events);
-        Table &t = m_source->table();
-        t.open();
-        const bool byDate = q.orderFields.isEmpty();
-        if (byDate) {
-            t.setIndexName(IndexNames::DateTime);
-            if (rangeStart.isValid() || rangeEnd.isValid())
-                t.setRange(rangeStart, rangeEnd);
-        } else {
-            t.setOrderBy(q.orderFields);
-        }
-        installFilter(t, q.filter);
-        const QString recno = q.onlyRecno;
-        t.setFilter([=](const RecordView &r) {
-            if (!recno.isEmpty() && r.asString(Fields::Events::Recno) != recno)
-                return false;
-            return byDate || dateRange(r.asDate(Fields::Events::Date));
-        });
-        t.setFiltered(true);
-        break;
-    }
-    case ReportKind::TodoSummary:
-    case ReportKind::TodoDetails: {
-        m_source = std::make_unique<Source>(store, TableNames::Todos);
-        Table &t = m_source->table();
-        t.open();
-        t.setOrderBy(q.orderFields.isEmpty() ? QStringList{Fields::Todos::Category} : q.orderFields);
-        installFilter(t, q.filter);
-        const QString recno = q.onlyRecno;
-        t.setFilter([=](const RecordView &r) { return recno.isEmpty() || r.asString(Fields::Todos::Recno) == recno; });
-        t.setFiltered(true);
-        break;
-    }
-    case ReportKind::Holidays:
-        m_source = std::make_unique<Source>(store, TableNames::Holidays);
-        m_source->table().open();
-        break;
-    case ReportKind::Mail: {
-        m_source = std::make_unique<Source>(store, TableNames::Messages);
-        Table &t = m_source->table();
-        t.open();
-        t.setIndexName(IndexNames::MessageDate);
-        if (rangeStart.isValid() || rangeEnd.isValid())
-            t.setRange(rangeStart, rangeEnd);
-        const QString to = q.userId;
-        const Table::Filter extra = q.messageFilter;
-        t.setFilter([=](const RecordView &r) {
-            if (!to.isEmpty() && r.asString(Fields::Messages::WhoTo) != to)
-                return false;
-            return !extra || extra(r);
-        });
-        t.setFiltered(true);
-        break;
-    }
-    }
+    m_source = std::make_unique<ReportRecords>(m_dataModule.store(), m_table);
+    if (m_select)
+        m_select(m_source->table(), m_request);
     ReportWriter writer(*m_layout, *m_source);
     const int pages = writer.paint(device, progress);
     m_records = writer.recordsPrinted();
@@ -694,48 +885,17 @@ QString pdfFileName(const QString &title)
     return name + QStringLiteral(".pdf");
 }
 
-class ListReport::Source : public RecordCursor {
-public:
-    Source(Store &store, const QString &table) : m_table(store, table) { m_table.open(); }
-    bool first() override
-    {
-        m_table.first();
-        return !m_table.eof();
-    }
-    bool next() override
-    {
-        m_table.next();
-        return !m_table.eof();
-    }
-    const RecordView &record() const override { return m_table; }
-
-private:
-    Table m_table;
-};
-
 ListReport::ListReport(Store &store, const QString &table, const QString &field, const QString &title,
                        const QString &userId, const QDateTime &printedAt)
-    : m_layout(std::make_unique<ReportLayout>()), m_source(std::make_unique<Source>(store, table))
+    : m_layout(std::make_unique<ReportLayout>()), m_source(std::make_unique<ReportRecords>(store, table))
 {
-    ReportLayout &l = *m_layout;
-    const qreal width = 720;
-    l.width = width;
-    const ReportSettings &settings = ReportSettings::current();
-    l.setPageLayout(settings.pageLayout(title, QPageLayout::Portrait));
-    applyFont(l, settings, 10);
-    BandItem heading;
-    heading.width = width;
-    heading.height = 24;
-    heading.pointSize = 14 * l.lineScale;
-    heading.bold = true;
-    heading.align = Qt::AlignHCenter;
-    heading.text = [title](const BandContext &) { return title; };
-    l.title.items.push_back(heading);
-    l.title.height = 34;
-    l.detail.field(5, 0, width - 10, [field](const BandContext &c) { return c.record->asString(field); });
-    l.detail.height = 18;
-    addFooter(l, width, printedAt.isValid() ? printedAt : QDateTime::currentDateTime(), &userId, true);
-    fitTexts(l);
+    buildLayout(*m_layout, list(field),
+                {title,
+                 QPageLayout::Portrait,
+                 ReportSettings::current(),
+                 printedAt.isValid() ? printedAt : QDateTime::currentDateTime(),
+                 userId,
+                 {}});
 }
 
 ListReport::~ListReport() = default;

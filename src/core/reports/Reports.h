@@ -18,6 +18,7 @@ namespace dv {
 class DataModule;
 class Store;
 struct FilterSettings;
+class ReportRecords;
 struct ReportLayout;
 struct ReportSettings;
 
@@ -82,11 +83,13 @@ public:
     int recordsPrinted() const { return m_records; }
 
 private:
-    class Source;
     DataModule &m_dataModule;
     ReportRequest m_request;
     std::unique_ptr<ReportLayout> m_layout;
-    std::unique_ptr<Source> m_source;
+    // The records: this table, selected and put in order for the request.
+    QString m_table;
+    void (*m_select)(Table &, const ReportRequest &) = nullptr;
+    std::unique_ptr<ReportRecords> m_source;
     int m_records = 0;
 };
 
@@ -103,9 +106,8 @@ public:
     int paint(QPagedPaintDevice &device, const std::function<bool(int records)> &progress = {});
 
 private:
-    class Source;
     std::unique_ptr<ReportLayout> m_layout;
-    std::unique_ptr<Source> m_source;
+    std::unique_ptr<ReportRecords> m_source;
 };
 
 enum class PdfResult { Written, NothingToPrint, Cancelled, Failed };

@@ -370,6 +370,8 @@ private Q_SLOTS:
     }
 
     // The contact band needs a contact store and a contact with the task's key.
+    // The report looks the contact up on a handle of its own: the data
+    // module's contact handle keeps its order and its record.
     void contactBand_data()
     {
         QTest::addColumn<bool>("attached");
@@ -385,11 +387,14 @@ private Q_SLOTS:
         QFETCH(QString, crecno);
         test::TestStore ts(QStringLiteral("sqlite"));
         test::TestStore contacts(QStringLiteral("sqlite"), {Tables::contact()});
-        bool once = true;
+        int added = 0;
         contacts.store().insertRows(TableNames::Contacts, [&](QVariantList &row) {
-            row = {"C1", "MAIN",  "Dora", "Miller",   "Acme Ltd",         "1 Main St", "Springfield",
-                   "IL", "62701", "USA",  "555-0100", "dora@example.com", "Dentists"};
-            return std::exchange(once, false);
+            if (added == 0)
+                row = {"C1", "MAIN",  "Dora", "Miller",   "Acme Ltd",         "1 Main St", "Springfield",
+                       "IL", "62701", "USA",  "555-0100", "dora@example.com", "Dentists"};
+            else
+                row = {"C2", "MAIN", "Al", "Adams", "", "", "", "", "", "", "", "", ""};
+            return added++ < 2;
         });
         test::insertRows(ts.store(), TableNames::Events,
                          {task("T1", QDate(2026, 4, 6), "Visit", {{"Crecno", crecno}})});
@@ -397,9 +402,15 @@ private Q_SLOTS:
         if (attached) {
             dm.attachContactStore(&contacts.store());
             dm.tblContact()->open();
+            dm.tblContact()->setIndexName(IndexNames::LastFirstName);
+            QVERIFY(dm.tblContact()->findKey({"Adams", "Al"}));
         }
         const QString path = pdfPath(QStringLiteral("contact"));
         QCOMPARE(writePdf(dm, request(ReportKind::DailyDetails), path), PdfResult::Written);
+        if (attached) {
+            QCOMPARE(dm.tblContact()->indexName(), IndexNames::LastFirstName);
+            QCOMPARE(dm.tblContact()->asString(Fields::Contacts::Recno), QStringLiteral("C2"));
+        }
         const QString text = squeezed(pdfPages(path).join(QString()));
         QFETCH(bool, printed);
         QCOMPARE(text.contains(QStringLiteral("Linked Contact Dora Miller")), printed);

@@ -125,10 +125,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("detailed");
         QTest::addColumn<QString>("seen");
-        QTest::newRow("daily summary") << "Print1" << false << "QPrintPreviewDialog:Daily Task Summary";
-        QTest::newRow("daily details") << "Print1" << true << "QPrintPreviewDialog:Daily Task Details";
-        QTest::newRow("to-do summary") << "Print2" << false << "QPrintPreviewDialog:To-do Event Summary";
-        QTest::newRow("to-do details") << "Print2" << true << "QPrintPreviewDialog:To-do Details";
+        QTest::newRow("daily summary") << "Print1" << false << "reportPreview:Daily Task Summary";
+        QTest::newRow("daily details") << "Print1" << true << "reportPreview:Daily Task Details";
+        QTest::newRow("to-do summary") << "Print2" << false << "reportPreview:To-do Event Summary";
+        QTest::newRow("to-do details") << "Print2" << true << "reportPreview:To-do Details";
     }
     void previewOpensOnTheChosenReport()
     {
@@ -317,7 +317,7 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         ModalScript script({[](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});
         list.findChild<QAction *>("mnuPrint")->trigger();
-        QCOMPARE(script.seen, QStringList{"QPrintPreviewDialog:Edit Categories"});
+        QCOMPARE(script.seen, QStringList{"reportPreview:Edit Categories"});
         QVERIFY(prompter.texts().isEmpty());
     }
 
@@ -336,7 +336,7 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         ModalScript script({[](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});
         editor.findChild<QAction *>("Print1")->trigger();
-        QCOMPARE(script.seen, QStringList{"QPrintPreviewDialog:Daily Task Details"});
+        QCOMPARE(script.seen, QStringList{"reportPreview:Daily Task Details"});
         QVERIFY(prompter.texts().isEmpty());
         editor.reject();
     }

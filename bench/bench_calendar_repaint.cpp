@@ -206,7 +206,7 @@ struct Calendars {
     {
         Session::current().currentUserId = userId(7);
         FilterSettings::setInstance(&filter);
-        InstallFilter(data, &filter);
+        installFilter(data, &filter);
         data.openAll();
         marker.setColorHandle(&data.tblColorEvents);
         marker.setHolidayHandle(&data.tblHoliday);

@@ -1,5 +1,5 @@
-// The two predicates every calendar repaint runs for every cell: FilterAccepts
-// over the records a view reads, and FindHolidays over the holiday table. A
+// The two predicates every calendar repaint runs for every cell: filterAccepts
+// over the records a view reads, and findHolidays over the holiday table. A
 // smoke run (BenchSupport.h) evaluates a thousand records an iteration and
 // has 30 holiday rules.
 #include "BenchSupport.h"
@@ -126,7 +126,7 @@ void runFilter(benchmark::State &state, const FilterSettings &s, const Pool &poo
     for (auto _ : state) {
         accepted = 0;
         for (int i = 0; i < kEvaluations; ++i)
-            accepted += FilterAccepts(s, asRecord(pool[size_t(i) % pool.size()])) ? 1 : 0;
+            accepted += filterAccepts(s, asRecord(pool[size_t(i) % pool.size()])) ? 1 : 0;
         benchmark::DoNotOptimize(accepted);
     }
     state.counters["accepted"] = accepted;
@@ -197,7 +197,7 @@ void BM_FilterAccepts_FieldReadFloor(benchmark::State &state)
 }
 BENCHMARK(BM_FilterAccepts_FieldReadFloor)->Unit(benchmark::kMillisecond);
 
-// ---- FindHolidays ----------------------------------------------------------
+// ---- findHolidays ----------------------------------------------------------
 
 const int kHolidayRules = bench::scaled(1000, 30);
 const int kChangeLogEntries = bench::scaled(3000, 30);
@@ -321,7 +321,7 @@ int daysWithHoliday(Table &holidays)
 {
     int found = 0;
     for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1))
-        found += FindHolidays(holidays, kUser, true, nullptr, d).isEmpty() ? 0 : 1;
+        found += findHolidays(holidays, kUser, true, nullptr, d).isEmpty() ? 0 : 1;
     return found;
 }
 
@@ -358,7 +358,7 @@ void BM_FindHolidays_EveryDayOfYear_List(benchmark::State &state)
     for (auto _ : state) {
         QStringList list;
         for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1))
-            FindHolidays(h.table, kUser, false, &list, d);
+            findHolidays(h.table, kUser, false, &list, d);
         benchmark::DoNotOptimize(list);
     }
     state.counters["per_call"] = perCall(366);
@@ -397,8 +397,8 @@ void BM_FourMonthRepaint(benchmark::State &state)
         for (int month = 0; month < 4; ++month) {
             for (int cell = 0; cell < 42; ++cell) {
                 const QDate d = firstCell.addDays(month * 31 + cell);
-                marks += FindHolidays(h.table, kUser, true, nullptr, d).isEmpty() ? 0 : 1;
-                marks += FilterAccepts(s, records[size_t(month * 42 + cell)]) ? 1 : 0;
+                marks += findHolidays(h.table, kUser, true, nullptr, d).isEmpty() ? 0 : 1;
+                marks += filterAccepts(s, records[size_t(month * 42 + cell)]) ? 1 : 0;
             }
         }
         benchmark::DoNotOptimize(marks);

@@ -39,7 +39,7 @@ void BM_RepeatPreviewDaily(benchmark::State &state)
     const dv::RepeatGenerator generator(dailySettings());
     dv::Clock::setFixed(QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
     const dv::RepeatPreview::LineBuilder builder(dv::RepeatPreview::dateFormat(QStringLiteral("M/d/yy")), QLocale::c(),
-                                                 [](const QDate &d) { return dv::RelativeDateText(d); });
+                                                 [](const QDate &d) { return dv::relativeDateText(d); });
     for (auto _ : state) {
         QStringList lines;
         generator.generate(kStart, kEnd, QDate(), [&](const QDate &d) {

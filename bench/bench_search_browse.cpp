@@ -1,7 +1,7 @@
 // The filter, the text search and the browse list on a large store, each
 // beside its floor:
 // - the compiled filter with every setting on over rows already read
-//   (records per second), beside FilterAccepts over the same rows and the
+//   (records per second), beside filterAccepts over the same rows and the
 //   bare reading of the fields it looks at;
 // - a search that finds nothing, beside one prepared SQLite statement
 //   scanning the same two columns with LIKE;
@@ -140,7 +140,7 @@ void BM_Filter_Compiled_EverySettingOn(benchmark::State &state)
 }
 BENCHMARK(BM_Filter_Compiled_EverySettingOn)->Unit(benchmark::kMillisecond);
 
-// The same records through FilterAccepts, as every view evaluates them today.
+// The same records through filterAccepts, as every view evaluates them today.
 void BM_Filter_FilterAccepts_EverySettingOn(benchmark::State &state)
 {
     const std::vector<QVariantList> rows = recentRows();
@@ -151,7 +151,7 @@ void BM_Filter_FilterAccepts_EverySettingOn(benchmark::State &state)
     for (auto _ : state) {
         accepted = 0;
         for (int i = 0; i < kEvaluations; ++i)
-            accepted += FilterAccepts(s, RowView(lookup, rows[size_t(i) % rows.size()])) ? 1 : 0;
+            accepted += filterAccepts(s, RowView(lookup, rows[size_t(i) % rows.size()])) ? 1 : 0;
         benchmark::DoNotOptimize(accepted);
     }
     state.counters["accepted"] = accepted;
@@ -254,7 +254,7 @@ void BM_Browse_FirstScreen(benchmark::State &state)
         t.open();
         const CompiledFilter compiled(filter, t.def());
         compiled.installOn(t);
-        ApplyBrowseOrder(t, compiled, order);
+        applyBrowseOrder(t, compiled, order);
         int n = 0;
         for (t.first(); !t.eof() && n < kScreenRows; t.next(), ++n)
             for (const QString &c : columns)

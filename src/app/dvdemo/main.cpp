@@ -36,8 +36,8 @@ int main(int argc, char **argv)
     // Propose the first demo user at the login of this account, unless
     // somebody already logged in here.
     dv::SettingsStore &settings = dv::SettingsStore::instance();
-    if (settings.ReadLastUser().isEmpty()) {
-        settings.SaveLastUser(QString::fromLatin1(dv::DemoOffice::Users[0].who));
+    if (settings.readLastUser().isEmpty()) {
+        settings.saveLastUser(QString::fromLatin1(dv::DemoOffice::Users[0].who));
     }
     // New demo tasks start at the middle priority ("3 - Med") unless this
     // account chose a default already; a real office keeps the first entry.

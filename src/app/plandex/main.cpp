@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     env.programFolder = QCoreApplication::applicationDirPath();
     env.programFile = QCoreApplication::applicationFilePath();
     env.arguments = app.arguments().mid(1);
-    env.machineName = dv::MachineName();
+    env.machineName = dv::machineName();
     env.startProgram = [](const QString &program) { return QProcess::startDetached(program, {}); };
     env.createMainWindow = [](dv::AppContext &context) -> std::unique_ptr<QWidget> {
         return std::make_unique<dv::MainWindow>(context);

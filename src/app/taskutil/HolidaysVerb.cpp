@@ -46,7 +46,7 @@ std::unique_ptr<Store> openStore(const QString &alias)
 struct Holidays {
     explicit Holidays(Store &store) : table(store, TableNames::Holidays)
     {
-        table.beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
+        table.beforePost = [](Table &t) { applyHolidaySaveRules(t); };
         table.open();
     }
     Table table;
@@ -89,7 +89,7 @@ int list(const QString &alias, const QStringList &args)
     }
     auto store = openStore(alias);
     Holidays h(*store);
-    for (const HolidayOnDate &d : HolidaysInYear(h.table, year, user))
+    for (const HolidayOnDate &d : holidaysInYear(h.table, year, user))
         out() << d.date.toString(Qt::ISODate) << '\t' << d.name << '\t' << d.who << '\n';
     out().flush();
     return 0;
@@ -99,11 +99,11 @@ int importCountry(const QString &alias, const QStringList &args)
 {
     if (args.isEmpty())
         throw usage(QStringLiteral("holidays import needs a country"));
-    const int country = BuiltInHolidayCountry(args[0]);
+    const int country = builtInHolidayCountry(args[0]);
     if (country < 0)
         throw usage(QStringLiteral("Unknown country \"%1\"; the countries are: %2")
-                        .arg(args[0], BuiltInHolidayCountries().join(QStringLiteral(", "))));
-    QList<BuiltInHoliday> chosen = BuiltInHolidays(country);
+                        .arg(args[0], builtInHolidayCountries().join(QStringLiteral(", "))));
+    QList<BuiltInHoliday> chosen = builtInHolidays(country);
     if (args.size() > 1) {
         if (args[1] != QLatin1String("--only") || args.size() < 3)
             throw usage(QStringLiteral("After the country only --only NAME... may follow"));
@@ -118,7 +118,7 @@ int importCountry(const QString &alias, const QStringList &args)
                 }
             }
             if (!found)
-                throw usage(QStringLiteral("%1 has no holiday \"%2\"").arg(BuiltInHolidayCountries()[country], name));
+                throw usage(QStringLiteral("%1 has no holiday \"%2\"").arg(builtInHolidayCountries()[country], name));
         }
         chosen = only;
     }
@@ -128,10 +128,10 @@ int importCountry(const QString &alias, const QStringList &args)
     for (const BuiltInHoliday &e : std::as_const(chosen)) {
         // A holiday that moves from year to year comes as a one-time holiday
         // a year: one line for each, with its day.
-        for (const HolidayImportStep &step : ImportBuiltInHoliday(h.table, e, QStringLiteral("SYS"))) {
+        for (const HolidayImportStep &step : importBuiltInHoliday(h.table, e, QStringLiteral("SYS"))) {
             count.add(step.result);
             out() << resultWord(step.result) << '\t'
-                  << (step.date.isValid() ? step.date.toString(Qt::ISODate) : HolidayRuleText(e.code)) << '\t' << e.name
+                  << (step.date.isValid() ? step.date.toString(Qt::ISODate) : holidayRuleText(e.code)) << '\t' << e.name
                   << '\n';
         }
     }
@@ -143,14 +143,14 @@ int importIcs(const QString &alias, const QStringList &args)
 {
     if (args.size() != 1)
         throw usage(QStringLiteral("holidays import-ics needs one FILE"));
-    const IcsHolidayFile file = ReadIcsHolidayFile(args[0]);
+    const IcsHolidayFile file = readIcsHolidayFile(args[0]);
     if (!file.error.isEmpty())
         throw Exit{1, file.error};
     auto store = openStore(alias);
     Holidays h(*store);
     HolidayImportCount count;
     for (const IcsHoliday &holiday : file.holidays) {
-        const HolidayImportResult r = ImportIcsHoliday(h.table, holiday, QStringLiteral("SYS"));
+        const HolidayImportResult r = importIcsHoliday(h.table, holiday, QStringLiteral("SYS"));
         count.add(r);
         out() << resultWord(r) << '\t' << holiday.whenText() << '\t' << holiday.name() << '\n';
     }

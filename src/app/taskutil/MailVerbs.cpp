@@ -128,7 +128,7 @@ int mailPending(Store &store, const QString &id, QTextStream &out, QTextStream &
     }
     MessageStore msg(store);
     out << id << '\t' << users.asInteger(U::PendingIOMailNum) << '\t' << isoDate(users.asDate(U::PendingIOMailDate))
-        << '\t' << isoTime(users.asTime(U::PendingIOMailTime)) << '\t' << msg.ComputeNumberOfMessages(id) << Qt::endl;
+        << '\t' << isoTime(users.asTime(U::PendingIOMailTime)) << '\t' << msg.computeNumberOfMessages(id) << Qt::endl;
     return 0;
 }
 

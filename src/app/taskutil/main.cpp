@@ -418,7 +418,7 @@ int cmdReport(const QString &alias, const QStringList &args)
     // Dates as the program prints them.
     DisplayFormats::adjustOnce();
     if (user.isEmpty())
-        user = settings.ReadLastUser().trimmed().toUpper();
+        user = settings.readLastUser().trimmed().toUpper();
     if (user.isEmpty())
         throw Failure{QStringLiteral("No last user in %1: give --user ID").arg(settings.fileName())};
 

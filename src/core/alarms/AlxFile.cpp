@@ -71,7 +71,7 @@ QStringList lines(Table &dump, Table &users, const QDate &today)
             const QString sound = dump.asString(Fields::Events::AlarmFile);
             const QString subject = dump.asString(Fields::Events::Subject);
             const QString who = dump.asString(Fields::Events::Who);
-            const QStringList targets = who == EverybodyText() ? QStringList{who} : ParseWhoList(who);
+            const QStringList targets = who == everybodyText() ? QStringList{who} : parseWhoList(who);
             for (const QString &user : targets)
                 out << line(user, moment, recno, sound, subject);
         }
@@ -103,7 +103,7 @@ bool write(const QString &dataFolder, const QStringList &lines, QString *error)
     };
     if (dataFolder.isEmpty())
         return fail(QStringLiteral("The alarm file %1 cannot be written: no data folder is known.").arg(fileName()));
-    const QString path = JoinPath(dataFolder, fileName());
+    const QString path = joinPath(dataFolder, fileName());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("The alarm file %1 cannot be written: %2").arg(path, file.errorString()));
@@ -120,7 +120,7 @@ bool write(const QString &dataFolder, const QStringList &lines, QString *error)
 
 namespace dv {
 
-AlxResult WriteOutAlxFile(DataModule &data, const QString &dataFolder)
+AlxResult writeOutAlxFile(DataModule &data, const QString &dataFolder)
 {
     AlxResult result;
     QStringList lines;

@@ -59,6 +59,6 @@ struct AlxResult {
 // must never stop the command that asked for it; a failure is logged and
 // returned, so that the caller can tell the user that alarms no longer
 // reach the alarm program.
-AlxResult WriteOutAlxFile(DataModule &data, const QString &dataFolder);
+AlxResult writeOutAlxFile(DataModule &data, const QString &dataFolder);
 
 } // namespace dv

@@ -43,7 +43,7 @@ constexpr int kHeadsPerDay = 4;
 
 } // namespace
 
-int DayTaskStatus(Table &handle, const QDate &date, const Options &options, const Table::Filter &accepts)
+int dayTaskStatus(Table &handle, const QDate &date, const Options &options, const Table::Filter &accepts)
 {
     DayStatusScan scan(options);
     if (!scan.wanted())
@@ -60,7 +60,7 @@ int DayTaskStatus(Table &handle, const QDate &date, const Options &options, cons
     return scan.status();
 }
 
-QHash<QDate, int> DayTaskStatuses(Table &handle, const QList<QDate> &dates, const Options &options,
+QHash<QDate, int> dayTaskStatuses(Table &handle, const QList<QDate> &dates, const Options &options,
                                   const Table::Filter &accepts)
 {
     QHash<QDate, int> result;
@@ -84,13 +84,13 @@ QHash<QDate, int> DayTaskStatuses(Table &handle, const QList<QDate> &dates, cons
         // A day with more tasks than were read and no answer yet is read
         // to its end.
         const int status =
-            !scan.settled() && full.at(i) ? DayTaskStatus(handle, dates.at(i), options, accepts) : scan.status();
+            !scan.settled() && full.at(i) ? dayTaskStatus(handle, dates.at(i), options, accepts) : scan.status();
         result.insert(dates.at(i), status);
     }
     return result;
 }
 
-CellColours DayCellColours(const Options &options, bool holiday, int status, const QColor &buttonFace,
+CellColours dayCellColours(const Options &options, bool holiday, int status, const QColor &buttonFace,
                            const QColor &windowText)
 {
     const QColor noMark;

@@ -23,12 +23,12 @@ enum DayStatus : int {
 // decides which records are visible; with neither "Done Items" nor
 // "Not-done items" on in options, nothing is read. Leaves the handle limited
 // to the date (a range on its leading index field) where the scan ended.
-int DayTaskStatus(Table &handle, const QDate &date, const Options &options, const Table::Filter &accepts);
+int dayTaskStatus(Table &handle, const QDate &date, const Options &options, const Table::Filter &accepts);
 
 // The same for many dates at once (distinct ones): the first few tasks of
 // every date read together (one statement on a database server), and a
 // day-by-day read as above only for the dates those do not settle.
-QHash<QDate, int> DayTaskStatuses(Table &handle, const QList<QDate> &dates, const Options &options,
+QHash<QDate, int> dayTaskStatuses(Table &handle, const QList<QDate> &dates, const Options &options,
                                   const Table::Filter &accepts);
 
 // The colours of an in-month day cell: button face and window text, the
@@ -41,7 +41,7 @@ struct CellColours {
     QColor text;
     QColor mark; // invalid: no mark
 };
-CellColours DayCellColours(const Options &options, bool holiday, int status, const QColor &buttonFace,
+CellColours dayCellColours(const Options &options, bool holiday, int status, const QColor &buttonFace,
                            const QColor &windowText);
 
 } // namespace dv

@@ -17,8 +17,8 @@ QString todoTitle(int todoCount)
 QString dateLine(int taskCount, const QDate &date)
 {
     const QString prefix = taskCount > 2 ? QString::number(taskCount) + QStringLiteral(" tasks ") : QString();
-    return prefix + QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') + ShortDateText(date) +
-           QStringLiteral("  ") + RelativeDateText(date);
+    return prefix + QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') + shortDateText(date) +
+           QStringLiteral("  ") + relativeDateText(date);
 }
 
 QString userLine(const QString &userId) { return QStringLiteral("User: ") + userId; }

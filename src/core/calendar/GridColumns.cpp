@@ -66,7 +66,7 @@ QStringList designTodoColumns()
 
 QString addedColumnText(const QString &field) { return GridColumn{field, 10, field, false}.toText(); }
 
-QStringList AvailableDayFields(const TableDef &events, const QStringList &dayColumns)
+QStringList availableDayFields(const TableDef &events, const QStringList &dayColumns)
 {
     QStringList shown;
     for (const QString &t : dayColumns)

@@ -33,6 +33,6 @@ QString addedColumnText(const QString &field);
 
 // The events table's field names, in table order, that are not columns of
 // the day grid (names compared without regard to case).
-QStringList AvailableDayFields(const TableDef &events, const QStringList &dayColumns);
+QStringList availableDayFields(const TableDef &events, const QStringList &dayColumns);
 
 } // namespace dv

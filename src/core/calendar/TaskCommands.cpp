@@ -81,7 +81,7 @@ void deleteRestOfSeries(DataModule &data, const QString &master)
         try {
             CancelOnFailure guard{members};
             members.edit();
-            data.CopyToTrash(members, false);
+            data.copyToTrash(members, false);
             members.remove();
         } catch (const EngineError &e) {
             left.notUpdated << date;
@@ -91,7 +91,7 @@ void deleteRestOfSeries(DataModule &data, const QString &master)
     }
     members.close();
     if (!left.complete())
-        ShowError(SeriesUpdate::notDeletedMessage(left));
+        showError(SeriesUpdate::notDeletedMessage(left));
 }
 } // namespace
 
@@ -109,12 +109,12 @@ DeleteResult deleteTask(DataModule &data, const QString &timeText, bool confirm)
         CancelOnFailure guard{events};
         events.edit();
         master = events.asString(Fields::Events::MasterRecno);
-        series = !master.isEmpty() && AskYesNo(SeriesUpdate::deleteQuestion());
-        if (!series && confirm && !AskYesNo(deleteTaskQuestion(timeText, events.asString(Fields::Events::Subject)))) {
+        series = !master.isEmpty() && askYesNo(SeriesUpdate::deleteQuestion());
+        if (!series && confirm && !askYesNo(deleteTaskQuestion(timeText, events.asString(Fields::Events::Subject)))) {
             events.cancel();
             return DeleteResult::Cancelled;
         }
-        data.CopyToTrash(events, false);
+        data.copyToTrash(events, false);
         events.remove();
     }
     if (!series)
@@ -137,11 +137,11 @@ bool deleteTodo(DataModule &data, const QString &recno, const QString &subject, 
         // Locked before the question (one in use at another workstation is
         // reported at once) and before its trash copy is made.
         todo.edit();
-        if (confirm && !AskYesNo(deleteTodoQuestion(subject))) {
+        if (confirm && !askYesNo(deleteTodoQuestion(subject))) {
             todo.cancel();
             return false;
         }
-        data.CopyToTrash(todo, true);
+        data.copyToTrash(todo, true);
         todo.remove();
     }
     todo.close();
@@ -161,11 +161,11 @@ void copyTaskToTodo(DataModule &data, bool move)
         CancelOnFailure guard{todo};
         todo.append();
         copyFields(events.def(), events, todo);
-        todo.setValue(Fields::Todos::Recno, MakeRecno());
+        todo.setValue(Fields::Todos::Recno, makeRecno());
         todo.post();
     }
     if (move) {
-        data.CopyToTrash(events, false);
+        data.copyToTrash(events, false);
         events.remove();
     }
 }
@@ -190,7 +190,7 @@ QString copyTodoToTask(DataModule &data, const RecordView &todoRow, const QDate 
         CancelOnFailure guard{events};
         events.append();
         copyFields(data.tblTodo.def(), todoRow, events);
-        key = MakeRecno();
+        key = makeRecno();
         events.setValue(Fields::Events::Recno, key);
         events.setValue(Fields::Events::Date, day);
         const QTime now = Clock::now().time();
@@ -198,7 +198,7 @@ QString copyTodoToTask(DataModule &data, const RecordView &todoRow, const QDate 
         events.post();
     }
     if (holding) {
-        data.CopyToTrash(todo, true);
+        data.copyToTrash(todo, true);
         todo.remove();
     }
     return key;

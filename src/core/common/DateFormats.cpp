@@ -12,17 +12,17 @@ QString &overrideFormat()
 }
 } // namespace
 
-QString ShortDateFormat()
+QString shortDateFormat()
 {
     const QString &f = overrideFormat();
     return f.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : f;
 }
 
-void SetShortDateFormat(const QString &format) { overrideFormat() = format; }
+void setShortDateFormat(const QString &format) { overrideFormat() = format; }
 
-QString ShortDateText(const QDate &date)
+QString shortDateText(const QDate &date)
 {
-    return date.isValid() ? QLocale().toString(date, ShortDateFormat()) : QString();
+    return date.isValid() ? QLocale().toString(date, shortDateFormat()) : QString();
 }
 
 } // namespace dv

@@ -18,7 +18,7 @@ QString plural(int n, const char *unit, bool s)
 
 } // namespace
 
-QString RelativeDateText(const QDate &date)
+QString relativeDateText(const QDate &date)
 {
     const QDate x = date.isValid() ? date : dateFromDayNumber(0);
     const QDate today = Clock::today();
@@ -63,7 +63,7 @@ QString RelativeDateText(const QDate &date)
     return text;
 }
 
-int DaysInMonth(int month, int year)
+int daysInMonth(int month, int year)
 {
     static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
@@ -71,39 +71,39 @@ int DaysInMonth(int month, int year)
     return month == 2 && year % 4 == 0 ? 29 : days[month - 1];
 }
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
-int DaysInMonthGregorian(int month, int year)
+int daysInMonthGregorian(int month, int year)
 {
     if (month == 2)
-        return IsLeapYear(year) ? 29 : 28;
-    return DaysInMonth(month, year);
+        return isLeapYear(year) ? 29 : 28;
+    return daysInMonth(month, year);
 }
 
-QDate FirstOfNextMonth(const QDate &date)
+QDate firstOfNextMonth(const QDate &date)
 {
     if (!date.isValid())
         return QDate();
     return QDate(date.year(), date.month(), 1).addMonths(1);
 }
 
-QDate FirstOfPrevMonth(const QDate &date)
+QDate firstOfPrevMonth(const QDate &date)
 {
     if (!date.isValid())
         return QDate();
     return QDate(date.year(), date.month(), 1).addMonths(-1);
 }
 
-QDateTime LocalToUtc(const QDateTime &local)
+QDateTime localToUtc(const QDateTime &local)
 {
     // The offset of the zone at that very date and time: a summer moment
     // converts with daylight saving, a winter one without.
     return QDateTime(local.date(), local.time(), QTimeZone::systemTimeZone()).toUTC();
 }
 
-double LocalToUtc(double localDayCount)
+double localToUtc(double localDayCount)
 {
-    const QDateTime utc = LocalToUtc(fromDayCount(localDayCount));
+    const QDateTime utc = localToUtc(fromDayCount(localDayCount));
     return toDayCount(utc.date(), utc.time());
 }
 

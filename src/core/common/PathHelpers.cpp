@@ -4,14 +4,14 @@
 
 namespace dv {
 
-QString JoinPath(const QString &folder, const QString &name)
+QString joinPath(const QString &folder, const QString &name)
 {
     if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
         return folder + name;
     return folder + u'/' + name;
 }
 
-QString MachineNameFrom(const QString &hostName)
+QString machineNameFrom(const QString &hostName)
 {
     QString name;
     for (QChar c : hostName.left(15))
@@ -20,6 +20,6 @@ QString MachineNameFrom(const QString &hostName)
     return name;
 }
 
-QString MachineName() { return MachineNameFrom(QSysInfo::machineHostName()); }
+QString machineName() { return machineNameFrom(QSysInfo::machineHostName()); }
 
 } // namespace dv

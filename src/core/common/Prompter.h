@@ -37,20 +37,20 @@ public:
     static void install(Prompter *prompter); // not owned; nullptr restores the silent one
 };
 
-inline void ShowError(const QString &text) { Prompter::instance().showError(text); }
-inline void ShowWarning(const QString &text) { Prompter::instance().showWarning(text); }
-inline void ShowInfo(const QString &text) { Prompter::instance().showInfo(text); }
-inline bool AskYesNo(const QString &text, const QString &title = QString())
+inline void showError(const QString &text) { Prompter::instance().showError(text); }
+inline void showWarning(const QString &text) { Prompter::instance().showWarning(text); }
+inline void showInfo(const QString &text) { Prompter::instance().showInfo(text); }
+inline bool askYesNo(const QString &text, const QString &title = QString())
 {
     return Prompter::instance().askYesNo(text, title);
 }
 // A Yes/No question in the style of an information or error box.
-inline bool AskYesNo(const QString &text, Prompter::Kind style)
+inline bool askYesNo(const QString &text, Prompter::Kind style)
 {
     return Prompter::instance().askYesNo(text, QString(), style);
 }
 
-inline Prompter::Answer AskYesNoCancel(const QString &text, const QString &title = QString())
+inline Prompter::Answer askYesNoCancel(const QString &text, const QString &title = QString())
 {
     return Prompter::instance().askYesNoCancel(text, title);
 }

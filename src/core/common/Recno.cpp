@@ -29,25 +29,25 @@ std::mutex g_generatorMutex;
 
 } // namespace
 
-QString RecnoTimePart(const QDateTime &moment)
+QString recnoTimePart(const QDateTime &moment)
 {
     const double fraction = moment.time().msecsSinceStartOfDay() / 86400000.0;
     // "0.5123456" -> "123456": the leading "0", the point and the first decimal go.
     return moment.date().toString(QStringLiteral("yyMMdd")) + QString::asprintf("%0.7f", fraction).mid(3);
 }
 
-int RecnoRandomNumber()
+int recnoRandomNumber()
 {
     std::lock_guard lock(g_generatorMutex);
     std::uniform_int_distribution<int> draw(0, 99998);
     return draw(generator());
 }
 
-QString MakeRecno()
+QString makeRecno()
 {
-    QString key = RecnoTimePart(Clock::now());
+    QString key = recnoTimePart(Clock::now());
     for (int i = 0; i < 4; ++i)
-        key += QString::number(RecnoRandomNumber());
+        key += QString::number(recnoRandomNumber());
     return key;
 }
 

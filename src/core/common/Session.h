@@ -9,11 +9,11 @@ namespace dv {
 struct Session {
     QString currentUserId;   // one to three upper-case characters
     bool supervisor = false; // program started as "chief" by a user with the supervisor right
-    QString machineName;     // MachineName() at start
+    QString machineName;     // machineName() at start
 
     static Session &current();
 };
 
-inline QString CurrentUserId() { return Session::current().currentUserId; }
+inline QString currentUserId() { return Session::current().currentUserId; }
 
 } // namespace dv

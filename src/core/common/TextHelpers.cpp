@@ -56,7 +56,7 @@ QString upperAscii(const QString &text)
 
 } // namespace
 
-QString DurationText(int minutes)
+QString durationText(int minutes)
 {
     if (minutes < 0)
         return QString();
@@ -74,7 +74,7 @@ QString DurationText(int minutes)
     return text;
 }
 
-int ParseDurationText(const QString &text)
+int parseDurationText(const QString &text)
 {
     int hours = 0;
     int minutes = 0;
@@ -96,7 +96,7 @@ int ParseDurationText(const QString &text)
     return hours * 60 + minutes;
 }
 
-bool IsWordDelimiter(QChar c)
+bool isWordDelimiter(QChar c)
 {
     // Tab, apostrophe, CR, LF, space and the punctuation of the keyboard;
     // the underscore, letters, digits and everything above 127 are word
@@ -109,17 +109,17 @@ bool IsWordDelimiter(QChar c)
     return false;
 }
 
-bool TextMatches(const QString &haystack, bool wholeWord, bool caseSensitive, const QString &needle)
+bool textMatches(const QString &haystack, bool wholeWord, bool caseSensitive, const QString &needle)
 {
     const QString hay = caseSensitive ? haystack : upperAscii(haystack);
     const QString word = caseSensitive ? needle : upperAscii(needle);
     if (!wholeWord)
         return !word.isEmpty() && hay.contains(word);
-    if (IsBlank(hay) || IsBlank(word) || !hay.contains(word))
+    if (isBlank(hay) || isBlank(word) || !hay.contains(word))
         return false;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= hay.size(); ++i) {
-        if (i == hay.size() || IsWordDelimiter(hay[i])) {
+        if (i == hay.size() || isWordDelimiter(hay[i])) {
             if (i > start && QStringView(hay).mid(start, i - start) == word)
                 return true;
             start = i + 1;
@@ -128,7 +128,7 @@ bool TextMatches(const QString &haystack, bool wholeWord, bool caseSensitive, co
     return false;
 }
 
-QString NthField(const QString &text, int n, QChar separator)
+QString nthField(const QString &text, int n, QChar separator)
 {
     if (n < 1)
         return QString();
@@ -136,9 +136,9 @@ QString NthField(const QString &text, int n, QChar separator)
     return n <= pieces.size() ? pieces[n - 1] : QString();
 }
 
-int CountChar(const QString &text, QChar c) { return int(text.count(c)); }
+int countChar(const QString &text, QChar c) { return int(text.count(c)); }
 
-bool IsBlank(const QString &text)
+bool isBlank(const QString &text)
 {
     for (QChar c : text)
         if (!isBlankChar(c))
@@ -146,7 +146,7 @@ bool IsBlank(const QString &text)
     return true;
 }
 
-int SafeStrToInt(const QString &text)
+int safeStrToInt(const QString &text)
 {
     bool ok = false;
     const int value = text.toInt(&ok, 10);

@@ -219,7 +219,7 @@ std::optional<AliasSettings> parsePostgresUrl(const QString &name, const QString
 }
 
 } // namespace AliasConfig
-QString AliasPath(const QString &alias)
+QString aliasPath(const QString &alias)
 {
     QString path;
     for (const QString &line : AliasConfig::parameterList(alias))

@@ -69,6 +69,6 @@ std::optional<AliasSettings> parsePostgresUrl(const QString &name, const QString
 // The data folder of an alias of the engine configuration: the last line of
 // its parameter list that contains "PATH=", without its first five
 // characters; empty when there is none (a PostgreSQL alias, an unknown alias).
-QString AliasPath(const QString &alias);
+QString aliasPath(const QString &alias);
 
 } // namespace dv

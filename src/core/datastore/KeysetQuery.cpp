@@ -272,7 +272,7 @@ QString KeysetQuery::termSql(const RowCondition::Term &t, QVariantList &params) 
                                    : QStringLiteral("((%1 % 7 + 12) % 7 + 1)").arg(col);
         return QStringLiteral("(%1 IS NOT NULL AND %2 IN (%3))").arg(col, weekday, marks(days.size()));
     }
-    case Op::MarkupMayContain:
+    case Op::markupMayContain:
         if (pg) {
             // The same narrowing as a regular expression: the needle's
             // letters and digits in order, each also as a character

@@ -250,7 +250,7 @@ void RowCondition::addClause(const QList<Term> &anyOf)
             break;
         }
         case Op::NotContains:
-        case Op::MarkupMayContain:
+        case Op::markupMayContain:
             p.texts << t.values.value(0).toString();
             p.caseSensitive = t.values.value(1).toBool();
             break;
@@ -279,7 +279,7 @@ bool RowCondition::isExact() const
 {
     for (const QList<Term> &c : m_clauses)
         for (const Term &t : c)
-            if (t.op == Op::MarkupMayContain)
+            if (t.op == Op::markupMayContain)
                 return false;
     return true;
 }
@@ -366,8 +366,8 @@ bool RowCondition::matches(const QVariantList &values) const
                     ok = d.isValid() && (p.weekdays & (1u << d.dayOfWeek()));
                 }
                 break;
-            case Op::MarkupMayContain:
-                ok = !empty && MarkupMayContain(v.toString(), p.texts.front(), p.caseSensitive);
+            case Op::markupMayContain:
+                ok = !empty && markupMayContain(v.toString(), p.texts.front(), p.caseSensitive);
                 break;
             case Op::Equals:
             case Op::Never:
@@ -384,7 +384,7 @@ bool RowCondition::matches(const QVariantList &values) const
     return true;
 }
 
-// ---- MarkupMayContain --------------------------------------------------------
+// ---- markupMayContain --------------------------------------------------------
 
 namespace {
 
@@ -448,7 +448,7 @@ qsizetype bodyStart(QStringView m)
 
 } // namespace
 
-bool MarkupMayContain(QStringView markup, QStringView needle, bool caseSensitive)
+bool markupMayContain(QStringView markup, QStringView needle, bool caseSensitive)
 {
     // The needle's letters and digits, in order (at most 63 of them: a
     // shorter necessary test is still a necessary test).

@@ -38,8 +38,8 @@ public:
         // A memo whose visible text (the text of its markup, or the text
         // itself) may contain values[0], values[1] true for letter case as
         // is: a necessary test only, so rows it keeps still need the exact
-        // test. See MarkupMayContain.
-        MarkupMayContain,
+        // test. See markupMayContain.
+        markupMayContain,
         Never,
     };
     struct Term {
@@ -60,7 +60,7 @@ public:
     void append(const RowCondition &other);
 
     bool isEmpty() const { return m_clauses.isEmpty(); }
-    // False when a term is only a necessary test (MarkupMayContain).
+    // False when a term is only a necessary test (markupMayContain).
     bool isExact() const;
     const QList<QList<Term>> &clauses() const { return m_clauses; }
 
@@ -80,6 +80,6 @@ private:
 // between them and a character reference standing for any letter. True
 // whenever the visible text does contain the needle; false positives are
 // possible. Without caseSensitive only a-z and A-Z are taken as equal.
-bool MarkupMayContain(QStringView markup, QStringView needle, bool caseSensitive);
+bool markupMayContain(QStringView markup, QStringView needle, bool caseSensitive);
 
 } // namespace dv

@@ -77,7 +77,7 @@ QVariant readPlain(sqlite3_stmt *stmt, int col)
     }
 }
 
-// dv_markup_has(notes, needle, caseSensitive): MarkupMayContain inside the
+// dv_markup_has(notes, needle, caseSensitive): markupMayContain inside the
 // engine, so that notes that cannot hold a searched text are never read out.
 void markupHas(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -91,7 +91,7 @@ void markupHas(sqlite3_context *ctx, int, sqlite3_value **argv)
     const qsizetype needleSize = sqlite3_value_bytes16(argv[1]) / 2;
     const bool caseSensitive = sqlite3_value_int(argv[2]) != 0;
     sqlite3_result_int(
-        ctx, MarkupMayContain(QStringView(text, textSize), QStringView(needle, needleSize), caseSensitive) ? 1 : 0);
+        ctx, markupMayContain(QStringView(text, textSize), QStringView(needle, needleSize), caseSensitive) ? 1 : 0);
 }
 
 // Resets a statement when the call that used it ends, however it ends: an

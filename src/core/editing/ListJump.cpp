@@ -11,7 +11,7 @@ QChar firstLetter(const QString &entry) { return entry.size() >= 2 ? entry.at(0)
 
 } // namespace
 
-void JumpToLetter(Table &list, const QString &field, QChar typed)
+void jumpToLetter(Table &list, const QString &field, QChar typed)
 {
     const QString current = list.asString(field);
     if (!firstLetter(current).isNull() && firstLetter(current) == typed) {

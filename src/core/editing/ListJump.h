@@ -13,6 +13,6 @@ class Table;
 // any other letter goes to the first entry at or after it. An entry of one
 // character has no "first letter" and is never stepped over. The cursor is
 // left on the entry found.
-void JumpToLetter(Table &list, const QString &field, QChar typed);
+void jumpToLetter(Table &list, const QString &field, QChar typed);
 
 } // namespace dv

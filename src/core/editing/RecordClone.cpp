@@ -6,7 +6,7 @@
 
 namespace dv {
 
-QString CloneRecord(Store &store, const QString &tableName, const RecordView &source)
+QString cloneRecord(Store &store, const QString &tableName, const RecordView &source)
 {
     Table copy(store, tableName);
     copy.open();
@@ -14,7 +14,7 @@ QString CloneRecord(Store &store, const QString &tableName, const RecordView &so
     for (const FieldDef &f : copy.def().fields)
         if (source.hasField(f.name))
             copy.setValue(f.name, source.value(f.name));
-    const QString recno = MakeRecno();
+    const QString recno = makeRecno();
     copy.setValue(Fields::Events::Recno, recno);
     if (copy.def().field(Fields::Events::MasterRecno))
         copy.setValue(Fields::Events::MasterRecno, QVariant());

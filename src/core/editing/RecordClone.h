@@ -11,6 +11,6 @@ class Store;
 // its own without the record rules, so the copy keeps every value of the
 // original, its add and edit stamps included, to the second. The copy gets a
 // new key and is no member of a series. Returns the new key; throws EngineError when the save fails.
-QString CloneRecord(Store &store, const QString &tableName, const RecordView &source);
+QString cloneRecord(Store &store, const QString &tableName, const RecordView &source);
 
 } // namespace dv

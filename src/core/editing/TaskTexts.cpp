@@ -100,7 +100,7 @@ QString privateQuestion()
 
 bool asksPrivateQuestion(bool isPrivate, const QString &who, const QString &userId)
 {
-    return isPrivate && who != EverybodyText() && !WhoTextContains(who, userId);
+    return isPrivate && who != everybodyText() && !whoTextContains(who, userId);
 }
 
 QString taskTitle(bool inserting, bool done, const QString &subject)
@@ -152,7 +152,7 @@ QStringList contactBlock(const RecordView &c, const QString &prefix)
               << c.asString(Fields::Contacts::Category) << c.asString(Fields::Contacts::DB);
     QStringList lines;
     for (const QString &p : parts)
-        if (!IsBlank(p))
+        if (!isBlank(p))
             lines << prefix + p;
     return lines;
 }

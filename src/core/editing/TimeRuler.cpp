@@ -42,7 +42,7 @@ int adjustTo5Minutes(int minute)
     }
 }
 
-HourMinute Xtotime(int x)
+HourMinute xToTime(int x)
 {
     const int minutes = (x - 8) * 3;
     if (x == 8 || minutes < 0)
@@ -59,7 +59,7 @@ HourMinute Xtotime(int x)
     return r;
 }
 
-int TimetoX(int hour, int minute) { return (hour * 60 + minute) / 3 + 7; }
+int timeToX(int hour, int minute) { return (hour * 60 + minute) / 3 + 7; }
 
 QTime stepTime(const QTime &time, TimeKey key)
 {

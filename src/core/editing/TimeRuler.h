@@ -32,11 +32,11 @@ int adjustTo5Minutes(int minute);
 
 // The time a ruler position stands for, snapped to five minutes. Positions
 // past the end of the day give hour 24; 23:57 and later wrap to 0:00.
-HourMinute Xtotime(int x);
+HourMinute xToTime(int x);
 
 // The ruler position of a time.
-int TimetoX(int hour, int minute);
-inline int TimetoX(const QTime &t) { return TimetoX(t.hour(), t.minute()); }
+int timeToX(int hour, int minute);
+inline int timeToX(const QTime &t) { return timeToX(t.hour(), t.minute()); }
 
 // Whether the pointer may be drawn at x (it must stay on the picture).
 inline bool pointerFits(int x) { return x >= kRulerLeft - 1 && x <= kLastX; }

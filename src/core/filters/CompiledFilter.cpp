@@ -37,7 +37,7 @@ QVariantList selectedIds(const FilterPickList &list)
     for (int i = 0; i < list.count(); ++i) {
         if (!list.isSelected(i))
             continue;
-        const QStringView id = WhoEntryUserId(list.entry(i));
+        const QStringView id = whoEntryUserId(list.entry(i));
         if (!id.isEmpty())
             ids << id.toString();
     }
@@ -49,7 +49,7 @@ bool isDelimiter(char16_t c)
     static const auto table = [] {
         std::array<bool, 128> t{};
         for (char16_t c = 0; c < 128; ++c)
-            t[c] = IsWordDelimiter(QChar(c));
+            t[c] = isWordDelimiter(QChar(c));
         return t;
     }();
     return c < 128 && table[c];
@@ -67,7 +67,7 @@ bool isBlank(QStringView s)
 
 } // namespace
 
-bool WholeWordMatches(QStringView hay, QStringView word, bool caseSensitive)
+bool wholeWordMatches(QStringView hay, QStringView word, bool caseSensitive)
 {
     const qsizetype n = word.size();
     if (isBlank(word) || n > hay.size())
@@ -136,14 +136,14 @@ CompiledFilter::CompiledFilter(const FilterSettings *settings, const TableDef &d
     const Session &session = Session::current();
     if (priv >= 0 && who >= 0 && !session.supervisor) {
         QList<Term> visible{term(Op::IsEmpty, priv), term(Op::Equals, priv, {false}),
-                            term(Op::Equals, who, {EverybodyText()})};
+                            term(Op::Equals, who, {everybodyText()})};
         if (!session.currentUserId.isEmpty())
             visible << term(Op::ContainsAny, who, {session.currentUserId});
         c.addClause(visible);
     }
     // Tasks for everybody.
     if (who >= 0 && s.excludeEveryone)
-        c.addTerm(term(Op::NotIn, who, {EverybodyText()}));
+        c.addTerm(term(Op::NotIn, who, {everybodyText()}));
     // Date range on one of four dates; a zero date passes.
     if (s.dateRangeFilter) {
         const int which =
@@ -203,7 +203,7 @@ CompiledFilter::CompiledFilter(const FilterSettings *settings, const TableDef &d
     }
     // Who to: tasks for everybody and for nobody in particular stay.
     if (who >= 0 && s.whoToFilter) {
-        QList<Term> any{term(Op::IsEmpty, who), term(Op::Equals, who, {EverybodyText()})};
+        QList<Term> any{term(Op::IsEmpty, who), term(Op::Equals, who, {everybodyText()})};
         const QVariantList ids = selectedIds(s.whoTo);
         if (!ids.isEmpty())
             any << term(Op::ContainsAny, who, ids);
@@ -248,9 +248,9 @@ bool CompiledFilter::residualAccepts(const QVariantList &values) const
     const QVariant &v = values.at(m_subject);
     bool outcome = false;
     if (v.typeId() == QMetaType::QString)
-        outcome = WholeWordMatches(*static_cast<const QString *>(v.constData()), m_word, m_caseSensitive);
+        outcome = wholeWordMatches(*static_cast<const QString *>(v.constData()), m_word, m_caseSensitive);
     else if (!v.isNull())
-        outcome = WholeWordMatches(v.toString(), m_word, m_caseSensitive);
+        outcome = wholeWordMatches(v.toString(), m_word, m_caseSensitive);
     return outcome != m_doesNotContain;
 }
 

@@ -19,13 +19,13 @@ class Table;
 //   everybody, the date range, weekdays, and the subject text unless a whole
 //   word is asked for), which the engine applies in SQL;
 // - the residual test (the subject's whole word), over field positions.
-// Together they accept exactly the records FilterAccepts accepts with the
+// Together they accept exactly the records filterAccepts accepts with the
 // same settings and session; made again whenever the filter changes.
 class CompiledFilter {
 public:
     // For records of the table def (tasks or to-dos: a test whose field the
     // table lacks rejects nothing). No settings: every record is rejected,
-    // as FilterAccepts does before the filter exists. The session's user and
+    // as filterAccepts does before the filter exists. The session's user and
     // supervisor mode are read now.
     CompiledFilter(const FilterSettings *settings, const TableDef &def);
 
@@ -64,8 +64,8 @@ private:
     bool m_doesNotContain = false;
 };
 
-// TextMatches with the whole-word flag, without allocating: word is already
+// textMatches with the whole-word flag, without allocating: word is already
 // folded (a-z to A-Z) when not case sensitive.
-bool WholeWordMatches(QStringView haystack, QStringView foldedWord, bool caseSensitive);
+bool wholeWordMatches(QStringView haystack, QStringView foldedWord, bool caseSensitive);
 
 } // namespace dv

@@ -4,7 +4,7 @@
 
 namespace dv {
 
-QStringList DateRangePresetNames()
+QStringList dateRangePresetNames()
 {
     return {QStringLiteral("Date range"),  QStringLiteral("This month"),  QStringLiteral("Next month"),
             QStringLiteral("Last month"),  QStringLiteral("This week"),   QStringLiteral("Next week"),
@@ -13,7 +13,7 @@ QStringList DateRangePresetNames()
             QStringLiteral("3rd quarter"), QStringLiteral("4th quarter")};
 }
 
-QDate FirstDayOfWeek(const QDate &day, bool weekStartsSunday)
+QDate firstDayOfWeek(const QDate &day, bool weekStartsSunday)
 {
     // Qt numbers Monday 1 .. Sunday 7.
     const int back = weekStartsSunday ? day.dayOfWeek() % 7 : day.dayOfWeek() - 1;
@@ -24,12 +24,12 @@ namespace {
 
 DateSpan wholeMonth(const QDate &first)
 {
-    return {first, QDate(first.year(), first.month(), DaysInMonthGregorian(first.month(), first.year()))};
+    return {first, QDate(first.year(), first.month(), daysInMonthGregorian(first.month(), first.year()))};
 }
 
 DateSpan week(const QDate &day, bool weekStartsSunday)
 {
-    const QDate first = FirstDayOfWeek(day, weekStartsSunday);
+    const QDate first = firstDayOfWeek(day, weekStartsSunday);
     return {first, first.addDays(6)};
 }
 
@@ -43,7 +43,7 @@ DateSpan quarter(int year, int n)
 
 } // namespace
 
-std::optional<DateSpan> DateRangeForPreset(DateRangePreset preset, const QDate &today, bool weekStartsSunday)
+std::optional<DateSpan> dateRangeForPreset(DateRangePreset preset, const QDate &today, bool weekStartsSunday)
 {
     if (!today.isValid())
         return std::nullopt;
@@ -55,9 +55,9 @@ std::optional<DateSpan> DateRangeForPreset(DateRangePreset preset, const QDate &
     case DateRangePreset::ThisMonth:
         return wholeMonth(firstOfMonth);
     case DateRangePreset::NextMonth:
-        return wholeMonth(FirstOfNextMonth(today));
+        return wholeMonth(firstOfNextMonth(today));
     case DateRangePreset::LastMonth:
-        return wholeMonth(FirstOfPrevMonth(today));
+        return wholeMonth(firstOfPrevMonth(today));
     case DateRangePreset::ThisWeek:
         return week(today, weekStartsSunday);
     case DateRangePreset::NextWeek:
@@ -82,13 +82,13 @@ std::optional<DateSpan> DateRangeForPreset(DateRangePreset preset, const QDate &
     return std::nullopt;
 }
 
-DateSpan AdjustDateSpan(const DateSpan &span)
+DateSpan adjustDateSpan(const DateSpan &span)
 {
     if (span.start.isValid() && span.end.isValid() && span.end < span.start)
         return {span.start, span.start};
     return span;
 }
 
-QString DaySpanText(const DateSpan &span) { return QStringLiteral("%1 days").arg(span.start.daysTo(span.end) + 1); }
+QString daySpanText(const DateSpan &span) { return QStringLiteral("%1 days").arg(span.start.daysTo(span.end) + 1); }
 
 } // namespace dv

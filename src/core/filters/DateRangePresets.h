@@ -35,21 +35,21 @@ struct DateSpan {
 };
 
 // The captions of the presets, one per DateRangePreset, in its order.
-QStringList DateRangePresetNames();
+QStringList dateRangePresetNames();
 
 // The first day of the week that contains `day`: a Sunday when weeks start
 // on Sunday, else a Monday (a Sunday then belongs to the week that began six
 // days earlier).
-QDate FirstDayOfWeek(const QDate &day, bool weekStartsSunday);
+QDate firstDayOfWeek(const QDate &day, bool weekStartsSunday);
 
 // The span a preset gives for `today`; nothing for DateRange (the dates stay
 // as they are). Quarters and years are those of today's year.
-std::optional<DateSpan> DateRangeForPreset(DateRangePreset preset, const QDate &today, bool weekStartsSunday);
+std::optional<DateSpan> dateRangeForPreset(DateRangePreset preset, const QDate &today, bool weekStartsSunday);
 
 // The dialog's rule after every change: an end before the start becomes the
 // start.
-DateSpan AdjustDateSpan(const DateSpan &span);
+DateSpan adjustDateSpan(const DateSpan &span);
 // The day-count text of a span: "%s days" with end - start + 1 ("1 days" too).
-QString DaySpanText(const DateSpan &span);
+QString daySpanText(const DateSpan &span);
 
 } // namespace dv

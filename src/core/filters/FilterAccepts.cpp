@@ -31,7 +31,7 @@ bool anySelectedUserIn(const FilterPickList &list, const QString &text)
     for (int i = 0; i < list.count(); ++i) {
         if (!list.isSelected(i))
             continue;
-        const QStringView id = WhoEntryUserId(list.entry(i));
+        const QStringView id = whoEntryUserId(list.entry(i));
         if (!id.isEmpty() && text.contains(id))
             return true;
     }
@@ -87,7 +87,7 @@ bool subjectAccepted(const FilterSettings &s, const QString &subject)
 {
     const bool outcome = s.subjectText.isEmpty()
                              ? subject.isEmpty()
-                             : TextMatches(subject, s.subjectWholeWord, s.subjectCaseSensitive, s.subjectText);
+                             : textMatches(subject, s.subjectWholeWord, s.subjectCaseSensitive, s.subjectText);
     return outcome != s.subjectDoesNotContain;
 }
 
@@ -116,7 +116,7 @@ private:
 
 } // namespace
 
-bool FilterAccepts(const FilterSettings &s, const RecordView &record)
+bool filterAccepts(const FilterSettings &s, const RecordView &record)
 {
     WhoField who(record);
 
@@ -135,7 +135,7 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     if (isPrivate) {
         const Session &session = Session::current();
         const QString *w = who.text();
-        if (w && !PrivateRecordVisible(true, *w, session.currentUserId, session.supervisor))
+        if (w && !privateRecordVisible(true, *w, session.currentUserId, session.supervisor))
             return false;
     }
 
@@ -154,7 +154,7 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     // 7: who to; tasks for everybody and for nobody in particular stay.
     if (s.whoToFilter) {
         const QString *w = who.text();
-        if (w && *w != EverybodyText() && !w->isEmpty() && !anySelectedUserIn(s.whoTo, *w))
+        if (w && *w != everybodyText() && !w->isEmpty() && !anySelectedUserIn(s.whoTo, *w))
             return false;
     }
 
@@ -168,7 +168,7 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     // 9: tasks for everybody excluded.
     if (s.excludeEveryone) {
         const QString *w = who.text();
-        if (w && *w == EverybodyText())
+        if (w && *w == everybodyText())
             return false;
     }
 
@@ -187,17 +187,17 @@ bool FilterAccepts(const FilterSettings &s, const RecordView &record)
     return true;
 }
 
-bool FilterIsActive(const FilterSettings &s)
+bool filterIsActive(const FilterSettings &s)
 {
     return s.excludeDone || s.excludeNotDone || s.privateFilter || s.priorityFilter || s.categoryFilter ||
            s.whoToFilter || s.whoFromFilter || s.excludeEveryone || s.subjectFilter || s.dateRangeFilter ||
            s.dayOfWeekFilter;
 }
 
-bool FilterIsActive()
+bool filterIsActive()
 {
     const FilterSettings *settings = FilterSettings::instance();
-    return !settings || FilterIsActive(*settings);
+    return !settings || filterIsActive(*settings);
 }
 
 } // namespace dv

@@ -6,27 +6,27 @@
 
 namespace dv {
 
-bool FilterAccepts(const RecordView *record)
+bool filterAccepts(const RecordView *record)
 {
     const FilterSettings *settings = FilterSettings::instance();
     if (!settings || !record)
         return false;
     if (const auto *table = dynamic_cast<const Table *>(record); table && !table->isOpen())
         return false;
-    return FilterAccepts(*settings, *record);
+    return filterAccepts(*settings, *record);
 }
 
-Table::Filter FilterCallback(const FilterSettings &settings)
+Table::Filter filterCallback(const FilterSettings &settings)
 {
-    return [&settings](const RecordView &record) { return FilterAccepts(settings, record); };
+    return [&settings](const RecordView &record) { return filterAccepts(settings, record); };
 }
 
-void InstallFilter(Table &table, const FilterSettings *settings)
+void installFilter(Table &table, const FilterSettings *settings)
 {
     CompiledFilter(settings, table.def()).installOn(table);
 }
 
-bool InstallFilter(DataModule &dataModule, const FilterSettings *settings)
+bool installFilter(DataModule &dataModule, const FilterSettings *settings)
 {
     const CompiledFilter tasks(settings, dataModule.tblEvents.def());
     const CompiledFilter todos(settings, dataModule.tblTodo.def());

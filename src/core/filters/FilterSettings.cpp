@@ -55,7 +55,7 @@ void FilterPickList::applyStoredSelection(int count, const QStringList &texts)
     }
 }
 
-QStringView WhoEntryUserId(const QString &entry)
+QStringView whoEntryUserId(const QString &entry)
 {
     const qsizetype tab = entry.indexOf(QLatin1Char('\t'));
     return tab < 0 ? QStringView(entry) : QStringView(entry).left(tab);

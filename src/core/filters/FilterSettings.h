@@ -46,10 +46,10 @@ private:
 };
 
 // The user ID of a who-to/who-from entry: its text up to the tab.
-QStringView WhoEntryUserId(const QString &entry);
+QStringView whoEntryUserId(const QString &entry);
 
 // The one filter of the running program, edited by the filter dialog and
-// read by FilterAccepts at every evaluation, so a change is seen at once.
+// read by filterAccepts at every evaluation, so a change is seen at once.
 struct FilterSettings {
     enum WhichDate { ScheduleDate = 0, AddDate = 1, EditDate = 2, CompletionDate = 3 };
     enum Weekday { Monday = 0, Tuesday, Wednesday, Thursday, Friday, Saturday, Sunday };
@@ -108,7 +108,7 @@ struct FilterSettings {
     void save(SettingsStore &store) const;
 
     // The filter the filter dialog holds for this run; nullptr until the
-    // dialog exists (FilterAccepts then rejects every record).
+    // dialog exists (filterAccepts then rejects every record).
     static FilterSettings *instance();
     static void setInstance(FilterSettings *settings); // not owned
 };

@@ -7,9 +7,9 @@
 
 namespace dv {
 
-QString FilterStatusText(const FilterSettings &s)
+QString filterStatusText(const FilterSettings &s)
 {
-    if (!FilterIsActive(s))
+    if (!filterIsActive(s))
         return QString();
     QStringList parts;
     if (s.excludeNotDone)

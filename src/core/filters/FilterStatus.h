@@ -10,6 +10,6 @@ struct FilterSettings;
 // tasks are missing: empty while no filter setting is on, otherwise
 // "Filter on: " and the settings in force, e.g.
 // "Filter on: done excluded, categories, subject".
-QString FilterStatusText(const FilterSettings &settings);
+QString filterStatusText(const FilterSettings &settings);
 
 } // namespace dv

@@ -19,7 +19,7 @@ void appendWhoLines(const FilterPickList &list, bool detailed, QStringList &line
     }
     QString ids;
     for (const QString &entry : list.selectedEntries()) {
-        ids += WhoEntryUserId(entry);
+        ids += whoEntryUserId(entry);
         ids += QLatin1Char(';');
     }
     lines.append(kIndent + ids);
@@ -41,10 +41,10 @@ QString dateRangeLead(int whichDate)
 
 } // namespace
 
-void FilterSummaryLines(const FilterSettings &s, bool detailed, QStringList &lines)
+void filterSummaryLines(const FilterSettings &s, bool detailed, QStringList &lines)
 {
     lines.clear();
-    if (!FilterIsActive(s)) {
+    if (!filterIsActive(s)) {
         lines.append(QStringLiteral("Filters are not activated"));
         return;
     }
@@ -71,9 +71,9 @@ void FilterSummaryLines(const FilterSettings &s, bool detailed, QStringList &lin
         const QString lead = dateRangeLead(s.whichDate);
         if (s.startDate != s.endDate)
             lines.append(
-                QStringLiteral("%1 from %2 thru %3").arg(lead, ShortDateText(s.startDate), ShortDateText(s.endDate)));
+                QStringLiteral("%1 from %2 thru %3").arg(lead, shortDateText(s.startDate), shortDateText(s.endDate)));
         else
-            lines.append(QStringLiteral("%1 on %2").arg(lead, ShortDateText(s.startDate)));
+            lines.append(QStringLiteral("%1 on %2").arg(lead, shortDateText(s.startDate)));
     }
     if (s.dayOfWeekFilter) {
         QString line = QStringLiteral("Daily tasks on ");

@@ -457,7 +457,7 @@ QString shortDayName(int weekday) { return QLocale().dayName(qtWeekday(weekday),
 
 QString monthDayText(int month, int day)
 {
-    return QLatin1String(kMonths[month - 1]) + QLatin1Char(' ') + OrdinalText(day);
+    return QLatin1String(kMonths[month - 1]) + QLatin1Char(' ') + ordinalText(day);
 }
 
 } // namespace
@@ -468,7 +468,7 @@ bool BuiltInHoliday::computed() const
     return kind == Rule::Easter || kind == Rule::Before || kind == Rule::OnOrAfter || kind == Rule::Equinox;
 }
 
-QDate EquinoxDay(int year, int month)
+QDate equinoxDay(int year, int month)
 {
     // The day of the March or September equinox in Japan Standard Time, by
     // the approximation published for 1980 to 2099.
@@ -479,7 +479,7 @@ QDate EquinoxDay(int year, int month)
     return QDate(year, month, int(base + 0.242194 * n) - n / 4);
 }
 
-QDate EasterSunday(int year)
+QDate easterSunday(int year)
 {
     // The anonymous Gregorian computus (Meeus, Jones and Butcher).
     const int a = year % 19;
@@ -499,7 +499,7 @@ QDate EasterSunday(int year)
     return QDate(year, month, day);
 }
 
-QDate BuiltInHolidayDate(const QString &code, int year)
+QDate builtInHolidayDate(const QString &code, int year)
 {
     const Rule r = parse(code);
     switch (r.kind) {
@@ -520,9 +520,9 @@ QDate BuiltInHolidayDate(const QString &code, int year)
         return d.addDays(7 * (r.nth - 1));
     }
     case Rule::Easter:
-        return EasterSunday(year).addDays(r.offset);
+        return easterSunday(year).addDays(r.offset);
     case Rule::Equinox:
-        return EquinoxDay(year, r.month);
+        return equinoxDay(year, r.month);
     case Rule::Before: {
         QDate d = QDate(year, r.month, r.day).addDays(-1);
         while (d.dayOfWeek() != qtWeekday(r.weekday))
@@ -539,7 +539,7 @@ QDate BuiltInHolidayDate(const QString &code, int year)
     return {};
 }
 
-QList<QDate> BuiltInHolidayDates(const BuiltInHoliday &holiday, const QDate &from)
+QList<QDate> builtInHolidayDates(const BuiltInHoliday &holiday, const QDate &from)
 {
     QList<QDate> dates;
     if (!holiday.computed() || !from.isValid())
@@ -547,22 +547,22 @@ QList<QDate> BuiltInHolidayDates(const BuiltInHoliday &holiday, const QDate &fro
     // Years without a day (the equinoxes past 2099) end the list early.
     for (int year = from.year(); dates.size() < kComputedHolidayYears && year <= from.year() + kComputedHolidayYears;
          ++year) {
-        const QDate d = BuiltInHolidayDate(holiday.code, year);
+        const QDate d = builtInHolidayDate(holiday.code, year);
         if (d.isValid() && d >= from)
             dates << d;
     }
     return dates;
 }
 
-QString BuiltInHolidayNote(const BuiltInHoliday &holiday, const QDate &from)
+QString builtInHolidayNote(const BuiltInHoliday &holiday, const QDate &from)
 {
-    const QList<QDate> dates = BuiltInHolidayDates(holiday, from);
+    const QList<QDate> dates = builtInHolidayDates(holiday, from);
     if (dates.isEmpty())
         return {};
     return QStringLiteral("one-time, %1 to %2").arg(dates.first().year()).arg(dates.last().year());
 }
 
-QStringList BuiltInHolidayCountries()
+QStringList builtInHolidayCountries()
 {
     QStringList names;
     for (const char *c : kCountries)
@@ -570,7 +570,7 @@ QStringList BuiltInHolidayCountries()
     return names;
 }
 
-int BuiltInHolidayCountry(const QString &name)
+int builtInHolidayCountry(const QString &name)
 {
     for (int i = 0; i < kCountryCount; ++i) {
         if (name.trimmed().compare(QLatin1String(kCountries[i]), Qt::CaseInsensitive) == 0)
@@ -579,7 +579,7 @@ int BuiltInHolidayCountry(const QString &name)
     return -1;
 }
 
-QList<BuiltInHoliday> BuiltInHolidays(int country, int year)
+QList<BuiltInHoliday> builtInHolidays(int country, int year)
 {
     QList<BuiltInHoliday> list;
     for (const Entry &e : kEntries) {
@@ -587,14 +587,14 @@ QList<BuiltInHoliday> BuiltInHolidays(int country, int year)
             list << toHoliday(e);
     }
     std::stable_sort(list.begin(), list.end(), [year](const BuiltInHoliday &a, const BuiltInHoliday &b) {
-        return BuiltInHolidayDate(a.code, year) < BuiltInHolidayDate(b.code, year);
+        return builtInHolidayDate(a.code, year) < builtInHolidayDate(b.code, year);
     });
     return list;
 }
 
-QList<BuiltInHoliday> BuiltInHolidays(int country) { return BuiltInHolidays(country, Clock::today().year()); }
+QList<BuiltInHoliday> builtInHolidays(int country) { return builtInHolidays(country, Clock::today().year()); }
 
-QList<BuiltInHoliday> AllBuiltInHolidays()
+QList<BuiltInHoliday> allBuiltInHolidays()
 {
     QList<BuiltInHoliday> list;
     for (const Entry &e : kEntries)
@@ -602,7 +602,7 @@ QList<BuiltInHoliday> AllBuiltInHolidays()
     return list;
 }
 
-QString OrdinalText(int n)
+QString ordinalText(int n)
 {
     const int lastTwo = n % 100;
     const char *suffix = "th";
@@ -624,7 +624,7 @@ QString OrdinalText(int n)
     return QString::number(n) + QLatin1String(suffix);
 }
 
-QString HolidayRuleText(const QString &code)
+QString holidayRuleText(const QString &code)
 {
     const Rule r = parse(code);
     switch (r.kind) {
@@ -633,7 +633,7 @@ QString HolidayRuleText(const QString &code)
     case Rule::Specific:
         return monthDayText(r.month, r.day);
     case Rule::Floating:
-        return (r.nth == 5 ? QStringLiteral("Last") : OrdinalText(r.nth)) + QLatin1Char(' ') + shortDayName(r.weekday) +
+        return (r.nth == 5 ? QStringLiteral("Last") : ordinalText(r.nth)) + QLatin1Char(' ') + shortDayName(r.weekday) +
                QStringLiteral(" in ") + QLatin1String(kMonths[r.month - 1]);
     case Rule::Easter:
         if (r.offset == 0)
@@ -652,21 +652,21 @@ QString HolidayRuleText(const QString &code)
         const QDate last = first.addDays(6);
         return shortDayName(r.weekday) + QStringLiteral(" between ") + monthDayText(r.month, r.day) +
                QStringLiteral(" and ") +
-               (last.month() == r.month ? OrdinalText(last.day()) : monthDayText(last.month(), last.day()));
+               (last.month() == r.month ? ordinalText(last.day()) : monthDayText(last.month(), last.day()));
     }
     }
     return code;
 }
 
-QString BuiltInHolidayLine(const BuiltInHoliday &holiday)
+QString builtInHolidayLine(const BuiltInHoliday &holiday)
 {
-    return HolidayRuleText(holiday.code) + QLatin1Char('\t') + holiday.name;
+    return holidayRuleText(holiday.code) + QLatin1Char('\t') + holiday.name;
 }
 
-QString BuiltInHolidayLine(const BuiltInHoliday &holiday, const QDate &from)
+QString builtInHolidayLine(const BuiltInHoliday &holiday, const QDate &from)
 {
-    const QString note = BuiltInHolidayNote(holiday, from);
-    return note.isEmpty() ? BuiltInHolidayLine(holiday) : BuiltInHolidayLine(holiday) + QLatin1Char('\t') + note;
+    const QString note = builtInHolidayNote(holiday, from);
+    return note.isEmpty() ? builtInHolidayLine(holiday) : builtInHolidayLine(holiday) + QLatin1Char('\t') + note;
 }
 
 } // namespace dv

@@ -22,9 +22,9 @@ namespace dv {
 // - "7>Jun20": weekday D on or after the date, the Saturday between 20 and
 //   26 June (Midsummer Day);
 // - "EqMar", "EqSep": the day of the March or September equinox in Japan
-//   (EquinoxDay).
+//   (equinoxDay).
 struct BuiltInHoliday {
-    int country; // position in BuiltInHolidayCountries()
+    int country; // position in builtInHolidayCountries()
     QString code;
     QString name;
 
@@ -36,33 +36,33 @@ struct BuiltInHoliday {
 constexpr int kComputedHolidayYears = 10;
 
 // The 23 countries in the order the dialog lists them, Australia first.
-QStringList BuiltInHolidayCountries();
+QStringList builtInHolidayCountries();
 // The position of a country, compared without regard to case; -1 when unknown.
-int BuiltInHolidayCountry(const QString &name);
+int builtInHolidayCountry(const QString &name);
 // The entries of one country in date order of the given year (entries on
 // the same day in table order); empty for an unknown position. Without a
 // year, the current one.
-QList<BuiltInHoliday> BuiltInHolidays(int country, int year);
-QList<BuiltInHoliday> BuiltInHolidays(int country);
+QList<BuiltInHoliday> builtInHolidays(int country, int year);
+QList<BuiltInHoliday> builtInHolidays(int country);
 // Every entry, grouped by country in country order, in table order.
-QList<BuiltInHoliday> AllBuiltInHolidays();
+QList<BuiltInHoliday> allBuiltInHolidays();
 
 // Gregorian Easter Sunday of a year (1583 and later).
-QDate EasterSunday(int year);
+QDate easterSunday(int year);
 // The day of the March (month 3) or September (9) equinox in Japan Standard
 // Time, the day Japan's equinox holidays fall on; invalid outside 1980 to
 // 2099, which the approximation covers.
-QDate EquinoxDay(int year, int month);
+QDate equinoxDay(int year, int month);
 // The day a rule code gives in a year (any kind of code); invalid for an
 // unreadable code.
-QDate BuiltInHolidayDate(const QString &code, int year);
+QDate builtInHolidayDate(const QString &code, int year);
 // The days a computed holiday is imported on: the next
 // kComputedHolidayYears of them from the given day on (that day included).
 // Empty for a yearly rule.
-QList<QDate> BuiltInHolidayDates(const BuiltInHoliday &holiday, const QDate &from);
+QList<QDate> builtInHolidayDates(const BuiltInHoliday &holiday, const QDate &from);
 // What the import lists beside a computed holiday: "one-time, 2027 to 2036";
 // empty for a yearly rule.
-QString BuiltInHolidayNote(const BuiltInHoliday &holiday, const QDate &from);
+QString builtInHolidayNote(const BuiltInHoliday &holiday, const QDate &from);
 
 // A rule code as the user reads it: "Dec 25th", "Jan 1st", "4th Thu in Nov",
 // "Last Mon in May", "2 days before Easter", "Easter Sunday", "39 days after
@@ -70,14 +70,14 @@ QString BuiltInHolidayNote(const BuiltInHoliday &holiday, const QDate &from);
 // in Mar". Weekdays
 // take the short names of the regional settings. An unreadable code is
 // returned as it is.
-QString HolidayRuleText(const QString &code);
+QString holidayRuleText(const QString &code);
 // The number with its English ordinal suffix: 1st, 2nd, 3rd, 4th, 11th, 21st.
-QString OrdinalText(int n);
+QString ordinalText(int n);
 
 // The line the import dialog shows: the rule text, a tab, the name; for a
-// computed holiday then a tab and its note (BuiltInHolidayNote).
-QString BuiltInHolidayLine(const BuiltInHoliday &holiday, const QDate &from);
-// The rule text, a tab and the name: the line ImportHolidayLine reads.
-QString BuiltInHolidayLine(const BuiltInHoliday &holiday);
+// computed holiday then a tab and its note (builtInHolidayNote).
+QString builtInHolidayLine(const BuiltInHoliday &holiday, const QDate &from);
+// The rule text, a tab and the name: the line importHolidayLine reads.
+QString builtInHolidayLine(const BuiltInHoliday &holiday);
 
 } // namespace dv

@@ -71,7 +71,7 @@ struct Search {
 
 } // namespace
 
-QString FindHolidays(Table &holidays, const QString &userId, bool stopAtFirst, QStringList *list, const QDate &date)
+QString findHolidays(Table &holidays, const QString &userId, bool stopAtFirst, QStringList *list, const QDate &date)
 {
     if (!date.isValid())
         return {};
@@ -90,35 +90,35 @@ QString FindHolidays(Table &holidays, const QString &userId, bool stopAtFirst, Q
     return s.result;
 }
 
-int CountHolidays(Table &holidays, const QString &userId, const QDate &date)
+int countHolidays(Table &holidays, const QString &userId, const QDate &date)
 {
     QStringList found;
-    FindHolidays(holidays, userId, false, &found, date);
+    findHolidays(holidays, userId, false, &found, date);
     return int(found.size());
 }
 
-AssigneeHoliday FindAssigneeHoliday(Table &holidays, const QString &assignees, const QDate &date)
+AssigneeHoliday findAssigneeHoliday(Table &holidays, const QString &assignees, const QDate &date)
 {
     const QStringList candidates =
-        assignees == EverybodyText() ? QStringList{CurrentUserId()} : ParseWhoList(assignees);
+        assignees == everybodyText() ? QStringList{currentUserId()} : parseWhoList(assignees);
     HolidayLookupBatch batch(holidays);
     for (const QString &userId : candidates) {
-        const QString name = FindHolidays(holidays, userId, true, nullptr, date);
+        const QString name = findHolidays(holidays, userId, true, nullptr, date);
         if (!name.isEmpty())
             return {userId, name};
     }
     return {};
 }
 
-QStringList AssigneeHolidays(Table &holidays, const QString &assignees, const QDate &date)
+QStringList assigneeHolidays(Table &holidays, const QString &assignees, const QDate &date)
 {
     const QStringList candidates =
-        assignees == EverybodyText() ? QStringList{CurrentUserId()} : ParseWhoList(assignees);
+        assignees == everybodyText() ? QStringList{currentUserId()} : parseWhoList(assignees);
     HolidayLookupBatch batch(holidays);
     QStringList lines;
     for (const QString &userId : candidates) {
         QStringList found;
-        FindHolidays(holidays, userId, false, &found, date);
+        findHolidays(holidays, userId, false, &found, date);
         for (const QString &line : std::as_const(found)) {
             if (!lines.contains(line))
                 lines << line;

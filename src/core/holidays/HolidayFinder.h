@@ -18,10 +18,10 @@ class Table;
 // one; empty when none matches. Without stopAtFirst, every match is also
 // appended to list (when given) as its name, a tab and its Who text, in
 // table order.
-QString FindHolidays(Table &holidays, const QString &userId, bool stopAtFirst, QStringList *list, const QDate &date);
+QString findHolidays(Table &holidays, const QString &userId, bool stopAtFirst, QStringList *list, const QDate &date);
 
 // How many holidays apply on the date for the user.
-int CountHolidays(Table &holidays, const QString &userId, const QDate &date);
+int countHolidays(Table &holidays, const QString &userId, const QDate &date);
 
 // The first assignee of a Who list who has a holiday on the date, with the
 // holiday's name (both empty when none has). "Everybody" stands for the
@@ -30,12 +30,12 @@ struct AssigneeHoliday {
     QString userId;
     QString holiday;
 };
-AssigneeHoliday FindAssigneeHoliday(Table &holidays, const QString &assignees, const QDate &date);
+AssigneeHoliday findAssigneeHoliday(Table &holidays, const QString &assignees, const QDate &date);
 
 // Every holiday any assignee of the Who list has on the date, each once, as
-// FindHolidays lists them (name, a tab, Who text). "Everybody" stands for the
+// findHolidays lists them (name, a tab, Who text). "Everybody" stands for the
 // current user alone, as above.
-QStringList AssigneeHolidays(Table &holidays, const QString &assignees, const QDate &date);
+QStringList assigneeHolidays(Table &holidays, const QString &assignees, const QDate &date);
 
 // The rules are kept between calls and read again whenever the store's
 // change log shows a post or delete since (of this program or another

@@ -143,7 +143,7 @@ ParsedLine parseRule(const QString &rule)
 
 } // namespace
 
-HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line, const QString &userId)
+HolidayImportResult importHolidayLine(Table &holidays, const QString &line, const QString &userId)
 {
     const int tab = line.indexOf(QLatin1Char('\t'));
     if (tab < 0)
@@ -170,7 +170,7 @@ HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line, cons
         holidays.setValue(F::Fixed, false);
         holidays.setValue(F::QUntil, false);
         holidays.setValue(F::Global, true);
-        holidays.setValue(F::Who, EverybodyText());
+        holidays.setValue(F::Who, everybodyText());
         if (p.floating) {
             holidays.setValue(F::Nth, p.nth);
             holidays.setValue(F::DayOfWeek, p.weekday);
@@ -203,7 +203,7 @@ bool sameHoliday(const RecordView &a, const RecordView &b)
 
 } // namespace
 
-HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &h, const QString &userId, const QString &key)
+HolidayImportResult importHolidayRecord(Table &holidays, const RecordView &h, const QString &userId, const QString &key)
 {
     try {
         // Holidays are filed by month: only that month's records can be the same.
@@ -221,7 +221,7 @@ HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &h, co
             else
                 holidays.setValue(field, h.value(field));
         }
-        holidays.setValue(F::Recno, key.isEmpty() ? MakeRecno() : key);
+        holidays.setValue(F::Recno, key.isEmpty() ? makeRecno() : key);
         holidays.setValue(F::AddWho, userId);
         const QDateTime now = Clock::now();
         holidays.setValue(F::AddDate, now.date());
@@ -233,16 +233,16 @@ HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &h, co
     }
 }
 
-QList<HolidayImportStep> ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId)
+QList<HolidayImportStep> importBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId)
 {
     if (!holiday.computed())
-        return {{QDate(), ImportHolidayLine(holidays, BuiltInHolidayLine(holiday), userId)}};
+        return {{QDate(), importHolidayLine(holidays, builtInHolidayLine(holiday), userId)}};
     QList<HolidayImportStep> steps;
-    for (const QDate &day : BuiltInHolidayDates(holiday, Clock::today())) {
+    for (const QDate &day : builtInHolidayDates(holiday, Clock::today())) {
         MapRecord r;
         r.set(F::Holiday, holiday.name);
         r.set(F::Global, true);
-        r.set(F::Who, EverybodyText());
+        r.set(F::Who, everybodyText());
         r.set(F::Fixed, true);
         r.set(F::FixStart, day);
         r.set(F::FixEnd, day);
@@ -257,8 +257,8 @@ QList<HolidayImportStep> ImportBuiltInHoliday(Table &holidays, const BuiltInHoli
         // one day whose names begin alike must not take the same key.
         QString key = day.toString(Qt::ISODate) + QLatin1Char(' ') + holiday.name;
         if (key.size() > RecnoKeySize)
-            key = (day.toString(Qt::ISODate) + QLatin1Char(' ') + MakeRecno().right(RecnoKeySize)).left(RecnoKeySize);
-        steps << HolidayImportStep{day, ImportHolidayRecord(holidays, r, userId, key)};
+            key = (day.toString(Qt::ISODate) + QLatin1Char(' ') + makeRecno().right(RecnoKeySize)).left(RecnoKeySize);
+        steps << HolidayImportStep{day, importHolidayRecord(holidays, r, userId, key)};
     }
     return steps;
 }

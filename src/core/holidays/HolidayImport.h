@@ -38,7 +38,7 @@ struct HolidayImportCount {
 
 // Imports one line of the import dialog (the rule text, a tab, the name) as
 // an annual holiday for everybody through the given handle, whose save rules
-// (ApplyHolidaySaveRules) run on post. The record is stamped as added now by
+// (applyHolidaySaveRules) run on post. The record is stamped as added now by
 // userId, as a holiday added by hand is. The key is the name (cut to the key
 // field), so a holiday imported twice is refused by the table and reported as
 // AlreadyPresent; any other refusal is NotSaved. Either way nothing is left
@@ -46,26 +46,26 @@ struct HolidayImportCount {
 // that the import stops and says so. Month and weekday words are read with
 // the regional short names, then with the English ones the rule codes use; a
 // line that matches neither is NotSaved rather than filed under January.
-HolidayImportResult ImportHolidayLine(Table &holidays, const QString &line, const QString &userId);
+HolidayImportResult importHolidayLine(Table &holidays, const QString &line, const QString &userId);
 
-// Imports a built-in holiday: a yearly rule as ImportHolidayLine does (one
+// Imports a built-in holiday: a yearly rule as importHolidayLine does (one
 // step with a null date); a computed one as a one-time holiday for everybody
-// on each of its days from today on (BuiltInHolidayDates), one step a day,
+// on each of its days from today on (builtInHolidayDates), one step a day,
 // each kept apart from a holiday of the same name on the same day the table
-// already holds, as ImportHolidayRecord does. Their keys are the day and the
+// already holds, as importHolidayRecord does. Their keys are the day and the
 // name ("2027-03-26 Good Friday", cut to the key field), so that the list
 // shows them in date order within their month.
-QList<HolidayImportStep> ImportBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId);
+QList<HolidayImportStep> importBuiltInHoliday(Table &holidays, const BuiltInHoliday &holiday, const QString &userId);
 
 // Stores one holiday (its fields Holiday, Global, Who, Fixed, FixStart,
 // FixEnd, Floating, Nth, DayOfWeek, Imonth, MonthDay, Until, QUntil) through
 // the handle (its save rules run on post) under the given key (cut to the
-// key field; a new MakeRecno key when empty), stamped as added
+// key field; a new makeRecno key when empty), stamped as added
 // now by userId, unless the table already holds a holiday of the same name
 // (letter case ignored) and the same days: AlreadyPresent. NotSaved when the
 // store refuses it; nothing is left in edit. A lost server is thrown, not
 // counted.
-HolidayImportResult ImportHolidayRecord(Table &holidays, const RecordView &holiday, const QString &userId,
+HolidayImportResult importHolidayRecord(Table &holidays, const RecordView &holiday, const QString &userId,
                                         const QString &key = QString());
 
 } // namespace dv

@@ -13,11 +13,11 @@
 
 namespace dv {
 
-int NthWeekdayOfMonth(int year, int month, int nth, int weekday)
+int nthWeekdayOfMonth(int year, int month, int nth, int weekday)
 {
     if (nth < 1 || weekday < 1 || weekday > 7)
         return 0;
-    const int length = DaysInMonthGregorian(month, year);
+    const int length = daysInMonthGregorian(month, year);
     if (length == 0)
         return 0;
     const QDate first(year, month, 1);
@@ -56,7 +56,7 @@ bool HolidayRule::applies(const QString &userId, int day) const
 {
     if (hasUntil && (untilEmpty || until < day))
         return false;
-    return global || WhoTextContains(who, userId);
+    return global || whoTextContains(who, userId);
 }
 
 bool HolidayRule::matches(const QString &userId, int year, int m, int dayOfMonth, int day) const
@@ -66,19 +66,19 @@ bool HolidayRule::matches(const QString &userId, int year, int m, int dayOfMonth
     if (month != m)
         return false;
     if (floating)
-        return NthWeekdayOfMonth(year, m, nth, dayOfWeek) == dayOfMonth && applies(userId, day);
+        return nthWeekdayOfMonth(year, m, nth, dayOfWeek) == dayOfMonth && applies(userId, day);
     return monthDay == dayOfMonth && applies(userId, day);
 }
 
-bool HolidayApplies(const RecordView &holiday, const QString &userId, const QDate &date)
+bool holidayApplies(const RecordView &holiday, const QString &userId, const QDate &date)
 {
     return HolidayRule::fromRecord(holiday).applies(userId, dayNumber(date));
 }
 
-QString HolidayWhenText(const RecordView &holiday)
+QString holidayWhenText(const RecordView &holiday)
 {
     const QLocale locale;
-    const auto dateText = [&](const QString &field) { return ShortDateText(holiday.asDate(field)); };
+    const auto dateText = [&](const QString &field) { return shortDateText(holiday.asDate(field)); };
     if (holiday.asBoolean(F::Fixed)) {
         const QDate start = holiday.asDate(F::FixStart);
         if (start == holiday.asDate(F::FixEnd))

@@ -11,7 +11,7 @@ class Table;
 // Day of the month of the nth weekday (1 = Sunday .. 7 = Saturday) of a
 // month; nth 5 or more means the last one. 0 when there is none (nth below
 // 1, a weekday outside 1..7, an invalid month).
-int NthWeekdayOfMonth(int year, int month, int nth, int weekday);
+int nthWeekdayOfMonth(int year, int month, int nth, int weekday);
 
 // One holiday record, read once: a one-time span, or an annual rule on a
 // specific or a floating day of its month.
@@ -42,16 +42,16 @@ struct HolidayRule {
     bool matches(const QString &userId, int year, int month, int dayOfMonth, int day) const;
 };
 
-bool HolidayApplies(const RecordView &holiday, const QString &userId, const QDate &date);
+bool holidayApplies(const RecordView &holiday, const QString &userId, const QDate &date);
 
 // The "When" description of a rule shown in the holiday list and report,
 // with the regional month and weekday names; empty when the rule is incomplete.
-QString HolidayWhenText(const RecordView &holiday);
+QString holidayWhenText(const RecordView &holiday);
 
 // Rules every save of a holiday record keeps (the record is in edit): a
 // one-time holiday files under the month and day of its start; a floating
 // rule's MonthDay is (Nth - 1) * 7 + DayOfWeek; a global holiday's Who is
 // "Everybody".
-void ApplyHolidaySaveRules(Table &holiday);
+void applyHolidaySaveRules(Table &holiday);
 
 } // namespace dv

@@ -14,7 +14,7 @@ class Store;
 class Table;
 
 // The holiday rules of a store by month, in table order, kept between calls
-// of FindHolidays because a repaint asks for every visible day. Exact: before
+// of findHolidays because a repaint asks for every visible day. Exact: before
 // the rules are used, the store's change log is asked whether anything was
 // posted or deleted since they were read (by this program or another
 // workstation), and they are read again when it was. Lives as long as the

@@ -7,9 +7,9 @@ namespace dv {
 
 namespace F = Fields::Holidays;
 
-void ApplyHolidaySaveRules(Table &holiday)
+void applyHolidaySaveRules(Table &holiday)
 {
-    // FindHolidays seeks one-time holidays by the month of their start.
+    // findHolidays seeks one-time holidays by the month of their start.
     if (holiday.asBoolean(F::Fixed)) {
         const QDate start = holiday.asDate(F::FixStart);
         if (start.isValid()) {
@@ -22,7 +22,7 @@ void ApplyHolidaySaveRules(Table &holiday)
         holiday.setValue(F::MonthDay, (nth - 1) * 7 + weekday);
     }
     if (holiday.asBoolean(F::Global))
-        holiday.setValue(F::Who, EverybodyText());
+        holiday.setValue(F::Who, everybodyText());
 }
 
 } // namespace dv

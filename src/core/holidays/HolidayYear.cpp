@@ -9,7 +9,7 @@
 
 namespace dv {
 
-QList<HolidayOnDate> HolidaysInYear(Table &holidays, int year, const QString &userId)
+QList<HolidayOnDate> holidaysInYear(Table &holidays, int year, const QString &userId)
 {
     QList<HolidayOnDate> result;
     const QDate first(year, 1, 1);
@@ -18,7 +18,7 @@ QList<HolidayOnDate> HolidaysInYear(Table &holidays, int year, const QString &us
         HolidayLookupBatch batch(holidays);
         for (QDate d = first; d <= last; d = d.addDays(1)) {
             QStringList found;
-            FindHolidays(holidays, userId, false, &found, d);
+            findHolidays(holidays, userId, false, &found, d);
             for (const QString &line : std::as_const(found)) {
                 const int tab = line.indexOf(QLatin1Char('\t'));
                 result.append({d, line.left(tab), line.mid(tab + 1)});
@@ -39,7 +39,7 @@ QList<HolidayOnDate> HolidaysInYear(Table &holidays, int year, const QString &us
                  ++day)
                 add(dateFromDayNumber(day));
         } else if (rule.floating) {
-            const int day = NthWeekdayOfMonth(year, rule.month, rule.nth, rule.dayOfWeek);
+            const int day = nthWeekdayOfMonth(year, rule.month, rule.nth, rule.dayOfWeek);
             if (day > 0)
                 add(QDate(year, rule.month, day));
         } else if (rule.month >= 1 && rule.month <= 12) {

@@ -15,8 +15,8 @@ struct HolidayOnDate {
 };
 
 // Every holiday date of a year in date order (holidays of one day in table
-// order). For a user: the holidays FindHolidays finds for that user on each
+// order). For a user: the holidays findHolidays finds for that user on each
 // day. Without one (empty userId): every holiday in force, whoever it is for.
-QList<HolidayOnDate> HolidaysInYear(Table &holidays, int year, const QString &userId);
+QList<HolidayOnDate> holidaysInYear(Table &holidays, int year, const QString &userId);
 
 } // namespace dv

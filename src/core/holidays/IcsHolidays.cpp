@@ -18,7 +18,7 @@ namespace F = Fields::Holidays;
 
 QString IcsHoliday::name() const { return fields.asString(F::Holiday); }
 
-QString IcsHoliday::whenText() const { return HolidayWhenText(fields); }
+QString IcsHoliday::whenText() const { return holidayWhenText(fields); }
 
 namespace {
 
@@ -106,7 +106,7 @@ bool applyRule(MapRecord &r, const icalrecurrencetype &rule, const QDate &start,
         if (weekday < 1 || weekday > 7 || !(position == -1 || (position >= 1 && position <= 4)))
             return false;
         const int nth = position == -1 ? 5 : position;
-        if (NthWeekdayOfMonth(start.year(), start.month(), nth, weekday) != start.day())
+        if (nthWeekdayOfMonth(start.year(), start.month(), nth, weekday) != start.day())
             return false;
         r.set(F::Floating, true);
         r.set(F::Nth, nth);
@@ -129,7 +129,7 @@ IcsHolidayFile fail(const QString &error)
 
 } // namespace
 
-IcsHolidayFile ReadIcsHolidays(QIODevice &device)
+IcsHolidayFile readIcsHolidays(QIODevice &device)
 {
     const QString notIcs = QStringLiteral("The file is not an iCalendar (.ics) file.");
     const QByteArray bytes = device.read(kMaxIcsFileSize + 1);
@@ -195,7 +195,7 @@ IcsHolidayFile ReadIcsHolidays(QIODevice &device)
         MapRecord r;
         r.set(F::Holiday, name);
         r.set(F::Global, true);
-        r.set(F::Who, EverybodyText());
+        r.set(F::Who, everybodyText());
         r.set(F::QUntil, false);
         r.set(F::Floating, false);
         if (icalproperty *rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
@@ -222,7 +222,7 @@ IcsHolidayFile ReadIcsHolidays(QIODevice &device)
     return file;
 }
 
-IcsHolidayFile ReadIcsHolidayFile(const QString &path)
+IcsHolidayFile readIcsHolidayFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -230,12 +230,12 @@ IcsHolidayFile ReadIcsHolidayFile(const QString &path)
     if (f.size() > kMaxIcsFileSize)
         return fail(QStringLiteral("The file is larger than %1 MB: too large for a holiday calendar.")
                         .arg(kMaxIcsFileSize / (1024 * 1024)));
-    return ReadIcsHolidays(f);
+    return readIcsHolidays(f);
 }
 
-HolidayImportResult ImportIcsHoliday(Table &holidays, const IcsHoliday &holiday, const QString &userId)
+HolidayImportResult importIcsHoliday(Table &holidays, const IcsHoliday &holiday, const QString &userId)
 {
-    return ImportHolidayRecord(holidays, holiday.fields, userId);
+    return importHolidayRecord(holidays, holiday.fields, userId);
 }
 
 } // namespace dv

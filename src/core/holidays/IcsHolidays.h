@@ -19,7 +19,7 @@ class Table;
 struct IcsHoliday {
     MapRecord fields;
     QString name() const;
-    // The rule as the holiday list describes it (HolidayWhenText).
+    // The rule as the holiday list describes it (holidayWhenText).
     QString whenText() const;
 };
 
@@ -41,14 +41,14 @@ constexpr qint64 kMaxIcsFileSize = 2 * 1024 * 1024;
 // cancelled events, changed occurrences of a series and other repeat rules
 // are skipped with a reason. A file that is too large, not text, not
 // iCalendar or not well formed gives an error and no holidays.
-IcsHolidayFile ReadIcsHolidays(QIODevice &device);
-IcsHolidayFile ReadIcsHolidayFile(const QString &path);
+IcsHolidayFile readIcsHolidays(QIODevice &device);
+IcsHolidayFile readIcsHolidayFile(const QString &path);
 
 // Stores one holiday for everybody through the handle (its save rules run on
 // post) under a new key, unless the table already holds a holiday of the
 // same name (letter case ignored) and the same days: AlreadyPresent.
 // NotSaved when the store refuses it; nothing is left in edit. A lost server
 // is thrown, not counted.
-HolidayImportResult ImportIcsHoliday(Table &holidays, const IcsHoliday &holiday, const QString &userId);
+HolidayImportResult importIcsHoliday(Table &holidays, const IcsHoliday &holiday, const QString &userId);
 
 } // namespace dv

@@ -30,8 +30,8 @@ Run::Run(Table &users, const QString &sender, const QString &to, const QString &
 
 void Run::start()
 {
-    const bool everybody = m_to == EverybodyText();
-    const QStringList entries = everybody ? QStringList() : ParseWhoList(m_to);
+    const bool everybody = m_to == everybodyText();
+    const QStringList entries = everybody ? QStringList() : parseWhoList(m_to);
     Table &users = m_users;
     users.refresh();
     if (users.findKey({m_sender})) {
@@ -181,7 +181,7 @@ Received take(Table &users, const QString &user)
 
 bool isPlayableSoundFile(const QString &path)
 {
-    if (IsBlank(path))
+    if (isBlank(path))
         return false;
     // Opened without blocking and checked on the open file: a FIFO or a
     // device named as the sound never stalls the program.

@@ -29,25 +29,25 @@ namespace {
 QTime wholeSeconds(const QTime &t) { return QTime(t.hour(), t.minute(), t.second()); }
 } // namespace
 
-QString HeldRecipientText(const QString &user, const QString &lockMessage)
+QString heldRecipientText(const QString &user, const QString &lockMessage)
 {
     return QStringLiteral("The message was not sent: the record of user %1 is in use at another workstation (%2). "
                           "Nothing was delivered; try again in a moment.")
         .arg(user, lockMessage.endsWith(QLatin1Char('.')) ? lockMessage.chopped(1) : lockMessage);
 }
 
-QString MakeIoMessageKey()
+QString makeIoMessageKey()
 {
-    QString key = RecnoTimePart(Clock::now());
-    key += QString::number(RecnoRandomNumber());
-    key += QString::number(RecnoRandomNumber());
+    QString key = recnoTimePart(Clock::now());
+    key += QString::number(recnoRandomNumber());
+    key += QString::number(recnoRandomNumber());
     return key.left(20);
 }
 
 MessageStore::MessageStore(Store &store, std::function<QString()> userId)
     : tblMessage(store, TableNames::Messages), tblMsgReply(store, TableNames::Messages),
       tblCopy(store, TableNames::Messages), tblUsers(store, TableNames::Users), m_store(store),
-      m_userId(userId ? std::move(userId) : std::function<QString()>([] { return CurrentUserId(); })),
+      m_userId(userId ? std::move(userId) : std::function<QString()>([] { return currentUserId(); })),
       m_later(std::make_unique<QObject>())
 {
     hookMessages(tblMessage);
@@ -92,7 +92,7 @@ void MessageStore::hookMessages(Table &t) const
 void MessageStore::newMessage(Table &t) const
 {
     const QDateTime now = Clock::now();
-    t.setValue(M::MRecno, MakeIoMessageKey());
+    t.setValue(M::MRecno, makeIoMessageKey());
     t.setValue(M::Date, now.date());
     t.setValue(M::Time, wholeSeconds(now.time()));
     t.setValue(M::WhoFrom, userId());
@@ -102,7 +102,7 @@ void MessageStore::newMessage(Table &t) const
     t.setValue(M::Private, false);
 }
 
-int MessageStore::ComputeNumberOfMessages(const QString &user) const
+int MessageStore::computeNumberOfMessages(const QString &user) const
 {
     if (user.isEmpty())
         return 0;
@@ -155,7 +155,7 @@ void MessageStore::changeUser(const QString &user, std::function<void(Table &)> 
     }
 }
 
-void MessageStore::RecordNewMailForUser(const QString &user, const QDate &date, const QTime &time) const
+void MessageStore::recordNewMailForUser(const QString &user, const QDate &date, const QTime &time) const
 {
     changeUser(
         user,
@@ -167,7 +167,7 @@ void MessageStore::RecordNewMailForUser(const QString &user, const QDate &date, 
             }
             // Counted while the record is held: a delivery that waited for
             // it counts the messages of the one before as well.
-            u.setValue(U::PendingIOMailNum, ComputeNumberOfMessages(user));
+            u.setValue(U::PendingIOMailNum, computeNumberOfMessages(user));
         },
         QStringLiteral("pending mail of"), kHeldTries);
 }
@@ -175,7 +175,7 @@ void MessageStore::RecordNewMailForUser(const QString &user, const QDate &date, 
 void MessageStore::deliver(Table &t) const
 {
     t.post();
-    RecordNewMailForUser(t.asString(M::WhoTo), t.asDate(M::Date), t.asTime(M::Time));
+    recordNewMailForUser(t.asString(M::WhoTo), t.asDate(M::Date), t.asTime(M::Time));
 }
 
 void MessageStore::deliverAll(const QList<Values> &records) const
@@ -201,7 +201,7 @@ void MessageStore::deliverAll(const QList<Values> &records) const
             user.edit();
         } catch (const EngineError &e) {
             if (e.code() == EngineErrorCode::Locked)
-                throw EngineError(EngineErrorCode::Locked, HeldRecipientText(user.asString(U::Who), e.message()));
+                throw EngineError(EngineErrorCode::Locked, heldRecipientText(user.asString(U::Who), e.message()));
             throw;
         }
     };
@@ -236,7 +236,7 @@ void MessageStore::deliverAll(const QList<Values> &records) const
                     user->setValue(U::PendingIOMailDate, first->value(M::Date));
                     user->setValue(U::PendingIOMailTime, first->value(M::Time));
                 }
-                user->setValue(U::PendingIOMailNum, ComputeNumberOfMessages(who));
+                user->setValue(U::PendingIOMailNum, computeNumberOfMessages(who));
                 user->post();
             }
         });
@@ -251,16 +251,16 @@ MessageStore::Values MessageStore::copyValues(const Table &source, const QString
     Values values;
     for (const FieldDef &f : source.def().fields)
         values.insert(f.name, source.value(f.name));
-    values.insert(M::MRecno, MakeIoMessageKey());
+    values.insert(M::MRecno, makeIoMessageKey());
     values.insert(M::WhoTo, recipient);
     if (forward) {
-        values.insert(M::Subject, ForwardSubject(values.value(M::Subject).toString()));
+        values.insert(M::Subject, forwardSubject(values.value(M::Subject).toString()));
         values.insert(M::WhoFrom, userId());
     }
     return values;
 }
 
-void MessageStore::CopyMessage(const Table &source, const QString &recipient, bool forward)
+void MessageStore::copyMessage(const Table &source, const QString &recipient, bool forward)
 {
     deliverAll({copyValues(source, recipient, forward)});
 }
@@ -284,12 +284,12 @@ QDateTime MessageStore::sendWithCopies(Table &t)
         message.insert(f.name, t.value(f.name));
     message.insert(M::Date, now.date());
     message.insert(M::Time, wholeSeconds(now.time()));
-    message.insert(M::MRecno, MakeIoMessageKey());
+    message.insert(M::MRecno, makeIoMessageKey());
     QList<Values> records{message};
     const QString cc = message.value(M::CC).toString();
-    if (!IsBlank(cc)) {
+    if (!isBlank(cc)) {
         const QString to = message.value(M::WhoTo).toString();
-        const QStringList recipients = cc == EverybodyText() ? userIds() : ParseWhoList(cc);
+        const QStringList recipients = cc == everybodyText() ? userIds() : parseWhoList(cc);
         QStringList done{to};
         for (const QString &who : recipients) {
             if (done.contains(who))
@@ -297,7 +297,7 @@ QDateTime MessageStore::sendWithCopies(Table &t)
             done << who;
             Values copy = message;
             copy.insert(M::WhoTo, who);
-            copy.insert(M::MRecno, MakeIoMessageKey());
+            copy.insert(M::MRecno, makeIoMessageKey());
             records << copy;
         }
     }
@@ -322,7 +322,7 @@ QDateTime MessageStore::sendWithCopiesWaiting(Table &t)
 
 void MessageStore::forward(const Table &source, const QString &whoList)
 {
-    const QStringList recipients = whoList == EverybodyText() ? userIds() : ParseWhoList(whoList);
+    const QStringList recipients = whoList == everybodyText() ? userIds() : parseWhoList(whoList);
     QList<Values> records;
     for (const QString &who : recipients)
         records << copyValues(source, who, true);
@@ -347,19 +347,19 @@ void MessageStore::clearPendingMailDate(const QString &user) const
         user, [](Table &u) { u.clear(U::PendingIOMailDate); }, QStringLiteral("pending mail date of"), kHeldTries);
 }
 
-QString MessageWhenText(const RecordView &message) { return RelativeDateText(message.asDate(M::Date)); }
+QString messageWhenText(const RecordView &message) { return relativeDateText(message.asDate(M::Date)); }
 
-QString ReplySubject(const QString &subject)
+QString replySubject(const QString &subject)
 {
     return subject.contains(QLatin1String("RE:")) ? subject : QStringLiteral("RE: ") + subject;
 }
 
-QString ForwardSubject(const QString &subject)
+QString forwardSubject(const QString &subject)
 {
     return subject.contains(QLatin1String("FWD:")) ? subject : QStringLiteral("FWD: ") + subject;
 }
 
-QString QuoteNote(const QString &note, const QString &sender)
+QString quoteNote(const QString &note, const QString &sender)
 {
     QStringList lines = note.split(QLatin1Char('\n'));
     for (QString &line : lines) {
@@ -369,26 +369,26 @@ QString QuoteNote(const QString &note, const QString &sender)
     return lines.join(QLatin1Char('\n'));
 }
 
-bool NoteMatches(const QString &note, const QString &text, bool wholeWord, bool matchCase)
+bool noteMatches(const QString &note, const QString &text, bool wholeWord, bool matchCase)
 {
     const QStringList lines = note.split(QLatin1Char('\n'));
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (TextMatches(line, wholeWord, matchCase, text))
+        if (textMatches(line, wholeWord, matchCase, text))
             return true;
     }
     return false;
 }
 
-QStringList MessagePrintLines(const RecordView &message, const QDateTime &printedAt)
+QStringList messagePrintLines(const RecordView &message, const QDateTime &printedAt)
 {
     QStringList lines{QString(), QString()};
     lines << QStringLiteral("Dayvault Professional Message from %1 to %2")
                  .arg(message.asString(M::WhoFrom), message.asString(M::WhoTo));
     lines << QString();
     lines << QStringLiteral("Date/Time : %1 %2 ")
-                 .arg(ShortDateText(message.asDate(M::Date)), DisplayFormats::timeText(message.asTime(M::Time)));
+                 .arg(shortDateText(message.asDate(M::Date)), DisplayFormats::timeText(message.asTime(M::Time)));
     lines << QString();
     lines << QStringLiteral("Private : %1")
                  .arg(message.asBoolean(M::Private) ? QStringLiteral("Yes") : QStringLiteral("No"));
@@ -404,7 +404,7 @@ QStringList MessagePrintLines(const RecordView &message, const QDateTime &printe
         lines << QStringLiteral("     ") + line;
     }
     lines << QString();
-    lines << QStringLiteral("Printed : ") + ShortDateText(printedAt.date()) + QStringLiteral("  ") +
+    lines << QStringLiteral("Printed : ") + shortDateText(printedAt.date()) + QStringLiteral("  ") +
                  DisplayFormats::timeText(printedAt.time());
     return lines;
 }

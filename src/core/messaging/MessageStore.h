@@ -20,7 +20,7 @@ class Store;
 // The key written on every new message: "yymmdd" of now, the six digits of
 // the day fraction (as in task keys) and two random numbers 0..99998, cut to
 // 20 characters. Written, never read.
-QString MakeIoMessageKey();
+QString makeIoMessageKey();
 
 // The message data module: the long-lived handles on the messages and users
 // tables and the mail rules hung on them. One message record per recipient;
@@ -59,14 +59,14 @@ public:
 
     // Messages addressed exactly to user and not yet saved, read through a
     // handle of its own (no screen's filter applies).
-    int ComputeNumberOfMessages(const QString &user) const;
+    int computeNumberOfMessages(const QString &user) const;
     // The recipient's counters after a delivery: the first pending moment
     // when none is set, and the number of unsaved messages counted afresh
     // while the user's record is held, so that deliveries from several
     // workstations leave the count right. A missing user changes nothing;
     // failures are logged (the message itself is saved already); a record
     // held elsewhere is tried again a moment later.
-    void RecordNewMailForUser(const QString &user, const QDate &date, const QTime &time) const;
+    void recordNewMailForUser(const QString &user, const QDate &date, const QTime &time) const;
     // Saves the handle's current record and updates its recipient's counters.
     // Throws the engine's error when the save fails.
     void deliver(Table &t) const;
@@ -82,7 +82,7 @@ public:
     // Delivers a copy of source's current record to recipient: every stored
     // field but the key (a new one); a forward is from the current user and
     // its subject gets "FWD: " unless it holds "FWD:" already.
-    void CopyMessage(const Table &source, const QString &recipient, bool forward);
+    void copyMessage(const Table &source, const QString &recipient, bool forward);
     // Sends the record composed on t with its carbon copies (to every user
     // but the recipient for "Everybody", else to every listed user but the
     // recipient, each at most once), stamped with the moment of sending and
@@ -120,7 +120,7 @@ private:
     // editUser, tried again from the event loop (tries in all, kHeldPauseMs
     // apart) while the record is held; other failures are logged.
     void changeUser(const QString &user, std::function<void(Table &)> fn, const QString &what, int tries) const;
-    // The copy of source's current record that CopyMessage delivers.
+    // The copy of source's current record that copyMessage delivers.
     Values copyValues(const Table &source, const QString &recipient, bool forward) const;
 
     Store &m_store;
@@ -131,22 +131,22 @@ private:
 
 // A send that gave up because another workstation holds a recipient's
 // record: the user's ID and the engine's lock message.
-QString HeldRecipientText(const QString &user, const QString &lockMessage);
+QString heldRecipientText(const QString &user, const QString &lockMessage);
 
 // The message's "When": the sending date relative to today.
-QString MessageWhenText(const RecordView &message);
+QString messageWhenText(const RecordView &message);
 
 // Reply and forward texts.
-QString ReplySubject(const QString &subject);   // "RE: " unless "RE:" occurs
-QString ForwardSubject(const QString &subject); // "FWD: " unless "FWD:" occurs
+QString replySubject(const QString &subject);   // "RE: " unless "RE:" occurs
+QString forwardSubject(const QString &subject); // "FWD: " unless "FWD:" occurs
 // Every line whose first four characters hold no ">" gets the sender and
 // ">" in front.
-QString QuoteNote(const QString &note, const QString &sender);
+QString quoteNote(const QString &note, const QString &sender);
 
 // Whether a line of the note matches the search text.
-bool NoteMatches(const QString &note, const QString &text, bool wholeWord, bool matchCase);
+bool noteMatches(const QString &note, const QString &text, bool wholeWord, bool matchCase);
 
 // The lines of a printed message (each printed with three spaces in front).
-QStringList MessagePrintLines(const RecordView &message, const QDateTime &printedAt);
+QStringList messagePrintLines(const RecordView &message, const QDateTime &printedAt);
 
 } // namespace dv

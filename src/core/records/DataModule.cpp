@@ -63,7 +63,7 @@ void DataModule::attachContactStore(Store *contactStore)
     m_contact.reset(contactStore ? new Table(*contactStore, TableNames::Contacts) : nullptr);
 }
 
-void DataModule::CopyToTrash(const RecordView &record, bool todo)
+void DataModule::copyToTrash(const RecordView &record, bool todo)
 {
     Table &trash = todo ? tblTrashTodo : tblTrashEvents;
     try {

@@ -31,7 +31,7 @@ public:
 
     // The handles views read tasks through (tblEvents, qryEvents, tblSearch,
     // tblColorEvents) and to-dos through (tblTodo, qryTodo): the program's
-    // filter is installed on them (InstallFilter).
+    // filter is installed on them (installFilter).
     QList<Table *> taskViews() { return {&tblEvents, &qryEvents, &tblSearch, &tblColorEvents}; }
     QList<Table *> todoViews() { return {&tblTodo, &qryTodo}; }
     // What the view handles were last filtered with: empty until a filter
@@ -46,7 +46,7 @@ public:
     // Copies a task (todo=false) or a to-do into its trash table, stamped with
     // the deleting user and moment. Never throws: a failed copy must not stop
     // the deletion that follows it.
-    void CopyToTrash(const RecordView &record, bool todo);
+    void copyToTrash(const RecordView &record, bool todo);
 
     Table tblEvents;
     Table tblTodo;

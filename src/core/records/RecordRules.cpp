@@ -29,7 +29,7 @@ void stampNow(Table &t, const QString &dateField, const QString &timeField)
 
 RuleContext RuleContext::program()
 {
-    return {[]() -> const Options & { return Options::current(); }, [] { return CurrentUserId(); },
+    return {[]() -> const Options & { return Options::current(); }, [] { return currentUserId(); },
             []() -> Prompter & { return Prompter::instance(); }};
 }
 
@@ -68,7 +68,7 @@ void RecordRules::newTask(Table &t) const
     stampNow(t, Fields::Events::AddDate, Fields::Events::AddTime);
     t.setValue(Fields::Events::From, user);
     t.setValue(Fields::Events::Who, user + u';');
-    t.setValue(Fields::Events::Recno, MakeRecno());
+    t.setValue(Fields::Events::Recno, makeRecno());
 }
 
 void RecordRules::newTodo(Table &t) const
@@ -82,7 +82,7 @@ void RecordRules::newTodo(Table &t) const
     stampNow(t, Fields::Todos::AddDate, Fields::Todos::AddTime);
     t.setValue(Fields::Todos::From, user);
     t.setValue(Fields::Todos::Who, user + u';');
-    t.setValue(Fields::Todos::Recno, MakeRecno());
+    t.setValue(Fields::Todos::Recno, makeRecno());
 }
 
 void RecordRules::newCatOrSubject(Table &t) const

@@ -137,7 +137,7 @@ void RepeatGenerator::weekOfMonth(const QDate &start, const QDate &end, const Ca
             for (int weekday = 1; weekday <= 7; ++weekday) {
                 if (!m_settings.weekday(weekday))
                     continue;
-                const int day = NthWeekdayOfMonth(year, month, int(nth), weekday);
+                const int day = nthWeekdayOfMonth(year, month, int(nth), weekday);
                 if (day > 0 && !add(QDate(year, month, day)))
                     return;
             }

@@ -22,7 +22,7 @@ bool RepeatPreviewList::generate(const RepeatSettings &settings, const QDate &st
                                  const QDate &masterDate)
 {
     if (RepeatGenerator::rangeTooLong(start, end)) {
-        ShowError(QStringLiteral("Date range exceeds 20 years!"));
+        showError(QStringLiteral("Date range exceeds 20 years!"));
         return false;
     }
     reset();
@@ -39,7 +39,7 @@ bool RepeatPreviewList::generate(const RepeatSettings &settings, const QDate &st
         return true;
     });
     if (m_lines.isEmpty())
-        ShowError(QStringLiteral("No dates were generated.  Check your starting/ending dates and selections."));
+        showError(QStringLiteral("No dates were generated.  Check your starting/ending dates and selections."));
     return true;
 }
 
@@ -71,7 +71,7 @@ bool RepeatPreviewList::replaceWithEdited(int row, const QString &dateText)
     if (row < 0 || row >= count())
         return false;
     if (!RepeatPreview::readDate(dateText, m_builder.dateFormat(), m_builder.locale()).isValid()) {
-        ShowError(QStringLiteral("Invalid date"));
+        showError(QStringLiteral("Invalid date"));
         return false;
     }
     m_lines[row] = RepeatPreview::editedLine(dateText);

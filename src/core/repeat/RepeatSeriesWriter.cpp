@@ -22,7 +22,7 @@ int RepeatSeriesWriter::insert(const RepeatMaster &master, const QList<QDate> &d
                 for (const auto &[field, value] : master.values)
                     m_events.setValue(field, value);
                 m_events.setValue(Fields::Events::Date, date);
-                m_events.setValue(Fields::Events::Recno, MakeRecno());
+                m_events.setValue(Fields::Events::Recno, makeRecno());
                 m_events.setValue(Fields::Events::MasterRecno, master.recno);
                 // A post-error hook that handles the failure leaves the copy
                 // unsaved: that too must undo the series.

@@ -280,7 +280,7 @@ void selectTasks(Table &t, const ReportRequest &q)
     } else {
         t.setOrderBy(q.orderFields);
     }
-    InstallFilter(t, q.filter);
+    installFilter(t, q.filter);
     t.setFilter([recno = q.onlyRecno, from = q.from, to = q.to, byDate](const RecordView &r) {
         if (!recno.isEmpty() && r.asString(E::Recno) != recno)
             return false;
@@ -296,7 +296,7 @@ void selectTasks(Table &t, const ReportRequest &q)
 void selectTodos(Table &t, const ReportRequest &q)
 {
     t.setOrderBy(q.orderFields.isEmpty() ? QStringList{T::Category} : q.orderFields);
-    InstallFilter(t, q.filter);
+    installFilter(t, q.filter);
     t.setFilter(
         [recno = q.onlyRecno](const RecordView &r) { return recno.isEmpty() || r.asString(T::Recno) == recno; });
     t.setFiltered(true);
@@ -539,7 +539,7 @@ ReportSpec holidays()
         .columns = {
             // heading  x    width value
             {"Holiday", 5,   284,  text(H::Holiday)},
-            {"When",    294, 352,  ofRecord(HolidayWhenText)},
+            {"When",    294, 352,  ofRecord(holidayWhenText)},
             {"Who",     654, 304,  text(H::Who)},
         },
         .headings = Headings::BoldUnderlined,
@@ -802,9 +802,9 @@ Report::Report(DataModule &dataModule, ReportRequest request)
                       reportOrientation(kind),
                       m_request.settings ? *m_request.settings : ReportSettings::current(),
                       m_request.printedAt,
-                      m_request.userId.isEmpty() ? CurrentUserId() : m_request.userId,
+                      m_request.userId.isEmpty() ? currentUserId() : m_request.userId,
                       {}};
-    FilterSummaryLines(*m_request.filter, false, printing.filterLines);
+    filterSummaryLines(*m_request.filter, false, printing.filterLines);
     const ReportSpec spec = describe(kind, m_dataModule);
     m_table = spec.table;
     m_select = spec.select;

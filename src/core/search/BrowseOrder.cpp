@@ -8,7 +8,7 @@
 
 namespace dv {
 
-QStringList BrowseOrderFields(const TableDef &events, const QString &clickedField)
+QStringList browseOrderFields(const TableDef &events, const QString &clickedField)
 {
     namespace F = Fields::Events;
     const FieldDef *field = events.field(clickedField.trimmed());
@@ -28,7 +28,7 @@ QStringList BrowseOrderFields(const TableDef &events, const QString &clickedFiel
     return {clickedField.trimmed(), date, time};
 }
 
-QString BrowseOrderClause(const TableDef &events, const QStringList &fields)
+QString browseOrderClause(const TableDef &events, const QStringList &fields)
 {
     QStringList refs;
     for (const QString &f : fields)
@@ -36,7 +36,7 @@ QString BrowseOrderClause(const TableDef &events, const QStringList &fields)
     return QStringLiteral("order by ") + refs.join(QStringLiteral(", "));
 }
 
-void ApplyBrowseOrder(Table &table, const CompiledFilter &filter, const QStringList &fields)
+void applyBrowseOrder(Table &table, const CompiledFilter &filter, const QStringList &fields)
 {
     table.setOrderBy(fields);
     if (!filter.hasScheduleRange() || fields.isEmpty() ||

@@ -15,17 +15,17 @@ struct TableDef;
 // column -> that column, date, time. Only the table's own fields are taken
 // (letter case ignored): anything else, and the notes, give an empty list
 // (the click does nothing).
-QStringList BrowseOrderFields(const TableDef &events, const QString &clickedField);
+QStringList browseOrderFields(const TableDef &events, const QString &clickedField);
 
 // The order clause as the list's statement reads, e.g.
 // order by dayvault."date", dayvault."time".
-QString BrowseOrderClause(const TableDef &events, const QStringList &fields);
+QString browseOrderClause(const TableDef &events, const QStringList &fields);
 
 // Orders the table (the browse list's handle, the filter installed) by the
 // fields. In date order with the filter's date range on the schedule date,
 // the read is also limited to that range when no task has the zero date
 // (which the range admits as well), so the first rows come without reading
 // the years before the range.
-void ApplyBrowseOrder(Table &table, const CompiledFilter &filter, const QStringList &fields);
+void applyBrowseOrder(Table &table, const CompiledFilter &filter, const QStringList &fields);
 
 } // namespace dv

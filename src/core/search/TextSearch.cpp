@@ -125,11 +125,11 @@ bool TextSearch::less(const Key &a, const Key &b) const
 
 bool TextSearch::matches(const SearchOptions &o, const QString &subject, const QString &storedNotes)
 {
-    if (o.subject && TextMatches(subject, o.wholeWord, o.matchCase, o.text))
+    if (o.subject && textMatches(subject, o.wholeWord, o.matchCase, o.text))
         return true;
     // The cheap necessary test first: most notes never reach the text document.
-    return o.memo && !storedNotes.isEmpty() && MarkupMayContain(storedNotes, o.text, o.matchCase) &&
-           TextMatches(TaskTexts::plainNotes(storedNotes), o.wholeWord, o.matchCase, o.text);
+    return o.memo && !storedNotes.isEmpty() && markupMayContain(storedNotes, o.text, o.matchCase) &&
+           textMatches(TaskTexts::plainNotes(storedNotes), o.wholeWord, o.matchCase, o.text);
 }
 
 const TextSearch::Matches &TextSearch::matchesFor(const SearchOptions &o, const FilterSettings *filter,
@@ -154,7 +154,7 @@ const TextSearch::Matches &TextSearch::matchesFor(const SearchOptions &o, const 
     if (o.subject && subject >= 0)
         any << RowCondition::Term{o.matchCase ? Op::ContainsAny : Op::ContainsAsciiNoCase, subject, {o.text}};
     if (o.memo && notes >= 0)
-        any << RowCondition::Term{Op::MarkupMayContain, notes, {o.text, o.matchCase}};
+        any << RowCondition::Term{Op::markupMayContain, notes, {o.text, o.matchCase}};
     RowCondition extra;
     extra.addClause(any);
     const bool exactInSql = !o.wholeWord && !(o.memo && notes >= 0);

@@ -54,13 +54,13 @@ void adjustOnce()
     if (done)
         return;
     done = true;
-    SetShortDateFormat(adjustShortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat)));
+    setShortDateFormat(adjustShortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat)));
     formats().time = adjustTimeFormat(QLocale::system().timeFormat(QLocale::LongFormat));
 }
 
-QString shortDateFormat() { return ShortDateFormat(); }
+QString shortDateFormat() { return dv::shortDateFormat(); }
 QString timeFormat() { return formats().time; }
-QString dateText(const QDate &date) { return ShortDateText(date); }
+QString dateText(const QDate &date) { return shortDateText(date); }
 QString timeText(const QTime &time)
 {
     return time.isValid() ? QLocale::system().toString(time, formats().time) : QString();

@@ -237,24 +237,24 @@ bool SettingsStore::parseGridLayout(const QString &text, QStringList &columns)
     return true;
 }
 
-void SettingsStore::SaveGridLayout(const QString &section, const QString &name, const QStringList &columns)
+void SettingsStore::saveGridLayout(const QString &section, const QString &name, const QStringList &columns)
 {
     writeString(section, name, gridLayoutText(columns));
 }
 
-bool SettingsStore::RestoreGridLayout(const QString &section, const QString &name, QStringList &columns) const
+bool SettingsStore::restoreGridLayout(const QString &section, const QString &name, QStringList &columns) const
 {
     bool found = false;
     const QString text = rawValue(section, name, &found);
     return found && parseGridLayout(text, columns);
 }
 
-void SettingsStore::SaveWindowPlacement(const QString &section, const QString &name, const WindowPlacement &placement)
+void SettingsStore::saveWindowPlacement(const QString &section, const QString &name, const WindowPlacement &placement)
 {
     writeString(section, name, placement.toText());
 }
 
-bool SettingsStore::RestoreWindowPlacement(const QString &section, const QString &name,
+bool SettingsStore::restoreWindowPlacement(const QString &section, const QString &name,
                                            WindowPlacement &placement) const
 {
     bool found = false;
@@ -266,11 +266,11 @@ bool SettingsStore::RestoreWindowPlacement(const QString &section, const QString
     return true;
 }
 
-void SettingsStore::SaveLastUser(const QString &userId)
+void SettingsStore::saveLastUser(const QString &userId)
 {
     writeString(QStringLiteral("Options"), QStringLiteral("User"), userId);
 }
 
-QString SettingsStore::ReadLastUser() const { return readString(QStringLiteral("Options"), QStringLiteral("User")); }
+QString SettingsStore::readLastUser() const { return readString(QStringLiteral("Options"), QStringLiteral("User")); }
 
 } // namespace dv

@@ -150,20 +150,20 @@ public:
 
     // A grid's columns as one value: the count, "~", then every column
     // description followed by "~".
-    void SaveGridLayout(const QString &section, const QString &name, const QStringList &columns);
+    void saveGridLayout(const QString &section, const QString &name, const QStringList &columns);
     // Replaces columns by the stored descriptions (no more than the stored
     // count, and only those present). Returns false and leaves columns as
     // they were when nothing usable is stored.
-    bool RestoreGridLayout(const QString &section, const QString &name, QStringList &columns) const;
+    bool restoreGridLayout(const QString &section, const QString &name, QStringList &columns) const;
 
-    void SaveWindowPlacement(const QString &section, const QString &name, const WindowPlacement &placement);
+    void saveWindowPlacement(const QString &section, const QString &name, const WindowPlacement &placement);
     // True and placement filled when a placement is stored whose left is less
     // than its right; otherwise placement is left as it was.
-    bool RestoreWindowPlacement(const QString &section, const QString &name, WindowPlacement &placement) const;
+    bool restoreWindowPlacement(const QString &section, const QString &name, WindowPlacement &placement) const;
 
     // "User" of section "Options": the last user ID logged in here.
-    void SaveLastUser(const QString &userId);
-    QString ReadLastUser() const;
+    void saveLastUser(const QString &userId);
+    QString readLastUser() const;
 
     // Helpers for the text forms, shared with the readers above.
     static bool parseInteger(const QString &text, int &value);

@@ -179,10 +179,10 @@ void addHolidays(Store &store, const QDate &today)
     t.open();
     t.onNewRecord = [](Table &h) {
         RecordRules::newHoliday(h);
-        h.setValue(Fields::Holidays::Recno, MakeRecno().left(22));
+        h.setValue(Fields::Holidays::Recno, makeRecno().left(22));
         h.setValue(Fields::Holidays::AddDate, Clock::today());
         h.setValue(Fields::Holidays::AddTime, Clock::now().time());
-        h.setValue(Fields::Holidays::AddWho, CurrentUserId());
+        h.setValue(Fields::Holidays::AddWho, currentUserId());
     };
     AsUser as(QStringLiteral("ANN"), QDateTime(today.addMonths(-2), QTime(9, 0)));
     // A holiday of everybody's in a month; the caller sets its day and posts.

@@ -57,7 +57,7 @@ Result verifyUser(Table &users, const QString &userId, const QString &typedPassw
             Prompter::instance().showError(QStringLiteral("Invalid password"), false);
         return Result::WrongPassword;
     }
-    if (users.asBoolean(Fields::Users::IsOn) && !AskYesNo(alreadyOnQuestion(userId, users)))
+    if (users.asBoolean(Fields::Users::IsOn) && !askYesNo(alreadyOnQuestion(userId, users)))
         return Result::Declined;
 
     const QDateTime now = Clock::now();

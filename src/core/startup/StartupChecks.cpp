@@ -24,7 +24,7 @@ bool aliasConfigUnreadable()
 
 QString StartupChecks::privateDirectory(const QString &programFolder, const QString &machineName)
 {
-    return JoinPath(JoinPath(programFolder, QStringLiteral("Priv")), machineName.left(8));
+    return joinPath(joinPath(programFolder, QStringLiteral("Priv")), machineName.left(8));
 }
 
 bool StartupChecks::run(const QString &programFolder, const QString &machineName, const ProgramStarter &startProgram,
@@ -34,45 +34,45 @@ bool StartupChecks::run(const QString &programFolder, const QString &machineName
     // workstation still has to be set up with the netdir tool.
     setup.netDir = NetDirIni::readNetDir(programFolder);
     if (NetDirIni::isUnset(setup.netDir)) {
-        if (AskYesNo(QStringLiteral("The shared network control directory has not been initialized.  "
+        if (askYesNo(QStringLiteral("The shared network control directory has not been initialized.  "
                                     "Do you wish to run the NETDIR command now?"),
                      Prompter::Kind::Info) &&
             startProgram)
-            startProgram(JoinPath(programFolder, QStringLiteral("netdir")));
+            startProgram(joinPath(programFolder, QStringLiteral("netdir")));
         return false;
     }
 
     setup.privateDir = privateDirectory(programFolder, machineName);
     QDir().mkpath(setup.privateDir);
     if (!QFileInfo(setup.privateDir).isDir()) {
-        ShowError(QStringLiteral("Could not create the private directory ") + setup.privateDir);
+        showError(QStringLiteral("Could not create the private directory ") + setup.privateDir);
         return false;
     }
 
     // The alias question can only fail when the engine configuration exists
     // but cannot be read: the same file must be readable on every workstation.
     if (aliasConfigUnreadable()) {
-        ShowError(QStringLiteral(
+        showError(QStringLiteral(
             "It appears that there is a conflict with the netdir settings. There may be differences from machine to "
             "machine with the netdir setting. Check the netdir.ini file on each machine. The netdir.ini file will be "
             "in the same folder as the plandex.exe file"));
-        ShowError(QStringLiteral("You will need to delete the pdoxusrs.net, pdoxusrs.lck and paradox.lck files.  "
+        showError(QStringLiteral("You will need to delete the pdoxusrs.net, pdoxusrs.lck and paradox.lck files.  "
                                  "Use the killpdox.exe program to delete these files."));
         return false;
     }
     const auto alias = AliasConfig::alias(QString::fromLatin1(AliasName));
     if (!alias) {
-        ShowError(QStringLiteral("The PLANDEX alias \"PLANDEX\" does not exist. Run BDEADMIN.EXE to repair."));
+        showError(QStringLiteral("The PLANDEX alias \"PLANDEX\" does not exist. Run BDEADMIN.EXE to repair."));
         return false;
     }
     setup.alias = *alias;
 
     // A server store needs no folder; when its alias names one anyway (for the
     // priority list), that folder must exist like an SQLite data folder.
-    setup.dataFolder = AliasPath(QString::fromLatin1(AliasName));
+    setup.dataFolder = aliasPath(QString::fromLatin1(AliasName));
     const bool needsFolder = !setup.alias.isPostgres() || !setup.dataFolder.isEmpty();
     if (needsFolder && (setup.dataFolder.isEmpty() || !QFileInfo(setup.dataFolder).isDir())) {
-        ShowError(QStringLiteral("The folder \"") + setup.dataFolder +
+        showError(QStringLiteral("The folder \"") + setup.dataFolder +
                   QStringLiteral("\" aliased by DAYVAULT PRO does not exist.  Run BDEADMIN.EXE to repair."));
         return false;
     }
@@ -85,9 +85,9 @@ bool StartupChecks::run(const QString &programFolder, const QString &machineName
         setup.store = openOfficeStore(setup.alias);
     } catch (const EngineError &e) {
         if (setup.alias.isPostgres())
-            ShowError(e.message());
+            showError(e.message());
         else
-            ShowError(QStringLiteral("Could not open Dayvault Pro ... directory busy.  Delete the p*.lck and p*.net "
+            showError(QStringLiteral("Could not open Dayvault Pro ... directory busy.  Delete the p*.lck and p*.net "
                                      "files and try again."));
         return false;
     }

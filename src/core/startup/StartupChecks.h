@@ -13,8 +13,8 @@ class Store;
 // What the engine checks of the start-up leave behind for the rest of the run.
 struct EngineSetup {
     QString netDir;      // from NETDIR.INI
-    QString privateDir;  // program folder/Priv/<first 8 of MachineName>
-    QString dataFolder;  // AliasPath("PLANDEX"); empty for a server store without PATH
+    QString privateDir;  // program folder/Priv/<first 8 of machineName>
+    QString dataFolder;  // aliasPath("PLANDEX"); empty for a server store without PATH
     AliasSettings alias; // the PLANDEX alias
     std::unique_ptr<Store> store;
 };

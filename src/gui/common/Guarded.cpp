@@ -16,14 +16,14 @@ int g_outageTold = 0;
 void tellLater(const QString &text)
 {
     // Not from inside the event handler that failed: its state is unknown.
-    QTimer::singleShot(0, qApp, [text] { ShowError(text); });
+    QTimer::singleShot(0, qApp, [text] { showError(text); });
 }
 } // namespace
 
 void reportEngineError(const EngineError &e)
 {
     if (!e.connectionLost()) {
-        ShowError(e.message());
+        showError(e.message());
         return;
     }
     qCWarning(lcGuard) << "Engine error:" << e.message();
@@ -33,7 +33,7 @@ void reportEngineError(const EngineError &e)
     if (g_outageTold == reachability.outage())
         return;
     g_outageTold = reachability.outage();
-    ShowError(StoreReachability::noticeText());
+    showError(StoreReachability::noticeText());
 }
 
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}

@@ -200,11 +200,11 @@ QString RecordGridModel::displayText(const QString &field, const QVariant &value
     const FieldType type = def ? def->type : FieldType::Text;
     switch (type) {
     case FieldType::Date:
-        return ShortDateText(value.toDate());
+        return shortDateText(value.toDate());
     case FieldType::Time:
         return DisplayFormats::timeText(value.toTime());
     case FieldType::Integer:
-        return isDurationField(lower) ? DurationText(value.toInt()) : QString::number(value.toInt());
+        return isDurationField(lower) ? durationText(value.toInt()) : QString::number(value.toInt());
     case FieldType::Boolean:
         return QString();
     case FieldType::Memo: {

@@ -23,7 +23,7 @@ ShowHolidaysDialog::ShowHolidaysDialog(Store &store, const QDate &date, QWidget 
     {
         Table holidays(store, TableNames::Holidays);
         holidays.open();
-        FindHolidays(holidays, CurrentUserId(), false, &lines, date);
+        findHolidays(holidays, currentUserId(), false, &lines, date);
     }
     fill(lines, date);
 }

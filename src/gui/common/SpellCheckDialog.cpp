@@ -73,11 +73,11 @@ void SpellCheckDialog::run(QTextEdit *edit, SpellChecker &checker, QWidget *pare
     if (wordListsChanged)
         connect(&dialog, &SpellCheckDialog::wordListsChanged, &dialog, wordListsChanged);
     if (!dialog.findNext()) {
-        ShowInfo(QStringLiteral("The spelling check is complete."));
+        showInfo(QStringLiteral("The spelling check is complete."));
         return;
     }
     if (dialog.exec() == QDialog::Accepted)
-        ShowInfo(QStringLiteral("The spelling check is complete."));
+        showInfo(QStringLiteral("The spelling check is complete."));
 }
 
 QString SpellCheckDialog::currentWord() const { return m_word.selectedText(); }

@@ -122,7 +122,7 @@ bool SpellChecker::addWord(const QString &word)
 void SpellChecker::addWordTellingFailure(const QString &word)
 {
     if (!addWord(word))
-        ShowError(m_lastError + QStringLiteral("\nThe word is accepted until the program ends."));
+        showError(m_lastError + QStringLiteral("\nThe word is accepted until the program ends."));
 }
 
 } // namespace dv

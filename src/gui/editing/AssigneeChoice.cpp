@@ -5,7 +5,7 @@
 
 namespace dv {
 
-QString ChooseAssignees(QWidget *parent, Table &users, const QString &who)
+QString chooseAssignees(QWidget *parent, Table &users, const QString &who)
 {
     UserPicker dialog(users, parent);
     dialog.setWindowTitle(QStringLiteral("Select assignees"));

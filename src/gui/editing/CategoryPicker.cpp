@@ -85,13 +85,13 @@ CategoryPicker::CategoryPicker(Table &table, bool subjectMode, QWidget *parent)
         m_grid->addAction(a);
         return a;
     };
-    addMenu(QStringLiteral("Add"), "mnuAdd", &CategoryPicker::btAddClick);
-    addMenu(QStringLiteral("Delete"), "mnuDelete", &CategoryPicker::btDelClick);
-    addMenu(QStringLiteral("Edit"), "mnuEdit", &CategoryPicker::btEditClick);
+    addMenu(QStringLiteral("Add"), "mnuAdd", &CategoryPicker::addEntry);
+    addMenu(QStringLiteral("Delete"), "mnuDelete", &CategoryPicker::deleteEntry);
+    addMenu(QStringLiteral("Edit"), "mnuEdit", &CategoryPicker::editEntry);
     auto *separator = new QAction(m_grid);
     separator->setSeparator(true);
     m_grid->addAction(separator);
-    addMenu(QStringLiteral("Print"), "mnuPrint", &CategoryPicker::mnuPrintClick);
+    addMenu(QStringLiteral("Print"), "mnuPrint", &CategoryPicker::printList);
 
     auto *side = new QVBoxLayout;
     side->addWidget(m_add);
@@ -111,12 +111,12 @@ CategoryPicker::CategoryPicker(Table &table, bool subjectMode, QWidget *parent)
     layout->addLayout(middle, 1);
     layout->addLayout(band);
 
-    connect(m_add, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btAddClick(); }));
-    connect(m_del, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btDelClick(); }));
-    connect(m_edit, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btEditClick(); }));
-    connect(m_ok, &QPushButton::clicked, this, &CategoryPicker::okClick);
+    connect(m_add, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { addEntry(); }));
+    connect(m_del, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { deleteEntry(); }));
+    connect(m_edit, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { editEntry(); }));
+    connect(m_ok, &QPushButton::clicked, this, &CategoryPicker::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QTableView::doubleClicked, this, &CategoryPicker::okClick);
+    connect(m_grid, &QTableView::doubleClicked, this, &CategoryPicker::accept);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guardedSlot([this](auto &&...) { rowChanged(); }));
 
@@ -147,7 +147,7 @@ void CategoryPicker::announceChange()
         categoriesChanged()();
 }
 
-void CategoryPicker::mnuPrintClick()
+void CategoryPicker::printList()
 {
     // A list of the table's entries, titled with this dialog's caption.
     Store &store = m_table.store();
@@ -155,7 +155,7 @@ void CategoryPicker::mnuPrintClick()
     const QString column = field();
     const QString title = windowTitle();
     ReportPreview::show(this, title, [&store, table, column, title](QPagedPaintDevice &device, const auto &progress) {
-        ListReport report(store, table, column, title, CurrentUserId());
+        ListReport report(store, table, column, title, currentUserId());
         return report.paint(device, progress);
     });
 }
@@ -197,7 +197,7 @@ bool CategoryPicker::gotoPicked()
 
 void CategoryPicker::tellGone()
 {
-    ShowError(goneText());
+    showError(goneText());
     reload(pickedText());
     announceChange();
 }
@@ -276,7 +276,7 @@ void CategoryPicker::saveOrCancel()
         saved = m_table.post();
     } catch (const EngineError &e) {
         if (isGone(e))
-            ShowError(goneText());
+            showError(goneText());
         else
             reportEngineError(e);
     }
@@ -288,7 +288,7 @@ void CategoryPicker::saveOrCancel()
     }
 }
 
-void CategoryPicker::btAddClick()
+void CategoryPicker::addEntry()
 {
     QString text;
     if (inputQuery(this, QStringLiteral("Add a new entry"), QStringLiteral("Entry:"), text) && !text.isEmpty()) {
@@ -302,7 +302,7 @@ void CategoryPicker::btAddClick()
     announceChange();
 }
 
-void CategoryPicker::btEditClick()
+void CategoryPicker::editEntry()
 {
     const QString picked = pickedText();
     if (picked.isEmpty() || !gotoPicked())
@@ -331,11 +331,11 @@ void CategoryPicker::btEditClick()
     announceChange();
 }
 
-void CategoryPicker::btDelClick()
+void CategoryPicker::deleteEntry()
 {
     if (pickedText().isEmpty() || !gotoPicked())
         return;
-    if (!AskYesNo(QStringLiteral("Really delete?")))
+    if (!askYesNo(QStringLiteral("Really delete?")))
         return;
     try {
         m_table.remove();
@@ -349,10 +349,10 @@ void CategoryPicker::btDelClick()
     announceChange();
 }
 
-void CategoryPicker::okClick()
+void CategoryPicker::accept()
 {
     m_chosen = pickedText();
-    accept();
+    QDialog::accept();
 }
 
 void CategoryPicker::typeLetter(QChar c)
@@ -361,7 +361,7 @@ void CategoryPicker::typeLetter(QChar c)
         return;
     m_grid->setUpdatesEnabled(false);
     guarded([&] {
-        JumpToLetter(m_table, field(), c);
+        jumpToLetter(m_table, field(), c);
         showCurrent();
     });
     m_grid->setUpdatesEnabled(true);
@@ -371,15 +371,15 @@ void CategoryPicker::keyReleaseEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Insert:
-        guarded([this] { btAddClick(); });
+        guarded([this] { addEntry(); });
         return;
     case Qt::Key_Delete:
-        guarded([this] { btDelClick(); });
+        guarded([this] { deleteEntry(); });
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (event->modifiers() & Qt::ShiftModifier) {
-            guarded([this] { btEditClick(); });
+            guarded([this] { editEntry(); });
             return;
         }
         break;
@@ -401,7 +401,7 @@ bool CategoryPicker::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Shift+Enter edits on release; plain Enter presses OK.
             if (!(key->modifiers() & Qt::ShiftModifier))
-                okClick();
+                accept();
             return true;
         }
     }

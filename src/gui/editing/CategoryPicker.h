@@ -47,11 +47,11 @@ public:
     // filter lists the categories as they are; the filter commands install it.
     static void setCategoriesChangedHandler(std::function<void()> handler);
 
-    void btAddClick();
-    void btEditClick();
-    void mnuPrintClick();
-    void btDelClick();
-    void okClick();
+    void addEntry();
+    void editEntry();
+    void printList();
+    void deleteEntry();
+    void accept() override;
     // Jump by first letter (typed characters while the list is not edited).
     void typeLetter(QChar c);
 

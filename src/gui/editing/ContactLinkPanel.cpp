@@ -83,7 +83,7 @@ void ContactLinkPanel::fill(const RecordView &c)
 void ContactLinkPanel::sendEmail()
 {
     if (m_email.trimmed().isEmpty()) {
-        ShowError(QStringLiteral("The e-mail address is blank.  Cannot send an e-mail"));
+        showError(QStringLiteral("The e-mail address is blank.  Cannot send an e-mail"));
         return;
     }
     QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + m_email.trimmed()));

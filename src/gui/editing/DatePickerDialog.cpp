@@ -140,7 +140,7 @@ void DatePickerDialog::updatePanels()
     const QLocale locale;
     m_month->setText(locale.toString(d, QStringLiteral("MMMM")));
     m_year->setText(locale.toString(d, QStringLiteral("yyyy")));
-    m_when->setText(RelativeDateText(d));
+    m_when->setText(relativeDateText(d));
     const bool holiday = !m_calendar->holidayName(d).isEmpty();
     m_when->setVisible(!holiday);
     m_holiday->setVisible(holiday);
@@ -164,7 +164,7 @@ void DatePickerDialog::showHolidays()
     if (showHolidaysHandler())
         showHolidaysHandler()(date());
     else
-        ShowInfo(m_calendar->holidayName(date()));
+        showInfo(m_calendar->holidayName(date()));
 }
 
 bool DatePickerDialog::eventFilter(QObject *watched, QEvent *event)

@@ -114,7 +114,7 @@ QVariant DateBox::valueOf(const QString &text) const
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
-bool DateBox::runPicker() { return ShowDateDialog(this); }
+bool DateBox::runPicker() { return showDateDialog(this); }
 
 TimeBox::TimeBox(QWidget *parent) : PickerBox(parent) { setToolTip(QStringLiteral("Press alt-downarrow")); }
 
@@ -130,6 +130,6 @@ QVariant TimeBox::valueOf(const QString &text) const
     return t.isValid() ? QVariant(t) : QVariant();
 }
 
-bool TimeBox::runPicker() { return ShowTimeDialog(this); }
+bool TimeBox::runPicker() { return showTimeDialog(this); }
 
 } // namespace dv

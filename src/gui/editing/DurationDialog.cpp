@@ -87,11 +87,11 @@ void DurationDialog::step(int delta)
 
 void DurationDialog::presetClicked(QListWidgetItem *item)
 {
-    m_value = ParseDurationText(item->text());
+    m_value = parseDurationText(item->text());
     refreshText();
 }
 
-void DurationDialog::refreshText() { m_text->setText(DurationText(m_value)); }
+void DurationDialog::refreshText() { m_text->setText(durationText(m_value)); }
 
 void DurationDialog::showEvent(QShowEvent *event)
 {

@@ -20,14 +20,14 @@ QString attachmentFilters()
 
 void launchAttachment(const QString &text)
 {
-    if (IsBlank(text))
+    if (isBlank(text))
         return;
     const QString path = text.trimmed();
     const QUrl url = path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path);
     // A missing file would only fail later in the helper program, unseen.
     const bool missing = url.isLocalFile() && !QFileInfo::exists(url.toLocalFile());
     if (missing || !QDesktopServices::openUrl(url))
-        ShowError(QStringLiteral("Couldn't launch \"") + text + u'"');
+        showError(QStringLiteral("Couldn't launch \"") + text + u'"');
 }
 
 QString chooseListEntry(QWidget *parent, Table &table, bool subjectMode)

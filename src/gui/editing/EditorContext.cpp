@@ -11,7 +11,7 @@ PickerHolidays::PickerHolidays(DataModule &dm) : m_previous(PickCalendar::defaul
 {
     PickCalendar::setDefaultHolidayLookup([&dm](const QDate &date) {
         try {
-            return FindHolidays(dm.tblHoliday, CurrentUserId(), true, nullptr, date);
+            return findHolidays(dm.tblHoliday, currentUserId(), true, nullptr, date);
         } catch (const EngineError &) {
             // A calendar is drawn without holiday marks rather than not at all.
             return QString();

@@ -25,7 +25,7 @@ QRect globalRect(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), 
 
 } // namespace
 
-bool ShowDateDialog(DateBox *box)
+bool showDateDialog(DateBox *box)
 {
     std::unique_ptr<DatePickerDialog> dialog;
     QDate start;
@@ -52,7 +52,7 @@ bool ShowDateDialog(DateBox *box)
     return true;
 }
 
-bool ShowTimeDialog(TimeBox *box)
+bool showTimeDialog(TimeBox *box)
 {
     std::unique_ptr<TimePopup> dialog;
     QTime start;

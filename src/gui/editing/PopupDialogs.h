@@ -9,7 +9,7 @@ class TimeBox;
 // the box and kept on the screen, and store the chosen value: into the
 // box's field when it is linked and the value changed (the box's tag then
 // becomes 1), into the box's text otherwise. True when the user chose OK.
-bool ShowDateDialog(DateBox *box);
-bool ShowTimeDialog(TimeBox *box);
+bool showDateDialog(DateBox *box);
+bool showTimeDialog(TimeBox *box);
 
 } // namespace dv

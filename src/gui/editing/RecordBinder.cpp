@@ -128,7 +128,7 @@ void RecordBinder::bindDuration(QLineEdit *box, const QString &field)
 {
     add(box, field, [this, box, field] {
         // No duration reads as none: "0 min".
-        box->setText(DurationText(m_table.isNull(field) ? 0 : m_table.asInteger(field)));
+        box->setText(durationText(m_table.isNull(field) ? 0 : m_table.asInteger(field)));
         box->setModified(false);
     });
     // Read when the user leaves the box, so that half-typed text is not
@@ -137,7 +137,7 @@ void RecordBinder::bindDuration(QLineEdit *box, const QString &field)
         if (!box->isModified())
             return;
         const QString text = box->text();
-        const int minutes = onlyDigits(text) ? SafeStrToInt(text.trimmed()) : ParseDurationText(text);
+        const int minutes = onlyDigits(text) ? safeStrToInt(text.trimmed()) : parseDurationText(text);
         store(field, minutes);
         load();
     });

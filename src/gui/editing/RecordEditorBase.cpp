@@ -20,8 +20,10 @@
 #include "gui/editing/EditorWidgets.h"
 #include "gui/editing/RecordBinder.h"
 #include "gui/editing/RichNotesEdit.h"
+#include "gui/reports/ReportPreview.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,11 +87,11 @@ void RecordEditorBase::buildFrame(const char *objectName, const QString &title, 
     // A long subject is cut by the dialog's edge rather than widening it.
     lblTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    pages = named(new QTabWidget(this), "PageControl1");
     tabTask = named(new QWidget, "tabTask");
     tabComplete = named(new QWidget, "tabComplete");
-    PageControl1->addTab(tabTask, QStringLiteral("Task"));
-    PageControl1->addTab(tabComplete, QStringLiteral("Completed"));
+    pages->addTab(tabTask, QStringLiteral("Task"));
+    pages->addTab(tabComplete, QStringLiteral("Completed"));
 }
 
 void RecordEditorBase::buildCategoryBox(QWidget *page)
@@ -106,14 +108,14 @@ void RecordEditorBase::buildCategoryBox(QWidget *page)
         if (list->isVisible() && now && now != box && !box->isAncestorOf(now) && now != list)
             list->hide();
     });
-    SpeedButton3 = ellipsisButton(page, "SpeedButton3", QStringLiteral("Edit categories"));
+    categoryButton = ellipsisButton(page, "SpeedButton3", QStringLiteral("Edit categories"));
 }
 
 QToolButton *RecordEditorBase::buildWhoBox(QWidget *page)
 {
     edWho = readOnlyBox(page, "edWho");
     auto *whoButton = ellipsisButton(page, "btWho", QString());
-    connect(whoButton, &QToolButton::clicked, this, guardedSlot([this] { edWhoCustomDlg(false); }));
+    connect(whoButton, &QToolButton::clicked, this, guardedSlot([this] { chooseWho(false); }));
     return whoButton;
 }
 
@@ -128,7 +130,7 @@ QToolButton *RecordEditorBase::buildSubjectBox(QWidget *page)
 {
     edSubject = named(new QLineEdit(page), "edSubject");
     auto *subjectButton = ellipsisButton(page, "btSubject", QString());
-    connect(subjectButton, &QToolButton::clicked, this, guardedSlot([this] { edSubjectCustomDlg(); }));
+    connect(subjectButton, &QToolButton::clicked, this, guardedSlot([this] { chooseSubject(); }));
     return subjectButton;
 }
 
@@ -137,45 +139,48 @@ QLayout *RecordEditorBase::buildAttachmentRow(QWidget *page)
     edAttach = named(new QLineEdit(page), "edAttach");
     auto *find = folderButton(page, "btAttach", QStringLiteral("Select an attachment file"));
     auto *launch = launchButton(page, "btLaunch", QStringLiteral("Launch application associated with attachment"));
-    connect(find, &QToolButton::clicked, this, guardedSlot([this] { btAttachClick(); }));
-    connect(launch, &QToolButton::clicked, this, guardedSlot([this] { btLaunchClick(); }));
+    connect(find, &QToolButton::clicked, this, guardedSlot([this] { chooseAttachment(); }));
+    connect(launch, &QToolButton::clicked, this, guardedSlot([this] { launchAttachment(); }));
     return row({edAttach, find, launch});
 }
 
-RecordEditorBase::CompletionBoxes RecordEditorBase::buildCompletionPage(const QString &doneCaption,
-                                                                        const char *dateName, const char *timeName,
-                                                                        const char *notesName)
+void RecordEditorBase::buildNotesEdit(QWidget *page, const char *objectName)
+{
+    edNotes = named(new RichNotesEdit(page), objectName);
+}
+
+QVBoxLayout *RecordEditorBase::buildCompletionPage(const QString &doneCaption, const char *dateName,
+                                                   const char *timeName, const char *notesName)
 {
     QWidget *p = tabComplete;
     cbComplete = named(new QCheckBox(doneCaption, p), "cbComplete");
     pnlComplete = named(new QWidget(p), "pnlComplete");
     cbDoneWho = readOnlyBox(pnlComplete, "cbDoneWho");
     auto *whoButton = ellipsisButton(pnlComplete, "btDoneWho", QString());
-    connect(whoButton, &QToolButton::clicked, this, guardedSlot([this] { edWhoCustomDlg(true); }));
-    CompletionBoxes boxes;
-    boxes.date = named(new DateBox(pnlComplete), dateName);
-    boxes.time = named(new TimeBox(pnlComplete), timeName);
-    boxes.notes = named(new RichNotesEdit(pnlComplete), notesName);
-    m_doneNotes = boxes.notes;
+    connect(whoButton, &QToolButton::clicked, this, guardedSlot([this] { chooseWho(true); }));
+    cbDoneDate = named(new DateBox(pnlComplete), dateName);
+    cbDoneTime = named(new TimeBox(pnlComplete), timeName);
+    edDoneNotes = named(new RichNotesEdit(pnlComplete), notesName);
 
     auto *g = new QGridLayout(pnlComplete);
     g->setContentsMargins(0, 0, 0, 0);
     g->addWidget(caption(pnlComplete, QStringLiteral("&Completed by:"), cbDoneWho), 0, 0);
     g->addLayout(row({cbDoneWho, whoButton}), 0, 1);
-    g->addWidget(caption(pnlComplete, QStringLiteral("Co&mpleted on:"), boxes.date), 1, 0);
-    g->addLayout(row({boxes.date, boxes.time}), 1, 1);
-    g->addWidget(caption(pnlComplete, QStringLiteral("Completion &notes:"), boxes.notes), 2, 0, 1, 2);
-    g->addWidget(boxes.notes, 3, 0, 1, 2);
+    g->addWidget(caption(pnlComplete, QStringLiteral("Co&mpleted on:"), cbDoneDate), 1, 0);
+    g->addLayout(row({cbDoneDate, cbDoneTime}), 1, 1);
+    g->addWidget(caption(pnlComplete, QStringLiteral("Completion &notes:"), edDoneNotes), 2, 0, 1, 2);
+    g->addWidget(edDoneNotes, 3, 0, 1, 2);
     g->setRowStretch(3, 1);
     g->setColumnStretch(1, 1);
 
-    boxes.layout = new QVBoxLayout(p);
-    boxes.layout->addWidget(cbComplete);
-    boxes.layout->addWidget(pnlComplete, 1);
-    return boxes;
+    auto *layout = new QVBoxLayout(p);
+    layout->addWidget(cbComplete);
+    layout->addWidget(pnlComplete, 1);
+    return layout;
 }
 
-void RecordEditorBase::buildOptionsButton(const QString &cloneCaption, std::initializer_list<MenuCommand> own)
+void RecordEditorBase::buildOptionsButton(const QString &cloneCaption, std::initializer_list<MenuCommand> own,
+                                          const char *sendName, const QString &sendCaption)
 {
     btOptions = named(new QPushButton(QStringLiteral("Options"), this), "btOptions");
     btOptions->setAutoDefault(false);
@@ -185,13 +190,14 @@ void RecordEditorBase::buildOptionsButton(const QString &cloneCaption, std::init
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    Print1 = add(QStringLiteral("Print"), "Print1");
-    Clone1 = add(cloneCaption, "Clone1");
+    printAction = add(QStringLiteral("Print"), "Print1");
+    cloneAction = add(cloneCaption, "Clone1");
     for (const MenuCommand &command : own)
         *command.action = add(command.caption, command.name);
+    sendToClipboardAction = add(sendCaption, sendName);
     menu->addSeparator();
-    SpellCheck1 = add(QStringLiteral("Spell check notes"), "SpellCheck1");
-    SpellCheck2 = add(QStringLiteral("Spell check completion notes"), "SpellCheck2");
+    spellCheckNotesAction = add(QStringLiteral("Spell check notes"), "SpellCheck1");
+    spellCheckDoneNotesAction = add(QStringLiteral("Spell check completion notes"), "SpellCheck2");
     // The menu opens to the right of its button.
     connect(btOptions, &QPushButton::clicked, this,
             [this, menu] { menu->exec(btOptions->mapToGlobal(QPoint(btOptions->width(), 0))); });
@@ -207,13 +213,13 @@ void RecordEditorBase::buildOkCancel()
 
 void RecordEditorBase::finishLayout(std::initializer_list<QWidget *> left, std::initializer_list<QWidget *> right)
 {
-    Memo1 = named(new QPlainTextEdit(this), "Memo1");
-    Memo1->hide();
+    clipboardMemo = named(new QPlainTextEdit(this), "Memo1");
+    clipboardMemo->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->addWidget(lblTitle);
-    layout->addWidget(PageControl1, 1);
+    layout->addWidget(pages, 1);
     auto *bottom = new QHBoxLayout;
     for (QWidget *w : left)
         bottom->addWidget(w);
@@ -223,20 +229,43 @@ void RecordEditorBase::finishLayout(std::initializer_list<QWidget *> left, std::
     layout->addLayout(bottom);
 }
 
+void RecordEditorBase::bindSharedFields()
+{
+    RecordBinder &b = *m_binder;
+    b.bindCombo(cbCategory, F::Category);
+    b.bindText(edWho, F::Who);
+    b.bindCombo(cbPriority, F::Priority);
+    b.bindCheck(cbPrivate, F::Private);
+    b.bindText(edSubject, F::Subject);
+    b.bindNotes(edNotes, F::Description);
+    b.bindText(edAttach, F::Attachment);
+    b.bindCheck(cbComplete, F::Done);
+    b.bindText(cbDoneWho, F::DoneWho);
+    b.bindPicker(cbDoneDate, F::DoneDate);
+    b.bindPicker(cbDoneTime, F::DoneTime);
+    b.bindNotes(edDoneNotes, F::DoneNotes);
+}
+
 void RecordEditorBase::connectSharedHandlers()
 {
     // Every handler runs under the error policy: an engine error is told
     // and never leaves the slot; the dialog stays open with what was typed.
     connect(m_binder, &RecordBinder::dataChanged, this, guardedSlot([this] { recordChanged(); }));
-    connect(SpeedButton3, &QToolButton::clicked, this, guardedSlot([this] { SpeedButton3Click(); }));
-    onPick(edWho, guardedSlot([this] { edWhoCustomDlg(false); }));
-    onPick(cbDoneWho, guardedSlot([this] { edWhoCustomDlg(true); }));
-    onPick(edSubject, guardedSlot([this] { edSubjectCustomDlg(); }));
-    onDoubleClick(edAttach, guardedSlot([this] { btLaunchClick(); }));
-    connect(SpellCheck1, &QAction::triggered, this, guardedSlot([this] { SpellCheck1Click(false); }));
-    connect(SpellCheck2, &QAction::triggered, this, guardedSlot([this] { SpellCheck1Click(true); }));
-    connect(btOK, &QPushButton::clicked, this, guardedSlot([this] { btOKClick(); }));
-    connect(btCancel, &QPushButton::clicked, this, guardedSlot([this] { btCancelClick(); }));
+    connect(categoryButton, &QToolButton::clicked, this, guardedSlot([this] { editCategories(); }));
+    onPick(edWho, guardedSlot([this] { chooseWho(false); }));
+    onPick(cbDoneWho, guardedSlot([this] { chooseWho(true); }));
+    onPick(edSubject, guardedSlot([this] { chooseSubject(); }));
+    onDoubleClick(edAttach, guardedSlot([this] { launchAttachment(); }));
+    connect(spellCheckNotesAction, &QAction::triggered, this, guardedSlot([this] { spellCheck(false); }));
+    connect(spellCheckDoneNotesAction, &QAction::triggered, this, guardedSlot([this] { spellCheck(true); }));
+    // A time chosen in the dialog puts the record into edit mode even when
+    // it is the time it had.
+    connect(cbDoneTime, &PickerBox::valueChosen, m_binder, guardedSlot([this] { m_binder->ensureEditing(); }));
+    connect(printAction, &QAction::triggered, this, guardedSlot([this] { printDetails(); }));
+    connect(cloneAction, &QAction::triggered, this, guardedSlot([this] { makeClone(); }));
+    connect(sendToClipboardAction, &QAction::triggered, this, guardedSlot([this] { sendToClipboard(); }));
+    connect(btOK, &QPushButton::clicked, this, guardedSlot([this] { accept(); }));
+    connect(btCancel, &QPushButton::clicked, this, guardedSlot([this] { reject(); }));
 }
 
 void RecordEditorBase::finishCreate()
@@ -248,7 +277,7 @@ void RecordEditorBase::finishCreate()
         if (label)
             label->setTextFormat(Qt::PlainText);
     }
-    PageControl1->setCurrentWidget(tabTask);
+    pages->setCurrentWidget(tabTask);
     cbPriority->addItems(Options::current().priorities);
     cbCategory->addItems(categoryNames(m_dm.tblCat));
     HintFilter::install(this);
@@ -262,6 +291,13 @@ bool RecordEditorBase::inserting() const { return m_record.state() == Table::Sta
 
 void RecordEditorBase::recordChanged() { pnlComplete->setVisible(m_record.asBoolean(F::Done)); }
 
+void RecordEditorBase::showTitle(const QString &title)
+{
+    lblTitle->setText(title);
+    applyTitleShadow(lblTitle, Options::current().shadows);
+    lblFrom->setText(TaskTexts::fromLine(m_record));
+}
+
 void RecordEditorBase::showEvent(QShowEvent *event)
 {
     if (!m_shown) {
@@ -269,7 +305,7 @@ void RecordEditorBase::showEvent(QShowEvent *event)
         // A record that cannot be shown is not edited: the user is told why
         // and the dialog closes (dropping the edit) instead of showing
         // something half loaded.
-        if (!guarded([this] { FormShow(); }))
+        if (!guarded([this] { showRecord(); }))
             QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
     QDialog::showEvent(event);
@@ -279,7 +315,7 @@ void RecordEditorBase::loadRecord()
 {
     Table &t = m_record;
     if (m_completionMode) {
-        PageControl1->setCurrentWidget(tabComplete);
+        pages->setCurrentWidget(tabComplete);
         if (!t.asBoolean(F::Done) && m_binder->ensureEditing()) {
             m_dm.rules().stampDone(t);
             save();
@@ -288,7 +324,7 @@ void RecordEditorBase::loadRecord()
     m_binder->load();
     if (m_completionMode) {
         pnlComplete->show();
-        m_doneNotes->setFocus();
+        edDoneNotes->setFocus();
     }
 }
 
@@ -298,11 +334,11 @@ bool RecordEditorBase::typedValuesAccepted()
         const QString why = box->refusal();
         if (why.isEmpty())
             continue;
-        ShowError(why);
+        showError(why);
         for (QWidget *w = box; w && w != this; w = w->parentWidget()) {
-            const int page = PageControl1->indexOf(w);
+            const int page = pages->indexOf(w);
             if (page >= 0)
-                PageControl1->setCurrentIndex(page);
+                pages->setCurrentIndex(page);
         }
         box->setFocus();
         box->selectAll();
@@ -332,20 +368,29 @@ bool RecordEditorBase::confirmBeforeSave()
     Table &t = m_record;
     if (t.asString(F::Subject).isEmpty())
         t.setValue(F::Subject, TaskTexts::subjectFromNotes(t.asString(F::Description)));
-    return !(TaskTexts::asksPrivateQuestion(t.asBoolean(F::Private), t.asString(F::Who), CurrentUserId()) &&
-             !AskYesNo(TaskTexts::privateQuestion()));
+    return !(TaskTexts::asksPrivateQuestion(t.asBoolean(F::Private), t.asString(F::Who), currentUserId()) &&
+             !askYesNo(TaskTexts::privateQuestion()));
 }
 
 bool RecordEditorBase::cloneRecord()
 {
     try {
-        CloneRecord(m_dm.store(), m_record.def().name, m_record);
+        dv::cloneRecord(m_dm.store(), m_record.def().name, m_record);
     } catch (const EngineError &e) {
         reportEngineError(e);
         return false;
     }
-    ShowInfo(QStringLiteral("Task was cloned"));
+    showInfo(QStringLiteral("Task was cloned"));
     return true;
+}
+
+void RecordEditorBase::printReport(ReportKind kind)
+{
+    ReportRequest request;
+    request.kind = kind;
+    request.onlyRecno = m_record.asString(F::Recno);
+    request.userId = currentUserId();
+    ReportPreview::show(this, m_dm, request);
 }
 
 void RecordEditorBase::reloadCategories()
@@ -360,8 +405,6 @@ void RecordEditorBase::reloadCategories()
 
 // --- Handlers ---
 
-void RecordEditorBase::btCancelClick() { reject(); }
-
 void RecordEditorBase::reject()
 {
     if (editing() || inserting())
@@ -369,13 +412,13 @@ void RecordEditorBase::reject()
     QDialog::reject();
 }
 
-void RecordEditorBase::edWhoCustomDlg(bool completedBy)
+void RecordEditorBase::chooseWho(bool completedBy)
 {
-    const QString chosen = ChooseAssignees(this, m_dm.tblUsers, m_record.asString(F::Who));
+    const QString chosen = chooseAssignees(this, m_dm.tblUsers, m_record.asString(F::Who));
     m_binder->write(completedBy ? F::DoneWho : F::Who, chosen);
 }
 
-void RecordEditorBase::SpeedButton3Click()
+void RecordEditorBase::editCategories()
 {
     const QString entry = EditorActions::chooseListEntry(this, m_dm.tblCat, false);
     // Both editors show the list as the dialog left it.
@@ -384,14 +427,14 @@ void RecordEditorBase::SpeedButton3Click()
         m_binder->write(F::Category, entry);
 }
 
-void RecordEditorBase::edSubjectCustomDlg()
+void RecordEditorBase::chooseSubject()
 {
     const QString entry = EditorActions::chooseListEntry(this, m_dm.tblSubject, true);
     if (!entry.isEmpty())
         m_binder->write(F::Subject, entry);
 }
 
-void RecordEditorBase::btAttachClick()
+void RecordEditorBase::chooseAttachment()
 {
     FilePickRequest request;
     request.title = attachmentDialogTitle();
@@ -402,12 +445,12 @@ void RecordEditorBase::btAttachClick()
         m_binder->write(F::Attachment, path);
 }
 
-void RecordEditorBase::btLaunchClick() { EditorActions::launchAttachment(edAttach->text()); }
+void RecordEditorBase::launchAttachment() { EditorActions::launchAttachment(edAttach->text()); }
 
-void RecordEditorBase::SpellCheck1Click(bool completionNotes)
+void RecordEditorBase::spellCheck(bool completionNotes)
 {
-    PageControl1->setCurrentWidget(completionNotes ? tabComplete : tabTask);
-    EditorActions::spellCheck(this, completionNotes ? m_doneNotes : m_notes);
+    pages->setCurrentWidget(completionNotes ? tabComplete : tabTask);
+    EditorActions::spellCheck(this, completionNotes ? edDoneNotes : edNotes);
 }
 
 } // namespace dv

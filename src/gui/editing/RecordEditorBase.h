@@ -27,6 +27,7 @@ class RichNotesEdit;
 class Table;
 class TimeBox;
 class TitleLabel;
+enum class ReportKind;
 
 // What the task and to-do editors have in common: both edit in place the
 // record the opener put into edit or insert mode on a shared table handle,
@@ -42,44 +43,50 @@ public:
     void setCompletionMode(bool on) { m_completionMode = on; }
     bool completionMode() const { return m_completionMode; }
 
-    // Handlers, named after their controls.
-    virtual void FormShow() = 0;
-    virtual void btOKClick() = 0;
-    void btCancelClick();
-    void edWhoCustomDlg(bool completedBy);
-    void SpeedButton3Click();  // categories
-    void edSubjectCustomDlg(); // subjects
-    void btAttachClick();
-    void btLaunchClick();
-    void SpellCheck1Click(bool completionNotes);
+    // What the dialog's commands do; OK is accept(), Cancel reject().
+    void chooseWho(bool completedBy);
+    void editCategories();
+    void chooseSubject();
+    void chooseAttachment();
+    void launchAttachment();
+    void spellCheck(bool completionNotes);
+    // Print, Clone and Send to clipboard on the Options menu.
+    virtual void printDetails() = 0;
+    virtual void makeClone() = 0;
+    virtual void sendToClipboard() = 0;
 
     void reject() override;
 
     // The controls both editors have, named as the program's screens name them.
     TitleLabel *lblTitle = nullptr;
-    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *pages = nullptr;
     QWidget *tabTask = nullptr;
     QWidget *tabComplete = nullptr;
     QComboBox *cbCategory = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
+    QToolButton *categoryButton = nullptr;
     QLineEdit *edWho = nullptr;
     QComboBox *cbPriority = nullptr;
     QCheckBox *cbPrivate = nullptr;
     QLineEdit *edSubject = nullptr;
+    RichNotesEdit *edNotes = nullptr;
     QLabel *lblFrom = nullptr;
     QLineEdit *edAttach = nullptr;
     QLabel *lblAdded = nullptr;
     QCheckBox *cbComplete = nullptr;
     QWidget *pnlComplete = nullptr;
     QLineEdit *cbDoneWho = nullptr;
+    DateBox *cbDoneDate = nullptr;
+    TimeBox *cbDoneTime = nullptr;
+    RichNotesEdit *edDoneNotes = nullptr;
     QPushButton *btOptions = nullptr;
-    QAction *Print1 = nullptr;
-    QAction *Clone1 = nullptr;
-    QAction *SpellCheck1 = nullptr;
-    QAction *SpellCheck2 = nullptr;
+    QAction *printAction = nullptr;
+    QAction *cloneAction = nullptr;
+    QAction *sendToClipboardAction = nullptr;
+    QAction *spellCheckNotesAction = nullptr;
+    QAction *spellCheckDoneNotesAction = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QPlainTextEdit *clipboardMemo = nullptr;
 
 protected:
     RecordEditorBase(DataModule &dm, Table &record, QWidget *parent);
@@ -100,38 +107,37 @@ protected:
     QToolButton *buildSubjectBox(QWidget *page);
     // The attachment box with its find and launch buttons on one row.
     QLayout *buildAttachmentRow(QWidget *page);
+    // The notes edit, under the object name the editor gives it.
+    void buildNotesEdit(QWidget *page, const char *objectName);
     // The completion page; its notes edit and date and time boxes take the
-    // given names. Returns the page's layout.
-    struct CompletionBoxes {
-        DateBox *date = nullptr;
-        TimeBox *time = nullptr;
-        RichNotesEdit *notes = nullptr;
-        QVBoxLayout *layout = nullptr;
-    };
-    CompletionBoxes buildCompletionPage(const QString &doneCaption, const char *dateName, const char *timeName,
-                                        const char *notesName);
+    // given object names. Returns the page's layout.
+    QVBoxLayout *buildCompletionPage(const QString &doneCaption, const char *dateName, const char *timeName,
+                                     const char *notesName);
     // The Options button with its menu: Print, Clone, the editor's own
-    // commands, then the two spell checks.
+    // commands, Send to clipboard, then the two spell checks.
     struct MenuCommand {
         QAction **action;
         const char *name;
         QString caption;
     };
-    void buildOptionsButton(const QString &cloneCaption, std::initializer_list<MenuCommand> own);
+    void buildOptionsButton(const QString &cloneCaption, std::initializer_list<MenuCommand> own, const char *sendName,
+                            const QString &sendCaption);
     void buildOkCancel();
     // The hidden clipboard memo and the dialog's layout: title, pages and a
     // row of buttons, the right-hand ones pushed to the right.
     void finishLayout(std::initializer_list<QWidget *> left, std::initializer_list<QWidget *> right);
-    // The notes edit "Spell check notes" works on (the completion notes
-    // come with the completion page).
-    void setNotesEdit(RichNotesEdit *notes) { m_notes = notes; }
-
+    // Binds the fields both editors have (tasks and to-dos name them alike).
+    void bindSharedFields();
     // The first steps every editor takes once its controls are bound: the
     // binder's and the shared controls' handlers.
     void connectSharedHandlers();
     // Fills the lists and opens on the task page.
     void finishCreate();
 
+    // Fills the labels and loads the record when the dialog is first shown.
+    virtual void showRecord() = 0;
+    // The title (with the shadow the options ask for) and the "from" line.
+    void showTitle(const QString &title);
     virtual void recordChanged();
     virtual QString attachmentDialogTitle() const { return QString(); }
 
@@ -154,6 +160,8 @@ protected:
     bool confirmBeforeSave();
     // Clones the record and says so; false (the user told why) when it failed.
     bool cloneRecord();
+    // Previews the details report of this one record.
+    void printReport(ReportKind kind);
     // Fills the category list again, keeping the text shown.
     void reloadCategories();
 
@@ -163,8 +171,6 @@ protected:
 
 private:
     Table &m_record;
-    RichNotesEdit *m_notes = nullptr;
-    RichNotesEdit *m_doneNotes = nullptr;
     bool m_completionMode = false;
     bool m_shown = false;
 };

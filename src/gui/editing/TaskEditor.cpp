@@ -1,7 +1,6 @@
 #include "gui/editing/TaskEditor.h"
 
 #include "core/common/Prompter.h"
-#include "core/common/Session.h"
 #include "core/datastore/EngineError.h"
 #include "core/editing/TaskTexts.h"
 #include "core/holidays/HolidayFinder.h"
@@ -13,7 +12,6 @@
 #include "gui/common/FilePick.h"
 #include "gui/common/Guarded.h"
 #include "gui/common/HelpTopic.h"
-#include "gui/common/TitleLabel.h"
 #include "gui/editing/ContactLinkPanel.h"
 #include "gui/editing/DateTimeBoxes.h"
 #include "gui/editing/DurationDialog.h"
@@ -57,8 +55,7 @@ TaskEditor::TaskEditor(DataModule &dm, QWidget *parent) : RecordEditorBase(dm, d
     bindFields();
     connectHandlers();
 
-    // FormCreate
-    PageControl2->setCurrentWidget(TabSheet4);
+    detailPages->setCurrentWidget(alarmPage);
     m_contactDb = dm.tblContact() && dm.tblContact()->isOpen();
     finishCreate();
 }
@@ -67,26 +64,15 @@ TaskEditor::~TaskEditor() = default;
 
 void TaskEditor::bindFields()
 {
+    bindSharedFields();
     RecordBinder &b = *m_binder;
     b.bindPicker(edDate, F::Date);
     b.bindPicker(cdTime, F::Time);
-    b.bindCombo(cbCategory, F::Category);
-    b.bindText(edWho, F::Who);
-    b.bindCombo(cbPriority, F::Priority);
-    b.bindCheck(cbPrivate, F::Private);
-    b.bindText(edSubject, F::Subject);
-    b.bindNotes(richEd, F::Description);
     b.bindCheck(dbAlarm, F::Alarm);
     b.bindSpin(edDays, F::AlarmLeadDay);
     b.bindDuration(edLead, F::AlarmLeadMin);
     b.bindText(edSound, F::AlarmFile);
     b.bindDuration(edDuration, F::Duration);
-    b.bindText(edAttach, F::Attachment);
-    b.bindCheck(cbComplete, F::Done);
-    b.bindText(cbDoneWho, F::DoneWho);
-    b.bindPicker(cbDoneDate, F::DoneDate);
-    b.bindPicker(cbDoneTime, F::DoneTime);
-    b.bindNotes(edComplete, F::DoneNotes);
 }
 
 void TaskEditor::connectHandlers()
@@ -94,24 +80,20 @@ void TaskEditor::connectHandlers()
     connectSharedHandlers();
     // A time chosen in the dialog puts the record into edit mode even when
     // it is the time it had.
-    for (TimeBox *box : {cdTime, cbDoneTime})
-        connect(box, &PickerBox::valueChosen, m_binder, guardedSlot([this] { m_binder->ensureEditing(); }));
-    connect(spnDurTodo, &SpinButtons::upClicked, this, guardedSlot([this] { spnDurTodoClick(true); }));
-    connect(spnDurTodo, &SpinButtons::downClicked, this, guardedSlot([this] { spnDurTodoClick(false); }));
-    connect(OvcSpinner1, &SpinButtons::upClicked, this, guardedSlot([this] { OvcSpinner1Click(true); }));
-    connect(OvcSpinner1, &SpinButtons::downClicked, this, guardedSlot([this] { OvcSpinner1Click(false); }));
-    connect(sbDuration, &QToolButton::clicked, this, guardedSlot([this] { sbDurationClick(); }));
-    connect(sbAlarm, &QToolButton::clicked, this, guardedSlot([this] { sbAlarmClick(); }));
-    connect(Clone1, &QAction::triggered, this, guardedSlot([this] { Clone1Click(); }));
-    connect(Print1, &QAction::triggered, this, guardedSlot([this] { Print1Click(); }));
-    connect(Sendtasktoclipboard1, &QAction::triggered, this, guardedSlot([this] { Sendtasktoclipboard1Click(); }));
-    connect(Repeat1, &QAction::triggered, this, guardedSlot([this] { btRepeatClick(); }));
-    connect(btRepeat, &QPushButton::clicked, this, guardedSlot([this] { btRepeatClick(); }));
+    connect(cdTime, &PickerBox::valueChosen, m_binder, guardedSlot([this] { m_binder->ensureEditing(); }));
+    connect(durationSpin, &SpinButtons::upClicked, this, guardedSlot([this] { stepDuration(true); }));
+    connect(durationSpin, &SpinButtons::downClicked, this, guardedSlot([this] { stepDuration(false); }));
+    connect(leadSpin, &SpinButtons::upClicked, this, guardedSlot([this] { stepLeadTime(true); }));
+    connect(leadSpin, &SpinButtons::downClicked, this, guardedSlot([this] { stepLeadTime(false); }));
+    connect(sbDuration, &QToolButton::clicked, this, guardedSlot([this] { chooseDuration(); }));
+    connect(sbAlarm, &QToolButton::clicked, this, guardedSlot([this] { chooseLeadTime(); }));
+    connect(repeatAction, &QAction::triggered, this, guardedSlot([this] { editRepeat(); }));
+    connect(btRepeat, &QPushButton::clicked, this, guardedSlot([this] { editRepeat(); }));
     connect(btHelp, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Edit_Task_Screen")); });
-    connect(btEmail, &QPushButton::clicked, this, guardedSlot([this] { btEmailClick(); }));
-    connect(btClipContact, &QPushButton::clicked, this, guardedSlot([this] { btClipContactClick(); }));
-    connect(btLookup, &QPushButton::clicked, this, guardedSlot([this] { btLookupClick(); }));
-    connect(btClear, &QPushButton::clicked, this, guardedSlot([this] { btClearClick(); }));
+    connect(btEmail, &QPushButton::clicked, this, guardedSlot([this] { sendEmail(); }));
+    connect(btClipContact, &QPushButton::clicked, this, guardedSlot([this] { copyContact(); }));
+    connect(btLookup, &QPushButton::clicked, this, guardedSlot([this] { lookUpContact(); }));
+    connect(btClear, &QPushButton::clicked, this, guardedSlot([this] { clearContact(); }));
     connect(m_sound, &QSoundEffect::playingChanged, this, [this] {
         if (!m_sound->isPlaying())
             m_soundTest = false;
@@ -124,15 +106,13 @@ void TaskEditor::recordChanged()
     pnlAlarm->setVisible(task().asBoolean(F::Alarm));
 }
 
-void TaskEditor::FormShow()
+void TaskEditor::showRecord()
 {
     Table &t = task();
     m_soundTest = false;
     lblAdded->setText(TaskTexts::addedLine(t));
     lblEdited->setText(TaskTexts::editedLine(t));
-    lblTitle->setText(TaskTexts::taskTitle(inserting(), t.asBoolean(F::Done), t.asString(F::Subject)));
-    applyTitleShadow(lblTitle, Options::current().shadows);
-    lblFrom->setText(TaskTexts::fromLine(t));
+    showTitle(TaskTexts::taskTitle(inserting(), t.asBoolean(F::Done), t.asString(F::Subject)));
     setSplitterPercent(SettingsStore::instance().readInteger(kSection, kSplit, kDefaultSplit));
 
     loadRecord();
@@ -148,17 +128,17 @@ bool TaskEditor::saveIfEditing()
     return saved;
 }
 
-void TaskEditor::btOKClick()
+void TaskEditor::accept()
 {
     Table &t = task();
     if (editing() || inserting()) {
         if (!typedValuesAccepted())
             return;
         if (inserting()) {
-            const AssigneeHoliday h = FindAssigneeHoliday(m_dm.tblHoliday, t.asString(F::Who), t.asDate(F::Date));
+            const AssigneeHoliday h = findAssigneeHoliday(m_dm.tblHoliday, t.asString(F::Who), t.asDate(F::Date));
             if (!h.userId.isEmpty() &&
-                !AskYesNo(TaskTexts::holidayQuestion(h.userId, h.holiday), Prompter::Kind::Error)) {
-                PageControl1->setCurrentWidget(tabTask);
+                !askYesNo(TaskTexts::holidayQuestion(h.userId, h.holiday), Prompter::Kind::Error)) {
+                pages->setCurrentWidget(tabTask);
                 edDate->setFocus();
                 return;
             }
@@ -169,7 +149,7 @@ void TaskEditor::btOKClick()
         const QString recno = t.asString(F::Recno);
         const QString master = t.asString(F::MasterRecno);
         if (!master.isEmpty())
-            propagate = AskYesNo(SeriesUpdate::updateQuestion());
+            propagate = askYesNo(SeriesUpdate::updateQuestion());
         if (!save())
             return;
         if (propagate) {
@@ -178,13 +158,13 @@ void TaskEditor::btOKClick()
             try {
                 const SeriesUpdate::Outcome outcome = SeriesUpdate::apply(m_dm.tblRepeat, recno, master);
                 if (!outcome.complete())
-                    ShowError(SeriesUpdate::notUpdatedMessage(outcome));
+                    showError(SeriesUpdate::notUpdatedMessage(outcome));
             } catch (const EngineError &e) {
                 reportEngineError(e);
             }
         }
     }
-    accept();
+    QDialog::accept();
 }
 
 void TaskEditor::done(int result)
@@ -197,7 +177,7 @@ void TaskEditor::done(int result)
 
 int TaskEditor::splitterPercent() const
 {
-    const QList<int> sizes = RzSplitter1->sizes();
+    const QList<int> sizes = notesSplitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     return total > 0 ? qRound(sizes.value(0) * 100.0 / total) : kDefaultSplit;
 }
@@ -205,7 +185,7 @@ int TaskEditor::splitterPercent() const
 void TaskEditor::setSplitterPercent(int percent)
 {
     percent = qBound(5, percent, 95);
-    RzSplitter1->setSizes({percent * 100, (100 - percent) * 100});
+    notesSplitter->setSizes({percent * 100, (100 - percent) * 100});
 }
 
 void TaskEditor::stepMinutes(const QString &field, int delta)
@@ -213,11 +193,11 @@ void TaskEditor::stepMinutes(const QString &field, int delta)
     m_binder->write(field, qMax(0, task().asInteger(field) + delta));
 }
 
-void TaskEditor::spnDurTodoClick(bool up) { stepMinutes(F::Duration, up ? 5 : -5); }
+void TaskEditor::stepDuration(bool up) { stepMinutes(F::Duration, up ? 5 : -5); }
 
-void TaskEditor::OvcSpinner1Click(bool up) { stepMinutes(F::AlarmLeadMin, up ? 5 : -5); }
+void TaskEditor::stepLeadTime(bool up) { stepMinutes(F::AlarmLeadMin, up ? 5 : -5); }
 
-void TaskEditor::sbDurationClick()
+void TaskEditor::chooseDuration()
 {
     edDuration->setFocus();
     DurationDialog picker(this);
@@ -226,7 +206,7 @@ void TaskEditor::sbDurationClick()
         m_binder->write(F::Duration, picker.value());
 }
 
-void TaskEditor::sbAlarmClick()
+void TaskEditor::chooseLeadTime()
 {
     edLead->setFocus();
     DurationDialog picker(this);
@@ -238,7 +218,7 @@ void TaskEditor::sbAlarmClick()
 
 QString TaskEditor::attachmentDialogTitle() const { return QStringLiteral("Task Attachment"); }
 
-void TaskEditor::btSoundClick()
+void TaskEditor::chooseSound()
 {
     FilePickRequest request;
     request.filters = QStringLiteral("Wav sound files|*.wav|All files|*.*");
@@ -250,7 +230,7 @@ void TaskEditor::btSoundClick()
         m_binder->write(F::AlarmFile, path);
 }
 
-void TaskEditor::btTestSoundClick()
+void TaskEditor::toggleSoundTest()
 {
     if (m_soundTest) {
         m_sound->stop();
@@ -262,57 +242,53 @@ void TaskEditor::btTestSoundClick()
     m_soundTest = !m_soundTest;
 }
 
-void TaskEditor::btRepeatClick()
+void TaskEditor::editRepeat()
 {
     try {
-        RepeatTask(m_dm, this);
+        repeatTask(m_dm, this);
     } catch (const EngineError &e) {
         reportEngineError(e);
     }
     m_binder->load();
 }
 
-void TaskEditor::Print1Click()
+void TaskEditor::printDetails()
 {
     // The details of this task, as saved: pending changes are saved first.
     if (!saveIfEditing())
         return;
-    ReportRequest request;
-    request.kind = ReportKind::DailyDetails;
-    request.onlyRecno = task().asString(F::Recno);
-    request.userId = CurrentUserId();
-    ReportPreview::show(this, m_dm, request);
+    printReport(ReportKind::DailyDetails);
 }
 
-void TaskEditor::Clone1Click()
+void TaskEditor::makeClone()
 {
     if (saveIfEditing())
         cloneRecord();
 }
 
-void TaskEditor::Sendtasktoclipboard1Click()
+void TaskEditor::sendToClipboard()
 {
     if (!saveIfEditing())
         return;
     const QString crecno = task().asString(F::Crecno);
     const bool linked = m_contactDb && !crecno.isEmpty();
     const RecordView *contact = linked ? m_contact->find(crecno) : nullptr;
-    EditorActions::copyLines(Memo1, TaskTexts::taskClipboardLines(task(), linked, contact));
+    EditorActions::copyLines(clipboardMemo, TaskTexts::taskClipboardLines(task(), linked, contact));
 }
 
-void TaskEditor::btEmailClick() { m_contact->sendEmail(); }
+void TaskEditor::sendEmail() { m_contact->sendEmail(); }
 
-void TaskEditor::btClipContactClick()
+void TaskEditor::copyContact()
 {
     const QString crecno = task().asString(F::Crecno);
     QStringList lines;
     if (m_contactDb && !crecno.isEmpty())
         if (const RecordView *contact = m_contact->find(crecno))
             lines = TaskTexts::contactBlock(*contact, QString());
-    EditorActions::copyLines(Memo1, lines);
+    EditorActions::copyLines(clipboardMemo, lines);
 }
 
-void TaskEditor::btLookupClick()
+void TaskEditor::lookUpContact()
 {
     const QString recno = m_contact->lookup();
     if (recno.isEmpty())
@@ -323,9 +299,9 @@ void TaskEditor::btLookupClick()
     m_contact->show(m_contactDb);
 }
 
-void TaskEditor::btClearClick()
+void TaskEditor::clearContact()
 {
-    if (!AskYesNo(QStringLiteral("Clear contact link?")))
+    if (!askYesNo(QStringLiteral("Clear contact link?")))
         return;
     if (m_binder->write(F::Crecno, QVariant()))
         save();

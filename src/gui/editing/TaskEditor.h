@@ -42,50 +42,49 @@ public:
 
     Table &task() const { return record(); }
 
-    // Handlers, named after their controls.
-    void FormShow() override;
-    void btOKClick() override;
-    void spnDurTodoClick(bool up);
-    void OvcSpinner1Click(bool up);
-    void sbDurationClick();
-    void sbAlarmClick();
-    void btSoundClick();
-    void btTestSoundClick();
-    void btRepeatClick();
-    void Clone1Click();
-    void Print1Click();
-    void Sendtasktoclipboard1Click();
-    void btEmailClick();
-    void btClipContactClick();
-    void btLookupClick();
-    void btClearClick();
+    // OK: checks holidays, the private flag and series membership, saves
+    // and closes.
+    void accept() override;
+    // The spin buttons step the duration and the alarm lead time by five
+    // minutes; the "..." buttons pick them in a dialog.
+    void stepDuration(bool up);
+    void stepLeadTime(bool up);
+    void chooseDuration();
+    void chooseLeadTime();
+    void chooseSound();
+    void toggleSoundTest();
+    void editRepeat();
+    void printDetails() override;
+    void makeClone() override;
+    void sendToClipboard() override;
+    // The contact link page.
+    void sendEmail();
+    void copyContact();
+    void lookUpContact();
+    void clearContact();
 
     // Results are only set by the handlers above; these close the dialog.
     void done(int result) override;
 
     // The task's own controls, named as the program's screens name them.
-    QWidget *TabSheet1 = nullptr;
+    QWidget *contactPage = nullptr;
     DateBox *edDate = nullptr;
     TimeBox *cdTime = nullptr;
-    QSplitter *RzSplitter1 = nullptr;
-    RichNotesEdit *richEd = nullptr;
-    QTabWidget *PageControl2 = nullptr;
-    QWidget *TabSheet4 = nullptr;
-    QWidget *TabSheet5 = nullptr;
+    QSplitter *notesSplitter = nullptr;
+    QTabWidget *detailPages = nullptr;
+    QWidget *alarmPage = nullptr;
+    QWidget *durationPage = nullptr;
     QCheckBox *dbAlarm = nullptr;
     QWidget *pnlAlarm = nullptr;
     QSpinBox *edDays = nullptr;
     QLineEdit *edLead = nullptr;
-    SpinButtons *OvcSpinner1 = nullptr;
+    SpinButtons *leadSpin = nullptr;
     QToolButton *sbAlarm = nullptr;
     QLineEdit *edSound = nullptr;
     QLineEdit *edDuration = nullptr;
-    SpinButtons *spnDurTodo = nullptr;
+    SpinButtons *durationSpin = nullptr;
     QToolButton *sbDuration = nullptr;
     QLabel *lblEdited = nullptr;
-    DateBox *cbDoneDate = nullptr;
-    TimeBox *cbDoneTime = nullptr;
-    RichNotesEdit *edComplete = nullptr;
     QLabel *lblLinked = nullptr;
     QWidget *pnlNotLinked = nullptr;
     QWidget *pnlLinked = nullptr;
@@ -93,12 +92,12 @@ public:
     QPushButton *btClipContact = nullptr;
     QPushButton *btLookup = nullptr;
     QPushButton *btClear = nullptr;
-    QAction *Repeat1 = nullptr;
-    QAction *Sendtasktoclipboard1 = nullptr;
+    QAction *repeatAction = nullptr;
     QPushButton *btRepeat = nullptr;
     QPushButton *btHelp = nullptr;
 
 protected:
+    void showRecord() override;
     void recordChanged() override;
     QString attachmentDialogTitle() const override;
 

@@ -28,8 +28,8 @@ using namespace EditorWidgets;
 void TaskEditor::buildUi()
 {
     buildFrame("frmEditTask", QStringLiteral("Edit Task"), QSize(589, 432));
-    TabSheet1 = named(new QWidget, "TabSheet1");
-    PageControl1->addTab(TabSheet1, QStringLiteral("Contact link"));
+    contactPage = named(new QWidget, "TabSheet1");
+    pages->addTab(contactPage, QStringLiteral("Contact link"));
 
     buildTaskPage();
     buildCompletePage();
@@ -53,19 +53,18 @@ void TaskEditor::buildTaskPage()
     QToolButton *subjectButton = buildSubjectBox(p);
     lblFrom = named(new QLabel(p), "lblFrom");
 
-    richEd = named(new RichNotesEdit(p), "richEd");
-    setNotesEdit(richEd);
-    PageControl2 = named(new QTabWidget(p), "PageControl2");
-    TabSheet4 = named(new QWidget, "TabSheet4");
-    TabSheet5 = named(new QWidget, "TabSheet5");
-    PageControl2->addTab(TabSheet4, QStringLiteral("Alarm"));
-    PageControl2->addTab(TabSheet5, QStringLiteral("Duration/Attachment"));
+    buildNotesEdit(p, "richEd");
+    detailPages = named(new QTabWidget(p), "PageControl2");
+    alarmPage = named(new QWidget, "TabSheet4");
+    durationPage = named(new QWidget, "TabSheet5");
+    detailPages->addTab(alarmPage, QStringLiteral("Alarm"));
+    detailPages->addTab(durationPage, QStringLiteral("Duration/Attachment"));
     buildAlarmPage();
     buildDurationPage();
-    RzSplitter1 = named(new QSplitter(Qt::Vertical, p), "RzSplitter1");
-    RzSplitter1->addWidget(richEd);
-    RzSplitter1->addWidget(PageControl2);
-    RzSplitter1->setChildrenCollapsible(false);
+    notesSplitter = named(new QSplitter(Qt::Vertical, p), "RzSplitter1");
+    notesSplitter->addWidget(edNotes);
+    notesSplitter->addWidget(detailPages);
+    notesSplitter->setChildrenCollapsible(false);
 
     auto *g = new QGridLayout(p);
     g->setContentsMargins(6, 6, 6, 6);
@@ -75,14 +74,14 @@ void TaskEditor::buildTaskPage()
     g->addWidget(caption(p, QStringLiteral("&Priority:"), cbPriority), 0, 2);
     g->addLayout(row({cbPriority, cbPrivate}), 0, 3);
     g->addWidget(caption(p, QStringLiteral("&Category:"), cbCategory), 1, 0);
-    g->addLayout(row({cbCategory, SpeedButton3}), 1, 1);
+    g->addLayout(row({cbCategory, categoryButton}), 1, 1);
     g->addWidget(caption(p, QStringLiteral("Who:"), edWho), 1, 2);
     g->addLayout(row({edWho, whoButton}), 1, 3);
     g->addWidget(caption(p, QStringLiteral("S&ubject:"), edSubject), 2, 0);
     g->addLayout(row({edSubject, subjectButton}), 2, 1, 1, 2);
     g->addWidget(lblFrom, 2, 3);
-    g->addWidget(caption(p, QStringLiteral("&Notes:"), richEd), 3, 0, 1, 4);
-    g->addWidget(RzSplitter1, 4, 0, 1, 4);
+    g->addWidget(caption(p, QStringLiteral("&Notes:"), edNotes), 3, 0, 1, 4);
+    g->addWidget(notesSplitter, 4, 0, 1, 4);
     g->setRowStretch(4, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -90,28 +89,28 @@ void TaskEditor::buildTaskPage()
 
 void TaskEditor::buildAlarmPage()
 {
-    QWidget *p = TabSheet4;
+    QWidget *p = alarmPage;
     dbAlarm = named(new QCheckBox(QStringLiteral("&Alarm?"), p), "dbAlarm");
     pnlAlarm = named(new QWidget(p), "pnlAlarm");
     edDays = named(new QSpinBox(pnlAlarm), "edDays");
     edDays->setRange(0, 7);
     edDays->setSingleStep(1);
     edLead = named(new QLineEdit(pnlAlarm), "edLead");
-    OvcSpinner1 = named(new SpinButtons(pnlAlarm), "OvcSpinner1");
-    OvcSpinner1->setFixedHeight(edLead->sizeHint().height());
+    leadSpin = named(new SpinButtons(pnlAlarm), "OvcSpinner1");
+    leadSpin->setFixedHeight(edLead->sizeHint().height());
     sbAlarm = ellipsisButton(pnlAlarm, "sbAlarm", QString());
     edSound = named(new QLineEdit(pnlAlarm), "edSound");
     auto *find = folderButton(pnlAlarm, "btSound", QStringLiteral("Find sound file"));
     auto *test = soundButton(pnlAlarm, "btTestSound", QStringLiteral("Test sound file"));
-    connect(find, &QToolButton::clicked, this, guardedSlot([this] { btSoundClick(); }));
-    connect(test, &QToolButton::clicked, this, &TaskEditor::btTestSoundClick);
+    connect(find, &QToolButton::clicked, this, guardedSlot([this] { chooseSound(); }));
+    connect(test, &QToolButton::clicked, this, &TaskEditor::toggleSoundTest);
 
     auto *g = new QGridLayout(pnlAlarm);
     g->setContentsMargins(0, 0, 0, 0);
     g->addWidget(caption(pnlAlarm, QStringLiteral("&Lead days:"), edDays), 0, 0);
     g->addWidget(edDays, 0, 1);
     g->addWidget(caption(pnlAlarm, QStringLiteral("Lead time:"), edLead), 0, 2);
-    g->addLayout(row({edLead, OvcSpinner1, sbAlarm}), 0, 3);
+    g->addLayout(row({edLead, leadSpin, sbAlarm}), 0, 3);
     g->addWidget(caption(pnlAlarm, QStringLiteral("Pla&y this WAV sound file:"), edSound), 1, 0, 1, 4);
     g->addLayout(row({edSound, find, test}), 2, 0, 1, 4);
     g->setColumnStretch(3, 1);
@@ -125,10 +124,10 @@ void TaskEditor::buildAlarmPage()
 
 void TaskEditor::buildDurationPage()
 {
-    QWidget *p = TabSheet5;
+    QWidget *p = durationPage;
     edDuration = named(new QLineEdit(p), "edDuration");
-    spnDurTodo = named(new SpinButtons(p), "spnDurTodo");
-    spnDurTodo->setFixedHeight(edDuration->sizeHint().height());
+    durationSpin = named(new SpinButtons(p), "spnDurTodo");
+    durationSpin->setFixedHeight(edDuration->sizeHint().height());
     sbDuration = ellipsisButton(p, "sbDuration", QStringLiteral("Popup for duration"));
     QLayout *attachmentRow = buildAttachmentRow(p);
     lblAdded = named(new QLabel(p), "lblAdded");
@@ -137,7 +136,7 @@ void TaskEditor::buildDurationPage()
     auto *g = new QGridLayout(p);
     g->setContentsMargins(6, 4, 6, 4);
     g->addWidget(caption(p, QStringLiteral("&Duration:"), edDuration), 0, 0);
-    g->addLayout(row({edDuration, spnDurTodo, sbDuration}), 0, 1);
+    g->addLayout(row({edDuration, durationSpin, sbDuration}), 0, 1);
     g->addWidget(caption(p, QStringLiteral("Attach&ment:"), edAttach), 1, 0);
     g->addLayout(attachmentRow, 1, 1);
     g->addWidget(lblAdded, 2, 0, 1, 2);
@@ -148,18 +147,15 @@ void TaskEditor::buildDurationPage()
 
 void TaskEditor::buildCompletePage()
 {
-    const CompletionBoxes boxes =
+    QVBoxLayout *page =
         buildCompletionPage(QStringLiteral("&Task has been completed"), "cbDoneDate", "cbDoneTime", "edComplete");
     cbComplete->setToolTip(QStringLiteral("Has the task been completed?"));
-    cbDoneDate = boxes.date;
-    cbDoneTime = boxes.time;
-    edComplete = boxes.notes;
-    boxes.layout->addStretch(0);
+    page->addStretch(0);
 }
 
 void TaskEditor::buildContactPage()
 {
-    QWidget *p = TabSheet1;
+    QWidget *p = contactPage;
     pnlNotLinked = named(new QWidget(p), "pnlNotLinked");
     lblLinked = named(new QLabel(QStringLiteral("Task is not linked to a contact. "), pnlNotLinked), "lblLinked");
     auto *explanation =
@@ -209,9 +205,8 @@ void TaskEditor::buildContactPage()
 
 void TaskEditor::buildButtons()
 {
-    buildOptionsButton(QStringLiteral("Clone this task"),
-                       {{&Repeat1, "Repeat1", QStringLiteral("Repeat")},
-                        {&Sendtasktoclipboard1, "Sendtasktoclipboard1", QStringLiteral("Send task to clipboard")}});
+    buildOptionsButton(QStringLiteral("Clone this task"), {{&repeatAction, "Repeat1", QStringLiteral("Repeat")}},
+                       "Sendtasktoclipboard1", QStringLiteral("Send task to clipboard"));
     btRepeat = named(new QPushButton(QStringLiteral("&Repeat"), this), "btRepeat");
     btRepeat->setAutoDefault(false);
     buildOkCancel();

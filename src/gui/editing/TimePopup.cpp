@@ -150,7 +150,7 @@ void TimePopup::drawPointer(int x, bool setTime)
     m_timeLabel->raise();
     if (!setTime)
         return;
-    const QTime t = Xtotime(x).toTime();
+    const QTime t = xToTime(x).toTime();
     {
         // The pointer stays where the mouse put it, not at the snapped time.
         const QSignalBlocker block(m_timeEdit);
@@ -180,7 +180,7 @@ void TimePopup::showEvent(QShowEvent *event)
     m_ruler->resize(kRulerWidth, kRulerHeight);
     m_dragging = false;
     m_timeLabel->hide();
-    drawPointer(TimetoX(time()), false);
+    drawPointer(timeToX(time()), false);
     refreshNowCaption();
     m_clock->setTime(time());
     QDialog::showEvent(event); // The keyboard goes to the picker as it opens, also where the desktop
@@ -195,7 +195,7 @@ void TimePopup::refreshNowCaption()
 
 void TimePopup::timeBoxChanged(const QTime &t)
 {
-    drawPointer(TimetoX(t), false);
+    drawPointer(timeToX(t), false);
     m_clock->setTime(t);
 }
 

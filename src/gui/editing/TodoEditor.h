@@ -2,15 +2,10 @@
 
 #include "gui/editing/RecordEditorBase.h"
 
-class QAction;
-
 namespace dv {
 
 class DataModule;
-class DateBox;
-class RichNotesEdit;
 class Table;
-class TimeBox;
 
 // "Edit To-Do": the to-do counterpart of the task editor, on the shared
 // to-do handle: no date, alarm, duration, series or contact link, no
@@ -24,25 +19,19 @@ public:
 
     Table &todo() const { return record(); }
 
-    void FormShow() override;
-    void btOKClick() override;
-    void Print1Click();
-    void Clone1Click();
-    void Sendtodotoclipboard1Click();
+    // OK: checks the private flag, saves and closes.
+    void accept() override;
+    void printDetails() override;
+    void makeClone() override;
+    void sendToClipboard() override;
 
-    // The to-do's own controls.
-    RichNotesEdit *edMemo = nullptr;
-    DateBox *cbCompleteDate = nullptr;
-    TimeBox *cbCompleteTime = nullptr;
-    RichNotesEdit *memNotes = nullptr;
-    QAction *Sendtodotoclipboard1 = nullptr;
+protected:
+    void showRecord() override;
 
 private:
     void buildUi();
     void buildTaskPage();
     void buildCompletePage();
-    void bindFields();
-    void connectHandlers();
     // The OK steps without closing: true when they just saved the to-do.
     bool runOkSteps();
     // The start of Print, Clone and Send: true when the to-do was just saved.

@@ -22,8 +22,8 @@ void TodoEditor::buildUi()
     buildTaskPage();
     buildCompletePage();
 
-    buildOptionsButton(QStringLiteral("Clone this to-do"),
-                       {{&Sendtodotoclipboard1, "Sendtodotoclipboard1", QStringLiteral("Send to-do to clipboard")}});
+    buildOptionsButton(QStringLiteral("Clone this to-do"), {}, "Sendtodotoclipboard1",
+                       QStringLiteral("Send to-do to clipboard"));
     buildOkCancel();
     finishLayout({btOptions}, {btOK, btCancel});
 }
@@ -36,8 +36,7 @@ void TodoEditor::buildTaskPage()
     buildPriorityBoxes(p, QStringLiteral("Is this to-do private?"));
     cbPriority->setToolTip(QStringLiteral("Priority of this to-do"));
     QToolButton *subjectButton = buildSubjectBox(p);
-    edMemo = named(new RichNotesEdit(p), "edMemo");
-    setNotesEdit(edMemo);
+    buildNotesEdit(p, "edMemo");
     QLayout *attachmentRow = buildAttachmentRow(p);
     lblAdded = named(new QLabel(p), "lblAdded");
     lblFrom = named(new QLabel(p), "lblFrom");
@@ -50,12 +49,12 @@ void TodoEditor::buildTaskPage()
     g->addWidget(caption(p, QStringLiteral("&Priority:"), cbPriority), 0, 2);
     g->addLayout(row({cbPriority, cbPrivate}), 0, 3);
     g->addWidget(caption(p, QStringLiteral("&Category:"), cbCategory), 1, 0);
-    g->addLayout(row({cbCategory, SpeedButton3}), 1, 1);
+    g->addLayout(row({cbCategory, categoryButton}), 1, 1);
     g->addWidget(lblFrom, 1, 3);
     g->addWidget(caption(p, QStringLiteral("S&ubject:"), edSubject), 2, 0);
     g->addLayout(row({edSubject, subjectButton}), 2, 1, 1, 3);
-    g->addWidget(caption(p, QStringLiteral("&Notes:"), edMemo), 3, 0, 1, 4);
-    g->addWidget(edMemo, 4, 0, 1, 4);
+    g->addWidget(caption(p, QStringLiteral("&Notes:"), edNotes), 3, 0, 1, 4);
+    g->addWidget(edNotes, 4, 0, 1, 4);
     g->addWidget(caption(p, QStringLiteral("Attac&hment:"), edAttach), 5, 0);
     g->addLayout(attachmentRow, 5, 1, 1, 3);
     g->addWidget(lblAdded, 6, 0, 1, 4);
@@ -66,12 +65,8 @@ void TodoEditor::buildTaskPage()
 
 void TodoEditor::buildCompletePage()
 {
-    const CompletionBoxes boxes = buildCompletionPage(QStringLiteral("&To-do has been completed"), "cbCompleteDate",
-                                                      "cbCompleteTime", "memNotes");
-    cbCompleteDate = boxes.date;
-    cbCompleteTime = boxes.time;
-    memNotes = boxes.notes;
-    memNotes->setToolTip(QStringLiteral("Right click for options."));
+    buildCompletionPage(QStringLiteral("&To-do has been completed"), "cbCompleteDate", "cbCompleteTime", "memNotes");
+    edDoneNotes->setToolTip(QStringLiteral("Right click for options."));
 }
 
 } // namespace dv

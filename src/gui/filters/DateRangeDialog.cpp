@@ -25,7 +25,7 @@ QDateEdit *dateBox(const QString &name, QWidget *parent)
     auto *box = new QDateEdit(parent);
     box->setObjectName(name);
     box->setCalendarPopup(true);
-    box->setDisplayFormat(ShortDateFormat());
+    box->setDisplayFormat(shortDateFormat());
     box->setMinimumWidth(110);
     return box;
 }
@@ -40,7 +40,7 @@ DateRangeDialog::DateRangeDialog(const DateSpan &input, QWidget *parent)
     auto *presetsBox = new QGroupBox(QStringLiteral("&Date Range"), this);
     m_presets = new QListWidget(presetsBox);
     m_presets->setObjectName(QStringLiteral("lbDateRange"));
-    m_presets->addItems(DateRangePresetNames());
+    m_presets->addItems(dateRangePresetNames());
     m_presets->setCurrentRow(0);
     auto *presetsLayout = new QVBoxLayout(presetsBox);
     presetsLayout->addWidget(m_presets);
@@ -121,7 +121,7 @@ void DateRangeDialog::choosePreset(DateRangePreset preset)
         const QSignalBlocker block(m_presets);
         m_presets->setCurrentRow(int(preset));
     }
-    const std::optional<DateSpan> span = DateRangeForPreset(preset, Clock::today(), m_weekStartsSunday);
+    const std::optional<DateSpan> span = dateRangeForPreset(preset, Clock::today(), m_weekStartsSunday);
     if (!span)
         return;
     setDates(*span);
@@ -167,13 +167,13 @@ void DateRangeDialog::calendarSelectionMade()
 
 void DateRangeDialog::adjust()
 {
-    const DateSpan adjusted = AdjustDateSpan(span());
+    const DateSpan adjusted = adjustDateSpan(span());
     if (adjusted.end != m_end->date()) {
         const QSignalBlocker block(m_end);
         m_end->setDate(adjusted.end);
         m_calendar->setSelection(adjusted);
     }
-    m_days->setText(DaySpanText(adjusted));
+    m_days->setText(daySpanText(adjusted));
 }
 
 } // namespace dv

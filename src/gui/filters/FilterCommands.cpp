@@ -149,16 +149,16 @@ void FilterCommands::showState()
         m_host.showFilterState();
     // As the window's icons say (also "on" before the filter exists).
     const FilterSettings *settings = FilterSettings::instance();
-    const bool active = FilterIsActive();
+    const bool active = filterIsActive();
     if (m_entries.activateFilter && m_entries.activateFilter->isChecked() != active)
         m_entries.activateFilter->setChecked(active);
     if (m_entries.filterButton)
         m_entries.filterButton->setChecked(active);
     if (m_note) {
-        m_note->setText(active && settings ? FilterStatusText(*settings) : QString());
+        m_note->setText(active && settings ? filterStatusText(*settings) : QString());
         QStringList lines;
         if (settings)
-            FilterSummaryLines(*settings, true, lines);
+            filterSummaryLines(*settings, true, lines);
         // The lines hold typed text and names: escaped, so that a tool tip
         // never takes them for markup.
         m_note->setToolTip(lines.isEmpty() ? QString()

@@ -435,7 +435,7 @@ QString FilterDialog::statusText() const { return m_status->text(); }
 
 void FilterDialog::refreshStatus()
 {
-    const bool active = FilterIsActive(m_settings);
+    const bool active = filterIsActive(m_settings);
     applyTitleShadow(m_status, Options::current().shadows);
     m_status->setText(active ? QStringLiteral("Filters : On") : QStringLiteral("Filters : Off"));
     if (active)

@@ -32,7 +32,7 @@ FilterInfoDialog::FilterInfoDialog(const FilterSettings &settings, QWidget *pare
     if (Options::current().hints)
         m_text->setToolTip(QStringLiteral("Right click to select to send to clipboard"));
     QStringList lines;
-    FilterSummaryLines(settings, true, lines);
+    filterSummaryLines(settings, true, lines);
     // The who entries keep their tab between user ID and full name.
     m_text->setTabStopDistance(m_text->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 6);
     m_text->setPlainText(lines.join(QLatin1Char('\n')));

@@ -201,7 +201,7 @@ bool RangeCalendar::eventFilter(QObject *watched, QEvent *event)
             } else {
                 m_anchor = d;
             }
-            m_span = AdjustDateSpan({std::min(m_anchor, d), std::max(m_anchor, d)});
+            m_span = adjustDateSpan({std::min(m_anchor, d), std::max(m_anchor, d)});
             m_dragging = true;
             repaintMonths();
         }
@@ -258,7 +258,7 @@ void RangeCalendar::keyPressEvent(QKeyEvent *event)
     if (!m_span.start.isValid())
         return;
     if (event->modifiers() & Qt::ShiftModifier) {
-        m_span = AdjustDateSpan({m_span.start, m_span.end.addDays(days)});
+        m_span = adjustDateSpan({m_span.start, m_span.end.addDays(days)});
         bringIntoView(m_span.end);
     } else {
         const QDate d = m_span.start.addDays(days);

@@ -115,7 +115,7 @@ HolidayEditor::HolidayEditor(Table &holiday, Table &users, QWidget *parent)
     layout->addLayout(buttons);
 
     connect(m_fields, &HolidayFields::kindChanged, this, &HolidayEditor::showPanel);
-    connect(m_ok, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btOKClick(); }));
+    connect(m_ok, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { accept(); }));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     HintFilter::install(this);
 
@@ -132,7 +132,7 @@ void HolidayEditor::showEvent(QShowEvent *event)
 
 void HolidayEditor::showPanel() { m_panels->setCurrentIndex(m_fields->oneTime->isChecked() ? 0 : 1); }
 
-void HolidayEditor::btOKClick()
+void HolidayEditor::accept()
 {
     for (const HolidayFields::Problem &p :
          {m_fields->checkWho(QStringLiteral("You need to specify users")),
@@ -140,7 +140,7 @@ void HolidayEditor::btOKClick()
         if (p.message.isEmpty())
             continue;
         showPanel();
-        ShowError(p.message);
+        showError(p.message);
         if (p.focus)
             p.focus->setFocus();
         return;
@@ -159,7 +159,7 @@ void HolidayEditor::btOKClick()
     } catch (const EngineError &e) {
         if (e.code() == EngineErrorCode::NotFound && !e.connectionLost()) {
             m_gone = true;
-            ShowError(HolidayList::goneText());
+            showError(HolidayList::goneText());
             reject();
             return;
         }
@@ -169,7 +169,7 @@ void HolidayEditor::btOKClick()
         reportEngineError(e);
         return;
     }
-    accept();
+    QDialog::accept();
 }
 
 } // namespace dv

@@ -27,7 +27,7 @@ public:
     HolidayFields *fields() const { return m_fields; }
     // The one-time panel or the annual panel, in the same place.
     QStackedWidget *panels() const { return m_panels; }
-    void btOKClick();
+    void accept() override;
     // The save found the record deleted at another workstation.
     bool recordGone() const { return m_gone; }
 

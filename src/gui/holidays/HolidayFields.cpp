@@ -148,7 +148,7 @@ void HolidayFields::updateStates()
 
 void HolidayFields::chooseWho()
 {
-    const QString chosen = ChooseAssignees(qobject_cast<QWidget *>(parent()), m_users, who->text());
+    const QString chosen = chooseAssignees(qobject_cast<QWidget *>(parent()), m_users, who->text());
     who->setText(chosen);
 }
 

@@ -32,7 +32,7 @@ HolidayImportDialog::HolidayImportDialog(Table &holidays, QWidget *parent) : QDi
     m_countries = new QListWidget(this);
     m_countries->setObjectName(QStringLiteral("lbCountries"));
     m_countries->setToolTip(QStringLiteral("List of countries"));
-    m_countries->addItems(BuiltInHolidayCountries());
+    m_countries->addItems(builtInHolidayCountries());
     m_countries->setMaximumWidth(170);
 
     m_holidays = new QListWidget(this);
@@ -72,9 +72,9 @@ HolidayImportDialog::HolidayImportDialog(Table &holidays, QWidget *parent) : QDi
     layout->addLayout(buttons);
 
     connect(m_countries, &QListWidget::currentRowChanged, this, &HolidayImportDialog::selectCountry);
-    connect(ok, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btOKClick(); }));
+    connect(ok, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { accept(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(file, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btFileClick(); }));
+    connect(file, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { importIcsFile(); }));
     m_countries->setCurrentRow(0);
 }
 
@@ -82,20 +82,20 @@ void HolidayImportDialog::selectCountry(int row)
 {
     m_holidays->clear();
     const QDate today = Clock::today();
-    m_shown = BuiltInHolidays(row, today.year());
+    m_shown = builtInHolidays(row, today.year());
     QStringList lines;
     for (const BuiltInHoliday &h : std::as_const(m_shown))
-        lines << BuiltInHolidayLine(h, today);
+        lines << builtInHolidayLine(h, today);
     // The rule and the name in columns as wide as this country needs; the
     // note of a one-time holiday after them.
     m_columns->setColumnWidths(TabColumnsDelegate::widthsFor(lines, m_holidays->fontMetrics()).mid(0, 2));
     m_holidays->addItems(lines);
 }
 
-void HolidayImportDialog::btOKClick()
+void HolidayImportDialog::accept()
 {
     if (m_holidays->selectedItems().isEmpty()) {
-        ShowError(QStringLiteral("Nothing selected!  Click on holiday(s) above to select."));
+        showError(QStringLiteral("Nothing selected!  Click on holiday(s) above to select."));
         return;
     }
     HolidayImportCount count;
@@ -103,14 +103,14 @@ void HolidayImportDialog::btOKClick()
         WaitCursor wait;
         for (int r = 0; r < m_holidays->count(); ++r) {
             if (m_holidays->item(r)->isSelected())
-                count.add(ImportBuiltInHoliday(m_table, m_shown.value(r), CurrentUserId()));
+                count.add(importBuiltInHoliday(m_table, m_shown.value(r), currentUserId()));
         }
     }
-    ShowInfo(count.text());
-    accept();
+    showInfo(count.text());
+    QDialog::accept();
 }
 
-void HolidayImportDialog::btFileClick()
+void HolidayImportDialog::importIcsFile()
 {
     FilePickRequest request;
     request.title = QStringLiteral("Import holidays from an iCalendar file");
@@ -118,13 +118,13 @@ void HolidayImportDialog::btFileClick()
     const QString path = pickOpenFile(this, request);
     if (path.isEmpty())
         return;
-    const IcsHolidayFile file = ReadIcsHolidayFile(path);
+    const IcsHolidayFile file = readIcsHolidayFile(path);
     if (!file.error.isEmpty()) {
-        ShowError(file.error);
+        showError(file.error);
         return;
     }
     if (file.holidays.isEmpty()) {
-        ShowError(QStringLiteral("The file holds no all-day events to import as holidays."));
+        showError(QStringLiteral("The file holds no all-day events to import as holidays."));
         return;
     }
     IcsPreviewDialog preview(QFileInfo(path).fileName(), file, this);
@@ -137,10 +137,10 @@ void HolidayImportDialog::btFileClick()
     {
         WaitCursor wait;
         for (const IcsHoliday &h : chosen)
-            count.add(ImportIcsHoliday(m_table, h, CurrentUserId()));
+            count.add(importIcsHoliday(m_table, h, currentUserId()));
     }
-    ShowInfo(count.text());
-    accept();
+    showInfo(count.text());
+    QDialog::accept();
 }
 
 IcsPreviewDialog::IcsPreviewDialog(const QString &fileName, const IcsHolidayFile &file, QWidget *parent)

@@ -30,8 +30,8 @@ public:
     QListWidget *countries() const { return m_countries; }
     QListWidget *holidays() const { return m_holidays; }
     void selectCountry(int row);
-    void btOKClick();
-    void btFileClick();
+    void accept() override;
+    void importIcsFile();
 
 private:
     Table &m_table;

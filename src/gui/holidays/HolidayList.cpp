@@ -66,7 +66,7 @@ void HolidayListModel::reload(Table &table)
         row.global = table.asBoolean(F::Global);
         for (const GridColumn &c : std::as_const(m_columns)) {
             if (c.field.compare(kWhenField, Qt::CaseInsensitive) == 0)
-                row.texts << HolidayWhenText(table);
+                row.texts << holidayWhenText(table);
             else if (c.field.compare(F::Global, Qt::CaseInsensitive) == 0)
                 row.texts << QString();
             else if (table.hasField(c.field))
@@ -153,12 +153,12 @@ HolidayList::HolidayList(DataModule &data, QWidget *parent)
         void (HolidayList::*slot)();
     };
     const B buttons[] = {
-        {"btAdd", "&Add", nullptr, &HolidayList::btAddClick},
-        {"btEdit", "&Edit", nullptr, &HolidayList::btEditClick},
-        {"btDel", "&Del", nullptr, &HolidayList::btDelClick},
-        {"btPrint", "&Print", "Print preview the list of holidays", &HolidayList::btPrintClick},
-        {"btClone", "&Clone", "Clone this holiday", &HolidayList::btCloneClick},
-        {"btInternational", "&International", "Import International holidays", &HolidayList::btInternationalClick},
+        {"btAdd", "&Add", nullptr, &HolidayList::addHoliday},
+        {"btEdit", "&Edit", nullptr, &HolidayList::editHoliday},
+        {"btDel", "&Del", nullptr, &HolidayList::deleteHoliday},
+        {"btPrint", "&Print", "Print preview the list of holidays", &HolidayList::printList},
+        {"btClone", "&Clone", "Clone this holiday", &HolidayList::cloneHoliday},
+        {"btInternational", "&International", "Import International holidays", &HolidayList::importHolidays},
     };
     auto *side = new QVBoxLayout;
     for (const B &b : buttons) {
@@ -186,8 +186,8 @@ HolidayList::HolidayList(DataModule &data, QWidget *parent)
     // the default button, Close.
     auto *del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
     del->setContext(Qt::WindowShortcut);
-    connect(del, &QShortcut::activated, this, guardedSlot([this](auto &&...) { btDelClick(); }));
-    connect(m_grid, &QTableView::doubleClicked, this, guardedSlot([this](auto &&...) { btEditClick(); }));
+    connect(del, &QShortcut::activated, this, guardedSlot([this](auto &&...) { deleteHoliday(); }));
+    connect(m_grid, &QTableView::doubleClicked, this, guardedSlot([this](auto &&...) { editHoliday(); }));
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guardedSlot([this](auto &&...) { rowChanged(); }));
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
@@ -202,10 +202,10 @@ HolidayList::HolidayList(DataModule &data, QWidget *parent)
     m_grid->viewport()->installEventFilter(this);
     HintFilter::install(this);
 
-    m_table->beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
+    m_table->beforePost = [](Table &t) { applyHolidaySaveRules(t); };
     m_table->open();
     QStringList columns = designColumns();
-    SettingsStore::instance().RestoreGridLayout(kSection, kGrid, columns);
+    SettingsStore::instance().restoreGridLayout(kSection, kGrid, columns);
     m_model->setColumns(parseGridColumns(columns));
     applyColumns();
     reload();
@@ -275,7 +275,7 @@ void HolidayList::showEvent(QShowEvent *event)
 
 void HolidayList::done(int result)
 {
-    SettingsStore::instance().SaveGridLayout(kSection, kGrid, gridColumnTexts(m_model->columns()));
+    SettingsStore::instance().saveGridLayout(kSection, kGrid, gridColumnTexts(m_model->columns()));
     QDialog::done(result);
 }
 
@@ -328,7 +328,7 @@ bool HolidayList::gotoPicked()
 
 void HolidayList::tellGone()
 {
-    ShowError(goneText());
+    showError(goneText());
     reload();
 }
 
@@ -336,7 +336,7 @@ namespace {
 bool isGone(const EngineError &e) { return e.code() == EngineErrorCode::NotFound && !e.connectionLost(); }
 } // namespace
 
-void HolidayList::btAddClick()
+void HolidayList::addHoliday()
 {
     {
         HolidayWizard wizard(m_data.store(), m_data.tblUsers, this);
@@ -345,10 +345,10 @@ void HolidayList::btAddClick()
     reload();
 }
 
-void HolidayList::btEditClick()
+void HolidayList::editHoliday()
 {
     if (pickedKey().isEmpty()) {
-        ShowError(QStringLiteral("Nothing to edit"));
+        showError(QStringLiteral("Nothing to edit"));
         return;
     }
     if (!gotoPicked())
@@ -379,12 +379,12 @@ void HolidayList::btEditClick()
     reloadKeeping(saved ? m_table->currentKey() : pickedKey());
 }
 
-void HolidayList::btDelClick()
+void HolidayList::deleteHoliday()
 {
     if (pickedKey().isEmpty() || !gotoPicked())
         return;
     if (Options::current().confirmDelete &&
-        !AskYesNo(QStringLiteral("Really delete \"") + m_table->asString(F::Holiday) + QStringLiteral("\"?")))
+        !askYesNo(QStringLiteral("Really delete \"") + m_table->asString(F::Holiday) + QStringLiteral("\"?")))
         return;
     try {
         m_table->remove();
@@ -397,12 +397,12 @@ void HolidayList::btDelClick()
     reload();
 }
 
-void HolidayList::btCloneClick()
+void HolidayList::cloneHoliday()
 {
     if (pickedKey().isEmpty() || !gotoPicked())
         return;
     Table clone(m_data.store(), TableNames::Holidays);
-    clone.beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
+    clone.beforePost = [](Table &t) { applyHolidaySaveRules(t); };
     clone.open();
     clone.append();
     for (const QString &field : kStoredFields) {
@@ -411,7 +411,7 @@ void HolidayList::btCloneClick()
         else
             clone.setValue(field, m_table->value(field));
     }
-    clone.setValue(F::Recno, MakeRecno());
+    clone.setValue(F::Recno, makeRecno());
     clone.post();
     const QVariantList key = clone.currentKey();
     clone.close();
@@ -419,18 +419,18 @@ void HolidayList::btCloneClick()
     // only in its key, and is kept when the editor is cancelled.
     reloadKeeping(key);
     if (m_model->rowOfKey(key) >= 0)
-        btEditClick();
+        editHoliday();
 }
 
-void HolidayList::btPrintClick()
+void HolidayList::printList()
 {
     ReportRequest request;
     request.kind = ReportKind::Holidays;
-    request.userId = CurrentUserId();
+    request.userId = currentUserId();
     ReportPreview::show(this, m_data, request);
 }
 
-void HolidayList::btInternationalClick()
+void HolidayList::importHolidays()
 {
     {
         HolidayImportDialog import(*m_table, this);

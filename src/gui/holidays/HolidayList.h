@@ -72,12 +72,12 @@ public:
     QTableView *grid() const { return m_grid; }
     HolidayListModel *model() const { return m_model; }
 
-    void btAddClick();
-    void btEditClick();
-    void btDelClick();
-    void btPrintClick();
-    void btCloneClick();
-    void btInternationalClick();
+    void addHoliday();
+    void editHoliday();
+    void deleteHoliday();
+    void printList();
+    void cloneHoliday();
+    void importHolidays();
     // Rereads the records, keeping the picked one (by its key; when it is
     // gone, the row at its place).
     void reload();

@@ -58,12 +58,12 @@ void newHolidayDefaults(Table &t)
     t.setValue(F::Fixed, true);
     t.setValue(F::Floating, false);
     t.setValue(F::Global, true);
-    t.setValue(F::Recno, MakeRecno());
+    t.setValue(F::Recno, makeRecno());
     t.setValue(F::Imonth, now.date().month());
     t.setValue(F::MonthDay, now.date().day());
     t.setValue(F::Nth, 1);
     t.setValue(F::DayOfWeek, 1);
-    t.setValue(F::AddWho, CurrentUserId());
+    t.setValue(F::AddWho, currentUserId());
     t.setValue(F::AddDate, now.date());
     t.setValue(F::AddTime, now.time());
     t.setValue(F::QUntil, false);
@@ -217,14 +217,14 @@ HolidayWizard::HolidayWizard(Store &store, Table &users, QWidget *parent)
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
-    connect(m_prev, &QPushButton::clicked, this, &HolidayWizard::btPrevClick);
-    connect(m_next, &QPushButton::clicked, this, &HolidayWizard::btNextClick);
-    connect(m_add, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btAddClick(); }));
-    connect(m_cancel, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btCancelClick(); }));
+    connect(m_prev, &QPushButton::clicked, this, &HolidayWizard::previousPage);
+    connect(m_next, &QPushButton::clicked, this, &HolidayWizard::nextPage);
+    connect(m_add, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { accept(); }));
+    connect(m_cancel, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { reject(); }));
     HintFilter::install(this);
 
     m_table->onNewRecord = newHolidayDefaults;
-    m_table->beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
+    m_table->beforePost = [](Table &t) { applyHolidaySaveRules(t); };
     m_table->open();
     m_table->append();
     m_fields->load(*m_table, false);
@@ -252,7 +252,7 @@ void HolidayWizard::goTo(int p)
         m_fields->name->setFocus();
 }
 
-void HolidayWizard::btNextClick()
+void HolidayWizard::nextPage()
 {
     m_prev->setEnabled(true);
     m_next->setEnabled(true);
@@ -266,7 +266,7 @@ void HolidayWizard::btNextClick()
         problem = m_fields->checkDates();
     if (!problem.message.isEmpty()) {
         goTo(p);
-        ShowError(problem.message);
+        showError(problem.message);
         if (problem.focus)
             problem.focus->setFocus();
         return;
@@ -280,7 +280,7 @@ void HolidayWizard::btNextClick()
         goTo(p + 1);
 }
 
-void HolidayWizard::btPrevClick()
+void HolidayWizard::previousPage()
 {
     m_prev->setEnabled(true);
     m_next->setEnabled(true);
@@ -317,7 +317,7 @@ QString HolidayWizard::summaryText() const
     return s + QStringLiteral("perpetually");
 }
 
-void HolidayWizard::btAddClick()
+void HolidayWizard::accept()
 {
     // A failed save keeps the wizard open with everything chosen.
     bool saved = false;
@@ -330,15 +330,13 @@ void HolidayWizard::btAddClick()
     QDialog::accept();
 }
 
-void HolidayWizard::btCancelClick()
+void HolidayWizard::reject()
 {
-    if (page() == Finish && !AskYesNo(QStringLiteral("Really cancel the holiday?")))
+    if (page() == Finish && !askYesNo(QStringLiteral("Really cancel the holiday?")))
         return;
     if (m_table->state() == Table::State::Insert)
         m_table->cancel();
     QDialog::reject();
 }
-
-void HolidayWizard::reject() { btCancelClick(); }
 
 } // namespace dv

@@ -29,13 +29,12 @@ public:
     HolidayFields *fields() const { return m_fields; }
     QString summaryText() const;
 
-    void btNextClick();
-    void btPrevClick();
-    void btAddClick();
-    void btCancelClick();
-
-protected:
-    void reject() override; // Escape and the close box are Cancel
+    void nextPage();
+    void previousPage();
+    // Add: saves the holiday and closes.
+    void accept() override;
+    // Cancel, Escape and the close box: on the last page only after a yes.
+    void reject() override;
 
 private:
     void goTo(int page);

@@ -36,7 +36,7 @@ void DayMarker::beginPaint(MonthCalendar &calendar)
     for (int day = 1; day <= shown.daysInMonth(); ++day)
         days << QDate(shown.year(), shown.month(), day);
     try {
-        m_statuses = DayTaskStatuses(*m_handle, days, Options::current(), {});
+        m_statuses = dayTaskStatuses(*m_handle, days, Options::current(), {});
     } catch (const EngineError &e) {
         // Each cell asks on its own (and stays unmarked if that fails too).
         qCWarning(lcMainWindow) << "month status read failed, days asked one by one:" << e.message();
@@ -58,7 +58,7 @@ void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
     const Options &o = Options::current();
     bool holiday = false;
     try {
-        holiday = holidaysWanted() && !FindHolidays(*m_holidays, CurrentUserId(), true, nullptr, cell.date).isEmpty();
+        holiday = holidaysWanted() && !findHolidays(*m_holidays, currentUserId(), true, nullptr, cell.date).isEmpty();
     } catch (const EngineError &e) {
         // Unreadable holidays leave the day unmarked.
         qCWarning(lcMainWindow) << "holidays unreadable while painting:" << e.message();
@@ -66,13 +66,13 @@ void DayMarker::drawCell(MonthCalendar &calendar, CalendarCell &cell)
     int status = m_statuses.value(cell.date, NoMarking);
     if (!m_statuses.contains(cell.date)) {
         try {
-            status = DayTaskStatus(*m_handle, cell.date, o, {});
+            status = dayTaskStatus(*m_handle, cell.date, o, {});
         } catch (const EngineError &e) {
             // A store that cannot be read while painting leaves the day unmarked.
             qCWarning(lcMainWindow) << "day status unreadable while painting:" << e.message();
         }
     }
-    const CellColours c = DayCellColours(o, holiday, status, calendar.palette().color(QPalette::Button),
+    const CellColours c = dayCellColours(o, holiday, status, calendar.palette().color(QPalette::Button),
                                          calendar.palette().color(QPalette::WindowText));
     // The current calendar's selected day keeps the selection colours (and
     // the holiday corner).
@@ -89,7 +89,7 @@ QString DayMarker::cellToolTip(MonthCalendar &, const QDate &date, bool inMonth)
         return {};
     QStringList found;
     try {
-        FindHolidays(*m_holidays, CurrentUserId(), false, &found, date);
+        findHolidays(*m_holidays, currentUserId(), false, &found, date);
     } catch (const EngineError &e) {
         qCWarning(lcMainWindow) << "holidays unreadable for a hint:" << e.message();
         return {};

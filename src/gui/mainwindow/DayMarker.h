@@ -51,7 +51,7 @@ private:
     bool m_optionsReady = false;
 };
 
-// "Holiday: Christmas Day", or "Holidays: " and the names, from FindHolidays'
+// "Holiday: Christmas Day", or "Holidays: " and the names, from findHolidays'
 // list (name, a tab, Who text); each name once. Empty for no holiday.
 QString holidayHint(const QStringList &found);
 

@@ -116,7 +116,7 @@ void DayPreview::fill(const QDate &date)
         setGeometry(0, 0, std::max(0, area->width() - 6), std::max(0, area->height() - 4));
     m_list->clear();
     m_date->setText(QLocale().toString(date, QLocale::LongFormat));
-    m_when->setText(RelativeDateText(date));
+    m_when->setText(relativeDateText(date));
     QPalette pal = m_list->palette();
     pal.setColor(QPalette::Text, palette().color(QPalette::WindowText));
     pal.setColor(QPalette::Base, palette().color(QPalette::Button));

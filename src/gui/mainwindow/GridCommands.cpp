@@ -101,7 +101,7 @@ bool GridCommands::reachSelected(const GridSide &side)
         return true;
     const QVariantList key = side.grid->currentKey();
     if (!key.isEmpty() && !stillExists(side, key))
-        ShowError(side.task ? QStringLiteral("This task was deleted at another workstation.")
+        showError(side.task ? QStringLiteral("This task was deleted at another workstation.")
                             : QStringLiteral("This to-do was deleted at another workstation."));
     m_host.refreshDatabases();
     return false;
@@ -140,7 +140,7 @@ void GridCommands::editOrComplete(bool complete)
 {
     if (QApplication::focusWidget() == m_day.grid()) {
         if (m_day.grid()->gridModel()->rowCount() == 0) {
-            ShowError(QStringLiteral("A task has not been selected."));
+            showError(QStringLiteral("A task has not been selected."));
             return;
         }
         if (m_host.data())
@@ -170,9 +170,9 @@ void GridCommands::edit(const GridSide &side, bool complete)
         qCInfo(lcMainWindow) << "record not opened for editing:" << e.message();
         editFailed = true;
         if (e.code() == EngineErrorCode::Locked)
-            ShowError(e.message());
+            showError(e.message());
         else if (e.code() == EngineErrorCode::NotFound)
-            ShowError(side.task ? QStringLiteral("This task was deleted at another workstation.")
+            showError(side.task ? QStringLiteral("This task was deleted at another workstation.")
                                 : QStringLiteral("This to-do was deleted at another workstation."));
         else
             reportEngineError(e);
@@ -192,7 +192,7 @@ void GridCommands::edit(const GridSide &side, bool complete)
 bool GridCommands::hasSelection(RecordGridView *grid)
 {
     if (grid->gridModel()->rowCount() == 0 || !m_host.data()) {
-        ShowError(QStringLiteral("There is nothing selected to delete"));
+        showError(QStringLiteral("There is nothing selected to delete"));
         return false;
     }
     return true;
@@ -318,7 +318,7 @@ void GridCommands::dropOnCalendar(MonthCalendar *calendar, const QPoint &point)
     DataModule *data = m_host.data();
     if (!data || !calendar)
         return;
-    if (Options::current().confirmDrag && !AskYesNo(QStringLiteral("Really move task?")))
+    if (Options::current().confirmDrag && !askYesNo(QStringLiteral("Really move task?")))
         return;
     // A drop beside the day cells has no date: ignored.
     const int cell = calendar->cellAt(point);
@@ -346,7 +346,7 @@ void GridCommands::toggleAlarm()
 {
     DataModule *data = m_host.data();
     if (!data || m_day.model()->rowCount() == 0) {
-        ShowError(QStringLiteral("There is nothing selected to toggle an alarm"));
+        showError(QStringLiteral("There is nothing selected to toggle an alarm"));
         return;
     }
     if (m_switchingAlarm)

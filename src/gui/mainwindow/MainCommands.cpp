@@ -154,7 +154,7 @@ void MainWindow::connectCommands()
         if (!date.isValid())
             return;
         if (holidayName(date).isEmpty())
-            ShowInfo(QStringLiteral("There is no holiday on ") + QLocale().toString(date, QLocale::LongFormat) +
+            showInfo(QStringLiteral("There is no holiday on ") + QLocale().toString(date, QLocale::LongFormat) +
                      QLatin1Char('.'));
         else
             showHolidaysFor(date);
@@ -180,7 +180,7 @@ void MainWindow::connectCommands()
     on(A::About, [this] { showAbout(); });
     on(A::HomePage, [] {
         if (!QDesktopServices::openUrl(QUrl(homePageAddress())))
-            ShowError(QStringLiteral("Couldn't open web browser for home page"));
+            showError(QStringLiteral("Couldn't open web browser for home page"));
     });
 
     // Calendar pop-up.

@@ -78,15 +78,15 @@ void MainWindow::saveWindowValues()
     s.writeProperty(RootProperties::MainSplit2, position(m_todoSplit));
     s.writeProperty(RootProperties::MainSplit1, position(m_calendarsSplit));
     s.writeProperty(RootProperties::MainSplitDay, position(m_day->splitDay()));
-    s.SaveGridLayout(kMain, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
-    s.SaveGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
+    s.saveGridLayout(kMain, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
+    s.saveGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
     s.write(MainSettings::SmallButtons, m_toolbar->smallButtons());
     s.sync();
 }
 
 void MainWindow::memorizeLayout()
 {
-    if (!AskYesNo(QStringLiteral("Really memorize current screen positions?")))
+    if (!askYesNo(QStringLiteral("Really memorize current screen positions?")))
         return;
     SettingsStore &s = SettingsStore::instance();
     const QRect g = geometry();
@@ -98,8 +98,8 @@ void MainWindow::memorizeLayout()
     s.write(MainSettings::MemorizedCalendarsSplit, position(m_calendarsSplit));
     s.write(MainSettings::MemorizedTodoSplit, position(m_todoSplit));
     s.write(MainSettings::MemorizedSplitDay, position(m_day->splitDay()));
-    s.SaveGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
-    s.SaveGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
+    s.saveGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), m_day->model()->columnDescriptions());
+    s.saveGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), m_todo->model()->columnDescriptions());
     s.sync();
 }
 
@@ -107,7 +107,7 @@ void MainWindow::restoreLayout()
 {
     const SettingsStore &s = SettingsStore::instance();
     if (!s.read(MainSettings::Memorized)) {
-        ShowError(QStringLiteral("Screen has not yet been memorized"));
+        showError(QStringLiteral("Screen has not yet been memorized"));
         return;
     }
     if (isMaximized())
@@ -118,12 +118,12 @@ void MainWindow::restoreLayout()
     setPosition(m_todoSplit, s.read(MainSettings::MemorizedTodoSplit));
     setPosition(m_day->splitDay(), s.read(MainSettings::MemorizedSplitDay));
     QStringList day = m_day->model()->columnDescriptions();
-    if (s.RestoreGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), day)) {
+    if (s.restoreGridLayout(kMemorize, QLatin1String(MainSettings::DayGrid), day)) {
         m_day->model()->setColumns(day);
         reloadDayGrid(m_day->grid()->currentKey());
     }
     QStringList todo = m_todo->model()->columnDescriptions();
-    if (s.RestoreGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), todo)) {
+    if (s.restoreGridLayout(kMemorize, QLatin1String(MainSettings::TodoGrid), todo)) {
         m_todo->model()->setColumns(todo);
         reloadTodoGrid(m_todo->grid()->currentKey());
     }

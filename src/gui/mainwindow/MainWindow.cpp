@@ -207,7 +207,7 @@ QString MainWindow::holidayName(const QDate &date, QStringList *all) const
     if (!m_data || !m_data->tblHoliday.isOpen())
         return QString();
     try {
-        return FindHolidays(m_data->tblHoliday, CurrentUserId(), all == nullptr, all, date);
+        return findHolidays(m_data->tblHoliday, currentUserId(), all == nullptr, all, date);
     } catch (const EngineError &e) {
         qCWarning(lcMainWindow) << "holidays unreadable:" << e.message();
         return QString();
@@ -297,9 +297,9 @@ void MainWindow::finishStartup()
     takeContext();
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
     m_menus->action(MenuAction::LaunchSystemUtilities)
-        ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskutil"))));
+        ->setVisible(QFileInfo::exists(joinPath(m_programFolder, QStringLiteral("taskutil"))));
     m_menus->action(MenuAction::LaunchAlarmMonitor)
-        ->setVisible(QFileInfo::exists(JoinPath(m_programFolder, QStringLiteral("taskalrm"))));
+        ->setVisible(QFileInfo::exists(joinPath(m_programFolder, QStringLiteral("taskalrm"))));
 
     SettingsStore &settings = SettingsStore::instance();
     settings.write(MainSettings::ProgramPath, program);
@@ -319,11 +319,11 @@ void MainWindow::finishStartup()
     showFilterState();
 
     QStringList day = designDayColumns();
-    settings.RestoreGridLayout(kMain, QLatin1String(MainSettings::DayGrid), day);
+    settings.restoreGridLayout(kMain, QLatin1String(MainSettings::DayGrid), day);
     m_day->model()->setColumns(day);
-    m_commands->setAvailableDayFields(m_data ? AvailableDayFields(m_data->tblEvents.def(), day) : QStringList());
+    m_commands->setAvailableDayFields(m_data ? availableDayFields(m_data->tblEvents.def(), day) : QStringList());
     QStringList todo = designTodoColumns();
-    settings.RestoreGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), todo);
+    settings.restoreGridLayout(kMain, QLatin1String(MainSettings::TodoGrid), todo);
     m_todo->model()->setColumns(todo);
 
     updateStatusClock();
@@ -433,7 +433,7 @@ void MainWindow::setSmallButtons(bool small)
 
 void MainWindow::showFilterState()
 {
-    const bool active = FilterIsActive();
+    const bool active = filterIsActive();
     m_toolbar->setFilterState(active);
     m_menus->action(MenuAction::ActivateFilter)->setChecked(active);
 }
@@ -457,7 +457,7 @@ void MainWindow::updateLabels(MonthCalendar *calendar)
             tasks = dayGridLimited() ? m_data->tblEvents.recordCount() : 0;
             holiday = holidayName(date);
             if (!holiday.isEmpty())
-                holidays = CountHolidays(m_data->tblHoliday, CurrentUserId(), date);
+                holidays = countHolidays(m_data->tblHoliday, currentUserId(), date);
         } catch (const EngineError &e) {
             qCWarning(lcMainWindow) << "to-do count unreadable:" << e.message();
         }
@@ -465,7 +465,7 @@ void MainWindow::updateLabels(MonthCalendar *calendar)
     m_todo->title()->setText(DayTitle::todoTitle(todos));
     if (!calendar || calendar != currentCalendar())
         return;
-    m_day->setTitles(DayTitle::dateLine(tasks, date), DayTitle::userLine(CurrentUserId()), holiday, holidays,
+    m_day->setTitles(DayTitle::dateLine(tasks, date), DayTitle::userLine(currentUserId()), holiday, holidays,
                      m_shadows);
 }
 
@@ -528,7 +528,7 @@ void MainWindow::refreshDatabases()
 {
     if (m_data) {
         try {
-            InstallFilter(*m_data, FilterSettings::instance());
+            installFilter(*m_data, FilterSettings::instance());
             m_data->tblEvents.refresh();
             m_data->tblTodo.refresh();
         } catch (const EngineError &e) {
@@ -545,7 +545,7 @@ void MainWindow::reloadAfterOutsideChange()
     if (m_data) {
         try {
             // The filter may have changed: the views read through it anew.
-            InstallFilter(*m_data, FilterSettings::instance());
+            installFilter(*m_data, FilterSettings::instance());
             for (Table *t : {&m_data->tblEvents, &m_data->tblTodo, &m_data->tblSearch, &m_data->tblColorEvents,
                              &m_data->tblHoliday}) {
                 if (t->isOpen())
@@ -589,7 +589,7 @@ void MainWindow::writeAlarmFile()
         folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
         QDir().mkpath(folder);
     }
-    const AlxResult result = dv::WriteOutAlxFile(*m_data, folder);
+    const AlxResult result = dv::writeOutAlxFile(*m_data, folder);
     // The alarm program reads the file: while it cannot be rebuilt, alarms
     // and mail no longer reach the user, who must know it. A database out
     // of reach has its own notice.
@@ -752,9 +752,9 @@ bool MainWindow::handleKey(QKeyEvent *event)
 
 void MainWindow::launchSibling(const QString &baseName)
 {
-    const QString path = JoinPath(m_programFolder, baseName);
+    const QString path = joinPath(m_programFolder, baseName);
     if (!QProcess::startDetached(path, {}))
-        ShowError(QStringLiteral("Couldn't open the program file \"") + path + QLatin1Char('"'));
+        showError(QStringLiteral("Couldn't open the program file \"") + path + QLatin1Char('"'));
 }
 
 void MainWindow::showHolidaysOfCell(MonthCalendar *calendar, int day, bool inMonth)
@@ -790,7 +790,7 @@ void MainWindow::showAbout()
     QPushButton *home = box.addButton(QStringLiteral("Brennick Home Page"), QMessageBox::ActionRole);
     box.exec();
     if (box.clickedButton() == home && !QDesktopServices::openUrl(QUrl(homePageAddress())))
-        ShowError(QStringLiteral("Couldn't open web browser for home page"));
+        showError(QStringLiteral("Couldn't open web browser for home page"));
 }
 
 // --- close ----------------------------------------------------------------

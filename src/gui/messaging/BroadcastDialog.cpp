@@ -104,12 +104,12 @@ BroadcastDialog::BroadcastDialog(Store &store, const QString &userId, QWidget *p
 
     colourOnFocus(m_editor);
     colourOnFocus(m_sound);
-    connect(m_toButton, &QPushButton::clicked, this, &BroadcastDialog::btToClick);
-    connect(m_send, &QPushButton::clicked, this, &BroadcastDialog::btSendClick);
+    connect(m_toButton, &QPushButton::clicked, this, &BroadcastDialog::chooseRecipients);
+    connect(m_send, &QPushButton::clicked, this, &BroadcastDialog::send);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Broadcast_Screen")); });
-    connect(find, &QToolButton::clicked, this, &BroadcastDialog::btFindSoundClick);
-    connect(test, &QToolButton::clicked, this, &BroadcastDialog::btTestSoundClick);
+    connect(find, &QToolButton::clicked, this, &BroadcastDialog::chooseSound);
+    connect(test, &QToolButton::clicked, this, &BroadcastDialog::toggleSoundTest);
     connect(m_sound, &QLineEdit::editingFinished, this, [this] { saveSound(m_sound->text()); });
     m_retry.setInterval(Broadcasts::Run::kHeldPauseMs);
     connect(&m_retry, &QTimer::timeout, this, &BroadcastDialog::retryHeld);
@@ -147,7 +147,7 @@ QStringList BroadcastDialog::summary() const
     return lines;
 }
 
-void BroadcastDialog::btToClick()
+void BroadcastDialog::chooseRecipients()
 {
     UserPicker who(m_users, this);
     who.setWindowTitle(QStringLiteral("Send a broadcast message"));
@@ -157,17 +157,17 @@ void BroadcastDialog::btToClick()
     m_to->setText(who.whoList());
 }
 
-void BroadcastDialog::btSendClick()
+void BroadcastDialog::send()
 {
     if (m_run)
         return; // still trying the last one
     if (m_to->text().isEmpty()) {
-        ShowError(QStringLiteral("No users were selected.  Click on the To button to select users."));
-        btToClick();
+        showError(QStringLiteral("No users were selected.  Click on the To button to select users."));
+        chooseRecipients();
         return;
     }
     if (m_editor->document()->isEmpty() || m_editor->toPlainText().isEmpty()) {
-        ShowError(QStringLiteral("You cannot send a blank message"));
+        showError(QStringLiteral("You cannot send a blank message"));
         m_editor->setFocus();
         return;
     }
@@ -222,7 +222,7 @@ void BroadcastDialog::finishSend()
     m_editor->hide();
     m_send->hide();
     m_title->setText(QStringLiteral("Message Summary"));
-    ShowInfo(QStringLiteral("%1 messages sent, %2 could not be sent").arg(result.sent).arg(result.failed));
+    showInfo(QStringLiteral("%1 messages sent, %2 could not be sent").arg(result.sent).arg(result.failed));
 }
 
 void BroadcastDialog::done(int result)
@@ -245,7 +245,7 @@ void BroadcastDialog::saveSound(const QString &path)
     });
 }
 
-void BroadcastDialog::btFindSoundClick()
+void BroadcastDialog::chooseSound()
 {
     const QString current = m_sound->text();
     QFileDialog dialog(this, QStringLiteral("Wav (sound) files"),
@@ -259,10 +259,10 @@ void BroadcastDialog::btFindSoundClick()
     saveSound(m_sound->text());
 }
 
-void BroadcastDialog::btTestSoundClick()
+void BroadcastDialog::toggleSoundTest()
 {
     const QString path = m_sound->text();
-    if (!IsBlank(path) && QFileInfo::exists(path))
+    if (!isBlank(path) && QFileInfo::exists(path))
         playBroadcastSound(path, this);
 }
 

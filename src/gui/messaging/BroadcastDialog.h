@@ -46,10 +46,10 @@ public:
     // field takes the one composed here.
     std::function<void()> beforeSend;
 
-    void btToClick();
-    void btSendClick();
-    void btFindSoundClick();
-    void btTestSoundClick();
+    void chooseRecipients();
+    void send();
+    void chooseSound();
+    void toggleSoundTest();
 
 protected:
     void done(int result) override;

@@ -18,22 +18,22 @@ BroadcastPopup::BroadcastPopup(const Broadcasts::Received &received, bool shadow
     setObjectName(QStringLiteral("frmBroadCastReceive"));
     setWindowTitle(QStringLiteral("Receive new broadcast message"));
     auto *layout = new QVBoxLayout(this);
-    m_title1 = new TitleLabel(QStringLiteral("You have a message from %1").arg(received.sender), this);
-    m_title1->setObjectName(QStringLiteral("lblTitle1"));
-    m_title2 = new TitleLabel(QStringLiteral("It is now ") + DisplayFormats::timeText(Clock::now().time()) +
-                                  QStringLiteral("  Sent at : ") + DisplayFormats::timeText(received.sentAt),
-                              this);
-    m_title2->setObjectName(QStringLiteral("lblTitle2"));
+    m_senderTitle = new TitleLabel(QStringLiteral("You have a message from %1").arg(received.sender), this);
+    m_senderTitle->setObjectName(QStringLiteral("lblTitle1"));
+    m_timeTitle = new TitleLabel(QStringLiteral("It is now ") + DisplayFormats::timeText(Clock::now().time()) +
+                                     QStringLiteral("  Sent at : ") + DisplayFormats::timeText(received.sentAt),
+                                 this);
+    m_timeTitle->setObjectName(QStringLiteral("lblTitle2"));
     // The sender's ID is shown as it is stored, never as markup.
-    m_title1->setTextFormat(Qt::PlainText);
-    m_title2->setTextFormat(Qt::PlainText);
-    QFont small = m_title2->font();
+    m_senderTitle->setTextFormat(Qt::PlainText);
+    m_timeTitle->setTextFormat(Qt::PlainText);
+    QFont small = m_timeTitle->font();
     small.setPointSize(qMax(8, small.pointSize() - 2));
-    m_title2->setFont(small);
-    applyTitleShadow(m_title1, shadows);
-    applyTitleShadow(m_title2, shadows);
-    layout->addWidget(m_title1);
-    layout->addWidget(m_title2);
+    m_timeTitle->setFont(small);
+    applyTitleShadow(m_senderTitle, shadows);
+    applyTitleShadow(m_timeTitle, shadows);
+    layout->addWidget(m_senderTitle);
+    layout->addWidget(m_timeTitle);
     m_view = new QTextEdit(this);
     m_view->setObjectName(QStringLiteral("reMessage"));
     m_view->setReadOnly(true);
@@ -51,14 +51,14 @@ BroadcastPopup::BroadcastPopup(const Broadcasts::Received &received, bool shadow
     buttons->addWidget(reply);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(reply, &QPushButton::clicked, this, &BroadcastPopup::btReplyClick);
+    connect(reply, &QPushButton::clicked, this, &BroadcastPopup::reply);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString BroadcastPopup::upperTitle() const { return m_title1->text(); }
-QString BroadcastPopup::lowerTitle() const { return m_title2->text(); }
+QString BroadcastPopup::upperTitle() const { return m_senderTitle->text(); }
+QString BroadcastPopup::lowerTitle() const { return m_timeTitle->text(); }
 
-void BroadcastPopup::btReplyClick()
+void BroadcastPopup::reply()
 {
     m_reply = true;
     accept();

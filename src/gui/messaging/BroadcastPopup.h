@@ -23,13 +23,13 @@ public:
     QTextEdit *view() const { return m_view; }
     bool replyChosen() const { return m_reply; }
 
-    void btReplyClick();
+    void reply();
 
 private:
     Broadcasts::Received m_received;
     bool m_reply = false;
-    TitleLabel *m_title1;
-    TitleLabel *m_title2;
+    TitleLabel *m_senderTitle;
+    TitleLabel *m_timeTitle;
     QTextEdit *m_view;
 };
 

@@ -114,7 +114,7 @@ MailBrowser::MailBrowser(MessageStore &msg, std::function<DataModule *()> data, 
     m_delete = buttons[0];
     m_help = buttons[1];
     m_close = buttons[2];
-    connect(m_delete, &QPushButton::clicked, this, &MailBrowser::btDeleteClick);
+    connect(m_delete, &QPushButton::clicked, this, &MailBrowser::deleteSelected);
     // The Delete key deletes the message picked, as the button does.
     auto *deleteKey = new QAction(this);
     deleteKey->setShortcut(QKeySequence::Delete);
@@ -194,7 +194,7 @@ void MailBrowser::showEvent(QShowEvent *event)
         m_find->setFiltered(true);
     });
     QStringList columns = designColumns();
-    SettingsStore::instance().RestoreGridLayout(kGridSection, kGridName, columns);
+    SettingsStore::instance().restoreGridLayout(kGridSection, kGridName, columns);
     m_model->setColumns(columns);
     m_model->setTable(&m_msg.tblMessage);
     m_grid->applyColumns();
@@ -246,25 +246,25 @@ bool MailBrowser::selectCurrent()
     if (found)
         return true;
     // Never its neighbour: the message picked is gone.
-    ShowError(MessageReader::goneText());
+    showError(MessageReader::goneText());
     reload();
     return false;
 }
 
-void MailBrowser::btDeleteClick()
+void MailBrowser::deleteSelected()
 {
     Table &t = m_msg.tblMessage;
     int n = 0;
     if (!guarded([&] { n = t.recordCount(); }))
         return;
     if (n == 0 || m_grid->currentKey().isEmpty()) {
-        ShowError(QStringLiteral("Nothing to delete"));
+        showError(QStringLiteral("Nothing to delete"));
         return;
     }
     if (!selectCurrent())
         return;
     if (t.asString(M::WhoTo) != m_msg.userId()) {
-        ShowError(QStringLiteral("You cannot delete other user's mail"));
+        showError(QStringLiteral("You cannot delete other user's mail"));
         return;
     }
     const int row = m_grid->currentRowIndex();
@@ -355,7 +355,7 @@ bool MailBrowser::findNext(const QString &text, bool wholeWord, bool matchCase)
     bool found = false;
     guarded([&] {
         for (; !m_find->eof(); m_find->next()) {
-            if (!NoteMatches(m_find->asString(M::Note), text, wholeWord, matchCase))
+            if (!noteMatches(m_find->asString(M::Note), text, wholeWord, matchCase))
                 continue;
             const QVariantList key = m_find->currentKey();
             m_model->fetchUntilKey(key);
@@ -398,7 +398,7 @@ void MailBrowser::done(int result)
         m_model->setTable(nullptr);
         releaseMessageList(m_msg.tblMessage);
         m_find.reset();
-        SettingsStore::instance().SaveGridLayout(kGridSection, kGridName, m_model->columnDescriptions());
+        SettingsStore::instance().saveGridLayout(kGridSection, kGridName, m_model->columnDescriptions());
     }
     QDialog::done(result);
 }

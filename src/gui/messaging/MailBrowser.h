@@ -43,7 +43,7 @@ public:
     bool accepts(const RecordView &message) const;
     void reload();
 
-    void btDeleteClick();
+    void deleteSelected();
     void readMessage();
     void findMessage(); // opens the find dialog from the first message
     // One Find: from the own handle's position to the next message whose

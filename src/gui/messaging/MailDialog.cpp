@@ -51,9 +51,9 @@ MailDialog::MailDialog(MessageStore &msg, std::function<DataModule *()> data, QW
     QPushButton *help = add("btHelp", QStringLiteral("&Help"));
     send->setDefault(true);
     layout->addLayout(buttons, 1, 0, 1, 2);
-    connect(send, &QPushButton::clicked, this, &MailDialog::btSendClick);
-    connect(receive, &QPushButton::clicked, this, &MailDialog::btReceiveClick);
-    connect(browse, &QPushButton::clicked, this, &MailDialog::btBrowseClick);
+    connect(send, &QPushButton::clicked, this, &MailDialog::writeMessage);
+    connect(receive, &QPushButton::clicked, this, &MailDialog::readNewMessages);
+    connect(browse, &QPushButton::clicked, this, &MailDialog::browseMessages);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Dayvault_Pro_Mail")); });
     // Mail from other workstations changes the count while the dialog is open.
@@ -77,7 +77,7 @@ void MailDialog::recount()
     // Through a handle of its own: the screens opened from here keep their
     // place on the message handle.
     int n = m_count;
-    guarded([&] { n = m_msg.ComputeNumberOfMessages(m_msg.userId()); });
+    guarded([&] { n = m_msg.computeNumberOfMessages(m_msg.userId()); });
     m_count = n;
     m_text->setText(pendingText());
     m_picture->setPixmap(
@@ -90,7 +90,7 @@ void MailDialog::showEvent(QShowEvent *event)
     recount();
 }
 
-void MailDialog::btSendClick()
+void MailDialog::writeMessage()
 {
     if (guarded([this] { m_msg.tblMsgReply.append(); })) {
         MessageComposer send(m_msg, this);
@@ -99,7 +99,7 @@ void MailDialog::btSendClick()
     recount();
 }
 
-void MailDialog::btReceiveClick()
+void MailDialog::readNewMessages()
 {
     m_msg.resetPendingMail(m_msg.userId());
     {
@@ -109,7 +109,7 @@ void MailDialog::btReceiveClick()
     recount();
 }
 
-void MailDialog::btBrowseClick()
+void MailDialog::browseMessages()
 {
     {
         MailBrowser browse(m_msg, m_data, this);

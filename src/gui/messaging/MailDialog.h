@@ -25,9 +25,9 @@ public:
     // Counts again (read afresh) and shows the count.
     void recount();
 
-    void btSendClick();
-    void btReceiveClick();
-    void btBrowseClick();
+    void writeMessage();
+    void readNewMessages();
+    void browseMessages();
 
 protected:
     void showEvent(QShowEvent *event) override;

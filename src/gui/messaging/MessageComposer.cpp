@@ -131,13 +131,13 @@ MessageComposer::MessageComposer(MessageStore &msg, QWidget *parent) : QDialog(p
                        static_cast<QWidget *>(m_attachment)})
         colourOnFocus(w);
 
-    connect(btSend, &QPushButton::clicked, this, &MessageComposer::btSendClick);
+    connect(btSend, &QPushButton::clicked, this, &MessageComposer::send);
     m_retry.setSingleShot(true);
     m_retry.setInterval(MessageStore::kHeldPauseMs);
     connect(&m_retry, &QTimer::timeout, this, &MessageComposer::trySend);
-    connect(btCancel, &QPushButton::clicked, this, &MessageComposer::btCancelClick);
-    connect(btCC, &QPushButton::clicked, this, &MessageComposer::btCCClick);
-    connect(btAttachment, &QPushButton::clicked, this, &MessageComposer::btAttachmentClick);
+    connect(btCancel, &QPushButton::clicked, this, &MessageComposer::reject);
+    connect(btCC, &QPushButton::clicked, this, &MessageComposer::chooseCopyRecipients);
+    connect(btAttachment, &QPushButton::clicked, this, &MessageComposer::chooseAttachment);
     connect(btHelp, &QPushButton::clicked, this,
             [] { showHelpTopic(QStringLiteral("Send_a_new_Dayvault_Pro_message")); });
     load();
@@ -203,7 +203,7 @@ void MessageComposer::store()
     t.setValue(M::Attachment, m_attachment->text());
 }
 
-void MessageComposer::btSendClick()
+void MessageComposer::send()
 {
     if (m_retry.isActive())
         return; // still trying the last Send
@@ -213,12 +213,12 @@ void MessageComposer::btSendClick()
         return;
     store();
     if (t.asString(M::WhoTo).isEmpty()) {
-        ShowError(QStringLiteral("Cannot send a message without the \"TO\" field filled in."));
+        showError(QStringLiteral("Cannot send a message without the \"TO\" field filled in."));
         m_to->setFocus();
         return;
     }
     if (m_note->toPlainText().isEmpty()) {
-        ShowError(QStringLiteral("Cannot send a message with a blank note."));
+        showError(QStringLiteral("Cannot send a message with a blank note."));
         m_note->setFocus();
         return;
     }
@@ -258,8 +258,6 @@ void MessageComposer::trySend()
     }
 }
 
-void MessageComposer::btCancelClick() { reject(); }
-
 void MessageComposer::reject()
 {
     m_retry.stop();
@@ -272,7 +270,7 @@ void MessageComposer::reject()
     QDialog::reject();
 }
 
-void MessageComposer::btCCClick()
+void MessageComposer::chooseCopyRecipients()
 {
     UserPicker who(m_msg.tblUsers, this);
     who.setWindowTitle(QStringLiteral("Select Carbon Copy list"));
@@ -282,7 +280,7 @@ void MessageComposer::btCCClick()
     m_cc->setText(who.whoList());
 }
 
-void MessageComposer::btAttachmentClick()
+void MessageComposer::chooseAttachment()
 {
     const QStringList filters{
         QStringLiteral("All files (*.*)"),
@@ -333,7 +331,7 @@ void MessageComposer::noteMenu(const QPoint &pos)
 bool MessageComposer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_cc && event->type() == QEvent::MouseButtonRelease) {
-        btCCClick();
+        chooseCopyRecipients();
         return true;
     }
     if (watched == m_cc && event->type() == QEvent::KeyPress) {
@@ -341,7 +339,7 @@ bool MessageComposer::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool altDown = key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier;
         if (key->key() == Qt::Key_Space || key->key() == Qt::Key_F4 || altDown) {
-            btCCClick();
+            chooseCopyRecipients();
             return true;
         }
     }

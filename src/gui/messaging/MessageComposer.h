@@ -28,16 +28,16 @@ public:
     // The note to start with (a reply's quoted text).
     void setNote(const QString &note);
 
-    void btSendClick();
-    void btCancelClick();
-    void btCCClick();
-    void btAttachmentClick();
+    void send();
+    void chooseCopyRecipients();
+    void chooseAttachment();
     void spellCheck();
     // Send is waiting for a recipient's record held elsewhere.
     bool sending() const { return m_retry.isActive(); }
+    // Cancel: drops the reply being written.
+    void reject() override;
 
 protected:
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

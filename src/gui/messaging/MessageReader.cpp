@@ -119,12 +119,12 @@ MessageReader::MessageReader(MessageStore &msg, bool withSave, QWidget *parent)
         buttons->addWidget(b);
         return b;
     };
-    add("btRespond", QStringLiteral("&Respond"), &MessageReader::btRespondClick);
-    QPushButton *del = add("btDelete", QStringLiteral("&Delete"), &MessageReader::btDeleteClick);
-    m_save = add("btSave", QStringLiteral("&Save"), &MessageReader::btSaveClick);
-    add("btForward", QStringLiteral("&Forward"), &MessageReader::btForwardClick);
-    add("btPrint", QStringLiteral("&Print"), &MessageReader::btPrintClick);
-    add("btAttachment", QStringLiteral("&Attachment"), &MessageReader::btAttachmentClick);
+    add("btRespond", QStringLiteral("&Respond"), &MessageReader::reply);
+    QPushButton *del = add("btDelete", QStringLiteral("&Delete"), &MessageReader::deleteMessage);
+    m_save = add("btSave", QStringLiteral("&Save"), &MessageReader::saveMessage);
+    add("btForward", QStringLiteral("&Forward"), &MessageReader::forward);
+    add("btPrint", QStringLiteral("&Print"), &MessageReader::printMessage);
+    add("btAttachment", QStringLiteral("&Attachment"), &MessageReader::launchAttachment);
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("btClose"));
     close->setAutoDefault(false);
@@ -168,7 +168,7 @@ void MessageReader::showCurrent()
             shown.from = t.asString(M::WhoFrom);
             shown.to = t.asString(M::WhoTo);
             shown.subject = t.asString(M::Subject);
-            shown.date = ShortDateText(t.asDate(M::Date));
+            shown.date = shortDateText(t.asDate(M::Date));
             shown.time = DisplayFormats::timeText(t.asTime(M::Time));
             shown.cc = t.asString(M::CC);
             shown.note = t.asString(M::Note);
@@ -241,7 +241,7 @@ bool MessageReader::onShownMessage()
         return false;
     if (found)
         return true;
-    ShowError(stillStored ? savedText() : goneText());
+    showError(stillStored ? savedText() : goneText());
     guarded([&] { t.refresh(); });
     if (noMessageLeft()) {
         close();
@@ -251,7 +251,7 @@ bool MessageReader::onShownMessage()
     return false;
 }
 
-void MessageReader::btSaveClick()
+void MessageReader::saveMessage()
 {
     Table &t = m_msg.tblMessage;
     if (noMessageLeft() || !onShownMessage())
@@ -277,17 +277,17 @@ void MessageReader::btSaveClick()
     showCurrent();
 }
 
-void MessageReader::btDeleteClick()
+void MessageReader::deleteMessage()
 {
     Table &t = m_msg.tblMessage;
     if (noMessageLeft() || !onShownMessage())
         return;
     if (m_to->text() != m_msg.userId()) {
-        ShowError(QStringLiteral("You cannot delete other user's mail"));
+        showError(QStringLiteral("You cannot delete other user's mail"));
         return;
     }
     // No and Cancel both keep the message.
-    if (AskYesNoCancel(QStringLiteral("Really delete?")) != Prompter::Answer::Yes)
+    if (askYesNoCancel(QStringLiteral("Really delete?")) != Prompter::Answer::Yes)
         return;
     // The question may have taken a while: the message is looked for again.
     if (!onShownMessage())
@@ -304,7 +304,7 @@ void MessageReader::btDeleteClick()
     showCurrent();
 }
 
-void MessageReader::btRespondClick()
+void MessageReader::reply()
 {
     Table &t = m_msg.tblMessage;
     if (noMessageLeft() || !onShownMessage())
@@ -317,13 +317,13 @@ void MessageReader::btRespondClick()
     QString note;
     if (!guarded([&] { note = t.asString(M::Note); }))
         return;
-    const QString quoted = QuoteNote(note, from);
+    const QString quoted = quoteNote(note, from);
     Table &reply = m_msg.tblMsgReply;
     const bool composed = guarded([&] {
         reply.append();
         reply.setValue(M::WhoTo, from);
         reply.setValue(M::CC, m_cc->text());
-        reply.setValue(M::Subject, ReplySubject(m_subject->text()));
+        reply.setValue(M::Subject, replySubject(m_subject->text()));
         reply.setValue(M::Private, m_private->isChecked());
         reply.setValue(M::Attachment, m_attachment->text());
     });
@@ -360,7 +360,7 @@ void MessageReader::btRespondClick()
     showCurrent();
 }
 
-void MessageReader::btForwardClick()
+void MessageReader::forward()
 {
     if (noMessageLeft() || !onShownMessage())
         return;
@@ -383,9 +383,9 @@ void MessageReader::btForwardClick()
     showCurrent();
 }
 
-QStringList MessageReader::printLines() const { return MessagePrintLines(m_msg.tblMessage, Clock::now()); }
+QStringList MessageReader::printLines() const { return messagePrintLines(m_msg.tblMessage, Clock::now()); }
 
-void MessageReader::btPrintClick()
+void MessageReader::printMessage()
 {
     if (noMessageLeft() || !onShownMessage())
         return;
@@ -416,14 +416,14 @@ void MessageReader::btPrintClick()
                         });
 }
 
-void MessageReader::btAttachmentClick() { openAttachment(m_attachment->text()); }
+void MessageReader::launchAttachment() { openAttachment(m_attachment->text()); }
 
 bool MessageReader::mayClose()
 {
     if (noMessageLeft())
         return true;
     if (m_withSave && !m_shownSaved)
-        return AskYesNo(QStringLiteral("You should either SAVE or DELETE the message before closing. Really close?"));
+        return askYesNo(QStringLiteral("You should either SAVE or DELETE the message before closing. Really close?"));
     return true;
 }
 

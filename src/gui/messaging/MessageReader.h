@@ -29,12 +29,12 @@ public:
     void showCurrent();
     void navigate(int step); // -2 first, -1 prior, 1 next, 2 last
 
-    void btRespondClick();
-    void btDeleteClick();
-    void btSaveClick();
-    void btForwardClick();
-    void btPrintClick();
-    void btAttachmentClick();
+    void reply();
+    void deleteMessage();
+    void saveMessage();
+    void forward();
+    void printMessage();
+    void launchAttachment();
 
     // The lines a printed message has (each with three spaces in front).
     QStringList printLines() const;

@@ -107,7 +107,7 @@ bool MessagingCommands::refreshMailbox()
         return false;
     int count = 0;
     try {
-        count = msg->ComputeNumberOfMessages(msg->userId());
+        count = msg->computeNumberOfMessages(msg->userId());
     } catch (const EngineError &e) {
         qCWarning(lcMessagingGui) << "mail count unreadable:" << e.message();
         return false;
@@ -140,7 +140,7 @@ void MessagingCommands::openBroadcast(const QString &to)
         return;
     // A reply to a pop-up that came over another dialog opens over that dialog too.
     QWidget *modal = QApplication::activeModalWidget();
-    BroadcastDialog dialog(data->store(), CurrentUserId(), modal ? modal : m_host.window);
+    BroadcastDialog dialog(data->store(), currentUserId(), modal ? modal : m_host.window);
     dialog.setTo(to);
     dialog.beforeSend = [this] { checkBroadcast(); };
     dialog.exec();
@@ -153,7 +153,7 @@ void MessagingCommands::checkBroadcast()
         return;
     }
     DataModule *data = m_host.data ? m_host.data() : nullptr;
-    const QString user = CurrentUserId();
+    const QString user = currentUserId();
     if (!data || user.isEmpty() || !m_host.window || !m_host.window->isVisible())
         return;
     Broadcasts::Received received;

@@ -68,7 +68,7 @@ QVariant MessageGridModel::data(const QModelIndex &index, int role) const
         return RecordGridModel::data(index, role);
     const QDate date = fieldValue(index.row(), M::Date).toDate();
     MapRecord r{{M::Date, date}};
-    const QString text = MessageWhenText(r);
+    const QString text = messageWhenText(r);
     const bool today =
         text == QLatin1String("Today") && !(m_onlyUnsaved && fieldValue(index.row(), M::Received).toBool());
     switch (role) {
@@ -115,27 +115,27 @@ void colourOnFocus(QWidget *box)
 
 bool openAttachment(const QString &path)
 {
-    if (IsBlank(path))
+    if (isBlank(path))
         return false;
     const QFileInfo info(path.trimmed());
     const QString full = info.absoluteFilePath();
     if (!info.exists()) {
-        ShowError(QStringLiteral("Unable to run ") + path);
+        showError(QStringLiteral("Unable to run ") + path);
         return false;
     }
     if (info.isDir() || info.isExecutable() ||
         info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
-        ShowError(QStringLiteral("The attachment \"%1\" is a program or a folder. Programs are never started from a "
+        showError(QStringLiteral("The attachment \"%1\" is a program or a folder. Programs are never started from a "
                                  "message.")
                       .arg(full));
         return false;
     }
-    if (!AskYesNo(QStringLiteral("Open the attachment\n\n%1\n\nwith the program your desktop uses for this kind of "
+    if (!askYesNo(QStringLiteral("Open the attachment\n\n%1\n\nwith the program your desktop uses for this kind of "
                                  "file?")
                       .arg(full)))
         return false;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(full))) {
-        ShowError(QStringLiteral("Unable to run ") + path);
+        showError(QStringLiteral("Unable to run ") + path);
         return false;
     }
     return true;
@@ -143,7 +143,7 @@ bool openAttachment(const QString &path)
 
 void playBroadcastSound(const QString &path, QObject *owner)
 {
-    if (IsBlank(path))
+    if (isBlank(path))
         return;
     if (!Broadcasts::isPlayableSoundFile(path)) {
         QApplication::beep();
@@ -170,7 +170,7 @@ namespace dv {
 void restoreMailPlacement(QWidget *window, const QString &section, const QString &name)
 {
     WindowPlacement p;
-    if (SettingsStore::instance().RestoreWindowPlacement(section, name, p)) {
+    if (SettingsStore::instance().restoreWindowPlacement(section, name, p)) {
         window->setGeometry(p.normalRect());
         return;
     }
@@ -186,7 +186,7 @@ void saveMailPlacement(QWidget *window, const QString &section, const QString &n
     WindowPlacement p;
     p.showState = window->isMaximized() ? 3 : 1;
     p.setNormalRect(window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry());
-    SettingsStore::instance().SaveWindowPlacement(section, name, p);
+    SettingsStore::instance().saveWindowPlacement(section, name, p);
 }
 
 } // namespace dv

@@ -68,11 +68,11 @@ NewMessagesList::NewMessagesList(MessageStore &msg, QWidget *parent) : QDialog(p
     m_help = buttons[2];
     // Enter reads the message picked.
     m_read->setDefault(true);
-    connect(m_read, &QPushButton::clicked, this, &NewMessagesList::btReadClick);
+    connect(m_read, &QPushButton::clicked, this, &NewMessagesList::readSelected);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_help, &QPushButton::clicked, this,
             [] { showHelpTopic(QStringLiteral("Read_your_Dayvault_Pro_messages")); });
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, &NewMessagesList::btReadClick);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &NewMessagesList::readSelected);
     m_count->setTextFormat(Qt::PlainText);
     resize(790, 360);
     m_watcher = msg.store().watcher();
@@ -104,7 +104,7 @@ void NewMessagesList::showEvent(QShowEvent *event)
     const QString user = m_msg.userId();
     Table &t = m_msg.tblMessage;
     QStringList columns = designColumns();
-    SettingsStore::instance().RestoreGridLayout(kGridSection, kGridName, columns);
+    SettingsStore::instance().restoreGridLayout(kGridSection, kGridName, columns);
     m_model->setColumns(columns);
     guarded([&] {
         t.setFilter([user](const RecordView &r) { return r.asString(M::WhoTo) == user && !r.asBoolean(M::Received); });
@@ -146,14 +146,14 @@ int NewMessagesList::count() const
     return n;
 }
 
-void NewMessagesList::btReadClick()
+void NewMessagesList::readSelected()
 {
     Table &t = m_msg.tblMessage;
     int n = 0;
     if (!guarded([&] { n = t.recordCount(); }))
         return;
     if (n == 0) {
-        ShowInfo(QStringLiteral("No messages to read"));
+        showInfo(QStringLiteral("No messages to read"));
         return;
     }
     // The message picked, by its key; never whatever the handle is on.
@@ -166,7 +166,7 @@ void NewMessagesList::btReadClick()
     if (!guarded([&] { found = !key.isEmpty() && t.gotoKey(key); }))
         return;
     if (!found) {
-        ShowError(MessageReader::goneText());
+        showError(MessageReader::goneText());
         reload();
         return;
     }
@@ -187,7 +187,7 @@ void NewMessagesList::done(int result)
 {
     if (m_open) {
         m_open = false;
-        SettingsStore::instance().SaveGridLayout(kGridSection, kGridName, m_model->columnDescriptions());
+        SettingsStore::instance().saveGridLayout(kGridSection, kGridName, m_model->columnDescriptions());
         m_model->setTable(nullptr);
         releaseMessageList(m_msg.tblMessage);
     }

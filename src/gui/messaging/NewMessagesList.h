@@ -33,7 +33,7 @@ public:
     int count() const;
     void reload();
 
-    void btReadClick();
+    void readSelected();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -371,14 +371,14 @@ void OptionsDialog::showEvent(QShowEvent *event)
     m_options.defaultCategory = stored;
     QDialog::showEvent(event);
     if (cbPriority->count() > 5)
-        ShowWarning(QStringLiteral("There are more than 5 priorities in the priority.xxx file!"));
+        showWarning(QStringLiteral("There are more than 5 priorities in the priority.xxx file!"));
 }
 
 void OptionsDialog::accept()
 {
     m_options.writeTo(m_store);
     if (!m_store.sync())
-        ShowWarning(QStringLiteral("The settings file %1 cannot be written: these options hold until the program ends.")
+        showWarning(QStringLiteral("The settings file %1 cannot be written: these options hold until the program ends.")
                         .arg(m_store.fileName()));
     QDialog::accept();
 }

@@ -15,22 +15,22 @@ RepeatDialog::Services repeatServices(DataModule &dm, const QString &masterWho)
 {
     RepeatDialog::Services s;
     s.holidayAt = [&dm, masterWho](const QDate &date) {
-        return FindAssigneeHoliday(dm.tblHoliday, masterWho, date).holiday;
+        return findAssigneeHoliday(dm.tblHoliday, masterWho, date).holiday;
     };
     // The holidays of every assignee of the series on a marked date.
     s.showHolidays = [&dm, masterWho](const QDate &date) {
         ShowHolidaysDialog::showLines(QApplication::activeModalWidget(),
-                                      AssigneeHolidays(dm.tblHoliday, masterWho, date), date);
+                                      assigneeHolidays(dm.tblHoliday, masterWho, date), date);
     };
     return s;
 }
 
-int RepeatTask(DataModule &dm, QWidget *parent)
+int repeatTask(DataModule &dm, QWidget *parent)
 {
     Table &events = dm.tblEvents;
     if (events.state() == Table::State::Edit || events.state() == Table::State::Insert)
         events.post();
-    if (events.asBoolean(Fields::Events::Done) && !AskYesNo(QStringLiteral("Really repeat a completed task?")))
+    if (events.asBoolean(Fields::Events::Done) && !askYesNo(QStringLiteral("Really repeat a completed task?")))
         return 0;
 
     const QVariantList bookmark = events.currentKey();
@@ -54,7 +54,7 @@ int RepeatTask(DataModule &dm, QWidget *parent)
     } catch (const EngineError &e) {
         if (events.state() == Table::State::Edit)
             events.cancel();
-        ShowError(e.message());
+        showError(e.message());
     }
     return inserted;
 }

@@ -18,6 +18,6 @@ RepeatDialog::Services repeatServices(DataModule &dm, const QString &masterWho);
 // series (its MasterRecno := its Recno). Returns the number of tasks the
 // dialog inserted; 0 when stopped or cancelled. The handle is back on the
 // master afterwards.
-int RepeatTask(DataModule &dm, QWidget *parent = nullptr);
+int repeatTask(DataModule &dm, QWidget *parent = nullptr);
 
 } // namespace dv

@@ -40,7 +40,7 @@ RepeatPreview::LineBuilder previewLineBuilder()
 {
     // Dates in the program's one short format, as everywhere else.
     return RepeatPreview::LineBuilder(RepeatPreview::dateFormat(DisplayFormats::shortDateFormat()), QLocale(),
-                                      [](const QDate &d) { return RelativeDateText(d); });
+                                      [](const QDate &d) { return relativeDateText(d); });
 }
 
 } // namespace
@@ -130,7 +130,7 @@ void RepeatDialog::buildUi()
     editDate->setObjectName(QStringLiteral("miEditDate"));
     QAction *viewHolidays = m_datesMenu->addAction(QStringLiteral("View holidays for date"));
     viewHolidays->setObjectName(QStringLiteral("miViewHolidays"));
-    connect(editDate, &QAction::triggered, this, &RepeatDialog::btEditClick);
+    connect(editDate, &QAction::triggered, this, &RepeatDialog::editDate);
     connect(viewHolidays, &QAction::triggered, this, &RepeatDialog::lbDatesViewHolidays);
     connect(m_dates, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_datesMenu->popup(m_dates->viewport()->mapToGlobal(pos)); });
@@ -155,14 +155,14 @@ void RepeatDialog::buildUi()
     listRow->addLayout(buttons);
     top->addLayout(listRow, 1);
 
-    connect(m_btPreview, &QPushButton::clicked, this, &RepeatDialog::btPreviewClick);
-    connect(m_btReset, &QPushButton::clicked, this, &RepeatDialog::btResetClick);
-    connect(m_btDelete, &QPushButton::clicked, this, &RepeatDialog::btDeleteClick);
-    connect(m_btEdit, &QPushButton::clicked, this, &RepeatDialog::btEditClick);
-    connect(m_btHolidayCheck, &QPushButton::clicked, this, &RepeatDialog::btHolidayCheckClick);
-    connect(m_btOK, &QPushButton::clicked, this, &RepeatDialog::btOKClick);
+    connect(m_btPreview, &QPushButton::clicked, this, &RepeatDialog::preview);
+    connect(m_btReset, &QPushButton::clicked, this, &RepeatDialog::resetList);
+    connect(m_btDelete, &QPushButton::clicked, this, &RepeatDialog::deleteSelected);
+    connect(m_btEdit, &QPushButton::clicked, this, &RepeatDialog::editDate);
+    connect(m_btHolidayCheck, &QPushButton::clicked, this, &RepeatDialog::checkHolidays);
+    connect(m_btOK, &QPushButton::clicked, this, &RepeatDialog::accept);
     connect(m_btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_btHelp, &QPushButton::clicked, this, &RepeatDialog::btHelpClick);
+    connect(m_btHelp, &QPushButton::clicked, this, &RepeatDialog::showHelp);
 
     for (QPushButton *b : {m_btOK, m_btDelete, m_btEdit, m_btHolidayCheck})
         b->setEnabled(false);
@@ -207,7 +207,7 @@ void RepeatDialog::alignColumns()
     m_dates->viewport()->update();
 }
 
-void RepeatDialog::btPreviewClick()
+void RepeatDialog::preview()
 {
     if (!m_list.generate(m_pattern->settings(), m_start->date(), m_end->date(), m_master.date))
         return;
@@ -217,7 +217,7 @@ void RepeatDialog::btPreviewClick()
     updateListButtons();
 }
 
-void RepeatDialog::btResetClick()
+void RepeatDialog::resetList()
 {
     m_list.reset();
     m_dates->clear();
@@ -226,7 +226,7 @@ void RepeatDialog::btResetClick()
         b->setEnabled(false);
 }
 
-void RepeatDialog::btDeleteClick()
+void RepeatDialog::deleteSelected()
 {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
@@ -243,13 +243,13 @@ int RepeatDialog::oneSelectedRow(const QString &tooMany) const
     if (m_list.isEmpty())
         return -1;
     if (selectedRows().size() >= 2) {
-        ShowError(tooMany);
+        showError(tooMany);
         return -1;
     }
     return m_dates->currentRow();
 }
 
-void RepeatDialog::btEditClick()
+void RepeatDialog::editDate()
 {
     const int row = oneSelectedRow(QStringLiteral("Select only ONE date to edit"));
     if (row < 0 || !m_list.dateOf(row).isValid())
@@ -263,7 +263,7 @@ void RepeatDialog::btEditClick()
     alignColumns();
 }
 
-void RepeatDialog::btHolidayCheckClick()
+void RepeatDialog::checkHolidays()
 {
     int found = 0;
     {
@@ -275,7 +275,7 @@ void RepeatDialog::btHolidayCheckClick()
         }
         alignColumns();
     }
-    ShowInfo(RepeatPreviewList::holidayCountText(found));
+    showInfo(RepeatPreviewList::holidayCountText(found));
 }
 
 void RepeatDialog::lbDatesViewHolidays()
@@ -290,13 +290,13 @@ void RepeatDialog::lbDatesViewHolidays()
             m_services.showHolidays(d);
         return;
     }
-    ShowError(QStringLiteral("This date \"") + m_list.dateTextOf(row) +
+    showError(QStringLiteral("This date \"") + m_list.dateTextOf(row) +
               QStringLiteral("\" does not conflict with a holiday"));
 }
 
-void RepeatDialog::btOKClick()
+void RepeatDialog::accept()
 {
-    if (!AskYesNo(QStringLiteral("Really add %1 events to the calendar?").arg(m_list.count()), Prompter::Kind::Info))
+    if (!askYesNo(QStringLiteral("Really add %1 events to the calendar?").arg(m_list.count()), Prompter::Kind::Info))
         return;
     try {
         const WaitCursor wait;
@@ -304,19 +304,19 @@ void RepeatDialog::btOKClick()
     } catch (const EngineError &e) {
         // Nothing of the series was kept; the dialog stays open.
         m_inserted = 0;
-        ShowError(e.message());
+        showError(e.message());
         return;
     }
-    accept();
+    QDialog::accept();
 }
 
-void RepeatDialog::btHelpClick() { showHelpTopic(QStringLiteral("Repeating_Task_Screen")); }
+void RepeatDialog::showHelp() { showHelpTopic(QStringLiteral("Repeating_Task_Screen")); }
 
 bool RepeatDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_dates && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        btDeleteClick();
+        deleteSelected();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -49,14 +49,14 @@ public:
     int insertedCount() const { return m_inserted; }
 
 public Q_SLOTS:
-    void btPreviewClick();
-    void btResetClick();
-    void btDeleteClick();
-    void btEditClick();
-    void btHolidayCheckClick();
+    void preview();
+    void resetList();
+    void deleteSelected();
+    void editDate();
+    void checkHolidays();
     void lbDatesViewHolidays();
-    void btOKClick();
-    void btHelpClick();
+    void accept() override;
+    void showHelp();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

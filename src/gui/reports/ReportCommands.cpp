@@ -46,7 +46,7 @@ void ReportCommands::printList(bool todos)
     ReportRequest request;
     request.kind = todos ? (choice.detailed() ? ReportKind::TodoDetails : ReportKind::TodoSummary)
                          : (choice.detailed() ? ReportKind::DailyDetails : ReportKind::DailySummary);
-    request.userId = CurrentUserId();
+    request.userId = currentUserId();
     // The to-do list prints in the order the user sorted the grid.
     if (todos)
         request.orderFields = data->qryTodo.orderBy();
@@ -56,7 +56,7 @@ void ReportCommands::printList(bool todos)
     }
     // Nothing to set up for an empty report.
     if (!ReportPreview::hasRecords(*data, request)) {
-        ShowInfo(QStringLiteral("Nothing to print"));
+        showInfo(QStringLiteral("Nothing to print"));
         return;
     }
     // The paper, margins and font first; Preview shows the report on them.

@@ -130,7 +130,7 @@ void tellWritten(QWidget *parent, const QString &text)
     if (own)
         own->showMessage(text);
     if (!main && !own)
-        ShowInfo(text);
+        showInfo(text);
 }
 
 QAction *toolbarAction(QToolBar *bar, const QString &text)
@@ -161,12 +161,12 @@ bool exportPdfOn(QWidget *parent, const QString &title, const ReportPainter &pai
         tellWritten(parent, QStringLiteral("%1 written to %2").arg(title, QDir::toNativeSeparators(path)));
         return true;
     case PdfResult::NothingToPrint:
-        ShowInfo(kNothing);
+        showInfo(kNothing);
         return false;
     case PdfResult::Cancelled:
         return false;
     case PdfResult::Failed:
-        ShowError(error.isEmpty() ? QStringLiteral("The PDF file could not be written.") : error);
+        showError(error.isEmpty() ? QStringLiteral("The PDF file could not be written.") : error);
         return false;
     }
     return false;
@@ -201,14 +201,14 @@ bool show(QWidget *parent, const QString &title, const ReportPainter &paint)
     try {
         first = probe(paint);
         if (!first.records) {
-            ShowInfo(kNothing);
+            showInfo(kNothing);
             return false;
         }
     } catch (const EngineError &e) {
         reportEngineError(e);
         return false;
     } catch (const ReportError &e) {
-        ShowError(e.message);
+        showError(e.message);
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -229,7 +229,7 @@ bool show(QWidget *parent, const QString &title, const ReportPainter &paint)
             reportEngineError(e);
         } catch (const ReportError &e) {
             target->abort();
-            ShowError(e.message);
+            showError(e.message);
         }
     });
     setUpKeys(preview, title, paint);

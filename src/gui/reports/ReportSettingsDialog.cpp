@@ -254,7 +254,7 @@ void ReportSettingsDialog::apply()
     SettingsStore &store = SettingsStore::instance();
     ReportSettings::current().writeTo(store);
     if (!store.sync())
-        ShowWarning(QStringLiteral("The settings file %1 cannot be written: these report settings hold until the "
+        showWarning(QStringLiteral("The settings file %1 cannot be written: these report settings hold until the "
                                    "program ends.")
                         .arg(store.fileName()));
 }

@@ -134,7 +134,7 @@ BrowseWindow::BrowseWindow(DataModule &data, QWidget *parent)
     const Options &o = Options::current();
     m_grid->setGridFont(o.gridFont);
     QStringList columns = designBrowseColumns();
-    SettingsStore::instance().RestoreGridLayout(kMain, kGridBrowse, columns);
+    SettingsStore::instance().restoreGridLayout(kMain, kGridBrowse, columns);
     m_model->setColumns(columns);
     m_grid->applyColumns();
     applyTitleShadow(m_title, o.shadows);
@@ -165,17 +165,17 @@ void BrowseWindow::showEvent(QShowEvent *event)
 void BrowseWindow::done(int result)
 {
     stopCounting();
-    SettingsStore::instance().SaveGridLayout(kMain, kGridBrowse, m_model->columnDescriptions());
+    SettingsStore::instance().saveGridLayout(kMain, kGridBrowse, m_model->columnDescriptions());
     QDialog::done(result);
 }
 
-QString BrowseWindow::orderClause() const { return BrowseOrderClause(m_table->def(), m_order); }
+QString BrowseWindow::orderClause() const { return browseOrderClause(m_table->def(), m_order); }
 
 QString BrowseWindow::titleText() const { return m_title->text(); }
 
 void BrowseWindow::sortBy(const QString &field)
 {
-    const QStringList order = BrowseOrderFields(m_table->def(), field);
+    const QStringList order = browseOrderFields(m_table->def(), field);
     if (order.isEmpty())
         return;
     // The column the list is sorted by already: the order turns round.
@@ -184,7 +184,7 @@ void BrowseWindow::sortBy(const QString &field)
     try {
         m_order = order;
         m_sortField = field;
-        ApplyBrowseOrder(*m_table, *m_filter, order);
+        applyBrowseOrder(*m_table, *m_filter, order);
         m_model->setReversed(reversed);
         showSortIndicator();
         m_model->reload();
@@ -223,7 +223,7 @@ void BrowseWindow::fillSortMenu()
     QSet<QChar> taken;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const QString field = m_model->fieldOfColumn(c);
-        if (BrowseOrderFields(m_table->def(), field).isEmpty())
+        if (browseOrderFields(m_table->def(), field).isEmpty())
             continue;
         QString title = m_model->headerData(c, Qt::Horizontal).toString();
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -360,7 +360,7 @@ void BrowseWindow::choose()
     Table task(m_data.store(), TableNames::Events);
     task.open();
     if (!task.findKey(key)) {
-        ShowError(QStringLiteral("This task was deleted at another workstation."));
+        dv::showError(QStringLiteral("This task was deleted at another workstation."));
         refreshList();
         return;
     }
@@ -376,7 +376,7 @@ void BrowseWindow::preview(bool details)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReportRequest request;
     request.kind = details ? ReportKind::DailyDetails : ReportKind::DailySummary;
-    request.userId = CurrentUserId();
+    request.userId = currentUserId();
     request.orderFields = m_order;
     QApplication::restoreOverrideCursor();
     ReportPreview::show(this, m_data, request);

@@ -15,7 +15,7 @@ void fillUserCombo(QComboBox *combo, Table &users, bool withAllUsers)
         combo->addItem(QStringLiteral("All users"));
     for (users.first(); !users.eof(); users.next())
         combo->addItem(users.asString(Fields::Users::Who));
-    combo->setCurrentIndex(combo->findText(CurrentUserId(), Qt::MatchExactly));
+    combo->setCurrentIndex(combo->findText(currentUserId(), Qt::MatchExactly));
 }
 
 } // namespace dv

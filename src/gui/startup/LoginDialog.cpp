@@ -105,7 +105,7 @@ void LoginDialog::startLogin()
 {
     m_result.clear();
     Session::current().currentUserId.clear();
-    const QString proposed = Login::proposedUserId(m_arguments, m_settings.ReadLastUser());
+    const QString proposed = Login::proposedUserId(m_arguments, m_settings.readLastUser());
     if (!proposed.isEmpty())
         edPassword->setFocus();
     else
@@ -131,12 +131,12 @@ void LoginDialog::logIn()
     setInputEnabled(false);
     if (m_tries > 5) {
         m_result.clear();
-        ShowError(QStringLiteral("Too many tries.  See the system administrator.  Goodbye."));
+        showError(QStringLiteral("Too many tries.  See the system administrator.  Goodbye."));
         finish(QDialog::Rejected);
         return;
     }
     if (verifyUser()) {
-        m_settings.SaveLastUser(m_result);
+        m_settings.saveLastUser(m_result);
         m_settings.sync();
         finish(QDialog::Accepted);
         return;
@@ -172,7 +172,7 @@ bool LoginDialog::verifyUser()
             break;
         }
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        showError(e.message());
     }
     return ok;
 }

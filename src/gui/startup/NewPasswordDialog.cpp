@@ -76,14 +76,14 @@ void NewPasswordDialog::showEvent(QShowEvent *event)
 
 void NewPasswordDialog::startAsking()
 {
-    const QString id = CurrentUserId();
+    const QString id = currentUserId();
     lblUser->setText(QStringLiteral("You are user ") + id);
     m_stored.clear();
     try {
         if (m_users.findKey({id}))
             m_stored = m_users.asString(Fields::Users::Password);
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        showError(e.message());
     }
     if (!m_stored.isEmpty())
         askAgain(QStringLiteral("&Type in your original password:"), State::Old);
@@ -105,7 +105,7 @@ void NewPasswordDialog::takeTyped()
     switch (m_state) {
     case State::Old:
         if (!verifyPassword(typed, m_stored)) {
-            ShowError(QStringLiteral("Invalid original password.  Try again."));
+            showError(QStringLiteral("Invalid original password.  Try again."));
             askAgain(lblPrompt->text(), State::Old);
             return;
         }
@@ -123,7 +123,7 @@ void NewPasswordDialog::takeTyped()
         return;
     case State::Again:
         if (typed.trimmed() != m_remembered) {
-            ShowError(QStringLiteral("Passwords did not match.  Try again."));
+            showError(QStringLiteral("Passwords did not match.  Try again."));
             askAgain(kNewPrompt, State::New);
             return;
         }
@@ -136,9 +136,9 @@ void NewPasswordDialog::takeTyped()
 bool NewPasswordDialog::savePassword(const QString &password)
 {
     try {
-        if (!m_users.findKey({CurrentUserId()}))
+        if (!m_users.findKey({currentUserId()}))
             throw EngineError(EngineErrorCode::NotFound,
-                              QStringLiteral("User ") + CurrentUserId() + QStringLiteral(" is unknown."));
+                              QStringLiteral("User ") + currentUserId() + QStringLiteral(" is unknown."));
         m_users.edit();
         try {
             m_users.setValue(Fields::Users::Password, hashPassword(password));
@@ -150,7 +150,7 @@ bool NewPasswordDialog::savePassword(const QString &password)
         }
         m_users.cancel();
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        showError(e.message());
     }
     return false;
 }

@@ -141,7 +141,7 @@ void Startup::createWindows()
             for (categories.first(); !categories.eof(); categories.next())
                 names << categories.asString(Fields::Categories::Category);
         } catch (const EngineError &e) {
-            ShowError(e.message());
+            showError(e.message());
         }
         return names;
     };
@@ -155,7 +155,7 @@ void Startup::createWindows()
     try {
         m_messages->openAll();
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        showError(e.message());
     }
     m_context.messages = m_messages.get();
 }
@@ -170,11 +170,11 @@ void Startup::createFilter()
     try {
         m_filter->fillLists(m_dataModule->tblCat, m_dataModule->tblUsers);
     } catch (const EngineError &e) {
-        ShowError(e.message());
+        showError(e.message());
     }
     m_filter->load(*m_env.settings);
     FilterSettings::setInstance(m_filter.get());
-    InstallFilter(*m_dataModule, m_filter.get());
+    installFilter(*m_dataModule, m_filter.get());
 }
 
 void Startup::openContacts()
@@ -208,8 +208,8 @@ void Startup::finish()
     m_messages.reset();
     if (m_dataModule)
         m_dataModule->closeAll();
-    if (m_engine.store && !CurrentUserId().isEmpty() && m_dataModule)
-        Login::stampLogout(*m_engine.store, CurrentUserId());
+    if (m_engine.store && !currentUserId().isEmpty() && m_dataModule)
+        Login::stampLogout(*m_engine.store, currentUserId());
 }
 
 } // namespace dv

@@ -29,7 +29,7 @@ public:
         QString programFolder;
         QString programFile;   // the running program; named "chief" for the supervisor copy
         QStringList arguments; // after the program name
-        QString machineName;   // MachineName()
+        QString machineName;   // machineName()
         SettingsStore *settings = nullptr;
         StartupChecks::ProgramStarter startProgram; // runs the netdir tool
         // Makes the main window. It must not touch any table in its

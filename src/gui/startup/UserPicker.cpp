@@ -76,7 +76,7 @@ void UserPicker::startFromList()
 {
     applyTitleShadow(m_title, Options::current().shadows);
     m_output = m_input;
-    fill(m_input == EverybodyText() ? QStringList() : ParseWhoList(m_input), m_input == EverybodyText());
+    fill(m_input == everybodyText() ? QStringList() : parseWhoList(m_input), m_input == everybodyText());
 }
 
 void UserPicker::reread()
@@ -94,7 +94,7 @@ void UserPicker::reread()
 
 void UserPicker::fill(const QStringList &picked, bool everybody)
 {
-    const QString me = CurrentUserId();
+    const QString me = currentUserId();
     QList<QPair<QString, QString>> rows; // ID, line
     const bool read = guarded([&] {
         for (m_users.first(); !m_users.eof(); m_users.next()) {
@@ -145,7 +145,7 @@ void UserPicker::accept()
         }
     }
     // All picked means everybody, even when the current user was left out.
-    m_output = (selected > 0 && selected == m_list->count()) ? EverybodyText() : list;
+    m_output = (selected > 0 && selected == m_list->count()) ? everybodyText() : list;
     QDialog::accept();
 }
 

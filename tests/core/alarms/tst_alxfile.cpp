@@ -121,7 +121,7 @@ private Q_SLOTS:
 
         QTemporaryDir folder;
         DataModule dm(s);
-        QVERIFY(WriteOutAlxFile(dm, folder.path()));
+        QVERIFY(writeOutAlxFile(dm, folder.path()));
         const QByteArray expected = "ABC\t36526.5\tR1\t/snd/bell.wav\tCall the bank\r\n"
                                     "DEF\t36526.5\tR1\t/snd/bell.wav\tCall the bank\r\n"
                                     "GHI\t36526.5\tR1\t/snd/bell.wav\tCall the bank\r\n"
@@ -148,7 +148,7 @@ private Q_SLOTS:
         addUser(ts.store(), QStringLiteral("ABC"), kToday, QTime(18, 0));
         QTemporaryDir folder;
         DataModule dm(ts.store());
-        QVERIFY(WriteOutAlxFile(dm, folder.path()));
+        QVERIFY(writeOutAlxFile(dm, folder.path()));
         QCOMPARE(readFile(folder.filePath(QStringLiteral("users.alx"))),
                  QByteArray("ABC\t36526,5\tR1\t/snd/bell.wav\tCall the bank\r\n"
                             "Everybody\t36527\tR2\t/snd/bell.wav\tCall the bank\r\n"
@@ -169,7 +169,7 @@ private Q_SLOTS:
             old.write("ABC\t1\tOLD\t\tstale\r\n");
         }
         DataModule dm(ts.store());
-        QVERIFY(WriteOutAlxFile(dm, folder.path()));
+        QVERIFY(writeOutAlxFile(dm, folder.path()));
         QCOMPARE(readFile(path), QByteArray());
         // Nothing is left behind beside it.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("users.alx")});
@@ -202,7 +202,7 @@ private Q_SLOTS:
         test::TestStore ts(QStringLiteral("sqlite"));
         DataModule dm(ts.store());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("alarm file.*cannot be written")));
-        const AlxResult result = WriteOutAlxFile(dm, dataFolder);
+        const AlxResult result = writeOutAlxFile(dm, dataFolder);
         QVERIFY(!result);
         QCOMPARE(result.outcome, AlxResult::Outcome::NotWritten);
         QCOMPARE(result.error, error);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(QSqlQuery(ts.store().database()).exec(QStringLiteral("DROP TABLE taskuser")));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("alarms for the alarm file cannot be read")));
-        const AlxResult result = WriteOutAlxFile(dm, folder.path());
+        const AlxResult result = writeOutAlxFile(dm, folder.path());
         QCOMPARE(result.outcome, AlxResult::Outcome::NotRead);
         QVERIFY(!result.error.isEmpty());
         QCOMPARE(readFile(path), QByteArray("ABC\t1\tOLD\t\tkept\r\n"));

@@ -95,15 +95,15 @@ private Q_SLOTS:
         Table colour(ts.store(), QStringLiteral("dayvault"));
         colour.setIndexName(QStringLiteral("iDateTime"));
         colour.open();
-        QTEST(DayTaskStatus(colour, kDay, o, FilterCallback(m_filter)), "expected");
+        QTEST(dayTaskStatus(colour, kDay, o, filterCallback(m_filter)), "expected");
 
         // Many days at once give the same answers, the neighbours included.
         const QList<QDate> days{kDay.addDays(-1), kDay, kDay.addDays(1), kDay.addDays(2)};
-        const QHash<QDate, int> all = DayTaskStatuses(colour, days, o, FilterCallback(m_filter));
+        const QHash<QDate, int> all = dayTaskStatuses(colour, days, o, filterCallback(m_filter));
         QCOMPARE(all.size(), days.size());
         QTEST(all.value(kDay), "expected");
         for (const QDate &d : days)
-            QCOMPARE(all.value(d), DayTaskStatus(colour, d, o, FilterCallback(m_filter)));
+            QCOMPARE(all.value(d), dayTaskStatus(colour, d, o, filterCallback(m_filter)));
     }
 
     void colours_data()
@@ -136,7 +136,7 @@ private Q_SLOTS:
         o.holidayText = Qt::darkBlue;
         o.notDoneBack = Qt::red;
         o.doneBack = Qt::cyan;
-        const CellColours c = DayCellColours(o, holiday, status, Qt::lightGray, Qt::black);
+        const CellColours c = dayCellColours(o, holiday, status, Qt::lightGray, Qt::black);
         QTEST(c.fill, "fill");
         QTEST(c.mark, "mark");
     }

@@ -40,7 +40,7 @@ class TestDayNavigation : public QObject {
         m_filter.setCategoryEntries({QStringLiteral("Office"), QStringLiteral("Personal")});
         m_filter.categoryFilter = true;
         m_filter.categories.setSelected(1, false);
-        return FilterCallback(m_filter);
+        return filterCallback(m_filter);
     }
 
 private Q_SLOTS:

@@ -54,13 +54,13 @@ private Q_SLOTS:
     {
         const TableDef *events = Tables::find(QStringLiteral("dayvault"));
         QVERIFY(events);
-        const QStringList fields = AvailableDayFields(*events, designDayColumns());
+        const QStringList fields = availableDayFields(*events, designDayColumns());
         QCOMPARE(fields.size(), events->fields.size() - 5);
         QCOMPARE(fields.first(), QStringLiteral("Recno"));
         for (const char *shown : {"Time", "Who", "Priority", "Category", "Subject"})
             QVERIFY(!fields.contains(QLatin1String(shown), Qt::CaseInsensitive));
         // Compared without regard to case.
-        QVERIFY(!AvailableDayFields(*events, {QStringLiteral("recno\t5\tKey")}).contains(QStringLiteral("Recno")));
+        QVERIFY(!availableDayFields(*events, {QStringLiteral("recno\t5\tKey")}).contains(QStringLiteral("Recno")));
     }
 };
 

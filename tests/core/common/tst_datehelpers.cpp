@@ -61,7 +61,7 @@ private Q_SLOTS:
         QFETCH(QDate, date);
         QFETCH(QString, text);
         Clock::setFixed(QDateTime(today, QTime(15, 30)));
-        QCOMPARE(RelativeDateText(date), text);
+        QCOMPARE(dv::relativeDateText(date), text);
     }
 
     void daysInMonth_data()
@@ -86,8 +86,8 @@ private Q_SLOTS:
         QFETCH(int, year);
         QFETCH(int, plain);
         QFETCH(int, gregorian);
-        QCOMPARE(DaysInMonth(month, year), plain);
-        QCOMPARE(DaysInMonthGregorian(month, year), gregorian);
+        QCOMPARE(dv::daysInMonth(month, year), plain);
+        QCOMPARE(daysInMonthGregorian(month, year), gregorian);
         if (month >= 1 && month <= 12 && year > 1752)
             QCOMPARE(gregorian, QDate(year, month, 1).daysInMonth());
     }
@@ -107,8 +107,8 @@ private Q_SLOTS:
         QFETCH(QDate, date);
         QFETCH(QDate, next);
         QFETCH(QDate, previous);
-        QCOMPARE(FirstOfNextMonth(date), next);
-        QCOMPARE(FirstOfPrevMonth(date), previous);
+        QCOMPARE(firstOfNextMonth(date), next);
+        QCOMPARE(firstOfPrevMonth(date), previous);
     }
 
     // Converted with the offset in force at that moment, so a summer time is
@@ -132,9 +132,9 @@ private Q_SLOTS:
     {
         QFETCH(QDateTime, local);
         QFETCH(QDateTime, utc);
-        QCOMPARE(LocalToUtc(local), utc);
-        QCOMPARE(LocalToUtc(local).timeSpec(), Qt::UTC);
-        QCOMPARE(LocalToUtc(toDayCount(local)), toDayCount(utc.date(), utc.time()));
+        QCOMPARE(dv::localToUtc(local), utc);
+        QCOMPARE(dv::localToUtc(local).timeSpec(), Qt::UTC);
+        QCOMPARE(dv::localToUtc(toDayCount(local)), toDayCount(utc.date(), utc.time()));
     }
 };
 

@@ -45,7 +45,7 @@ private Q_SLOTS:
         QFETCH(QString, folder);
         QFETCH(QString, name);
         QFETCH(QString, path);
-        QCOMPARE(JoinPath(folder, name), path);
+        QCOMPARE(dv::joinPath(folder, name), path);
     }
 
     void aliasPath_data()
@@ -78,7 +78,7 @@ private Q_SLOTS:
             QFile::remove(m_dir.filePath("engine.ini"));
         else
             writeConfig(config);
-        QCOMPARE(AliasPath(alias), path);
+        QCOMPARE(dv::aliasPath(alias), path);
     }
 
     void machineName_data()
@@ -100,12 +100,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, host);
         QFETCH(QString, name);
-        QCOMPARE(MachineNameFrom(host), name);
+        QCOMPARE(machineNameFrom(host), name);
     }
     void thisMachine()
     {
         static const QRegularExpression reduced(QStringLiteral("^[A-Za-z0-9]{0,15}$"));
-        QVERIFY(reduced.match(MachineName()).hasMatch());
+        QVERIFY(reduced.match(dv::machineName()).hasMatch());
     }
 };
 

@@ -21,7 +21,7 @@ private Q_SLOTS:
         // pattern is checked on many keys; each number has at most five digits
         // and no leading zero.
         for (int i = 0; i < 200; ++i) {
-            const QString key = MakeRecno();
+            const QString key = makeRecno();
             QVERIFY2(key.size() >= 16 && key.size() <= 32, qPrintable(key));
             QVERIFY2(shape.match(key).hasMatch(), qPrintable(key));
             // 12:17:47.250 is 0.5123524 of the day.
@@ -44,7 +44,7 @@ private Q_SLOTS:
     {
         QFETCH(QDateTime, moment);
         QFETCH(QString, expected);
-        QCOMPARE(RecnoTimePart(moment), expected);
+        QCOMPARE(recnoTimePart(moment), expected);
     }
 
     void randomNumbersStayInRange()
@@ -52,7 +52,7 @@ private Q_SLOTS:
         int lowest = 99999;
         int highest = -1;
         for (int i = 0; i < 200000; ++i) {
-            const int n = RecnoRandomNumber();
+            const int n = recnoRandomNumber();
             lowest = std::min(lowest, n);
             highest = std::max(highest, n);
         }
@@ -68,7 +68,7 @@ private Q_SLOTS:
         Clock::setFixed(QDateTime(QDate(2026, 3, 7), QTime(9, 0)));
         std::unordered_set<std::string> keys;
         for (int i = 0; i < 100000; ++i)
-            keys.insert(MakeRecno().toStdString());
+            keys.insert(makeRecno().toStdString());
         QCOMPARE(keys.size(), size_t(100000));
     }
 };

@@ -25,7 +25,7 @@ private Q_SLOTS:
     {
         QFETCH(int, minutes);
         QFETCH(QString, text);
-        QCOMPARE(DurationText(minutes), text);
+        QCOMPARE(dv::durationText(minutes), text);
     }
 
     void parseDurationText_data()
@@ -53,13 +53,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, minutes);
-        QCOMPARE(ParseDurationText(text), minutes);
+        QCOMPARE(dv::parseDurationText(text), minutes);
     }
 
     void durationRoundTrip()
     {
         for (int m : {0, 1, 59, 60, 61, 119, 120, 121, 600, 1439})
-            QCOMPARE(ParseDurationText(DurationText(m)), m);
+            QCOMPARE(dv::parseDurationText(dv::durationText(m)), m);
     }
 
     void textMatches_data()
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QFETCH(bool, caseSensitive);
         QFETCH(QString, needle);
         QFETCH(bool, matches);
-        QCOMPARE(TextMatches(haystack, wholeWord, caseSensitive, needle), matches);
+        QCOMPARE(dv::textMatches(haystack, wholeWord, caseSensitive, needle), matches);
     }
 
     void delimiters()
@@ -103,15 +103,15 @@ private Q_SLOTS:
         const QString set = QStringLiteral("\t'\r\n ,./?;:`\"<>[]{}-=\\+|()%@&^$#!~*");
         QCOMPARE(set.size(), 35);
         for (QChar d : set) {
-            QVERIFY2(IsWordDelimiter(d), qPrintable(QString("U+%1").arg(d.unicode(), 4, 16, QChar('0'))));
-            QVERIFY(TextMatches(QStringLiteral("x") + d + QStringLiteral("word") + d + QStringLiteral("y"), true, true,
-                                QStringLiteral("word")));
+            QVERIFY2(isWordDelimiter(d), qPrintable(QString("U+%1").arg(d.unicode(), 4, 16, QChar('0'))));
+            QVERIFY(dv::textMatches(QStringLiteral("x") + d + QStringLiteral("word") + d + QStringLiteral("y"), true,
+                                    true, QStringLiteral("word")));
         }
         int inAscii = 0;
         for (char16_t c = 0; c < 128; ++c)
-            inAscii += IsWordDelimiter(QChar(c)) ? 1 : 0;
+            inAscii += isWordDelimiter(QChar(c)) ? 1 : 0;
         QCOMPARE(inAscii, 35);
-        QVERIFY(!IsWordDelimiter(u'_'));
+        QVERIFY(!isWordDelimiter(u'_'));
     }
 
     void nthField_data()
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, n);
         QFETCH(QString, field);
-        QCOMPARE(NthField(text, n, u';'), field);
+        QCOMPARE(nthField(text, n, u';'), field);
     }
 
     void isBlank_data()
@@ -151,7 +151,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, blank);
-        QCOMPARE(IsBlank(text), blank);
+        QCOMPARE(isBlank(text), blank);
     }
 
     void safeStrToInt_data()
@@ -170,13 +170,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, value);
-        QCOMPARE(SafeStrToInt(text), value);
+        QCOMPARE(safeStrToInt(text), value);
     }
 
     void countChar()
     {
-        QCOMPARE(CountChar("ABC;DEF;GHI;", u';'), 3);
-        QCOMPARE(CountChar("", u';'), 0);
+        QCOMPARE(countChar("ABC;DEF;GHI;", u';'), 3);
+        QCOMPARE(countChar("", u';'), 0);
     }
 };
 

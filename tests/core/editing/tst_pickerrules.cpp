@@ -31,7 +31,7 @@ private Q_SLOTS:
         QFETCH(int, x);
         QFETCH(int, hour);
         QFETCH(int, minute);
-        QCOMPARE(Xtotime(x), (HourMinute{hour, minute}));
+        QCOMPARE(xToTime(x), (HourMinute{hour, minute}));
     }
 
     void fiveMinuteSteps()
@@ -48,14 +48,14 @@ private Q_SLOTS:
 
     void timeToPosition()
     {
-        QCOMPARE(TimetoX(10, 30), 217);
-        QCOMPARE(TimetoX(0, 0), 7);
-        QVERIFY(pointerFits(TimetoX(0, 0)));
+        QCOMPARE(timeToX(10, 30), 217);
+        QCOMPARE(timeToX(0, 0), 7);
+        QVERIFY(pointerFits(timeToX(0, 0)));
         QVERIFY(pointerFits(487));
         QVERIFY(!pointerFits(488));
         QVERIFY(!pointerFits(6));
         // 23:59 is the last time of day and must still be drawable.
-        QVERIFY(pointerFits(TimetoX(23, 59)));
+        QVERIFY(pointerFits(timeToX(23, 59)));
     }
 
     void keys_data()

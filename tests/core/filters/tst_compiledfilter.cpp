@@ -1,4 +1,4 @@
-// The compiled filter against FilterAccepts: random records and random
+// The compiled filter against filterAccepts: random records and random
 // settings of every kind, evaluated in memory and read through real tables
 // of both engines (the condition in SQL, the residual test on the rows).
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
                 const FilterSettings s = randomSettings(rng, Class(cls));
                 const CompiledFilter compiled(&s, def);
                 for (const QVariantList &row : rows) {
-                    const bool expected = FilterAccepts(s, asRecord(def, row));
+                    const bool expected = filterAccepts(s, asRecord(def, row));
                     if (compiled.accepts(row) != expected)
                         QFAIL(qPrintable(QStringLiteral("%1 round %2: %3 should be %4 (subject \"%5\", text \"%6\")")
                                              .arg(table)
@@ -202,7 +202,7 @@ private Q_SLOTS:
     }
 
     // Through tables: the condition in SQL and the residual test together
-    // show exactly the records FilterAccepts accepts, and count them.
+    // show exactly the records filterAccepts accepts, and count them.
     void sameThroughTables_data()
     {
         QTest::addColumn<QString>("engine");
@@ -242,7 +242,7 @@ private Q_SLOTS:
             const FilterSettings s = randomSettings(rng, Class(cls));
             QStringList expected;
             for (const QVariantList &row : stored)
-                if (FilterAccepts(s, asRecord(def, row)))
+                if (filterAccepts(s, asRecord(def, row)))
                     expected << row.at(0).toString();
             const CompiledFilter compiled(&s, def);
             compiled.installOn(t);

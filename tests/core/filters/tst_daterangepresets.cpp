@@ -67,7 +67,7 @@ private Q_SLOTS:
         QFETCH(bool, weekStartsSunday);
         QFETCH(QDate, start);
         QFETCH(QDate, end);
-        const std::optional<DateSpan> span = DateRangeForPreset(preset, today, weekStartsSunday);
+        const std::optional<DateSpan> span = dateRangeForPreset(preset, today, weekStartsSunday);
         QVERIFY(span.has_value());
         QCOMPARE(span->start, start);
         QCOMPARE(span->end, end);
@@ -75,12 +75,12 @@ private Q_SLOTS:
 
     void dateRangeEntryLeavesTheDates()
     {
-        QVERIFY(!DateRangeForPreset(DateRangePreset::DateRange, QDate(2024, 5, 5), true).has_value());
+        QVERIFY(!dateRangeForPreset(DateRangePreset::DateRange, QDate(2024, 5, 5), true).has_value());
     }
 
     void listHasFourteenEntriesInItsOrder()
     {
-        const QStringList names = DateRangePresetNames();
+        const QStringList names = dateRangePresetNames();
         QCOMPARE(names.size(), 14);
         QCOMPARE(names.at(int(DateRangePreset::DateRange)), QStringLiteral("Date range"));
         QCOMPARE(names.at(int(DateRangePreset::ThisWeek)), QStringLiteral("This week"));
@@ -90,11 +90,11 @@ private Q_SLOTS:
 
     void endBeforeStartBecomesTheStart()
     {
-        const DateSpan adjusted = AdjustDateSpan({QDate(2024, 3, 10), QDate(2024, 3, 1)});
+        const DateSpan adjusted = adjustDateSpan({QDate(2024, 3, 10), QDate(2024, 3, 1)});
         QCOMPARE(adjusted, (DateSpan{QDate(2024, 3, 10), QDate(2024, 3, 10)}));
-        QCOMPARE(DaySpanText(adjusted), QStringLiteral("1 days"));
-        QCOMPARE(DaySpanText({QDate(2024, 2, 1), QDate(2024, 2, 29)}), QStringLiteral("29 days"));
-        QCOMPARE(DaySpanText({QDate(2025, 12, 29), QDate(2026, 1, 4)}), QStringLiteral("7 days"));
+        QCOMPARE(daySpanText(adjusted), QStringLiteral("1 days"));
+        QCOMPARE(daySpanText({QDate(2024, 2, 1), QDate(2024, 2, 29)}), QStringLiteral("29 days"));
+        QCOMPARE(daySpanText({QDate(2025, 12, 29), QDate(2026, 1, 4)}), QStringLiteral("7 days"));
     }
 };
 

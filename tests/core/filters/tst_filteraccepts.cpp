@@ -59,10 +59,10 @@ private Q_SLOTS:
     void noSettingOn()
     {
         const FilterSettings s = settingsWithLists();
-        QVERIFY(!FilterIsActive(s));
-        QVERIFY(FilterAccepts(s, task()));
-        QVERIFY(FilterAccepts(s, todo()));
-        QVERIFY(FilterAccepts(s, MapRecord{})); // a record without any field rejects nothing
+        QVERIFY(!filterIsActive(s));
+        QVERIFY(filterAccepts(s, task()));
+        QVERIFY(filterAccepts(s, todo()));
+        QVERIFY(filterAccepts(s, MapRecord{})); // a record without any field rejects nothing
     }
 
     void done_data()
@@ -93,8 +93,8 @@ private Q_SLOTS:
             r.set("Done", done);
         else
             r.remove("Done");
-        QCOMPARE(FilterAccepts(s, r), accepted);
-        QVERIFY(FilterIsActive(s));
+        QCOMPARE(filterAccepts(s, r), accepted);
+        QVERIFY(filterIsActive(s));
     }
 
     // With every filter setting off, the private-visibility rule still runs.
@@ -139,9 +139,9 @@ private Q_SLOTS:
         MapRecord r = task();
         r.set("Private", isPrivate);
         r.set("Who", who);
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
         r.remove("Date"); // the same for to-dos
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
     }
 
     void priority_data()
@@ -173,7 +173,7 @@ private Q_SLOTS:
             r.set("Priority", priority);
         else
             r.remove("Priority");
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
     }
 
     void privateFilter_data()
@@ -196,7 +196,7 @@ private Q_SLOTS:
         s.privateOnly = privateOnly;
         MapRecord r = task();
         r.set("Private", isPrivate); // Who holds JD: visible to the current user
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
     }
 
     void category_data()
@@ -229,7 +229,7 @@ private Q_SLOTS:
             r.set("Category", category);
         else
             r.remove("Category");
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
     }
 
     void whoTo_data()
@@ -260,7 +260,7 @@ private Q_SLOTS:
             r.set("Who", who);
         else
             r.remove("Who");
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
     }
 
     void whoFrom_data()
@@ -289,7 +289,7 @@ private Q_SLOTS:
             r.set("From", from);
         else
             r.remove("From");
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
     }
 
     void excludeEveryone_data()
@@ -308,7 +308,7 @@ private Q_SLOTS:
         s.excludeEveryone = true;
         MapRecord r = task();
         r.set("Who", who);
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
     }
 
     void dateRange_data()
@@ -361,7 +361,7 @@ private Q_SLOTS:
             r.set(field, value);
         else
             r.remove(field);
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
     }
 
     void dayOfWeek_data()
@@ -391,7 +391,7 @@ private Q_SLOTS:
             r.set("Date", date);
         else
             r.remove("Date");
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
     }
 
     void subject_data()
@@ -441,7 +441,7 @@ private Q_SLOTS:
             r.set("Subject", subject);
         else
             r.remove("Subject");
-        QCOMPARE(FilterAccepts(s, r), accepted);
+        QCOMPARE(filterAccepts(s, r), accepted);
     }
 
     // Every setting on at once: a record passing each test is accepted, and
@@ -488,14 +488,14 @@ private Q_SLOTS:
         s.endDate = QDate(2024, 3, 31);
         s.dayOfWeekFilter = true;
         s.weekdayAllowed[FilterSettings::Wednesday] = true;
-        QVERIFY(FilterIsActive(s));
+        QVERIFY(filterIsActive(s));
 
         MapRecord r = task();
         r.set("Private", true);
         r.set("Who", "JD;MK;");
         if (!field.isEmpty())
             r.set(field, value);
-        QCOMPARE(FilterAccepts(s, r), field.isEmpty());
+        QCOMPARE(filterAccepts(s, r), field.isEmpty());
     }
 
     void isActive_data()
@@ -511,9 +511,9 @@ private Q_SLOTS:
         bool *flags[] = {&s.excludeDone,    &s.excludeNotDone,  &s.privateFilter,  &s.priorityFilter,
                          &s.categoryFilter, &s.whoToFilter,     &s.whoFromFilter,  &s.excludeEveryone,
                          &s.subjectFilter,  &s.dateRangeFilter, &s.dayOfWeekFilter};
-        QVERIFY(!FilterIsActive(s));
+        QVERIFY(!filterIsActive(s));
         *flags[setting] = true;
-        QVERIFY(FilterIsActive(s));
+        QVERIFY(filterIsActive(s));
     }
 };
 

@@ -66,7 +66,7 @@ private Q_SLOTS:
             s.subjectFilter = s.whoToFilter = s.dateRangeFilter = s.excludeDone = s.privateFilter = true;
             s.privateOnly = false;
         }
-        QCOMPARE(FilterStatusText(s), text);
+        QCOMPARE(filterStatusText(s), text);
     }
 };
 

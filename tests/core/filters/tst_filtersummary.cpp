@@ -18,7 +18,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        SetShortDateFormat("M/d/yyyy");
+        setShortDateFormat("M/d/yyyy");
     }
 
     void lines_data()
@@ -157,7 +157,7 @@ private Q_SLOTS:
         s.setUserEntries({"AB\tAnn Baker", "JD\tJohn Doe", "MK\tMary Kent"});
         setup(s);
         QStringList lines{"left over"};
-        FilterSummaryLines(s, detailed, lines);
+        filterSummaryLines(s, detailed, lines);
         QCOMPARE(lines, expected);
     }
 };

@@ -93,8 +93,8 @@ private Q_SLOTS:
         todos.open();
         // The filter is compiled when installed: installed again after each change.
         const auto install = [&] {
-            InstallFilter(events, &s);
-            InstallFilter(todos, &s);
+            installFilter(events, &s);
+            installFilter(todos, &s);
         };
         install();
 
@@ -143,8 +143,8 @@ private Q_SLOTS:
                          {{{"Recno", "N1"}, {"Who", "JD;"}}, {{"Recno", "N2"}, {"Who", "MK;"}, {"Private", true}}});
         FilterSettings s;
         DataModule dm(ts.store());
-        QVERIFY(InstallFilter(dm, &s));
-        QVERIFY(!InstallFilter(dm, &s)); // the same filter again: nothing to do
+        QVERIFY(installFilter(dm, &s));
+        QVERIFY(!installFilter(dm, &s)); // the same filter again: nothing to do
         dm.openAll();
         dm.tblRepeat.open();
         for (Table *t : dm.taskViews())
@@ -159,13 +159,13 @@ private Q_SLOTS:
         s.subjectText = QStringLiteral("nothing like it");
         QVERIFY(dm.tblTodo.gotoKey({"N1"}));
         dm.tblTodo.edit();
-        QVERIFY(InstallFilter(dm, &s));
+        QVERIFY(installFilter(dm, &s));
         QVERIFY(dm.viewFilterKey.isEmpty());
         QCOMPARE(dm.tblTodo.state(), Table::State::Edit);
         for (Table *t : dm.taskViews())
             QVERIFY(visibleKeys(*t).isEmpty());
         dm.tblTodo.cancel();
-        QVERIFY(InstallFilter(dm, &s));
+        QVERIFY(installFilter(dm, &s));
         QVERIFY(!dm.viewFilterKey.isEmpty());
         for (Table *t : dm.todoViews())
             QVERIFY(visibleKeys(*t).isEmpty());
@@ -183,20 +183,20 @@ private Q_SLOTS:
 
         FilterSettings::setInstance(nullptr);
         events.open();
-        QVERIFY(!FilterAccepts(&events)); // no filter yet
-        QVERIFY(FilterIsActive());
+        QVERIFY(!filterAccepts(&events)); // no filter yet
+        QVERIFY(filterIsActive());
 
         FilterSettings s;
         FilterSettings::setInstance(&s);
-        QVERIFY(FilterAccepts(&events));
-        QVERIFY(!FilterIsActive());
-        QVERIFY(!FilterAccepts(nullptr));
+        QVERIFY(filterAccepts(&events));
+        QVERIFY(!filterIsActive());
+        QVERIFY(!filterAccepts(nullptr));
         s.excludeNotDone = true; // seen by the next evaluation at once
-        QVERIFY(!FilterAccepts(&events));
-        QVERIFY(FilterIsActive());
+        QVERIFY(!filterAccepts(&events));
+        QVERIFY(filterIsActive());
         s.excludeNotDone = false;
         events.close();
-        QVERIFY(!FilterAccepts(&events)); // a closed data set
+        QVERIFY(!filterAccepts(&events)); // a closed data set
         FilterSettings::setInstance(nullptr);
     }
 };

@@ -52,7 +52,7 @@ Holiday floating(const char *recno, const char *name, int month, int nth, int we
 void addHolidays(Store &store, const QList<Holiday> &holidays)
 {
     Table t(store, QStringLiteral("taskhol"));
-    t.beforePost = [](Table &table) { ApplyHolidaySaveRules(table); };
+    t.beforePost = [](Table &table) { applyHolidaySaveRules(table); };
     t.open();
     for (const Holiday &h : holidays) {
         t.append();
@@ -183,15 +183,15 @@ private Q_SLOTS:
         Table holidays(caseStore(engine), QStringLiteral("taskhol"));
         holidays.open();
 
-        QCOMPARE(FindHolidays(holidays, user, true, nullptr, date), first);
+        QCOMPARE(findHolidays(holidays, user, true, nullptr, date), first);
         QStringList list{"kept"};
-        const QString last = FindHolidays(holidays, user, false, &list, date);
+        const QString last = findHolidays(holidays, user, false, &list, date);
         QCOMPARE(list, QStringList{"kept"} + all);
         QCOMPARE(last, all.isEmpty() ? QString() : all.last().section('\t', 0, 0));
-        QCOMPARE(CountHolidays(holidays, user, date), int(all.size()));
+        QCOMPARE(countHolidays(holidays, user, date), int(all.size()));
         // The stop-at-first form fills no list.
         QStringList untouched;
-        FindHolidays(holidays, user, true, &untouched, date);
+        findHolidays(holidays, user, true, &untouched, date);
         QVERIFY(untouched.isEmpty());
     }
 
@@ -235,7 +235,7 @@ private Q_SLOTS:
         addHolidays(ts.store(), {vacation});
         Table holidays(ts.store(), QStringLiteral("taskhol"));
         holidays.open();
-        const AssigneeHoliday found = FindAssigneeHoliday(holidays, assignees, QDate(2024, 8, 12));
+        const AssigneeHoliday found = findAssigneeHoliday(holidays, assignees, QDate(2024, 8, 12));
         QCOMPARE(found.userId, user);
         QCOMPARE(found.holiday, holiday);
     }
@@ -279,7 +279,7 @@ private Q_SLOTS:
         Table holidays(ts.store(), QStringLiteral("taskhol"));
         holidays.open();
         const QDate christmas(2024, 12, 25), boxingDay(2024, 12, 26);
-        const auto find = [&](QDate d) { return FindHolidays(holidays, "AB", true, nullptr, d); };
+        const auto find = [&](QDate d) { return findHolidays(holidays, "AB", true, nullptr, d); };
         QCOMPARE(find(christmas), QString("Christmas"));
         QCOMPARE(find(boxingDay), QString());
 
@@ -341,9 +341,9 @@ private Q_SLOTS:
         writer->write([&] {
             addHolidays(*writer, {specific("H2", "Boxing Day", 12, 26)}); // takes its id first
             addHolidays(*other, {specific("H3", "New Year", 1, 1)});      // a later id, committed now
-            QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, boxingDay), QString());
+            QCOMPARE(findHolidays(holidays, "AB", true, nullptr, boxingDay), QString());
         });
-        QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, boxingDay), QString("Boxing Day"));
+        QCOMPARE(findHolidays(holidays, "AB", true, nullptr, boxingDay), QString("Boxing Day"));
     }
 
     // Real public holidays for every year from 1990 to 2060, against dates
@@ -363,15 +363,15 @@ private Q_SLOTS:
             const int memorial = 31 - (weekdayOf(y, 5, 31) - 1 + 7) % 7;
             const QString ctx = QString::number(y);
             for (int d = 1; d <= 30; ++d) {
-                QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, QDate(y, 11, d)),
+                QCOMPARE(findHolidays(holidays, "AB", true, nullptr, QDate(y, 11, d)),
                          d == thanksgiving ? QString("Thanksgiving") : QString());
             }
             for (int d = 1; d <= 31; ++d) {
-                QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, QDate(y, 5, d)),
+                QCOMPARE(findHolidays(holidays, "AB", true, nullptr, QDate(y, 5, d)),
                          d == memorial ? QString("Memorial Day") : QString());
             }
-            QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, QDate(y, 7, 4)), QString("Independence Day"));
-            QCOMPARE(FindHolidays(holidays, "AB", true, nullptr, QDate(y, 7, 3)), QString());
+            QCOMPARE(findHolidays(holidays, "AB", true, nullptr, QDate(y, 7, 4)), QString("Independence Day"));
+            QCOMPARE(findHolidays(holidays, "AB", true, nullptr, QDate(y, 7, 3)), QString());
             QVERIFY2(thanksgiving >= 22 && thanksgiving <= 28, qPrintable(ctx));
             QVERIFY2(memorial >= 25, qPrintable(ctx));
         }

@@ -29,7 +29,7 @@ const QDateTime kNow(QDate(2026, 3, 11), QTime(9, 41, 7));
 struct HolidayHandle {
     explicit HolidayHandle(Store &store) : table(store, QStringLiteral("taskhol"))
     {
-        table.beforePost = [](Table &t) { ApplyHolidaySaveRules(t); };
+        table.beforePost = [](Table &t) { applyHolidaySaveRules(t); };
         table.open();
     }
     Table table;
@@ -37,8 +37,8 @@ struct HolidayHandle {
 
 BuiltInHoliday entry(const char *country, const char *name)
 {
-    const int c = BuiltInHolidayCountry(QLatin1String(country));
-    for (const BuiltInHoliday &h : BuiltInHolidays(c)) {
+    const int c = builtInHolidayCountry(QLatin1String(country));
+    for (const BuiltInHoliday &h : builtInHolidays(c)) {
         if (h.name == QString::fromUtf8(name))
             return h;
     }
@@ -52,7 +52,7 @@ HolidayImportResult ruleResult(const QList<HolidayImportStep> &steps)
     return steps.size() == 1 && !steps.front().date.isValid() ? steps.front().result : HolidayImportResult::NotSaved;
 }
 
-// The days of 2026 to 2030 on which each holiday falls, as FindHolidays
+// The days of 2026 to 2030 on which each holiday falls, as findHolidays
 // finds them.
 std::map<QString, std::set<QDate>> datesFound(Table &t)
 {
@@ -60,7 +60,7 @@ std::map<QString, std::set<QDate>> datesFound(Table &t)
     HolidayLookupBatch batch(t); // the rules read once for all the days
     for (QDate d(2026, 1, 1); d <= QDate(2030, 12, 31); d = d.addDays(1)) {
         QStringList list;
-        FindHolidays(t, QStringLiteral("ZZ"), false, &list, d);
+        findHolidays(t, QStringLiteral("ZZ"), false, &list, d);
         for (const QString &line : std::as_const(list))
             found[line.section(QLatin1Char('\t'), 0, 0)].insert(d);
     }
@@ -265,7 +265,7 @@ IcsHolidayFile readIcs(const QByteArray &bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadIcsHolidays(buffer);
+    return readIcsHolidays(buffer);
 }
 
 } // namespace
@@ -341,17 +341,17 @@ private Q_SLOTS:
     {
         QFETCH(QString, code);
         QFETCH(QString, text);
-        QCOMPARE(HolidayRuleText(code), text);
+        QCOMPARE(holidayRuleText(code), text);
     }
 
     void countries()
     {
-        const QStringList c = BuiltInHolidayCountries();
+        const QStringList c = builtInHolidayCountries();
         QCOMPARE(c.size(), 23);
         QCOMPARE(c.first(), QStringLiteral("Australia"));
         QCOMPARE(c.last(), QStringLiteral("United States"));
-        QCOMPARE(BuiltInHolidayCountry(QStringLiteral("united kingdom")), 21);
-        QCOMPARE(BuiltInHolidayCountry(QStringLiteral("Atlantis")), -1);
+        QCOMPARE(builtInHolidayCountry(QStringLiteral("united kingdom")), 21);
+        QCOMPARE(builtInHolidayCountry(QStringLiteral("Atlantis")), -1);
     }
 
     void importedFields_data() { test::addEngineRows(); }
@@ -365,7 +365,7 @@ private Q_SLOTS:
         HolidayHandle h(ts.store());
         Table &t = h.table;
 
-        QCOMPARE(ruleResult(ImportBuiltInHoliday(t, entry("United States", "Thanksgiving"), kUser)),
+        QCOMPARE(ruleResult(importBuiltInHoliday(t, entry("United States", "Thanksgiving"), kUser)),
                  HolidayImportResult::Imported);
         QVERIFY(t.findKey({11, QStringLiteral("Thanksgiving")}));
         QCOMPARE(t.asString("Holiday"), QStringLiteral("Thanksgiving"));
@@ -377,9 +377,9 @@ private Q_SLOTS:
         QCOMPARE(t.asInteger("DayOfWeek"), 5);
         QCOMPARE(t.asInteger("MonthDay"), 26);
         QCOMPARE(t.asString("Who"), QStringLiteral("Everybody"));
-        QCOMPARE(HolidayWhenText(t), QStringLiteral("Every Fourth Thursday in November perpetually"));
+        QCOMPARE(holidayWhenText(t), QStringLiteral("Every Fourth Thursday in November perpetually"));
 
-        QCOMPARE(ImportHolidayLine(t, QStringLiteral("Jan 1st\tNew Year's Day"), kUser), HolidayImportResult::Imported);
+        QCOMPARE(importHolidayLine(t, QStringLiteral("Jan 1st\tNew Year's Day"), kUser), HolidayImportResult::Imported);
         QVERIFY(t.findKey({1, QStringLiteral("New Year's Day")}));
         QCOMPARE(t.asInteger("Imonth"), 1);
         QCOMPARE(t.asInteger("MonthDay"), 1);
@@ -395,7 +395,7 @@ private Q_SLOTS:
         QCOMPARE(t.asTime("AddTime"), kNow.time());
 
         // The key field holds 22 characters: only Recno is cut.
-        QCOMPARE(ruleResult(ImportBuiltInHoliday(t, entry("United States", "Martin Luther King, Jr."), kUser)),
+        QCOMPARE(ruleResult(importBuiltInHoliday(t, entry("United States", "Martin Luther King, Jr."), kUser)),
                  HolidayImportResult::Imported);
         QVERIFY(t.findKey({1, QStringLiteral("Martin Luther King, Jr")}));
         QCOMPARE(t.asString("Recno"), QStringLiteral("Martin Luther King, Jr"));
@@ -404,10 +404,10 @@ private Q_SLOTS:
         // The same line again is refused by the key, counted, and leaves
         // the handle browsing.
         HolidayImportCount count;
-        count.add(ImportHolidayLine(t, QStringLiteral("Jan 1st\tNew Year's Day"), kUser));
+        count.add(importHolidayLine(t, QStringLiteral("Jan 1st\tNew Year's Day"), kUser));
         QCOMPARE(t.state(), Table::State::Browse);
-        count.add(ImportHolidayLine(t, QStringLiteral("Dec 25th\tChristmas"), kUser));
-        count.add(ImportHolidayLine(t, QStringLiteral("Last Mon in May\tMemorial Day (Observed)"), kUser));
+        count.add(importHolidayLine(t, QStringLiteral("Dec 25th\tChristmas"), kUser));
+        count.add(importHolidayLine(t, QStringLiteral("Last Mon in May\tMemorial Day (Observed)"), kUser));
         QCOMPARE(count.text(), QStringLiteral("2 imported, 1 already present"));
         QVERIFY(t.findKey({5, QStringLiteral("Memorial Day (Observed")}));
         QCOMPARE(t.asInteger("Nth"), 5);
@@ -415,13 +415,13 @@ private Q_SLOTS:
         QCOMPARE(t.asInteger("MonthDay"), 30);
 
         // A line no rule can be read from is not filed under January.
-        count.add(ImportHolidayLine(t, QStringLiteral("Foo 3rd\tNonsense"), kUser));
+        count.add(importHolidayLine(t, QStringLiteral("Foo 3rd\tNonsense"), kUser));
         QCOMPARE(count.text(), QStringLiteral("2 imported, 1 already present, 1 not saved"));
         QCOMPARE(t.recordCount(), 5);
     }
 
     // Every entry of these countries, imported and evaluated through
-    // FindHolidays, falls on the days the countries observe.
+    // findHolidays, falls on the days the countries observe.
     void referenceDates_data()
     {
         QTest::addColumn<QString>("country");
@@ -436,11 +436,11 @@ private Q_SLOTS:
         const auto resetClock = qScopeGuard([] { Clock::reset(); });
         test::TestStore ts(QStringLiteral("sqlite"));
         HolidayHandle h(ts.store());
-        const QList<BuiltInHoliday> entries = BuiltInHolidays(BuiltInHolidayCountry(country));
+        const QList<BuiltInHoliday> entries = builtInHolidays(builtInHolidayCountry(country));
         HolidayImportCount count;
         int records = 0;
         for (const BuiltInHoliday &e : entries) {
-            count.add(ImportBuiltInHoliday(h.table, e, kUser));
+            count.add(importBuiltInHoliday(h.table, e, kUser));
             records += e.computed() ? kComputedHolidayYears : 1;
         }
         QCOMPARE(count.imported, records);
@@ -468,14 +468,14 @@ private Q_SLOTS:
     {
         Clock::setFixed(QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
         const auto resetClock = qScopeGuard([] { Clock::reset(); });
-        const QStringList countries = BuiltInHolidayCountries();
+        const QStringList countries = builtInHolidayCountries();
         for (int c = 0; c < countries.size(); ++c) {
             // A store of its own for each country: quicker than emptying one.
             test::TestStore ts(QStringLiteral("sqlite"));
             HolidayHandle h(ts.store());
-            const QList<BuiltInHoliday> entries = BuiltInHolidays(c);
+            const QList<BuiltInHoliday> entries = builtInHolidays(c);
             for (const BuiltInHoliday &e : entries) {
-                for (const HolidayImportStep &step : ImportBuiltInHoliday(h.table, e, kUser))
+                for (const HolidayImportStep &step : importBuiltInHoliday(h.table, e, kUser))
                     QCOMPARE(step.result, HolidayImportResult::Imported);
             }
             const auto found = datesFound(h.table);
@@ -502,7 +502,7 @@ private Q_SLOTS:
     void easterSunday()
     {
         QFETCH(QDate, easter);
-        QCOMPARE(EasterSunday(easter.year()), easter);
+        QCOMPARE(dv::easterSunday(easter.year()), easter);
     }
 
     // The holidays computed from their definitions, each through its entry
@@ -576,7 +576,7 @@ private Q_SLOTS:
         QFETCH(QDate, date);
         const BuiltInHoliday h = entry(qPrintable(country), name.toUtf8().constData());
         QVERIFY(h.computed());
-        QCOMPARE(BuiltInHolidayDate(h.code, date.year()), date);
+        QCOMPARE(builtInHolidayDate(h.code, date.year()), date);
     }
 
     // Ten days from the given one on, that day included; the note names
@@ -584,40 +584,40 @@ private Q_SLOTS:
     void computedDays()
     {
         const BuiltInHoliday goodFriday = entry("United Kingdom", "Good Friday");
-        const QList<QDate> onTheDay = BuiltInHolidayDates(goodFriday, QDate(2027, 3, 26));
+        const QList<QDate> onTheDay = builtInHolidayDates(goodFriday, QDate(2027, 3, 26));
         QCOMPARE(onTheDay.size(), kComputedHolidayYears);
         QCOMPARE(onTheDay.front(), QDate(2027, 3, 26));
         QCOMPARE(onTheDay.back(), QDate(2036, 4, 11));
-        const QList<QDate> dayAfter = BuiltInHolidayDates(goodFriday, QDate(2027, 3, 27));
+        const QList<QDate> dayAfter = builtInHolidayDates(goodFriday, QDate(2027, 3, 27));
         QCOMPARE(dayAfter.front(), QDate(2028, 4, 14));
         QCOMPARE(dayAfter.size(), kComputedHolidayYears);
-        QCOMPARE(BuiltInHolidayNote(goodFriday, QDate(2026, 12, 13)), QStringLiteral("one-time, 2027 to 2036"));
-        QCOMPARE(BuiltInHolidayLine(goodFriday, QDate(2026, 1, 1)),
+        QCOMPARE(builtInHolidayNote(goodFriday, QDate(2026, 12, 13)), QStringLiteral("one-time, 2027 to 2036"));
+        QCOMPARE(builtInHolidayLine(goodFriday, QDate(2026, 1, 1)),
                  QStringLiteral("2 days before Easter\tGood Friday\tone-time, 2026 to 2035"));
         // The equinox days are known up to 2099 only.
-        const QList<QDate> equinoxes = BuiltInHolidayDates(entry("Japan", "Vernal Equinox Day"), QDate(2095, 1, 1));
+        const QList<QDate> equinoxes = builtInHolidayDates(entry("Japan", "Vernal Equinox Day"), QDate(2095, 1, 1));
         QCOMPARE(equinoxes.size(), 5);
         QCOMPARE(equinoxes.back().year(), 2099);
         const BuiltInHoliday christmas = entry("United Kingdom", "Christmas");
         QVERIFY(!christmas.computed());
-        QVERIFY(BuiltInHolidayDates(christmas, QDate(2026, 1, 1)).isEmpty());
-        QCOMPARE(BuiltInHolidayLine(christmas, QDate(2026, 1, 1)), QStringLiteral("Dec 25th\tChristmas"));
+        QVERIFY(builtInHolidayDates(christmas, QDate(2026, 1, 1)).isEmpty());
+        QCOMPARE(builtInHolidayLine(christmas, QDate(2026, 1, 1)), QStringLiteral("Dec 25th\tChristmas"));
     }
 
     // A country's holidays in the order of their days in the year asked.
     void dateOrder()
     {
         QStringList names;
-        for (const BuiltInHoliday &h : BuiltInHolidays(BuiltInHolidayCountry(QStringLiteral("Australia")), 2026))
+        for (const BuiltInHoliday &h : builtInHolidays(builtInHolidayCountry(QStringLiteral("Australia")), 2026))
             names << h.name;
         QCOMPARE(names,
                  QStringList({"New Year's Day", "Australia Day", "Good Friday", "Easter Saturday", "Easter Monday",
                               "ANZAC Day", "King's Birthday", "Labour Day", "Christmas", "Boxing Day"}));
-        for (int c = 0; c < BuiltInHolidayCountries().size(); ++c) {
+        for (int c = 0; c < builtInHolidayCountries().size(); ++c) {
             for (int year : {2026, 2038}) {
                 QDate last;
-                for (const BuiltInHoliday &h : BuiltInHolidays(c, year)) {
-                    const QDate d = BuiltInHolidayDate(h.code, year);
+                for (const BuiltInHoliday &h : builtInHolidays(c, year)) {
+                    const QDate d = builtInHolidayDate(h.code, year);
                     QVERIFY2(d.isValid() && d >= last, qPrintable(h.name));
                     last = d;
                 }
@@ -640,7 +640,7 @@ private Q_SLOTS:
         HolidayHandle h(ts.store());
         Table &t = h.table;
         const BuiltInHoliday karfreitag = entry("Germany", "Karfreitag");
-        const QList<HolidayImportStep> steps = ImportBuiltInHoliday(t, karfreitag, kUser);
+        const QList<HolidayImportStep> steps = importBuiltInHoliday(t, karfreitag, kUser);
         // Good Friday of 2027 to 2036: two days before the published Easter Sundays.
         const QList<QDate> expected = {QDate(2027, 3, 26), QDate(2028, 4, 14), QDate(2029, 3, 30), QDate(2030, 4, 19),
                                        QDate(2031, 4, 11), QDate(2032, 3, 26), QDate(2033, 4, 15), QDate(2034, 4, 7),
@@ -671,12 +671,12 @@ private Q_SLOTS:
         QCOMPARE(keys.size(), 10);
         // Keyed by day and name: in date order within their month.
         QVERIFY(t.findKey({4, QStringLiteral("2031-04-11 Karfreitag")}));
-        QCOMPARE(FindHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2031, 4, 11)),
+        QCOMPARE(findHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2031, 4, 11)),
                  QStringLiteral("Karfreitag"));
-        QCOMPARE(FindHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2031, 4, 12)), QString());
+        QCOMPARE(findHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2031, 4, 12)), QString());
 
         HolidayImportCount again;
-        again.add(ImportBuiltInHoliday(t, karfreitag, kUser));
+        again.add(importBuiltInHoliday(t, karfreitag, kUser));
         QCOMPARE(again.text(), QStringLiteral("0 imported, 10 already present"));
         QCOMPARE(t.recordCount(), 10);
         QCOMPARE(t.state(), Table::State::Browse);
@@ -687,7 +687,7 @@ private Q_SLOTS:
             BuiltInHoliday local = karfreitag;
             local.name = QString::fromUtf8(name);
             HolidayImportCount c;
-            c.add(ImportBuiltInHoliday(t, local, kUser));
+            c.add(importBuiltInHoliday(t, local, kUser));
             QCOMPARE(c.text(), QStringLiteral("10 imported, 0 already present"));
         }
         QCOMPARE(t.recordCount(), 30);
@@ -712,7 +712,7 @@ private Q_SLOTS:
         QCOMPARE(thanks.asInteger("Nth"), 4);
         QCOMPARE(thanks.asInteger("DayOfWeek"), 5);
         QCOMPARE(f.holidays[2].whenText(),
-                 QStringLiteral("On ") + ShortDateText(QDate(2026, 4, 3)) + QStringLiteral(" (1 day only)"));
+                 QStringLiteral("On ") + shortDateText(QDate(2026, 4, 3)) + QStringLiteral(" (1 day only)"));
         QCOMPARE(f.holidays[3].name(), QStringLiteral("Fête nationale de la République et des citoyens"));
         const RecordView &brk = f.holidays[4].fields;
         QVERIFY(brk.asBoolean("Fixed"));
@@ -730,23 +730,23 @@ private Q_SLOTS:
         const IcsHolidayFile f = readIcs(kHolidayCalendar);
         HolidayImportCount first;
         for (const IcsHoliday &holiday : f.holidays)
-            first.add(ImportIcsHoliday(h.table, holiday, QStringLiteral("JD")));
+            first.add(importIcsHoliday(h.table, holiday, QStringLiteral("JD")));
         QCOMPARE(first.text(), QStringLiteral("5 imported, 0 already present"));
         HolidayImportCount again;
         for (const IcsHoliday &holiday : f.holidays)
-            again.add(ImportIcsHoliday(h.table, holiday, QStringLiteral("JD")));
+            again.add(importIcsHoliday(h.table, holiday, QStringLiteral("JD")));
         QCOMPARE(again.text(), QStringLiteral("0 imported, 5 already present"));
         QCOMPARE(h.table.recordCount(), 5);
 
         Table &t = h.table;
-        QCOMPARE(FindHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2029, 11, 22)),
+        QCOMPARE(findHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2029, 11, 22)),
                  QStringLiteral("Thanksgiving"));
         QStringList list;
-        FindHolidays(t, QStringLiteral("AB"), false, &list, QDate(2027, 1, 1));
+        findHolidays(t, QStringLiteral("AB"), false, &list, QDate(2027, 1, 1));
         list.sort();
         QCOMPARE(list, QStringList({QStringLiteral("Christmas break\tEverybody"),
                                     QStringLiteral("New Year's Day\tEverybody")}));
-        QCOMPARE(FindHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2027, 4, 3)), QString());
+        QCOMPARE(findHolidays(t, QStringLiteral("AB"), true, nullptr, QDate(2027, 4, 3)), QString());
         for (t.first(); !t.eof(); t.next()) {
             QCOMPARE(t.asString("AddWho"), QStringLiteral("JD"));
             QVERIFY(t.asString("Recno").size() >= 16);

@@ -48,7 +48,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        SetShortDateFormat("M/d/yyyy");
+        setShortDateFormat("M/d/yyyy");
     }
 
     void nthWeekday_data()
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QFETCH(int, nth);
         QFETCH(int, weekday);
         QFETCH(int, day);
-        QCOMPARE(NthWeekdayOfMonth(year, month, nth, weekday), day);
+        QCOMPARE(nthWeekdayOfMonth(year, month, nth, weekday), day);
     }
 
     void applies_data()
@@ -122,7 +122,7 @@ private Q_SLOTS:
         r.set("Who", who);
         r.set("QUntil", qUntil);
         r.set("Until", until.isValid() ? QVariant(until) : QVariant(QMetaType(QMetaType::QDate)));
-        QCOMPARE(HolidayApplies(r, user, date), applies);
+        QCOMPARE(holidayApplies(r, user, date), applies);
     }
 
     void ruleMatches_data()
@@ -222,7 +222,7 @@ private Q_SLOTS:
         } else {
             r = floating(5, 1, 9);
         }
-        QCOMPARE(HolidayWhenText(r), text);
+        QCOMPARE(holidayWhenText(r), text);
     }
 };
 

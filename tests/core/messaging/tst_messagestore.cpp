@@ -138,8 +138,8 @@ private Q_SLOTS:
         msg.sendWithCopies(msg.tblMsgReply);
         QCOMPARE(recipients(ts.store()), QStringList{"BOB"});
         QCOMPARE(pendingNum(ts.store(), "BOB"), 1);
-        QCOMPARE(msg.ComputeNumberOfMessages("BOB"), 1);
-        QCOMPARE(msg.ComputeNumberOfMessages("BO"), 0);
+        QCOMPARE(msg.computeNumberOfMessages("BOB"), 1);
+        QCOMPARE(msg.computeNumberOfMessages("BO"), 0);
     }
 
     void carbonCopies_data()
@@ -201,15 +201,15 @@ private Q_SLOTS:
     void forwardSubject()
     {
         QFETCH(QString, subject);
-        QTEST(ForwardSubject(subject), "forwarded");
+        QTEST(dv::forwardSubject(subject), "forwarded");
     }
 
     void replyTexts()
     {
-        QCOMPARE(ReplySubject("Plans"), QStringLiteral("RE: Plans"));
-        QCOMPARE(ReplySubject("RE: Plans"), QStringLiteral("RE: Plans"));
-        QCOMPARE(ReplySubject("FWD: RE: Plans"), QStringLiteral("FWD: RE: Plans"));
-        QCOMPARE(QuoteNote("Hello\nBOB>old\n  > older\nlong line with > later", "ANN"),
+        QCOMPARE(replySubject("Plans"), QStringLiteral("RE: Plans"));
+        QCOMPARE(replySubject("RE: Plans"), QStringLiteral("RE: Plans"));
+        QCOMPARE(replySubject("FWD: RE: Plans"), QStringLiteral("FWD: RE: Plans"));
+        QCOMPARE(quoteNote("Hello\nBOB>old\n  > older\nlong line with > later", "ANN"),
                  QStringLiteral("ANN>Hello\nBOB>old\n  > older\nANN>long line with > later"));
     }
 
@@ -267,8 +267,8 @@ private Q_SLOTS:
         addUsers(ts.store(), {"ANN", "BOB"});
         MessageStore msg(ts.store());
         msg.openAll();
-        msg.RecordNewMailForUser("BOB", QDate(2026, 5, 1), QTime(9, 0));
-        msg.RecordNewMailForUser("BOB", QDate(2026, 5, 3), QTime(9, 0));
+        msg.recordNewMailForUser("BOB", QDate(2026, 5, 1), QTime(9, 0));
+        msg.recordNewMailForUser("BOB", QDate(2026, 5, 3), QTime(9, 0));
         Table users(ts.store(), TableNames::Users);
         users.open();
         QVERIFY(users.findKey({"BOB"}));
@@ -279,13 +279,13 @@ private Q_SLOTS:
         QVERIFY(users.findKey({"BOB"}));
         QVERIFY(users.isNull(U::PendingIOMailDate));
         QCOMPARE(users.asInteger(U::PendingIOMailNum), 0);
-        msg.RecordNewMailForUser("BOB", QDate(2026, 5, 4), QTime(10, 0));
+        msg.recordNewMailForUser("BOB", QDate(2026, 5, 4), QTime(10, 0));
         msg.clearPendingMailDate("BOB");
         users.refresh();
         QVERIFY(users.findKey({"BOB"}));
         QVERIFY(users.isNull(U::PendingIOMailDate));
         // A missing user: nothing happens, nothing is thrown.
-        msg.RecordNewMailForUser("ZED", QDate(2026, 5, 4), QTime(10, 0));
+        msg.recordNewMailForUser("ZED", QDate(2026, 5, 4), QTime(10, 0));
     }
 
     // Two taskutil processes send to the same user at once; a third
@@ -339,7 +339,7 @@ private Q_SLOTS:
             QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
         }
         MessageStore msg(ts.store());
-        QCOMPARE(msg.ComputeNumberOfMessages("BOB"), 2 * kEach + 1);
+        QCOMPARE(msg.computeNumberOfMessages("BOB"), 2 * kEach + 1);
         QCOMPARE(pendingNum(ts.store(), "BOB"), 2 * kEach + 1);
     }
 
@@ -410,7 +410,7 @@ private Q_SLOTS:
             QFAIL("sent while a recipient's record was held");
         } catch (const EngineError &e) {
             QCOMPARE(e.code(), EngineErrorCode::Locked);
-            QCOMPARE(e.message(), HeldRecipientText("CAL", "Record locked by ZED on DESK2."));
+            QCOMPARE(e.message(), heldRecipientText("CAL", "Record locked by ZED on DESK2."));
         }
         QVERIFY(messages(ts.store()).isEmpty());
         QCOMPARE(counters(ts.store(), "BOB").num, 0);
@@ -468,7 +468,7 @@ private Q_SLOTS:
         addUsers(ts.store(), {"ANN", "BOB"});
         MessageStore msg(ts.store());
         msg.openAll();
-        msg.RecordNewMailForUser("BOB", kNow.date(), QTime(9, 0));
+        msg.recordNewMailForUser("BOB", kNow.date(), QTime(9, 0));
         QCOMPARE(counters(ts.store(), "BOB").date, kNow.date());
         HeldAtAnotherDesk bob(ts, "BOB");
         msg.resetPendingMail("BOB");

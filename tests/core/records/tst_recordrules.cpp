@@ -233,9 +233,9 @@ private Q_SLOTS:
 
         Clock::setFixed(kNow.addSecs(3600));
         Session::current().currentUserId = QStringLiteral("CD");
-        dm.CopyToTrash(dm.tblEvents, false);
+        dm.copyToTrash(dm.tblEvents, false);
         // A second copy of the same key fails inside and is swallowed.
-        dm.CopyToTrash(dm.tblEvents, false);
+        dm.copyToTrash(dm.tblEvents, false);
         dm.tblEvents.remove();
 
         Table trash(ts.store(), "taskpdel.DB");

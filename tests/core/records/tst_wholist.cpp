@@ -23,7 +23,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, list);
         QFETCH(QStringList, entries);
-        QCOMPARE(ParseWhoList(list), entries);
+        QCOMPARE(parseWhoList(list), entries);
     }
 
     void membership_data()
@@ -55,10 +55,10 @@ private Q_SLOTS:
         QFETCH(QString, list);
         QFETCH(QString, user);
         QFETCH(bool, member);
-        QCOMPARE(IsOnWhoList(list, user), member);
-        QCOMPARE(PrivateRecordVisible(true, list, user, false), member);
-        QVERIFY(PrivateRecordVisible(true, list, user, true));
-        QVERIFY(PrivateRecordVisible(false, list, user, false));
+        QCOMPARE(isOnWhoList(list, user), member);
+        QCOMPARE(privateRecordVisible(true, list, user, false), member);
+        QVERIFY(privateRecordVisible(true, list, user, true));
+        QVERIFY(privateRecordVisible(false, list, user, false));
     }
 };
 

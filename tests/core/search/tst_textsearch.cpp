@@ -252,9 +252,9 @@ private Q_SLOTS:
             const bool matchCase = rng.bounded(2) == 0;
             if (!matchCase && rng.bounded(2) == 0)
                 needle = needle.toLower();
-            if (!TextMatches(plain, false, matchCase, needle))
+            if (!textMatches(plain, false, matchCase, needle))
                 continue;
-            QVERIFY2(MarkupMayContain(html, needle, matchCase), qPrintable(needle + " in " + html));
+            QVERIFY2(markupMayContain(html, needle, matchCase), qPrintable(needle + " in " + html));
             samples << Sample{html, needle, matchCase};
         }
         QVERIFY(samples.size() > 30);
@@ -315,7 +315,7 @@ private Q_SLOTS:
             t.open();
             const CompiledFilter filter(&m_filter, t.def());
             filter.installOn(t);
-            ApplyBrowseOrder(t, filter, {"date", "time"});
+            applyBrowseOrder(t, filter, {"date", "time"});
             QStringList subjects;
             for (t.first(); !t.eof(); t.next())
                 subjects << t.asString("Subject");
@@ -350,9 +350,9 @@ private Q_SLOTS:
         QFETCH(QStringList, fields);
         QFETCH(QString, clause);
         const TableDef &events = *Tables::find("dayvault");
-        QCOMPARE(BrowseOrderFields(events, clicked), fields);
+        QCOMPARE(browseOrderFields(events, clicked), fields);
         if (!fields.isEmpty())
-            QCOMPARE(BrowseOrderClause(events, fields), clause);
+            QCOMPARE(browseOrderClause(events, fields), clause);
     }
 };
 

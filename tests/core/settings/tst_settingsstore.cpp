@@ -160,7 +160,7 @@ private Q_SLOTS:
         SettingsStore s(dir.filePath("none/Dayvault Pro.ini"));
         QCOMPARE(s.readInteger("Options", "Splash", 0), 0);
         QCOMPARE(s.readBool("Options", "Confirm", true), true);
-        QCOMPARE(s.ReadLastUser(), QString());
+        QCOMPARE(s.readLastUser(), QString());
         QCOMPARE(s.readProperty(RootProperties::MainClientWidth), 630);
         QVERIFY(!QFile::exists(s.fileName()));
     }
@@ -196,12 +196,12 @@ private Q_SLOTS:
     {
         TempSettings temp;
         const QStringList columns{"Time\t6\tTime\tF", "Subject\t30\tSubject"};
-        temp.store().SaveGridLayout("Main", "GridDay", columns);
+        temp.store().saveGridLayout("Main", "GridDay", columns);
         QCOMPARE(temp.store().readString("Main", "GridDay"), QString("2~Time\t6\tTime\tF~Subject\t30\tSubject~"));
         temp.store().sync();
         SettingsStore reopened(temp.filePath());
         QStringList restored{"as designed"};
-        QVERIFY(reopened.RestoreGridLayout("Main", "GridDay", restored));
+        QVERIFY(reopened.restoreGridLayout("Main", "GridDay", restored));
         QCOMPARE(restored, columns);
     }
 
@@ -230,14 +230,14 @@ private Q_SLOTS:
         TempSettings temp;
         temp.store().writeString("Holiday", "Grid", stored);
         QStringList columns{"Date\t10\tDate", "Who\t8\tWho"};
-        QCOMPARE(temp.store().RestoreGridLayout("Holiday", "Grid", columns), restored);
+        QCOMPARE(temp.store().restoreGridLayout("Holiday", "Grid", columns), restored);
         QCOMPARE(columns, expected);
     }
     void restoreMissingGridLayout()
     {
         TempSettings temp;
         QStringList columns{"Date\t10\tDate"};
-        QVERIFY(!temp.store().RestoreGridLayout("IOMail", "gridRead", columns));
+        QVERIFY(!temp.store().restoreGridLayout("IOMail", "gridRead", columns));
         QCOMPARE(columns, QStringList{"Date\t10\tDate"});
     }
 
@@ -245,10 +245,10 @@ private Q_SLOTS:
     {
         TempSettings temp;
         WindowPlacement p{0, 1, -1, -1, -4, -4, 120, 80, 760, 520};
-        temp.store().SaveWindowPlacement("frmBrowse", "frmMsgBrowse", p);
+        temp.store().saveWindowPlacement("frmBrowse", "frmMsgBrowse", p);
         QCOMPARE(temp.store().readString("frmBrowse", "frmMsgBrowse"), QString("0 1 -1 -1 -4 -4 120 80 760 520 "));
         WindowPlacement restored;
-        QVERIFY(temp.store().RestoreWindowPlacement("frmBrowse", "frmMsgBrowse", restored));
+        QVERIFY(temp.store().restoreWindowPlacement("frmBrowse", "frmMsgBrowse", restored));
         QCOMPARE(restored, p);
         QCOMPARE(restored.normalRect(), QRect(120, 80, 640, 440));
     }
@@ -269,7 +269,7 @@ private Q_SLOTS:
         temp.store().writeString("frmTaskGrid", "frmNote", stored);
         WindowPlacement p{2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
         const WindowPlacement before = p;
-        QVERIFY(!temp.store().RestoreWindowPlacement("frmTaskGrid", "frmNote", p));
+        QVERIFY(!temp.store().restoreWindowPlacement("frmTaskGrid", "frmNote", p));
         QCOMPARE(p, before);
     }
 
@@ -289,9 +289,9 @@ private Q_SLOTS:
     void lastUser()
     {
         TempSettings temp;
-        QCOMPARE(temp.store().ReadLastUser(), QString());
-        temp.store().SaveLastUser("ABC");
-        QCOMPARE(temp.store().ReadLastUser(), QString("ABC"));
+        QCOMPARE(temp.store().readLastUser(), QString());
+        temp.store().saveLastUser("ABC");
+        QCOMPARE(temp.store().readLastUser(), QString("ABC"));
         QCOMPARE(temp.store().readString("Options", "User"), QString("ABC"));
     }
 

@@ -168,7 +168,7 @@ private Q_SLOTS:
         Prompter::install(&prompter);
         SeenBox seen;
         answerNextBox(QMessageBox::Yes, seen);
-        QVERIFY(AskYesNo("Really add 3 events to the calendar?", Prompter::Kind(style)));
+        QVERIFY(dv::askYesNo("Really add 3 events to the calendar?", Prompter::Kind(style)));
         Prompter::install(nullptr);
         QCOMPARE(int(seen.icon), icon);
         QCOMPARE(seen.title, title);
@@ -219,9 +219,9 @@ private Q_SLOTS:
         Prompter::install(&prompter);
         SeenBox seen;
         answerNextBox(QMessageBox::Yes, seen);
-        QVERIFY(AskYesNo("Apply to the whole series?"));
+        QVERIFY(dv::askYesNo("Apply to the whole series?"));
         answerNextBox(QMessageBox::Ok, seen);
-        ShowError("Couldn't open the program file");
+        dv::showError("Couldn't open the program file");
         QCOMPARE(seen.text, QString("Couldn't open the program file"));
         Prompter::install(nullptr);
         QCOMPARE(m_sounds, QList<MessageBoxPrompter::Sound>{MessageBoxPrompter::Sound::Exclamation});

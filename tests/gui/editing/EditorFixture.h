@@ -51,7 +51,7 @@ public:
         h.setValue("QUntil", false);
         h.setValue("Global", who == QLatin1String("Everybody"));
         h.setValue("Who", who);
-        ApplyHolidaySaveRules(h);
+        applyHolidaySaveRules(h);
         QVERIFY(h.post());
     }
 

@@ -117,28 +117,28 @@ private Q_SLOTS:
         dialog.show();
 
         input.answers = {"Meetings"};
-        dialog.btAddClick();
+        dialog.addEntry();
         QCOMPARE(input.asked.takeFirst(), QString("Add a new entry|Entry:|"));
         QCOMPARE(entries(f.dm.tblCat, "Category"), (QStringList{"Admin", "Calls", "Meetings"}));
         QCOMPARE(f.dm.tblCat.asString("AddWho"), QString("AB"));
 
         // An empty answer changes nothing.
         input.answers = {""};
-        dialog.btAddClick();
+        dialog.addEntry();
         QCOMPARE(f.count("taskctgy"), 3);
 
         pick(dialog, "Calls");
         input.answers = {"Phone calls"};
-        dialog.btEditClick();
+        dialog.editEntry();
         QCOMPARE(input.asked.takeLast(), QString("Edit an existing entry|Entry:|Calls"));
         QCOMPARE(entries(f.dm.tblCat, "Category"), (QStringList{"Admin", "Meetings", "Phone calls"}));
         QCOMPARE(f.stored("dayvault", recno)->asString("Category"), QString("Calls"));
 
         f.prompter.answer(false);
-        dialog.btDelClick();
+        dialog.deleteEntry();
         QCOMPARE(f.count("taskctgy"), 3);
         f.prompter.answer(true);
-        dialog.btDelClick();
+        dialog.deleteEntry();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Question), (QStringList{"Really delete?", "Really delete?"}));
         QCOMPARE(f.count("taskctgy"), 2);
         QVERIFY(buttonsEnabled(dialog));
@@ -174,7 +174,7 @@ private Q_SLOTS:
         // With a filter on too: the filter keeps its choice by the texts.
         filter.categoryFilter = true;
         input.answers = {"Dues"};
-        dialog.btAddClick();
+        dialog.addEntry();
         QCOMPARE(refreshed, 4);
         FilterSettings::setInstance(nullptr);
         CategoryPicker::setCategoriesChangedHandler({});
@@ -281,9 +281,9 @@ private Q_SLOTS:
         QVERIFY(shown(dialog).contains(name));
         pick(dialog, name);
         f.prompter.answer(false);
-        dialog.btDelClick();
+        dialog.deleteEntry();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList{"Really delete?"});
-        dialog.okClick();
+        dialog.accept();
         QCOMPARE(dialog.chosen(), name);
     }
 
@@ -296,8 +296,8 @@ private Q_SLOTS:
         ScriptedInput input;
         CategoryPicker dialog(f.dm.tblCat, false);
         dialog.show();
-        dialog.btDelClick();
-        dialog.btEditClick();
+        dialog.deleteEntry();
+        dialog.editEntry();
         QVERIFY(f.prompter.texts().isEmpty());
         QVERIFY(input.asked.isEmpty());
     }
@@ -327,7 +327,7 @@ private Q_SLOTS:
         CategoryPicker dialog(table, subject);
         dialog.show();
         input.answers = {"Calls"};
-        dialog.btAddClick();
+        dialog.addEntry();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Warning), QStringList{message});
         QCOMPARE(entries(table, field), (QStringList{"Admin", "Calls"}));
         QCOMPARE(table.state(), Table::State::Browse);
@@ -335,7 +335,7 @@ private Q_SLOTS:
         // Renaming onto an existing entry is refused the same way.
         pick(dialog, "Admin");
         input.answers = {"Calls"};
-        dialog.btEditClick();
+        dialog.editEntry();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Warning).size(), 2);
         QCOMPARE(entries(table, field), (QStringList{"Admin", "Calls"}));
     }
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(print && print->isEnabled());
         grid->setCurrentIndex(grid->model()->index(1, 0));
         QCOMPARE(dialog.currentText(), QString("Staff meeting"));
-        dialog.okClick();
+        dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.chosen(), QString("Staff meeting"));
     }

@@ -237,20 +237,20 @@ private Q_SLOTS:
         auto *picker = editor->findChild<PickerBox *>(box);
         QVERIFY(picker);
         // The user types over the box, leaves it and saves with Enter.
-        editor->PageControl1->setCurrentWidget(todo ? editor->tabComplete : editor->tabTask);
+        editor->pages->setCurrentWidget(todo ? editor->tabComplete : editor->tabTask);
         picker->setFocus();
         picker->selectAll();
         if (typed.isEmpty())
             QTest::keyClick(picker, Qt::Key_Delete);
         else
             QTest::keyClicks(picker, typed);
-        editor->PageControl1->setCurrentWidget(editor->tabTask);
+        editor->pages->setCurrentWidget(editor->tabTask);
         QTest::keyClick(editor->findChild<QLineEdit *>("edSubject"), Qt::Key_Return);
 
         QCOMPARE(f.prompter.texts(Prompter::Kind::Error), QStringList{message});
         QVERIFY(editor->isVisible());
         QCOMPARE(picker->text(), typed);
-        QVERIFY(editor->PageControl1->currentWidget()->isAncestorOf(picker));
+        QVERIFY(editor->pages->currentWidget()->isAncestorOf(picker));
         QCOMPARE(QApplication::focusWidget(), picker);
         // The stored record still holds what it held.
         auto stored = f.stored(todo ? "tasknone" : "dayvault", recno);

@@ -57,7 +57,7 @@ private Q_SLOTS:
             theirs.setValue("Date", QDate(2026, 3, 21));
         QVERIFY(theirs.post());
 
-        editor->btOKClick();
+        editor->accept();
         const QStringList errors = f.prompter.texts(Prompter::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(!errors[0].isEmpty(), "the engine's message");

@@ -198,7 +198,7 @@ private Q_SLOTS:
             shownAt = d->pos();
             d->reject();
         });
-        QVERIFY(!ShowDateDialog(box));
+        QVERIFY(!showDateDialog(box));
         QCOMPARE(shownAt, QPoint(screen.x() + screen.width() - 348 - 1, boxRect.y() - 203));
     }
 
@@ -212,7 +212,7 @@ private Q_SLOTS:
 
         // The start date again: field, edit state and tag untouched.
         whenModal([](QDialog *d) { d->accept(); });
-        QVERIFY(ShowDateDialog(box));
+        QVERIFY(showDateDialog(box));
         QCOMPARE(field->writes, 0);
         QCOMPARE(box->tag(), 0);
 
@@ -220,7 +220,7 @@ private Q_SLOTS:
             static_cast<DatePickerDialog *>(d)->monthDown();
             d->accept();
         });
-        QVERIFY(ShowDateDialog(box));
+        QVERIFY(showDateDialog(box));
         QCOMPARE(field->writes, 1);
         QCOMPARE(field->value.toDate(), QDate(2026, 6, 4));
         QCOMPARE(box->tag(), 1);
@@ -232,7 +232,7 @@ private Q_SLOTS:
             shown = static_cast<DatePickerDialog *>(d)->date();
             d->accept();
         });
-        QVERIFY(ShowDateDialog(free));
+        QVERIFY(showDateDialog(free));
         QCOMPARE(shown, QDate(2026, 3, 11));
         QCOMPARE(free->date(), QDate(2026, 3, 11));
     }
@@ -249,7 +249,7 @@ private Q_SLOTS:
             popup->setTime(QTime(16, 45));
             popup->accept();
         });
-        QVERIFY(ShowTimeDialog(free));
+        QVERIFY(showTimeDialog(free));
         QCOMPARE(shown, QTime(9, 5));
         QCOMPARE(free->time(), QTime(16, 45));
 
@@ -258,13 +258,13 @@ private Q_SLOTS:
         MemoryLink *field = link.get();
         bound->setLink(std::move(link));
         whenModal([](QDialog *d) { d->reject(); });
-        QVERIFY(!ShowTimeDialog(bound));
+        QVERIFY(!showTimeDialog(bound));
         QCOMPARE(field->writes, 0);
         whenModal([](QDialog *d) {
             static_cast<TimePopup *>(d)->setTime(QTime(8, 30));
             d->accept();
         });
-        QVERIFY(ShowTimeDialog(bound));
+        QVERIFY(showTimeDialog(bound));
         QCOMPARE(field->value.toTime(), QTime(8, 30));
         QCOMPARE(bound->tag(), 1);
     }

@@ -37,9 +37,9 @@ void editNotesOfSecond(EditorFixture &f, const Series &s, bool applyToAll)
     f.editTask(s.second);
     TaskEditor d(f.dm);
     d.show();
-    QTest::keyClicks(d.richEd, "Agenda: budget");
+    QTest::keyClicks(d.edNotes, "Agenda: budget");
     f.prompter.answer(applyToAll);
-    d.btOKClick();
+    d.accept();
     QVERIFY(!d.isVisible());
 }
 

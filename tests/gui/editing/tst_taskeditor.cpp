@@ -88,9 +88,9 @@ private Q_SLOTS:
 
         TaskEditor dialog(f.dm);
         dialog.show();
-        dialog.PageControl1->setCurrentWidget(dialog.tabComplete);
+        dialog.pages->setCurrentWidget(dialog.tabComplete);
         f.prompter.answer(false);
-        dialog.btOKClick();
+        dialog.accept();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Question),
                  question.isEmpty() ? QStringList() : QStringList{question});
         if (question.isEmpty()) {
@@ -102,11 +102,11 @@ private Q_SLOTS:
         // nothing saved.
         QCOMPARE(f.prompter.shown().back().style, Prompter::Kind::Error);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.PageControl1->currentWidget(), dialog.tabTask);
+        QCOMPARE(dialog.pages->currentWidget(), dialog.tabTask);
         QCOMPARE(t.state(), Table::State::Insert);
         QVERIFY(!f.stored("dayvault", recno));
         f.prompter.answer(true);
-        dialog.btOKClick();
+        dialog.accept();
         QVERIFY(!dialog.isVisible());
         QVERIFY(f.stored("dayvault", recno));
     }
@@ -135,7 +135,7 @@ private Q_SLOTS:
         dialog.show();
         QTest::mouseClick(dialog.cbPrivate, Qt::LeftButton);
         f.prompter.answer(false);
-        dialog.btOKClick();
+        dialog.accept();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Question),
                  asks ? QStringList{"If you mark this task as private, since you are not on the Who list,  it will "
                                     "disappear from your view.  Really continue?"}
@@ -170,8 +170,8 @@ private Q_SLOTS:
         TaskEditor dialog(f.dm);
         dialog.show();
         QCOMPARE(dialog.lblTitle->text(), QString("Adding new task"));
-        dialog.richEd->setPlainText(notes);
-        dialog.btOKClick();
+        dialog.edNotes->setPlainText(notes);
+        dialog.accept();
         QVERIFY(!dialog.isVisible());
         const auto stored = f.stored("dayvault", recno);
         QCOMPARE(stored->asString("Subject"), subject);
@@ -193,9 +193,9 @@ private Q_SLOTS:
             const auto stored = f.stored("dayvault", recno);
             savedWhenShown = stored->asBoolean("Done") && stored->asString("DoneWho") == "AB;" &&
                              stored->asDate("DoneDate") == kNow.date();
-            QCOMPARE(dialog.PageControl1->currentWidget(), dialog.tabComplete);
+            QCOMPARE(dialog.pages->currentWidget(), dialog.tabComplete);
             QVERIFY(dialog.pnlComplete->isVisible());
-            static_cast<TaskEditor *>(d)->btCancelClick();
+            static_cast<TaskEditor *>(d)->reject();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(savedWhenShown);
@@ -231,7 +231,7 @@ private Q_SLOTS:
         dialog.edSubject->clear();
         QTest::keyClicks(dialog.edSubject, "Weekly review");
         f.prompter.answer(yes);
-        dialog.btOKClick();
+        dialog.accept();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Question),
                  QStringList{"Apply changes to this task to ALL of the similar repeating tasks?"});
         for (int i = 0; i < 3; ++i) {
@@ -253,15 +253,15 @@ private Q_SLOTS:
         f.dm.tblEvents.post(); // browsing: the spinner puts it back into edit
         TaskEditor dialog(f.dm);
         dialog.show();
-        QTest::mouseClick(dialog.spnDurTodo->downButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog.durationSpin->downButton(), Qt::LeftButton);
         QCOMPARE(f.dm.tblEvents.state(), Table::State::Edit);
         QCOMPARE(f.dm.tblEvents.asInteger("Duration"), 0);
         QCOMPARE(dialog.edDuration->text(), QString("0 min"));
-        dialog.OvcSpinner1Click(false);
-        dialog.OvcSpinner1Click(false);
+        dialog.stepLeadTime(false);
+        dialog.stepLeadTime(false);
         QCOMPARE(f.dm.tblEvents.asInteger("AlarmLeadMin"), 0);
-        dialog.spnDurTodoClick(true);
-        dialog.spnDurTodoClick(true);
+        dialog.stepDuration(true);
+        dialog.stepDuration(true);
         QCOMPARE(dialog.edDuration->text(), QString("10 min"));
     }
 
@@ -277,7 +277,7 @@ private Q_SLOTS:
         f.editTask(recno);
         TaskEditor dialog(f.dm);
         dialog.show();
-        dialog.Clone1Click();
+        dialog.makeClone();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Info), QStringList{"Task was cloned"});
         QCOMPARE(f.count("dayvault"), 2);
         QCOMPARE(dialog.task().asString("Recno"), recno);
@@ -309,12 +309,12 @@ private Q_SLOTS:
         TaskEditor dialog(f.dm);
         dialog.show();
         QVERIFY(dialog.btRepeat->isEnabled());
-        QVERIFY(dialog.Repeat1->isEnabled());
-        QVERIFY(dialog.Print1->isEnabled());
+        QVERIFY(dialog.repeatAction->isEnabled());
+        QVERIFY(dialog.printAction->isEnabled());
         dialog.edSubject->end(false);
         QTest::keyClicks(dialog.edSubject, " tapes");
         f.prompter.answer(false);
-        dialog.btRepeatClick();
+        dialog.editRepeat();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList{"Really repeat a completed task?"});
         // The pending change was saved first; no series was made.
         QCOMPARE(f.stored("dayvault", recno)->asString("Subject"), QString("Backup tapes"));
@@ -333,18 +333,18 @@ private Q_SLOTS:
         {
             TaskEditor dialog(f.dm);
             dialog.show();
-            const QList<int> sizes = dialog.RzSplitter1->sizes();
+            const QList<int> sizes = dialog.notesSplitter->sizes();
             QVERIFY(qAbs(sizes[0] * 100 / (sizes[0] + sizes[1]) - 30) <= 2);
-            dialog.RzSplitter1->setSizes({sizes[0] + sizes[1] - 100, 100});
-            const int percent = qRound(dialog.RzSplitter1->sizes()[0] * 100.0 / (sizes[0] + sizes[1]));
-            dialog.btCancelClick();
+            dialog.notesSplitter->setSizes({sizes[0] + sizes[1] - 100, 100});
+            const int percent = qRound(dialog.notesSplitter->sizes()[0] * 100.0 / (sizes[0] + sizes[1]));
+            dialog.reject();
             QCOMPARE(f.settings.store().readInteger("Task", "Split", 0), percent);
         }
         f.settings.store().remove("Task", "Split");
         f.editTask(f.addTask({{"Subject", "y"}}));
         TaskEditor dialog(f.dm);
         dialog.show();
-        const QList<int> sizes = dialog.RzSplitter1->sizes();
+        const QList<int> sizes = dialog.notesSplitter->sizes();
         QVERIFY(qAbs(sizes[0] * 100 / (sizes[0] + sizes[1]) - 49) <= 2);
     }
 
@@ -364,8 +364,8 @@ private Q_SLOTS:
         f.dm.tblEvents.post();
         TaskEditor dialog(f.dm);
         dialog.show();
-        dialog.btAttachClick();
-        dialog.btSoundClick();
+        dialog.chooseAttachment();
+        dialog.chooseSound();
         setFilePickHandler({});
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests[0].title, QString("Task Attachment"));
@@ -378,11 +378,11 @@ private Q_SLOTS:
         QCOMPARE(f.dm.tblEvents.state(), Table::State::Edit);
         QCOMPARE(dialog.edAttach->text(), QString("/no/such/file.doc"));
         QCOMPARE(dialog.edSound->text(), QString("/opt/sounds/gong.wav"));
-        dialog.btLaunchClick();
+        dialog.launchAttachment();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Error), QStringList{"Couldn't launch \"/no/such/file.doc\""});
         // A blank attachment is not launched.
         dialog.edAttach->clear();
-        dialog.btLaunchClick();
+        dialog.launchAttachment();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Error).size(), 1);
     }
 
@@ -396,8 +396,8 @@ private Q_SLOTS:
         f.dm.tblEvents.post();
         TaskEditor dialog(f.dm);
         dialog.show();
-        dialog.SpellCheck1Click(true);
-        QCOMPARE(dialog.PageControl1->currentWidget(), dialog.tabComplete);
+        dialog.spellCheck(true);
+        QCOMPARE(dialog.pages->currentWidget(), dialog.tabComplete);
         QCOMPARE(f.prompter.texts(Prompter::Kind::Info), QStringList{"The spelling check is complete."});
         QCOMPARE(f.dm.tblEvents.state(), Table::State::Edit);
         QCOMPARE(TaskTexts::plainNotes(f.dm.tblEvents.asString("DoneNotes")), QString("Done."));
@@ -423,12 +423,12 @@ private Q_SLOTS:
         dialog.show();
         QVERIFY(!dialog.pnlLinked->isHidden());
         QVERIFY(!dialog.btLookup->isHidden());
-        dialog.btEmailClick();
+        dialog.sendEmail();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Error),
                  QStringList{"The e-mail address is blank.  Cannot send an e-mail"});
-        dialog.btClipContactClick();
+        dialog.copyContact();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Jo Doe\n1 Main St\nSpringfield IL 62701"));
-        dialog.Sendtasktoclipboard1Click();
+        dialog.sendToClipboard();
         QVERIFY(QGuiApplication::clipboard()->text().endsWith(
             "Contact:\n   Jo Doe\n   1 Main St\n   Springfield IL 62701\n   555-1234\n   Main"));
         // A key that is not in the contact table shows the task as not linked.
@@ -451,7 +451,7 @@ private Q_SLOTS:
         QVERIFY(dialog.btLookup->isHidden());
         QVERIFY(dialog.btClear->isHidden());
         QVERIFY(dialog.pnlLinked->isHidden());
-        dialog.Sendtasktoclipboard1Click();
+        dialog.sendToClipboard();
         QVERIFY(!QGuiApplication::clipboard()->text().contains("Contact:"));
     }
 
@@ -466,8 +466,8 @@ private Q_SLOTS:
         f.editTask(recno);
         TaskEditor dialog(f.dm);
         dialog.show();
-        dialog.richEd->setPlainText("Bring figures\nand coffee");
-        dialog.Sendtasktoclipboard1Click();
+        dialog.edNotes->setPlainText("Bring figures\nand coffee");
+        dialog.sendToClipboard();
         QCOMPARE(f.dm.tblEvents.state(), Table::State::Browse);
         const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
         QCOMPARE(lines.first(), QString("Task scheduled for 20 03 2026 09:30"));
@@ -494,7 +494,7 @@ private Q_SLOTS:
                  qPrintable(dialog.lblLinked->text()));
         QCOMPARE(dialog.lblLinked->textFormat(), Qt::PlainText);
         QGuiApplication::clipboard()->clear();
-        dialog.Sendtasktoclipboard1->trigger();
+        dialog.sendToClipboardAction->trigger();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Error).size(), 1);
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
         QVERIFY(dialog.isVisible());

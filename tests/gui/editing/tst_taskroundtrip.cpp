@@ -9,13 +9,13 @@
 #include "gui/editing/DateTimeBoxes.h"
 #include "gui/editing/RichNotesEdit.h"
 #include "gui/editing/TaskEditor.h"
-#include "gui/startup/UserPicker.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -56,13 +56,15 @@ void addContact(Store &store)
 void pickUsersWhenAsked(const QStringList &ids)
 {
     QTimer::singleShot(0, [ids] {
-        auto *who = qobject_cast<UserPicker *>(QApplication::activeModalWidget());
+        QWidget *who = QApplication::activeModalWidget();
         QVERIFY(who);
+        QCOMPARE(who->objectName(), QString("frmWho"));
         QCOMPARE(who->windowTitle(), QString("Select assignees"));
-        auto *list = who->findChild<QListWidget *>();
+        auto *list = who->findChild<QListWidget *>("lbUsers");
+        QVERIFY(list);
         for (int i = 0; i < list->count(); ++i)
             list->item(i)->setSelected(ids.contains(list->item(i)->text().section('\t', 0, 0)));
-        who->accept();
+        who->findChild<QPushButton *>("btOK")->click();
     });
 }
 
@@ -76,18 +78,18 @@ void checkControls(TaskEditor &d, const RecordView &r)
     QCOMPARE(d.cbPriority->currentText(), r.asString("Priority"));
     QCOMPARE(d.cbPrivate->isChecked(), r.asBoolean("Private"));
     QCOMPARE(d.edSubject->text(), r.asString("Subject"));
-    QCOMPARE(d.richEd->toPlainText(), TaskTexts::plainNotes(r.asString("Description")));
+    QCOMPARE(d.edNotes->toPlainText(), TaskTexts::plainNotes(r.asString("Description")));
     QCOMPARE(d.dbAlarm->isChecked(), r.asBoolean("Alarm"));
     QCOMPARE(d.edDays->value(), r.asInteger("AlarmLeadDay"));
-    QCOMPARE(d.edLead->text(), DurationText(r.asInteger("AlarmLeadMin")));
+    QCOMPARE(d.edLead->text(), durationText(r.asInteger("AlarmLeadMin")));
     QCOMPARE(d.edSound->text(), r.asString("AlarmFile"));
-    QCOMPARE(d.edDuration->text(), DurationText(r.asInteger("Duration")));
+    QCOMPARE(d.edDuration->text(), durationText(r.asInteger("Duration")));
     QCOMPARE(d.edAttach->text(), r.asString("Attachment"));
     QCOMPARE(d.cbComplete->isChecked(), r.asBoolean("Done"));
     QCOMPARE(d.cbDoneWho->text(), r.asString("DoneWho"));
     QCOMPARE(d.cbDoneDate->text(), EditTexts::dateText(r.asDate("DoneDate")));
     QCOMPARE(d.cbDoneTime->text(), EditTexts::timeText(r.asTime("DoneTime")));
-    QCOMPARE(d.edComplete->toPlainText(), TaskTexts::plainNotes(r.asString("DoneNotes")));
+    QCOMPARE(d.edDoneNotes->toPlainText(), TaskTexts::plainNotes(r.asString("DoneNotes")));
     QCOMPARE(d.pnlLinked->isHidden(), r.asString("Crecno").isEmpty());
 }
 
@@ -107,7 +109,7 @@ private Q_SLOTS:
         TaskEditor d(f.dm);
         d.show();
         QCOMPARE(d.findChild<QLineEdit *>("edDuration")->text(), QStringLiteral("0 min"));
-        d.btOKClick();
+        d.accept();
         QVERIFY(f.stored("dayvault", recno)->isNull("Duration"));
     }
 
@@ -147,9 +149,9 @@ private Q_SLOTS:
             click(d.cbPrivate);
             QTest::keyClicks(d.edSubject, "Quarterly review");
             pickUsersWhenAsked({"AB", "CD"});
-            d.edWhoCustomDlg(false);
+            d.chooseWho(false);
             QCOMPARE(d.edWho->text(), QString("AB;CD;"));
-            QTest::keyClicks(d.richEd, "Bring the figures");
+            QTest::keyClicks(d.edNotes, "Bring the figures");
             click(d.dbAlarm);
             QVERIFY(!d.pnlAlarm->isHidden());
             d.edDays->setValue(1);
@@ -159,19 +161,19 @@ private Q_SLOTS:
             QTest::keyClicks(d.edAttach, "/tmp/plan.txt");
             click(d.cbComplete);
             pickUsersWhenAsked({"CD"});
-            d.edWhoCustomDlg(true);
+            d.chooseWho(true);
             typeInto(d.cbDoneDate, EditTexts::dateText(QDate(2026, 4, 3)));
             typeInto(d.cbDoneTime, EditTexts::timeText(QTime(16, 5)));
-            QTest::keyClicks(d.edComplete, "Done early");
+            QTest::keyClicks(d.edDoneNotes, "Done early");
             QTimer::singleShot(0, [] {
                 auto *lookup = qobject_cast<ContactLookupDialog *>(QApplication::activeModalWidget());
                 QVERIFY(lookup);
                 lookup->search("Do");
                 lookup->accept();
             });
-            d.btLookupClick();
+            d.lookUpContact();
             QVERIFY(!d.pnlLinked->isHidden());
-            d.btOKClick();
+            d.accept();
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
         QVERIFY(f.prompter.texts().isEmpty());
@@ -209,16 +211,16 @@ private Q_SLOTS:
             QCOMPARE(d.lblTitle->text(), QString("Completed task - Quarterly review"));
             d.edSubject->selectAll();
             QTest::keyClicks(d.edSubject, "Quarterly review, moved");
-            d.spnDurTodoClick(true);
+            d.stepDuration(true);
             QTest::keyClick(d.cbPriority, Qt::Key_Down);
             QTest::keyClick(d.cbPriority, Qt::Key_Down);
             QCOMPARE(d.cbPriority->currentText(), Options::current().priorities.at(3));
             click(d.cbPrivate);
             typeInto(d.cdTime, EditTexts::timeText(QTime(11, 0)));
             f.prompter.answer(true);
-            d.btClearClick();
+            d.clearContact();
             QVERIFY(d.pnlLinked->isHidden());
-            d.btOKClick();
+            d.accept();
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
         stored = f.stored("dayvault", recno);
@@ -236,7 +238,7 @@ private Q_SLOTS:
         TaskEditor d(f.dm);
         d.show();
         checkControls(d, *stored);
-        d.btCancelClick();
+        d.reject();
     }
 };
 

@@ -52,7 +52,7 @@ private Q_SLOTS:
             QCOMPARE(dialog->lblTitle->text(), QString("Adding new to-do"));
             QCOMPARE(dialog->lblFrom->text(), QString("From : AB"));
             QCOMPARE(dialog->edWho->text(), QString("AB;"));
-            dialog->btCancelClick();
+            dialog->reject();
         }
         QCOMPARE(f.count("tasknone"), 0);
         const QString recno = f.addTodo({{"Subject", "Tidy up"}, {"Done", true}});
@@ -82,11 +82,11 @@ private Q_SLOTS:
         });
         closer.start();
         Clock::setFixed(kNow.addSecs(600));
-        dialog->Print1Click();
+        dialog->printDetails();
         QCOMPARE(f.dm.tblTodo.state(), Table::State::Browse);
         QCOMPARE(f.stored("tasknone", recno)->asTime("EditTime"), QTime(14, 30, 33));
         Clock::setFixed(kNow.addSecs(1200));
-        dialog->Print1Click();
+        dialog->printDetails();
         QCOMPARE(f.stored("tasknone", recno)->asTime("EditTime"), QTime(14, 30, 33));
         QVERIFY(dialog->isVisible());
     }
@@ -100,7 +100,7 @@ private Q_SLOTS:
         const QString recno = f.addTodo({{"Subject", "Call printer"}});
         f.editTodo(recno);
         const auto dialog = showEditor(f);
-        dialog->Clone1Click();
+        dialog->makeClone();
         QCOMPARE(f.prompter.texts(Prompter::Kind::Info), QStringList{"Task was cloned"});
         QCOMPARE(f.count("tasknone"), 2);
         QVERIFY(!dialog->isVisible());
@@ -118,11 +118,11 @@ private Q_SLOTS:
         const auto dialog = showEditor(f);
         QGuiApplication::clipboard()->setText("untouched");
         f.prompter.answer(false);
-        dialog->Clone1Click();
+        dialog->makeClone();
         f.prompter.answer(false);
-        dialog->Sendtodotoclipboard1Click();
+        dialog->sendToClipboard();
         f.prompter.answer(false);
-        dialog->btOKClick();
+        dialog->accept();
         const QString question = "If you mark this task as private, since you are not on the Who list,  it will "
                                  "disappear from your view.  Really continue?";
         QCOMPARE(f.prompter.texts(Prompter::Kind::Question), QStringList(3, question));
@@ -141,8 +141,8 @@ private Q_SLOTS:
         f.dm.tblTodo.append();
         const auto dialog = showEditor(f);
         QTest::keyClicks(dialog->edSubject, "Buy stamps");
-        dialog->edMemo->setPlainText("Ten of them");
-        dialog->Sendtodotoclipboard1Click();
+        dialog->edNotes->setPlainText("Ten of them");
+        dialog->sendToClipboard();
         QVERIFY(dialog->isVisible());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("To-do\n"
                                                                "Subject:  Buy stamps\n"
@@ -174,9 +174,9 @@ private Q_SLOTS:
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        dialog->SpeedButton3Click();
+        dialog->editCategories();
         QVERIFY(dialog->cbCategory->findText(QStringLiteral("Errands")) >= 0);
-        dialog->btCancelClick();
+        dialog->reject();
     }
 
     void completionMode_data() { addEngineRows(); }
@@ -188,10 +188,10 @@ private Q_SLOTS:
         const QString recno = f.addTodo({{"Subject", "File taxes"}});
         f.editTodo(recno);
         const auto dialog = showEditor(f, true);
-        QCOMPARE(dialog->PageControl1->currentWidget(), dialog->tabComplete);
+        QCOMPARE(dialog->pages->currentWidget(), dialog->tabComplete);
         QVERIFY(f.stored("tasknone", recno)->asBoolean("Done"));
         QCOMPARE(dialog->cbDoneWho->text(), QString("AB;"));
-        dialog->btCancelClick();
+        dialog->reject();
         QVERIFY(f.stored("tasknone", recno)->asBoolean("Done"));
     }
 };

@@ -103,9 +103,9 @@ private Q_SLOTS:
         auto *title = f.find<TitleLabel>("lblTitle");
         QCOMPARE(title->text(), QStringLiteral("Filters : Off"));
         QCOMPARE(title->textColor(), QColor(Qt::blue));
-        QVERIFY(!FilterIsActive(f.settings));
+        QVERIFY(!filterIsActive(f.settings));
         f.dialog->findChild<QCheckBox *>(box)->click();
-        QVERIFY(FilterIsActive(f.settings));
+        QVERIFY(filterIsActive(f.settings));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(title->text(), QStringLiteral("Filters : On"));
         QCOMPARE(title->textColor(), QColor(Qt::red));
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QSignalSpy cleared(f.dialog.get(), &FilterDialog::cleared);
         f.click("btClear");
         QCOMPARE(cleared.count(), 1);
-        QVERIFY(!FilterIsActive(f.settings));
+        QVERIFY(!filterIsActive(f.settings));
         QCOMPARE(f.find<TitleLabel>("lblTitle")->text(), QStringLiteral("Filters : Off"));
         QVERIFY(!f.find<QCheckBox>("cbCategory")->isChecked());
         QCOMPARE(f.settings.categories.selectedEntries(), (QStringList{"Work", "Travel"}));

@@ -175,7 +175,7 @@ private Q_SLOTS:
         f.start->setDate(start);
         f.end->setDate(end);
         QCOMPARE(f.length->text(), length);
-        editor.btOKClick();
+        editor.accept();
         if (error.isEmpty()) {
             QCOMPARE(editor.result(), int(QDialog::Accepted));
             QVERIFY(list.table().post());
@@ -229,7 +229,7 @@ private Q_SLOTS:
             f.floatingDay->setChecked(true);
             f.ordinal->setCurrentIndex(4); // Last
             f.weekday->setCurrentIndex(1); // Monday
-            editor.btOKClick();
+            editor.accept();
             QCOMPARE(editor.result(), int(QDialog::Accepted));
         }
         QVERIFY(list.table().post());
@@ -258,9 +258,9 @@ private Q_SLOTS:
         f.onlyUsers->setChecked(true);
         f.who->clear();
         f.name->clear();
-        editor.btOKClick();
+        editor.accept();
         f.who->setText(QStringLiteral("JD;"));
-        editor.btOKClick();
+        editor.accept();
         QCOMPARE(o.prompter.texts(Prompter::Kind::Error),
                  QStringList({"You need to specify users", "You need to specify a holiday name"}));
         QCOMPARE(editor.focusWidget(), static_cast<QWidget *>(f.name));
@@ -277,7 +277,7 @@ private Q_SLOTS:
         HolidayList list(*o.data);
         // The editor opens on the copy; cancelled, the copy stays, picked.
         ModalScript script({rejectDialog});
-        list.btCloneClick();
+        list.cloneHoliday();
         QCOMPARE(script.seen, QStringList{"frmEditHoliday:Edit Holiday"});
         Table &t = list.table();
         QCOMPARE(t.recordCount(), 2);
@@ -297,17 +297,17 @@ private Q_SLOTS:
         // Confirm on: a question, No keeps the record; off: deleted at once.
         Options::current().confirmDelete = true;
         o.prompter.answer(false);
-        list.btDelClick();
+        list.deleteHoliday();
         QCOMPARE(o.prompter.texts(Prompter::Kind::Question), QStringList{"Really delete \"Inventory\"?"});
         QCOMPARE(t.recordCount(), 2);
         o.prompter.clear();
         Options::current().confirmDelete = false;
-        list.btDelClick();
+        list.deleteHoliday();
         QVERIFY(o.prompter.texts().isEmpty());
         QCOMPARE(t.recordCount(), 1);
         QCOMPARE(list.model()->rowCount(), 1);
-        list.btDelClick();
-        list.btEditClick();
+        list.deleteHoliday();
+        list.editHoliday();
         QCOMPARE(o.prompter.texts(Prompter::Kind::Error), QStringList{"Nothing to edit"});
     }
 
@@ -331,9 +331,9 @@ private Q_SLOTS:
             shownStart = f.start->date();
             f.name->setText(QStringLiteral("Inventory, second week"));
             f.start->setDate(QDate(2026, 7, 13));
-            editor->btOKClick();
+            editor->accept();
         }});
-        list.btCloneClick();
+        list.cloneHoliday();
         QCOMPARE(script.seen.size(), 1);
         QCOMPARE(shownName, QStringLiteral("Inventory"));
         QCOMPARE(shownStart, QDate(2026, 7, 6));
@@ -634,19 +634,19 @@ private Q_SLOTS:
         {
             HolidayWizard w(o.data->store(), o.data->tblUsers);
             w.show();
-            w.btNextClick();
+            w.nextPage();
             w.fields()->name->setText(name);
-            w.btNextClick();
+            w.nextPage();
             w.fields()->onlyUsers->setChecked(true);
             w.fields()->who->setText(name + QStringLiteral(";"));
             for (int i = 0; i < 3; ++i)
-                w.btNextClick();
+                w.nextPage();
             QCOMPARE(w.page(), int(HolidayWizard::Finish));
             auto *summary = w.findChild<QLabel *>("lblSummary");
             QCOMPARE(summary->text(), w.summaryText());
             QVERIFY(summary->text().startsWith(QLatin1Char('"') + name + QStringLiteral("\" for user(s) \"") + name));
             QVERIFY(showsAsTyped(summary));
-            w.btAddClick();
+            w.accept();
             QCOMPARE(w.result(), int(QDialog::Accepted));
         }
 
@@ -657,7 +657,7 @@ private Q_SLOTS:
         QCOMPARE(list.model()->index(0, 3).data().toString(), name + QStringLiteral(";"));
         o.prompter.answer(false);
         Options::current().confirmDelete = true;
-        list.btDelClick();
+        list.deleteHoliday();
         QCOMPARE(o.prompter.texts(Prompter::Kind::Question),
                  QStringList{QStringLiteral("Really delete \"") + name + QStringLiteral("\"?")});
         ModalScript script({[&](QWidget *w) {
@@ -666,7 +666,7 @@ private Q_SLOTS:
             QCOMPARE(editor->fields()->who->text(), name + QStringLiteral(";"));
             editor->reject();
         }});
-        list.btEditClick();
+        list.editHoliday();
         QCOMPARE(script.seen.size(), 1);
         for (const QLabel *label : list.findChildren<QLabel *>())
             QVERIFY2(showsAsTyped(label), qPrintable(label->objectName()));
@@ -690,7 +690,7 @@ private Q_SLOTS:
                          name.toUtf8() + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
         QBuffer buffer(&ics);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
-        const IcsHolidayFile file = ReadIcsHolidays(buffer);
+        const IcsHolidayFile file = readIcsHolidays(buffer);
         QCOMPARE(file.holidays.size(), 1);
         IcsPreviewDialog preview(QStringLiteral("holidays.ics"), file);
         QCOMPARE(preview.list()->topLevelItem(0)->text(1), name);
@@ -708,42 +708,42 @@ private Q_SLOTS:
         using P = HolidayWizard;
         QCOMPARE(w.page(), int(P::Intro));
         QVERIFY(!w.findChild<QPushButton *>("btPrev")->isEnabled());
-        w.btNextClick();
+        w.nextPage();
         QCOMPARE(w.page(), int(P::Name));
-        w.btNextClick(); // blank name
+        w.nextPage(); // blank name
         QCOMPARE(w.page(), int(P::Name));
         QCOMPARE(o.prompter.texts(Prompter::Kind::Error), QStringList{"Error: The holiday name is blank"});
         w.fields()->name->setText(QStringLiteral("Christmas"));
-        w.btNextClick();
+        w.nextPage();
         w.fields()->onlyUsers->setChecked(true);
-        w.btNextClick(); // nobody chosen
+        w.nextPage(); // nobody chosen
         QCOMPARE(w.page(), int(P::Who));
         w.fields()->everyone->setChecked(true);
-        w.btNextClick();
+        w.nextPage();
         QCOMPARE(w.page(), int(P::Kind));
         // Annual: the dates page is skipped both ways.
         w.fields()->annual->setChecked(true);
-        w.btNextClick();
+        w.nextPage();
         QCOMPARE(w.page(), int(P::Day));
         QVERIFY(w.fields()->day->isVisibleTo(&w));
         QVERIFY(!w.fields()->ordinal->isVisibleTo(&w));
-        w.btPrevClick();
+        w.previousPage();
         QCOMPARE(w.page(), int(P::Kind));
         // One time: from the dates straight to the end, and back.
         w.fields()->oneTime->setChecked(true);
-        w.btNextClick();
+        w.nextPage();
         QCOMPARE(w.page(), int(P::Dates));
         w.fields()->end->setDate(w.fields()->start->date().addDays(29));
-        w.btNextClick();
+        w.nextPage();
         QCOMPARE(w.page(), int(P::Dates));
         w.fields()->end->setDate(w.fields()->start->date().addDays(2));
-        w.btNextClick();
+        w.nextPage();
         QCOMPARE(w.page(), int(P::Finish));
         QVERIFY(!w.findChild<QPushButton *>("btNext")->isEnabled());
         QCOMPARE(w.summaryText(), QStringLiteral("\"Christmas\" for everyone on a one time basis from ") +
                                       DisplayFormats::dateText(kToday) + QStringLiteral(" thru ") +
                                       DisplayFormats::dateText(kToday.addDays(2)) + QStringLiteral(" "));
-        w.btPrevClick();
+        w.previousPage();
         QCOMPARE(w.page(), int(P::Dates));
         QCOMPARE(
             o.prompter.texts(Prompter::Kind::Error),
@@ -761,7 +761,7 @@ private Q_SLOTS:
         HolidayFields &f = *w.fields();
         f.name->setText(QStringLiteral("Inventory"));
         for (int i = 0; i < 4; ++i)
-            w.btNextClick();
+            w.nextPage();
         QCOMPARE(w.page(), int(HolidayWizard::Dates));
         QCOMPARE(f.start->date(), kToday);
         QCOMPARE(f.end->date(), kToday);
@@ -789,10 +789,10 @@ private Q_SLOTS:
         QTest::keyClick(f.start, Qt::Key_Up);
         QCOMPARE(f.start->date(), QDate(2026, 12, 2));
         QCOMPARE(f.end->date(), QDate(2026, 12, 4));
-        w.btNextClick();
+        w.nextPage();
         QCOMPARE(w.page(), int(HolidayWizard::Finish));
         QVERIFY(o.prompter.texts().isEmpty());
-        w.btAddClick();
+        w.accept();
         Table t(o.ts.store(), QStringLiteral("taskhol"));
         t.open();
         QCOMPARE(t.asDate("FixStart"), QDate(2026, 12, 2));
@@ -815,22 +815,22 @@ private Q_SLOTS:
             f.name->setText(QStringLiteral("Christmas"));
             f.annual->setChecked(true);
             for (int i = 0; i < 4; ++i)
-                w.btNextClick();
+                w.nextPage();
             QCOMPARE(w.page(), int(HolidayWizard::Day));
             f.month->setCurrentIndex(11);
             f.day->setCurrentIndex(24);
-            w.btNextClick();
+            w.nextPage();
             QCOMPARE(w.page(), int(HolidayWizard::Until));
-            w.btNextClick();
+            w.nextPage();
             QCOMPARE(w.summaryText(),
                      QStringLiteral("\"Christmas\" for everyone repeating annually on December 25 perpetually"));
             QCOMPARE(w.findChild<QLabel *>("lblSummary")->text(), w.summaryText());
             // Cancel on the last page asks; No stays.
             o.prompter.answer(false);
-            w.btCancelClick();
+            w.reject();
             QVERIFY(w.isVisible());
             QCOMPARE(o.prompter.texts(Prompter::Kind::Question), QStringList{"Really cancel the holiday?"});
-            w.btAddClick();
+            w.accept();
             QCOMPARE(w.result(), int(QDialog::Accepted));
         }
         Table t(o.ts.store(), QStringLiteral("taskhol"));
@@ -849,7 +849,7 @@ private Q_SLOTS:
         {
             HolidayWizard w(o.data->store(), o.data->tblUsers);
             w.fields()->name->setText(QStringLiteral("Never"));
-            w.btCancelClick();
+            w.reject();
         }
         QVERIFY(o.prompter.texts().isEmpty());
         t.refresh();
@@ -895,7 +895,7 @@ private Q_SLOTS:
                                   "1 day after Easter\tEaster Monday\tone-time, 2026 to 2035", "Apr 25th\tANZAC Day",
                                   "2nd Mon in Jun\tKing's Birthday", "1st Mon in Oct\tLabour Day",
                                   "Dec 25th\tChristmas", "Dec 26th\tBoxing Day"}));
-            dialog.btOKClick();
+            dialog.accept();
             QCOMPARE(o.prompter.texts(Prompter::Kind::Error),
                      QStringList{"Nothing selected!  Click on holiday(s) above to select."});
             dialog.holidays()->item(0)->setSelected(true);
@@ -909,7 +909,7 @@ private Q_SLOTS:
             o.addHoliday("Christmas", "Christmas", QDate(2026, 12, 25), QDate(2026, 12, 25));
             // Easter Sunday of 2027 is there already, added by hand.
             o.addHoliday("E27", "Easter Sunday", QDate(2027, 3, 28), QDate(2027, 3, 28));
-            dialog.btOKClick();
+            dialog.accept();
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         }
         QCOMPARE(o.prompter.texts(Prompter::Kind::Info), QStringList{"11 imported, 2 already present"});
@@ -920,7 +920,7 @@ private Q_SLOTS:
                 easter << list.model()->index(r, 2).data().toString();
         }
         QCOMPARE(easter.size(), 10);
-        QVERIFY2(easter.contains(QStringLiteral("On ") + ShortDateText(QDate(2030, 4, 21)) +
+        QVERIFY2(easter.contains(QStringLiteral("On ") + shortDateText(QDate(2030, 4, 21)) +
                                  QStringLiteral(" (1 day only)")),
                  qPrintable(easter.join(QLatin1String(" | "))));
         Table &t = list.table();
@@ -928,7 +928,7 @@ private Q_SLOTS:
         QCOMPARE(t.asInteger("Nth"), 4);
         QCOMPARE(t.asInteger("DayOfWeek"), 5);
         QCOMPARE(t.asInteger("MonthDay"), 26);
-        QCOMPARE(HolidayWhenText(t), QStringLiteral("Every Fourth Thursday in November perpetually"));
+        QCOMPARE(holidayWhenText(t), QStringLiteral("Every Fourth Thursday in November perpetually"));
         QVERIFY(t.findKey({1, QStringLiteral("New Year's Day")}));
         QCOMPARE(t.asInteger("MonthDay"), 1);
         QVERIFY(t.asBoolean("Global"));
@@ -973,11 +973,11 @@ private Q_SLOTS:
                 auto *preview = qobject_cast<IcsPreviewDialog *>(w);
                 QVERIFY(preview);
                 QCOMPARE(preview->list()->topLevelItem(1)->text(0),
-                         QStringLiteral("On ") + ShortDateText(QDate(2026, 4, 6)) + QStringLiteral(" (1 day only)"));
+                         QStringLiteral("On ") + shortDateText(QDate(2026, 4, 6)) + QStringLiteral(" (1 day only)"));
                 QCOMPARE(preview->list()->topLevelItem(1)->text(1), QStringLiteral("Easter Monday"));
                 preview->findChild<QPushButton *>("btOK")->click();
             }});
-            dialog.btFileClick();
+            dialog.importIcsFile();
         }
         setFilePickHandler({});
         QCOMPARE(o.prompter.texts().value(0), message);

@@ -64,7 +64,7 @@ private Q_SLOTS:
         FilterSettings::setInstance(&filter);
         {
             DataModule dm(ts.store());
-            InstallFilter(dm, &filter);
+            installFilter(dm, &filter);
             dm.openAll();
             AppContext context;
             context.store = &ts.store();

@@ -776,7 +776,7 @@ private Q_SLOTS:
         office.window().dayPanel()->model()->setColumns({QStringLiteral("Subject\t30\tWhat\tF")});
         office.window().close();
         QStringList day;
-        QVERIFY(office.settings().RestoreGridLayout(QStringLiteral("Main"), QStringLiteral("GridDay"), day));
+        QVERIFY(office.settings().restoreGridLayout(QStringLiteral("Main"), QStringLiteral("GridDay"), day));
         QCOMPARE(day, QStringList{QStringLiteral("Subject\t30\tWhat\tF")});
         QCOMPARE(office.settings().readInteger(QString(), QStringLiteral("Split1"), 0), 280);
         QVERIFY(QFile::exists(office.dataFolder() + QStringLiteral("/users.alx")));

@@ -55,7 +55,7 @@ public:
     {
         FilterSettings::setInstance(&m_filter);
         m_data = std::make_unique<DataModule>(*m_store);
-        InstallFilter(*m_data, &m_filter);
+        installFilter(*m_data, &m_filter);
         m_data->openAll();
         m_window = std::make_unique<MainWindow>();
         m_window->setDataFolder(m_folder.path());

@@ -138,7 +138,7 @@ private Q_SLOTS:
                 offered << list->item(i)->text();
             click(who, "btCancel");
         }});
-        dialog.btSendClick();
+        dialog.send();
         QCOMPARE(prompter.texts(), QStringList{"No users were selected.  Click on the To button to select users."});
         QCOMPARE(script.seen, QStringList{"frmWho:Send a broadcast message"});
         QCOMPARE(offered.filter("ANN"), QStringList());
@@ -146,13 +146,13 @@ private Q_SLOTS:
         prompter.clear();
         dialog.setTo("BOB;CAL;");
         dialog.editor()->clear();
-        dialog.btSendClick();
+        dialog.send();
         QCOMPARE(prompter.texts(), QStringList{"You cannot send a blank message"});
         QCOMPARE(dialog.focusWidget(), dialog.editor());
 
         prompter.clear();
         dialog.editor()->setPlainText("Coffee is ready");
-        dialog.btSendClick();
+        dialog.send();
         QCOMPARE(prompter.texts(Prompter::Kind::Info), QStringList{"1 messages sent, 1 could not be sent"});
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.showsSummary());
@@ -179,10 +179,10 @@ private Q_SLOTS:
             click(who, "btAll");
             QTimer::singleShot(10, who, [who] { click(who, "btOK"); });
         }});
-        dialog.btToClick();
+        dialog.chooseRecipients();
         QCOMPARE(dialog.to(), QString("Everybody"));
         dialog.editor()->setPlainText("Fire drill at 11");
-        dialog.btSendClick();
+        dialog.send();
         QVERIFY(prompter.texts().isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(waitingFrom(ts.store(), "BOB"), QString("ANN"));
@@ -300,7 +300,7 @@ private Q_SLOTS:
         dialog.show();
         dialog.setTo("BOB;CAL;");
         dialog.editor()->setPlainText("Lunch is ready");
-        dialog.btSendClick();
+        dialog.send();
         QVERIFY(dialog.result() != QDialog::Accepted);
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.sending());
@@ -325,7 +325,7 @@ private Q_SLOTS:
         dialog.show();
         dialog.setTo("BOB;CAL;");
         dialog.editor()->setPlainText("Lunch is ready");
-        dialog.btSendClick();
+        dialog.send();
         QTRY_VERIFY_WITH_TIMEOUT(dialog.showsSummary(), 10000);
         QCOMPARE(dialog.summary(),
                  (QStringList{"Could not send to \"BOB\": Record locked by ZED on DESK2.", "User \"CAL\" OK"}));
@@ -349,6 +349,7 @@ private Q_SLOTS:
                          {{{U::Who, "ABC"}, {U::IsOn, true}}, {{U::Who, "XYZ"}, {U::IsOn, true}}});
         office.show();
         QDialog inUse(&office.window());
+        inUse.setObjectName("dlgInUse");
         inUse.setWindowTitle("Dialog in use");
         inUse.resize(300, 200);
         QWidget *popupParent = nullptr;
@@ -381,7 +382,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, &inUse, [&] { inUse.exec(); });
         QTRY_VERIFY_WITH_TIMEOUT(activeAfter || polls >= 100, 15000);
         QCOMPARE(script.seen,
-                 (QStringList{"QDialog:Dialog in use", "frmBroadCastReceive:Receive new broadcast message"}));
+                 (QStringList{"dlgInUse:Dialog in use", "frmBroadCastReceive:Receive new broadcast message"}));
         QCOMPARE(popupParent, &inUse);
         QCOMPARE(activeAfter, &inUse);
         QCOMPARE(waitingFrom(office.store(), "ABC"), QString());

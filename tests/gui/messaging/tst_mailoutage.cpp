@@ -116,9 +116,9 @@ private Q_SLOTS:
             dialog.reset(d);
             commands = [d] {
                 d->recount();
-                d->btSendClick();
-                d->btReceiveClick();
-                d->btBrowseClick();
+                d->writeMessage();
+                d->readNewMessages();
+                d->browseMessages();
             };
             shown = [d] {
                 d->recount();
@@ -129,7 +129,7 @@ private Q_SLOTS:
             dialog.reset(d);
             commands = [d] {
                 d->reload();
-                d->btReadClick();
+                d->readSelected();
             };
             shown = [d] {
                 d->reload();
@@ -142,10 +142,10 @@ private Q_SLOTS:
             commands = [d] {
                 d->navigate(1);
                 d->navigate(-2);
-                d->btSaveClick();
-                d->btDeleteClick();
-                d->btRespondClick();
-                d->btForwardClick();
+                d->saveMessage();
+                d->deleteMessage();
+                d->reply();
+                d->forward();
             };
             shown = [d] {
                 d->navigate(2);
@@ -157,7 +157,7 @@ private Q_SLOTS:
             commands = [d] {
                 d->reload();
                 d->readMessage();
-                d->btDeleteClick();
+                d->deleteSelected();
                 d->findMessage();
                 d->findNext("budget", false, false);
                 d->findChild<QComboBox *>("cbTo")->setCurrentText("<All>");
@@ -175,14 +175,14 @@ private Q_SLOTS:
             d->findChild<QLineEdit *>("edSubject")->setText("Lunch");
             d->findChild<QLineEdit *>("edCC")->setText("CAL;");
             d->findChild<QTextEdit *>("memNote")->setPlainText("At noon?");
-            commands = [d] { d->btSendClick(); };
+            commands = [d] { d->send(); };
             shown = [d] { return d->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"); };
         } else {
             auto *d = new BroadcastDialog(*store, "ANN");
             dialog.reset(d);
             d->setTo("BOB;CAL;");
             d->editor()->setPlainText("Fire drill");
-            commands = [d] { d->btSendClick(); };
+            commands = [d] { d->send(); };
             shown = [d] { return d->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"); };
         }
         dialog->show();

@@ -196,7 +196,7 @@ private Q_SLOTS:
             cbTo->setEditText(QString());
         send.findChild<QLineEdit *>("edSubject")->setText("Lunch");
         send.findChild<QTextEdit *>("memNote")->setPlainText(note);
-        send.btSendClick();
+        send.send();
         QTEST(prompter.texts(Prompter::Kind::Error).join('|'), "message");
         QVERIFY(send.isVisible());
         QVERIFY(send.result() != QDialog::Accepted);
@@ -221,7 +221,7 @@ private Q_SLOTS:
         send.findChild<QLineEdit *>("edSubject")->setText("Lunch");
         send.findChild<QLineEdit *>("edCC")->setText("CAL;BOB;");
         send.findChild<QTextEdit *>("memNote")->setPlainText("At noon?");
-        send.btSendClick();
+        send.send();
         QCOMPARE(send.result(), int(QDialog::Accepted));
         QVERIFY(prompter.texts().isEmpty());
         QCOMPARE(office.subjectsTo("BOB"), QStringList{"Lunch"});
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("cbPrivate"));
         QCOMPARE(note->toPlainText(), QString("See you at noon\tAnn"));
-        send.btCancelClick();
+        send.reject();
     }
 
     // Only the box being typed in is tinted; the others keep the window
@@ -275,7 +275,7 @@ private Q_SLOTS:
         subject->setFocus();
         QCOMPARE(note->palette().color(QPalette::Base), window);
         QVERIFY(subject->palette().color(QPalette::Base) != window);
-        send.btCancelClick();
+        send.reject();
     }
 
     // Typing stops at the length a subject is kept in, and the count shows
@@ -300,7 +300,7 @@ private Q_SLOTS:
         auto *cbTo = send.findChild<QComboBox *>("cbTo");
         cbTo->setCurrentIndex(cbTo->findData("BOB"));
         send.findChild<QTextEdit *>("memNote")->setPlainText("Long");
-        send.btSendClick();
+        send.send();
         QCOMPARE(office.subjectsTo("BOB"), QStringList{QString(118, QLatin1Char('x')) + "ab"});
     }
 
@@ -324,7 +324,7 @@ private Q_SLOTS:
         office.msg->tblMessage.first();
         MessageReader read(*office.msg, false);
         prompter.answer(Prompter::Answer(answer));
-        read.btDeleteClick();
+        read.deleteMessage();
         QCOMPARE(prompter.texts(), QStringList{"Really delete?"});
         QCOMPARE(prompter.buttonCounts(), std::deque<int>{3});
         QCOMPARE(office.subjectsTo("ANN").contains("For Ann"), !deleted);
@@ -342,17 +342,17 @@ private Q_SLOTS:
         QCOMPARE(read.windowTitle(), QString("Receive your messages"));
         QVERIFY(read.findChild<QPushButton *>("btSave")->isHidden());
         QCOMPARE(read.findChild<QLineEdit *>("edSubject")->text(), QString("For Bob"));
-        read.btDeleteClick();
+        read.deleteMessage();
         QCOMPARE(prompter.texts(), QStringList{"You cannot delete other user's mail"});
         read.navigate(1);
         QCOMPARE(read.findChild<QLineEdit *>("edSubject")->text(), QString("For Ann"));
         prompter.clear();
         prompter.answer(false);
-        read.btDeleteClick();
+        read.deleteMessage();
         QCOMPARE(prompter.texts(), QStringList{"Really delete?"});
         QCOMPARE(office.subjectsTo("ANN"), QStringList{"For Ann"});
         prompter.answer(true);
-        read.btDeleteClick();
+        read.deleteMessage();
         QVERIFY(office.subjectsTo("ANN").isEmpty());
     }
 
@@ -379,7 +379,7 @@ private Q_SLOTS:
             Clock::setFixed(written);
             click(send, "btSend");
         }});
-        read.btRespondClick();
+        read.reply();
         QCOMPARE(script.seen, QStringList{"frmMsgSend:Send a Dayvault Professional mail message"});
         QVERIFY(read.isVisible());
         QCOMPARE(subject, QString("RE: Plans"));
@@ -460,7 +460,7 @@ private Q_SLOTS:
         MailOffice office;
         office.add("BOB", "ANN", "Only one", "Hello");
         office.add("BOB", "CAL", "Not for Ann", "Hello");
-        office.msg->RecordNewMailForUser("ANN", kNow.date(), QTime(9, 0));
+        office.msg->recordNewMailForUser("ANN", kNow.date(), QTime(9, 0));
         ScriptedPrompter prompter;
         MailDialog driver(*office.msg, {});
         driver.show();
@@ -472,7 +472,7 @@ private Q_SLOTS:
             },
             [](QWidget *read) { click(read, "btSave"); },
         });
-        driver.btReceiveClick();
+        driver.readNewMessages();
         QCOMPARE(script.seen, (QStringList{"frmMsgNew:List of new messages", "frmMsgReceive:Receive your messages"}));
         QVERIFY(prompter.texts().isEmpty());
         QCOMPARE(office.subjectsTo("ANN"), QStringList{"Only one (saved)"});
@@ -499,7 +499,7 @@ private Q_SLOTS:
         }});
         prompter.answer(false);
         prompter.answer(true);
-        list.btReadClick();
+        list.readSelected();
         QCOMPARE(prompter.texts(),
                  (QStringList{"You should either SAVE or DELETE the message before closing. Really close?",
                               "You should either SAVE or DELETE the message before closing. Really close?"}));
@@ -514,7 +514,7 @@ private Q_SLOTS:
         NewMessagesList list(*office.msg);
         QCOMPARE(list.windowTitle(), QString("List of new messages"));
         list.show();
-        list.btReadClick();
+        list.readSelected();
         QCOMPARE(prompter.texts(Prompter::Kind::Info), QStringList{"No messages to read"});
     }
 
@@ -572,13 +572,13 @@ private Q_SLOTS:
         MailBrowser browse(*office.msg, {});
         browse.show();
         browse.findChild<QComboBox *>("cbTo")->setCurrentText("BOB");
-        browse.btDeleteClick();
+        browse.deleteSelected();
         QCOMPARE(prompter.texts(), QStringList{"You cannot delete other user's mail"});
         browse.findChild<QComboBox *>("cbTo")->setCurrentText("ANN");
-        browse.btDeleteClick(); // no question
+        browse.deleteSelected(); // no question
         QCOMPARE(prompter.texts().size(), 1);
         QVERIFY(office.subjectsTo("ANN").isEmpty());
-        browse.btDeleteClick();
+        browse.deleteSelected();
         QCOMPARE(prompter.texts().last(), QString("Nothing to delete"));
     }
 
@@ -670,11 +670,11 @@ private Q_SLOTS:
         QCOMPARE(grid->gridModel()->fieldValue(grid->currentRowIndex(), "Subject").toString(), QString("First"));
         office.deleteElsewhere("First");
         if (action.contains("new-message"))
-            static_cast<NewMessagesList *>(window.get())->btReadClick();
+            static_cast<NewMessagesList *>(window.get())->readSelected();
         else if (action.startsWith("read"))
             static_cast<MailBrowser *>(window.get())->readMessage();
         else
-            static_cast<MailBrowser *>(window.get())->btDeleteClick();
+            static_cast<MailBrowser *>(window.get())->deleteSelected();
         QCOMPARE(prompter.texts(), QStringList{"This message was deleted at another workstation."});
         QCOMPARE(script.seen, QStringList());
         QCOMPARE(office.subjectsTo("ANN"), QStringList{"Second"});
@@ -779,7 +779,7 @@ private Q_SLOTS:
         send.findChild<QLineEdit *>("edCC")->setText("CAL;");
         send.findChild<QTextEdit *>("memNote")->setPlainText("At noon?");
         HeldAtAnotherDesk cal(office.ts, "CAL");
-        send.btSendClick();
+        send.send();
         QVERIFY(send.result() != QDialog::Accepted);
         QVERIFY(send.sending());
         QVERIFY(office.subjectsTo("BOB").isEmpty());
@@ -810,17 +810,17 @@ private Q_SLOTS:
         send.findChild<QLineEdit *>("edCC")->setText("CAL;");
         send.findChild<QTextEdit *>("memNote")->setPlainText("At noon?");
         HeldAtAnotherDesk cal(office.ts, "CAL");
-        send.btSendClick();
+        send.send();
         QTRY_VERIFY_WITH_TIMEOUT(!prompter.texts().isEmpty(), 15000);
         QCOMPARE(prompter.texts(Prompter::Kind::Error),
-                 QStringList{HeldRecipientText("CAL", "Record locked by ZED on DESK2.")});
+                 QStringList{heldRecipientText("CAL", "Record locked by ZED on DESK2.")});
         QVERIFY(send.isVisible());
         QVERIFY(send.result() != QDialog::Accepted);
         QCOMPARE(send.findChild<QTextEdit *>("memNote")->toPlainText(), QString("At noon?"));
         QVERIFY(office.subjectsTo("BOB").isEmpty());
         QVERIFY(office.subjectsTo("CAL").isEmpty());
         cal.release();
-        send.btSendClick();
+        send.send();
         QCOMPARE(send.result(), int(QDialog::Accepted));
         QCOMPARE(office.subjectsTo("BOB"), QStringList{"Lunch"});
         QCOMPARE(office.subjectsTo("CAL"), QStringList{"Lunch"});

@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QVERIFY(!dlg->isVisible());
         QVERIFY(m_prompter->shown().empty());
-        QCOMPARE(m_settings->store().ReadLastUser(), QStringLiteral("AB"));
+        QCOMPARE(m_settings->store().readLastUser(), QStringLiteral("AB"));
         Table t(m_store->store(), QStringLiteral("taskuser"));
         t.open();
         QVERIFY(t.findKey({QStringLiteral("AB")}));
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QFETCH(QString, lastUser);
         QFETCH(QString, proposed);
         if (!lastUser.isEmpty())
-            m_settings->store().SaveLastUser(lastUser);
+            m_settings->store().saveLastUser(lastUser);
         auto dlg = makeDialog(args);
         dlg->show();
         QCOMPARE(field(dlg.get(), "edWho")->text(), proposed);
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QFETCH(QString, lastUser);
         QFETCH(QString, accepted);
         QFETCH(bool, questioned);
-        m_settings->store().SaveLastUser(lastUser);
+        m_settings->store().saveLastUser(lastUser);
         auto dlg = makeDialog({QStringLiteral("/p")});
         dlg->show();
         QTRY_VERIFY(dlg->tries() > 1 || !dlg->isVisible());

@@ -77,7 +77,7 @@ private Q_SLOTS:
         addUsers(*store, {{QStringLiteral("CD"), QStringLiteral("Carl Dahl"), QString()}});
 
         SettingsStore settings(path(QStringLiteral("config/Brennick Corporation/Dayvault Pro.ini")));
-        settings.SaveLastUser(QStringLiteral("CD"));
+        settings.saveLastUser(QStringLiteral("CD"));
     }
 
     void secondStartRaisesTheFirst()

@@ -203,7 +203,7 @@ private Q_SLOTS:
 
     void cancelledLoginEndsWithoutWindows()
     {
-        m_settings->store().SaveLastUser(QStringLiteral("AB")); // password needed: /p fails once, then...
+        m_settings->store().saveLastUser(QStringLiteral("AB")); // password needed: /p fails once, then...
         Startup startup(environment({QStringLiteral("/p")}));
         QTimer::singleShot(0, this, [] {
             // ... the user gives up.
@@ -212,13 +212,13 @@ private Q_SLOTS:
         });
         QVERIFY(!startup.start());
         QCOMPARE(m_mainWindows, 0);
-        QVERIFY(CurrentUserId().isEmpty());
+        QVERIFY(currentUserId().isEmpty());
         QVERIFY(QDir(bin() + QStringLiteral("/Priv/DESK7OFF")).exists()); // not undone
     }
 
     void fullStart()
     {
-        m_settings->store().SaveLastUser(QStringLiteral("EF"));
+        m_settings->store().saveLastUser(QStringLiteral("EF"));
         {
             Startup startup(environment({QStringLiteral("/p")}));
             QVERIFY(startup.start());
@@ -248,7 +248,7 @@ private Q_SLOTS:
             QCOMPARE(startup.context().dataModule, startup.dataModule());
             QCOMPARE(startup.context().dataFolder, data());
             QVERIFY(!startup.context().contactDbAvailable);
-            QCOMPARE(CurrentUserId(), QStringLiteral("EF"));
+            QCOMPARE(currentUserId(), QStringLiteral("EF"));
             QCOMPARE(Session::current().machineName, QStringLiteral("DESK7OFFICE2"));
             QVERIFY(!Session::current().supervisor);
             QCOMPARE(startup.engine().privateDir, bin() + QStringLiteral("/Priv/DESK7OFF"));
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QString, user);
         QFETCH(bool, supervisor);
-        m_settings->store().SaveLastUser(user);
+        m_settings->store().saveLastUser(user);
         Startup startup(environment({QStringLiteral("/p")}, program));
         QVERIFY(startup.start());
         QCOMPARE(Session::current().supervisor, supervisor);

@@ -19,7 +19,7 @@ OfficeFixture::OfficeFixture(const QDate &today, const QTime &now, const QString
 {
     FilterSettings::setInstance(&m_filter);
     m_data = std::make_unique<DataModule>(m_store.store());
-    InstallFilter(*m_data, &m_filter);
+    installFilter(*m_data, &m_filter);
     m_data->openAll();
     m_window = std::make_unique<MainWindow>();
     m_window->setDataFolder(m_folder.path());

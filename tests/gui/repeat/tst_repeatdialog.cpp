@@ -157,12 +157,12 @@ void chooseWeekdays(QWidget *dlg)
 
 QString line(const QDate &d)
 {
-    return d.toString("M/d/yyyy") + '\t' + QLocale().toString(d, "ddd") + '\t' + RelativeDateText(d);
+    return d.toString("M/d/yyyy") + '\t' + QLocale().toString(d, "ddd") + '\t' + relativeDateText(d);
 }
 
 } // namespace
 
-class TestFrmRecur : public QObject {
+class TestRepeatDialog : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
@@ -553,7 +553,7 @@ private Q_SLOTS:
             child<QPushButton>(dlg, "btPreview")->click();
             child<QPushButton>(dlg, "btOK")->click();
         });
-        QCOMPARE(RepeatTask(office.dm), 9);
+        QCOMPARE(repeatTask(office.dm), 9);
         QCOMPARE(office.dm.tblEvents.asString("Recno"), office.masterRecno);
         QCOMPARE(office.masterValues().value("MasterRecno").toString(), office.masterRecno);
         QCOMPARE(office.series().size(), 10);
@@ -566,7 +566,7 @@ private Q_SLOTS:
         office.dm.tblEvents.setValue("Done", true); // saved by the command itself
         ScriptedPrompter prompter;
         prompter.answer(false);
-        QCOMPARE(RepeatTask(office.dm), 0);
+        QCOMPARE(repeatTask(office.dm), 0);
         QCOMPARE(prompter.texts(), QStringList{"Really repeat a completed task?"});
         QVERIFY(office.masterValues().value("Done").toBool());
         QVERIFY(office.masterValues().value("MasterRecno").toString().isEmpty());
@@ -578,12 +578,12 @@ private Q_SLOTS:
             QVERIFY(dlg);
             child<QPushButton>(dlg, "btCancel")->click();
         });
-        QCOMPARE(RepeatTask(office.dm), 0);
+        QCOMPARE(repeatTask(office.dm), 0);
         QCOMPARE(prompter.texts(), QStringList{"Really repeat a completed task?"});
         QVERIFY(office.masterValues().value("MasterRecno").toString().isEmpty());
         QCOMPARE(office.dm.tblEvents.asString("Recno"), office.masterRecno);
     }
 };
 
-QTEST_MAIN(TestFrmRecur)
-#include "tst_frmrecur.moc"
+QTEST_MAIN(TestRepeatDialog)
+#include "tst_repeatdialog.moc"

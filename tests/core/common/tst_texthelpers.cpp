@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, n);
         QFETCH(QString, field);
-        QCOMPARE(nthField(text, n, u';'), field);
+        QCOMPARE(dv::nthField(text, n, u';'), field);
     }
 
     void isBlank_data()
@@ -151,7 +151,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, blank);
-        QCOMPARE(isBlank(text), blank);
+        QCOMPARE(dv::isBlank(text), blank);
     }
 
     void safeStrToInt_data()
@@ -170,13 +170,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, value);
-        QCOMPARE(safeStrToInt(text), value);
+        QCOMPARE(dv::safeStrToInt(text), value);
     }
 
     void countChar()
     {
-        QCOMPARE(countChar("ABC;DEF;GHI;", u';'), 3);
-        QCOMPARE(countChar("", u';'), 0);
+        QCOMPARE(dv::countChar("ABC;DEF;GHI;", u';'), 3);
+        QCOMPARE(dv::countChar("", u';'), 0);
     }
 };
 

@@ -2,6 +2,7 @@
 // at them, maintains the users table and shows record locks. Exit codes: 0 ok,
 // 1 failure (store, server, file), 2 bad arguments.
 
+#include "ExchangeVerbs.h"
 #include "HolidaysVerb.h"
 #include "Indexes.h"
 #include "MailVerbs.h"
@@ -62,12 +63,15 @@ const char *kUsage =
     "  taskutil [--alias NAME] holidays import COUNTRY [--only NAME...]\n"
     "  taskutil [--alias NAME] holidays import-ics FILE\n"
     "%MAIL%"
+    "%EXCHANGE%"
     "The alias defaults to PLANDEX. Passwords are read from the terminal, or from\n"
     "standard input when it is not a terminal.\n";
 
 QString usageText()
 {
-    return QString::fromLatin1(kUsage).replace(QLatin1String("%MAIL%"), QLatin1String(taskutil::kMailUsage));
+    return QString::fromLatin1(kUsage)
+        .replace(QLatin1String("%MAIL%"), QLatin1String(taskutil::kMailUsage))
+        .replace(QLatin1String("%EXCHANGE%"), QLatin1String(taskutil::kExchangeUsage));
 }
 
 // The verb a usage line is about: the word after "taskutil" and the
@@ -473,10 +477,11 @@ int main(int argc, char **argv)
     // ends there and the command still ends normally with its own exit code,
     // instead of being killed by SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-    // Painting a report needs the GUI side of Qt (fonts, rich text), without
-    // a display; every other command runs without it.
+    // Painting a report, and reading the rich-text notes of exported tasks,
+    // need the GUI side of Qt (fonts, rich text), without a display; every
+    // other command runs without it.
     std::unique_ptr<QCoreApplication> app;
-    if (commandWord(argc, argv) == QLatin1String("report")) {
+    if (commandWord(argc, argv) == QLatin1String("report") || commandWord(argc, argv) == QLatin1String("export")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         // Qt's own start-up notes (no runtime folder, fonts) are not the
@@ -532,6 +537,10 @@ int main(int argc, char **argv)
             return taskutil::cmdMail(*openAlias(alias), args, out(), err());
         if (cmd == QLatin1String("broadcast"))
             return taskutil::cmdBroadcast(*openAlias(alias), args, out(), err());
+        if (cmd == QLatin1String("export"))
+            return taskutil::exportCommand(alias, args);
+        if (cmd == QLatin1String("import"))
+            return taskutil::importCommand(alias, args);
         if (cmd == QLatin1String("indexes"))
             return taskutil::cmdIndexes(alias, args);
         throw UsageError{QStringLiteral("Unknown command %1").arg(cmd)};

@@ -1,0 +1,224 @@
+#include "ExchangeVerbs.h"
+#include "Terminal.h"
+
+#include "core/common/Session.h"
+#include "core/datastore/AliasConfig.h"
+#include "core/datastore/EngineError.h"
+#include "core/datastore/Store.h"
+#include "core/datastore/Table.h"
+#include "core/exchange/IcsExchange.h"
+#include "core/exchange/VCalendar.h"
+#include "core/records/DataModule.h"
+#include "core/records/Tables.h"
+#include "core/settings/SettingsStore.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace taskutil {
+
+const char *const kExchangeUsage =
+    "  taskutil [--alias NAME] export vcs KEY FILE      one task (KEY: its Recno) as a vCalendar file\n"
+    "  taskutil [--alias NAME] export ics [--from DATE] [--to DATE] [--user ID] FILE\n"
+    "      the tasks the user sees (their privacy; default: the last user) as an iCalendar\n"
+    "      file, replaced whole: for a calendar feed that phones subscribe to\n"
+    "  taskutil [--alias NAME] import ics FILE [--from DATE] [--to DATE] [--user ID] [--dry-run]\n"
+    "      adds the file's events as tasks of the user (repeating events within the dates);\n"
+    "      prints one line per event: add|update|exists|deleted|unsupported, date, time,\n"
+    "      minutes, UID, subject, reason (tab-separated)\n";
+
+namespace {
+
+using namespace dv;
+
+struct Exit {
+    int code;
+    QString text;
+    bool usage = false;
+};
+
+Exit usage(const QString &text) { return {2, text, true}; }
+
+std::unique_ptr<Store> openStore(const QString &alias)
+{
+    if (!AliasConfig::aliasExists(alias))
+        throw Exit{1, QStringLiteral("Alias %1 is not defined in %2").arg(alias, AliasConfig::configFilePath())};
+    auto store = openOfficeStore(alias);
+    store->setIdentity(QStringLiteral("SYS"), QStringLiteral("taskutil"));
+    if (!Tables::presentIn(*store))
+        throw Exit{1, QStringLiteral("Alias %1 holds no store yet: run taskutil init first").arg(alias)};
+    return store;
+}
+
+QDate isoDate(const QString &option, const QString &value)
+{
+    const QDate d = QDate::fromString(value, Qt::ISODate);
+    if (!d.isValid())
+        throw usage(QStringLiteral("%1 needs a date as YYYY-MM-DD: \"%2\"").arg(option, value));
+    return d;
+}
+
+// The options shared by the ics verbs, and the one file name.
+struct IcsArgs {
+    QDate from, to;
+    QString user;
+    QString file;
+    bool dryRun = false;
+};
+
+IcsArgs parseIcsArgs(const QStringList &args, bool import)
+{
+    IcsArgs a;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (import && arg == QLatin1String("--dry-run")) {
+            a.dryRun = true;
+            continue;
+        }
+        if (arg.startsWith(QLatin1String("--"))) {
+            if (i + 1 >= args.size())
+                throw usage(QStringLiteral("%1 needs a value").arg(arg));
+            const QString &value = args[++i];
+            if (arg == QLatin1String("--from"))
+                a.from = isoDate(arg, value);
+            else if (arg == QLatin1String("--to"))
+                a.to = isoDate(arg, value);
+            else if (arg == QLatin1String("--user"))
+                a.user = value.trimmed().toUpper();
+            else
+                throw usage(QStringLiteral("Unknown option %1").arg(arg));
+            continue;
+        }
+        if (!a.file.isEmpty())
+            throw usage(QStringLiteral("One file only: \"%1\"").arg(arg));
+        a.file = arg;
+    }
+    if (a.file.isEmpty())
+        throw usage(QStringLiteral("A file name is missing"));
+    if (a.from.isValid() && a.to.isValid() && a.from > a.to)
+        throw usage(QStringLiteral("--from is later than --to"));
+    static const QRegularExpression userId(QStringLiteral("^[A-Z0-9]{1,3}$"));
+    if (!a.user.isEmpty() && !userId.match(a.user).hasMatch())
+        throw usage(QStringLiteral("A user ID is one to three letters or digits: \"%1\"").arg(a.user));
+    return a;
+}
+
+// The user the command works as: --user, else the last user of this
+// workstation; known to the users table. Becomes the session's user, whose
+// privacy applies and whose stamps imported tasks get.
+void becomeUser(Store &store, QString user)
+{
+    if (user.isEmpty())
+        user = SettingsStore().readLastUser().trimmed().toUpper();
+    if (user.isEmpty())
+        throw Exit{1, QStringLiteral("No last user on this workstation: give --user ID")};
+    Table users(store, TableNames::Users);
+    users.open();
+    if (!users.findKey({user}))
+        throw Exit{1, QStringLiteral("User %1 is unknown").arg(user)};
+    Session::current().currentUserId = user;
+    Session::current().supervisor = false;
+}
+
+int exportVcs(const QString &alias, const QStringList &args)
+{
+    if (args.size() != 2)
+        throw usage(QStringLiteral("export vcs needs KEY and FILE"));
+    auto store = openStore(alias);
+    DataModule data(*store);
+    QString error;
+    if (!exportVCalendarFile(data, {args[0]}, args[1], &error))
+        throw Exit{1, error};
+    out() << "Wrote task " << args[0] << " to " << args[1] << Qt::endl;
+    return 0;
+}
+
+int exportIcs(const QString &alias, const QStringList &args)
+{
+    const IcsArgs a = parseIcsArgs(args, false);
+    auto store = openStore(alias);
+    becomeUser(*store, a.user);
+    DataModule data(*store);
+    IcsExportRequest request;
+    request.from = a.from;
+    request.to = a.to;
+    request.userId = Session::current().currentUserId;
+    // A feed holds what the user may see, whatever filter a workstation has on.
+    request.throughFilter = false;
+    const IcsExportResult r = exportIcsFile(data, request, a.file);
+    if (!r.ok)
+        throw Exit{1, r.error};
+    out() << "Wrote " << r.written << " tasks to " << a.file << Qt::endl;
+    return 0;
+}
+
+int importIcs(const QString &alias, const QStringList &args)
+{
+    const IcsArgs a = parseIcsArgs(args, true);
+    auto store = openStore(alias);
+    becomeUser(*store, a.user);
+    DataModule data(*store);
+    const IcsImportPlan plan = planIcsImport(data, a.file, a.from, a.to);
+    if (!plan.ok())
+        throw Exit{1, plan.error};
+    for (const IcsImportItem &it : plan.items) {
+        const bool hasTime = it.start.isValid() && !it.allDay;
+        out() << icsImportKindWord(it.kind) << '\t' << it.start.date().toString(Qt::ISODate) << '\t'
+              << (hasTime ? it.start.time().toString(QStringLiteral("HH:mm")) : QString()) << '\t' << it.minutes << '\t'
+              << it.uid << '\t' << QString(it.subject).replace(QLatin1Char('\t'), QLatin1Char(' ')) << '\t' << it.reason
+              << '\n';
+    }
+    out().flush();
+    if (a.dryRun)
+        return 0;
+    const IcsImportResult r = applyIcsImport(data, plan);
+    if (!r.ok)
+        throw Exit{1, r.error};
+    out() << "Added " << r.added << ", updated " << r.updated << ", left out " << r.skipped << Qt::endl;
+    return 0;
+}
+
+int run(const std::function<int()> &fn, const QString &verb)
+{
+    try {
+        return fn();
+    } catch (const Exit &e) {
+        if (e.usage)
+            err() << usageFault(verb, e.text) << Qt::endl;
+        else
+            err() << "taskutil: " << e.text << Qt::endl;
+        return e.code;
+    } catch (const EngineError &e) {
+        err() << "taskutil: " << e.message() << Qt::endl;
+        return 1;
+    }
+}
+
+} // namespace
+
+int exportCommand(const QString &alias, const QStringList &args)
+{
+    return run(
+        [&] {
+            const QString format = args.value(0);
+            if (format == QLatin1String("vcs"))
+                return exportVcs(alias, args.mid(1));
+            if (format == QLatin1String("ics"))
+                return exportIcs(alias, args.mid(1));
+            throw usage(QStringLiteral("export needs vcs or ics"));
+        },
+        QStringLiteral("export"));
+}
+
+int importCommand(const QString &alias, const QStringList &args)
+{
+    return run(
+        [&] {
+            if (args.value(0) != QLatin1String("ics"))
+                throw usage(QStringLiteral("import needs ics"));
+            return importIcs(alias, args.mid(1));
+        },
+        QStringLiteral("import"));
+}
+
+} // namespace taskutil

@@ -41,17 +41,22 @@ namespace {
 
 constexpr int kLineLimit = 75; // characters before a soft line break, "=" not counted
 
-// A value's ";" escaped with a backslash, as vCalendar 1.0 asks.
+// A value's ";" escaped with a backslash, as vCalendar 1.0 asks, and so the
+// backslash itself: readers take a backslash as the start of an escape.
 QString escaped(const QString &value)
 {
     QString s = value;
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     s.replace(QLatin1Char(';'), QLatin1String("\\;"));
     return s;
 }
 
+// Quoted-printable for values that are long, hold breaks or characters
+// outside printable ASCII, or an escape: readers drop the blanks after a
+// ";" of a plain value (they take it for a list of values).
 bool needsQuotedPrintable(const QString &value, int headerLength)
 {
-    if (headerLength + value.size() > kLineLimit)
+    if (headerLength + value.size() > kLineLimit || value.contains(QLatin1Char('\\')))
         return true;
     for (const QChar c : value)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e)

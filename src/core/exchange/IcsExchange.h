@@ -80,7 +80,7 @@ struct IcsImportItem {
 };
 
 struct IcsImportPlan {
-    QList<IcsImportItem> items; // in file order, occurrences of a series by date
+    QList<IcsImportItem> items; // in file order (occurrences of a series by date, changed ones last)
     QString error;              // the whole file was refused: nothing is imported
     bool cancelled = false;
     bool ok() const { return error.isEmpty() && !cancelled; }

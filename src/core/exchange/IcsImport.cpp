@@ -484,13 +484,8 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
     for (icalcomponent *c = icalcomponent_get_first_component(calendar.get(), ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(calendar.get(), ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
-        if (kind == ICAL_VEVENT_COMPONENT) {
+        if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT || kind == ICAL_VJOURNAL_COMPONENT)
             events << c;
-        } else if (kind == ICAL_VTODO_COMPONENT || kind == ICAL_VJOURNAL_COMPONENT) {
-            plan.items << unsupported(text(icalcomponent_get_uid(c)), text(icalcomponent_get_summary(c)), QDateTime(),
-                                      kind == ICAL_VTODO_COMPONENT ? QStringLiteral("a to-do, not an event")
-                                                                   : QStringLiteral("a journal entry, not an event"));
-        }
     }
 
     // Occurrences a file changes on their own (RECURRENCE-ID) replace those
@@ -498,7 +493,7 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
     QHash<QString, QSet<QDateTime>> changedOccurrences;
     for (icalcomponent *e : std::as_const(events)) {
         icalproperty *rid = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY);
-        if (!rid)
+        if (!rid || icalcomponent_isa(e) != ICAL_VEVENT_COMPONENT)
             continue;
         const LocalTime t = zones.local(rid, icalproperty_get_recurrenceid(rid));
         if (t.isValid())
@@ -604,7 +599,12 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
             plan.items << item(d, s, d.start.allDay, keyOfOccurrence(d.uid, s), master);
     };
     for (icalcomponent *e : std::as_const(events)) {
-        if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
+        const icalcomponent_kind kind = icalcomponent_isa(e);
+        if (kind != ICAL_VEVENT_COMPONENT)
+            plan.items << unsupported(text(icalcomponent_get_uid(e)), text(icalcomponent_get_summary(e)), QDateTime(),
+                                      kind == ICAL_VTODO_COMPONENT ? QStringLiteral("a to-do, not an event")
+                                                                   : QStringLiteral("a journal entry, not an event"));
+        else if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
             changed << e;
         else
             expand(e);

@@ -77,6 +77,7 @@ struct IcsImportItem {
     QString recno;
     QString masterRecno;
     QVariantMap fields;
+    QDateTime lastModified; // local; invalid when the file does not say
 };
 
 struct IcsImportPlan {

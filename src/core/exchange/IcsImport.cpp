@@ -379,8 +379,7 @@ IcsImportItem Planner::item(const EventData &d, const QDateTime &start, bool all
                                   ? QVariant()
                                   : QVariant(QTime(start.time().hour(), start.time().minute(), start.time().second())));
     it.fields.insert(F::MasterRecno, it.masterRecno);
-    if (d.lastModified.isValid())
-        it.fields.insert(QStringLiteral("#LastModified"), d.lastModified);
+    it.lastModified = d.lastModified;
     return it;
 }
 
@@ -428,8 +427,7 @@ void Planner::classify(IcsImportPlan &plan)
             continue;
         const auto e = edited.constFind(it.recno);
         if (e != edited.constEnd()) {
-            const QDateTime modified = it.fields.value(QStringLiteral("#LastModified")).toDateTime();
-            if (modified.isValid() && (!e->isValid() || modified > *e)) {
+            if (it.lastModified.isValid() && (!e->isValid() || it.lastModified > *e)) {
                 it.kind = IcsImportItem::Update;
                 it.reason = QStringLiteral("changed in the file since it was last saved here");
             } else {
@@ -678,9 +676,10 @@ IcsImportResult applyIcsImport(DataModule &data, const IcsImportPlan &plan, cons
             updates << &it;
     }
     const qint64 total = adds.size() + updates.size();
-    auto setFields = [&data](Table &t, const IcsImportItem &it) {
+    // A task brought up to date keeps when and by whom it was added here.
+    auto setFields = [&data](Table &t, const IcsImportItem &it, bool adding) {
         for (auto f = it.fields.constBegin(); f != it.fields.constEnd(); ++f)
-            if (!f.key().startsWith(QLatin1Char('#')))
+            if (adding || (f.key() != F::AddDate && f.key() != F::AddTime))
                 t.setValue(f.key(), f.value());
         if (it.fields.value(F::Done).toBool() && t.asString(F::DoneWho).isEmpty())
             t.setValue(F::DoneWho, data.rules().userId() + u';');
@@ -705,7 +704,7 @@ IcsImportResult applyIcsImport(DataModule &data, const IcsImportPlan &plan, cons
                         return false;
                     const IcsImportItem &it = *adds[next++];
                     scratch.append();
-                    setFields(scratch, it);
+                    setFields(scratch, it, true);
                     scratch.setValue(F::Recno, it.recno);
                     data.rules().taskBeforePost(scratch);
                     row = scratch.rowValues();
@@ -720,7 +719,7 @@ IcsImportResult applyIcsImport(DataModule &data, const IcsImportPlan &plan, cons
                 if (!events.findKey({it->recno}))
                     continue;
                 events.edit();
-                setFields(events, *it);
+                setFields(events, *it, false);
                 events.post();
                 ++result.updated;
                 if (progress && !progress(++done, total))

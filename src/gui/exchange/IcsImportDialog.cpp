@@ -37,12 +37,13 @@ IcsImportDialog::IcsImportDialog(const IcsImportPlan &plan, QWidget *parent) : Q
     auto *summary = new QLabel(this);
     summary->setObjectName(QStringLiteral("lblSummary"));
     summary->setWordWrap(true);
-    summary->setText(
-        adds + updates == 0
-            ? QStringLiteral("The file holds nothing to add or update.")
-            : QStringLiteral("%1 tasks will be added and %2 updated. The other events of the file are left out.")
-                  .arg(adds)
-                  .arg(updates));
+    const int others = int(plan.items.size()) - adds - updates;
+    QString text = adds + updates == 0
+                       ? QStringLiteral("The file holds nothing to add or update.")
+                       : QStringLiteral("%1 tasks will be added and %2 updated.").arg(adds).arg(updates);
+    if (adds + updates > 0 && others > 0)
+        text += QStringLiteral(" The other %1 events of the file are left out.").arg(others);
+    summary->setText(text);
 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pcPlan"));
@@ -73,7 +74,7 @@ IcsImportDialog::IcsImportDialog(const IcsImportPlan &plan, QWidget *parent) : Q
     layout->addWidget(summary);
     layout->addWidget(tabs, 1);
     layout->addWidget(buttons);
-    resize(640, 420);
+    resize(820, 460);
 }
 
 QTreeWidget *IcsImportDialog::addList(QTabWidget *tabs, const IcsImportPlan &plan, IcsImportItem::Kind kind,
@@ -89,10 +90,19 @@ QTreeWidget *IcsImportDialog::addList(QTabWidget *tabs, const IcsImportPlan &pla
     if (showReason)
         headers << QStringLiteral("Reason");
     list->setHeaderLabels(headers);
+    // By date and time; those without a start last.
+    QList<const IcsImportItem *> items;
+    for (const IcsImportItem &it : plan.items)
+        if (it.kind == kind)
+            items << &it;
+    std::stable_sort(items.begin(), items.end(), [](const IcsImportItem *a, const IcsImportItem *b) {
+        if (a->start.isValid() != b->start.isValid())
+            return a->start.isValid();
+        return a->start < b->start;
+    });
     QList<QTreeWidgetItem *> rows;
-    for (const IcsImportItem &it : plan.items) {
-        if (it.kind != kind)
-            continue;
+    for (const IcsImportItem *item : std::as_const(items)) {
+        const IcsImportItem &it = *item;
         QStringList cells{it.start.isValid() ? DisplayFormats::dateText(it.start.date()) : QString(),
                           it.start.isValid() && !it.allDay ? DisplayFormats::timeText(it.start.time()) : QString(),
                           durationText(it.minutes), it.subject.isEmpty() ? QStringLiteral("(no subject)") : it.subject};

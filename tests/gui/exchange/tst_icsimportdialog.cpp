@@ -29,8 +29,8 @@ IcsImportItem planItem(IcsImportItem::Kind kind, const QString &subject, const Q
 IcsImportPlan samplePlan()
 {
     IcsImportPlan plan;
-    plan.items << planItem(IcsImportItem::Add, "Planning", QDateTime(QDate(2026, 3, 10), QTime(14, 0)), 90)
-               << planItem(IcsImportItem::Add, "Office closed", QDateTime(QDate(2026, 4, 1), QTime(0, 0)), 0, {}, true)
+    plan.items << planItem(IcsImportItem::Add, "Office closed", QDateTime(QDate(2026, 4, 1), QTime(0, 0)), 0, {}, true)
+               << planItem(IcsImportItem::Add, "Planning", QDateTime(QDate(2026, 3, 10), QTime(14, 0)), 90)
                << planItem(IcsImportItem::Exists, "Dentist", QDateTime(QDate(2026, 5, 4), QTime(9, 30)), 60)
                << planItem(IcsImportItem::Deleted, "Old meeting", QDateTime(QDate(2026, 2, 1), QTime(8, 0)), 30)
                << planItem(IcsImportItem::Unsupported, "Sometime", QDateTime(), 0, "no start");
@@ -57,13 +57,14 @@ class TestIcsImportDialog : public QObject {
 private Q_SLOTS:
     void initTestCase() { DisplayFormats::adjustOnce(); }
 
+    // One list per outcome, each by date.
     void showsThePlanByOutcome()
     {
         IcsImportDialog dialog(samplePlan());
         QCOMPARE(dialog.objectName(), QStringLiteral("frmIcsImport"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Import iCalendar"));
         QCOMPARE(dialog.findChild<QLabel *>("lblSummary")->text(),
-                 QStringLiteral("2 tasks will be added and 0 updated. The other events of the file are left out."));
+                 QStringLiteral("2 tasks will be added and 0 updated. The other 3 events of the file are left out."));
         auto *tabs = dialog.findChild<QTabWidget *>("pcPlan");
         QVERIFY(tabs);
         QCOMPARE(tabs->tabText(0), QStringLiteral("To be &added (2)"));

@@ -92,7 +92,10 @@ ComponentPtr taskEvent(const RecordView &task, const icaltimetype &stamp)
         icalcomponent_add_property(e, icalproperty_new_lastmodified(ics::utcTime(edited)));
     if (task.asBoolean(F::Done)) {
         const QDateTime done = localMoment(task.asDate(F::DoneDate), task.asTime(F::DoneTime));
-        icalcomponent_add_property(e, icalproperty_new_completed(ics::utcTime(done.isValid() ? done : edited)));
+        // Done without a completion stamp (written by another program): the
+        // last change is the nearest moment known.
+        const QDateTime when = done.isValid() ? done : edited.isValid() ? edited : localMoment(date, time);
+        icalcomponent_add_property(e, icalproperty_new_completed(ics::utcTime(when)));
     }
     const QString master = task.asString(F::MasterRecno);
     if (!master.isEmpty()) {

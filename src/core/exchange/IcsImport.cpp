@@ -28,6 +28,9 @@ using ics::ComponentPtr;
 // Occurrences of one repeating event beyond this many in the chosen dates
 // are not imported: the range asked for is too long for a calendar.
 constexpr int kMaxOccurrences = 5000;
+// Steps of a repeat rule read before the chosen dates are given up: a rule
+// every minute since long ago would otherwise keep the import busy.
+constexpr int kMaxRuleSteps = 200000;
 
 QString text(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
 
@@ -558,8 +561,13 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
                 return;
             }
             icalproperty *startProp = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
+            int steps = 0;
             for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t) && !tooMany;
                  t = icalrecur_iterator_next(it)) {
+                if (++steps > kMaxRuleSteps) {
+                    tooMany = true;
+                    break;
+                }
                 const LocalTime s = zones.local(startProp, t);
                 if (!s.isValid())
                     break;
@@ -581,7 +589,7 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
         if (tooMany) {
             plan.items << unsupported(
                 d.uid, d.subject, d.start.moment,
-                QStringLiteral("repeats more than %1 times in the chosen dates: choose fewer dates")
+                QStringLiteral("repeats too often for the chosen dates (at most %1 times): choose fewer dates")
                     .arg(kMaxOccurrences));
             return;
         }

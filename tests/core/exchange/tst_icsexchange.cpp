@@ -461,10 +461,15 @@ private Q_SLOTS:
                                 "BEGIN:VEVENT\r\nUID:b2\r\nDTSTART;TZID=Nowhere/Atlantis:20260305T100000\r\n"
                                 "SUMMARY:Lost zone\r\nEND:VEVENT\r\n"
                                 "BEGIN:VEVENT\r\nUID:b3\r\nDTSTART:20260305T100000Z\r\nSUMMARY:Fine\r\nEND:VEVENT\r\n"
+                                "BEGIN:VEVENT\r\nUID:b4\r\nDTSTART:19900101T000000Z\r\nRRULE:FREQ=MINUTELY\r\n"
+                                "SUMMARY:Every minute\r\nEND:VEVENT\r\n"
                                 "END:VCALENDAR\r\n";
-        const IcsImportPlan plan = planOf(dm, file);
+        const IcsImportPlan plan = planOf(dm, file, QDate(2026, 3, 1), QDate(2026, 3, 31));
         QVERIFY2(plan.ok(), qPrintable(plan.error));
-        QCOMPARE(plan.items.size(), 3);
+        QCOMPARE(plan.items.size(), 4);
+        QCOMPARE(plan.items[3].kind, IcsImportItem::Unsupported);
+        QCOMPARE(plan.items[3].reason,
+                 QStringLiteral("repeats too often for the chosen dates (at most 5000 times): choose fewer dates"));
         QCOMPARE(plan.items[0].kind, IcsImportItem::Unsupported);
         QVERIFY2(plan.items[0].reason.startsWith(QLatin1String("not well formed")), qPrintable(plan.items[0].reason));
         QCOMPARE(plan.items[1].kind, IcsImportItem::Unsupported);

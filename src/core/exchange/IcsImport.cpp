@@ -4,6 +4,7 @@
 
 #include "core/common/Clock.h"
 #include "core/datastore/EngineError.h"
+#include "core/datastore/RowCondition.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/options/Options.h"
@@ -405,26 +406,25 @@ void Planner::classify(IcsImportPlan &plan)
     }
     QHash<QString, QDateTime> edited;
     QSet<QString> deleted;
-    constexpr int piece = 500;
-    {
-        Table events(m_data.store(), TableNames::Events);
-        events.open();
+    // The keys asked for a few hundred at a time, each piece in one read.
+    const auto lookUp = [&](const QString &tableName, const std::function<void(const RecordView &)> &found) {
+        Table t(m_data.store(), tableName);
+        t.open();
+        const int recno = t.def().fieldIndex(F::Recno);
+        constexpr int piece = 500;
         for (int i = 0; i < keys.size(); i += piece) {
-            const QVariantList some = keys.mid(i, piece);
-            events.visitLeadingHeads(some, 1, [&](int k, const RecordView &r) {
-                const QTime t = r.asTime(F::EditTime);
-                edited.insert(some[k].toString(), QDateTime(r.asDate(F::EditDate), t.isValid() ? t : QTime(0, 0)));
-            });
+            RowCondition only;
+            only.addTerm({RowCondition::Op::In, recno, keys.mid(i, piece)});
+            t.setCondition(only);
+            for (t.first(); !t.eof(); t.next())
+                found(t);
         }
-    }
-    {
-        Table trash(m_data.store(), TableNames::TrashEvents);
-        trash.open();
-        for (int i = 0; i < keys.size(); i += piece) {
-            const QVariantList some = keys.mid(i, piece);
-            trash.visitLeadingHeads(some, 1, [&](int k, const RecordView &) { deleted.insert(some[k].toString()); });
-        }
-    }
+    };
+    lookUp(TableNames::Events, [&](const RecordView &r) {
+        const QTime t = r.asTime(F::EditTime);
+        edited.insert(r.asString(F::Recno), QDateTime(r.asDate(F::EditDate), t.isValid() ? t : QTime(0, 0)));
+    });
+    lookUp(TableNames::TrashEvents, [&](const RecordView &r) { deleted.insert(r.asString(F::Recno)); });
     for (IcsImportItem &it : plan.items) {
         if (it.kind == IcsImportItem::Unsupported)
             continue;

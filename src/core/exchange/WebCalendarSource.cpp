@@ -75,7 +75,6 @@ void WebCalendarSource::readMonth(const QDate &date)
         task.done = t.asBoolean(E::Done);
         m_tasks[day.day()].append(task);
     }
-    t.cancelRange();
     m_month = first;
 }
 

@@ -91,6 +91,7 @@ WebCalDialog::WebCalDialog(DataModule &data, const QDate &monthDate, QWidget *pa
 
     m_title = new TitleLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("lblTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
     applyTitleShadow(m_title, Options::current().shadows);
 
     m_month = new QRadioButton(QStringLiteral("Output the &month only"), this);
@@ -148,6 +149,7 @@ WebCalDialog::WebCalDialog(DataModule &data, const QDate &monthDate, QWidget *pa
     layout->addSpacing(6);
     layout->addWidget(m_filter);
     layout->addStretch();
+    layout->addSpacing(6);
     layout->addLayout(buttons);
 
     // The tab order follows the layout, from the mode to the buttons.
@@ -177,8 +179,15 @@ WebCalDialog::WebCalDialog(DataModule &data, const QDate &monthDate, QWidget *pa
     connect(launchButton, &QPushButton::clicked, this, guardedSlot([this] { publishAndLaunch(); }));
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The size holds the notes box too, and then stays as it is.
-    modeChanged();
+    // The size holds the notes box and the wider of the two titles, and
+    // then stays as it is.
+    int titleWidth = 0;
+    for (QRadioButton *mode : {m_year, m_month}) {
+        mode->setChecked(true);
+        modeChanged();
+        titleWidth = std::max(titleWidth, m_title->sizeHint().width());
+    }
+    m_title->setMinimumWidth(titleWidth);
     setFixedSize(sizeHint());
     m_notes->setVisible(m_details->isChecked());
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())

@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace dv {
 
@@ -247,15 +248,17 @@ bool WebCalDialog::publishMonth()
         m_file->setFocus();
         return false;
     }
-    const WaitCursor wait;
-    WebCalendarSource source(m_data.store(), FilterSettings::instance());
-    const WebCalendarWriter writer(source.dayTextProvider(), source.detailLinesProvider());
     QString error;
-    if (!writer.writeMonthFile(file, m_monthDate, m_details->isChecked(), m_notes->isChecked(), &error)) {
-        showError(error);
-        return false;
+    bool written = false;
+    {
+        const WaitCursor wait;
+        WebCalendarSource source(m_data.store(), FilterSettings::instance());
+        const WebCalendarWriter writer(source.dayTextProvider(), source.detailLinesProvider());
+        written = writer.writeMonthFile(file, m_monthDate, m_details->isChecked(), m_notes->isChecked(), &error);
     }
-    return true;
+    if (!written)
+        showError(error);
+    return written;
 }
 
 bool WebCalDialog::publishYear()

@@ -1,5 +1,6 @@
 #include "gui/exchange/WebCalDialog.h"
 
+#include "core/common/Clock.h"
 #include "core/common/PathHelpers.h"
 #include "core/common/Prompter.h"
 #include "core/exchange/WebCalendar.h"
@@ -85,7 +86,7 @@ QString filterText()
 } // namespace
 
 WebCalDialog::WebCalDialog(DataModule &data, const QDate &monthDate, QWidget *parent)
-    : QDialog(parent), m_data(data), m_monthDate(monthDate.isValid() ? monthDate : QDate::currentDate())
+    : QDialog(parent), m_data(data), m_monthDate(monthDate.isValid() ? monthDate : Clock::today())
 {
     setObjectName(QStringLiteral("frmWebCal"));
     setWindowTitle(QStringLiteral("Publish Monthly Calendar as HTML"));

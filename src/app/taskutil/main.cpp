@@ -5,6 +5,7 @@
 #include "HolidaysVerb.h"
 #include "Indexes.h"
 #include "MailVerbs.h"
+#include "PublishVerb.h"
 #include "Terminal.h"
 
 #include "core/common/Session.h"
@@ -61,6 +62,12 @@ const char *kUsage =
     "  taskutil [--alias NAME] holidays list [--year Y] [--user ID]\n"
     "  taskutil [--alias NAME] holidays import COUNTRY [--only NAME...]\n"
     "  taskutil [--alias NAME] holidays import-ics FILE\n"
+    "  taskutil [--alias NAME] publish --month YYYY-MM FILE [--details] [--notes] [--user ID]\n"
+    "  taskutil [--alias NAME] publish --year YYYY FOLDER [--details] [--notes] [--user ID]\n"
+    "      the web calendar: a month's page (FILE ending .htm or .html), or a year's index\n"
+    "      page and month pages 1_YYYY.htm to 12_YYYY.htm in FOLDER (made when missing);\n"
+    "      --details adds the table of tasks, --notes their descriptions; the user's\n"
+    "      filter and privacy apply (default: the last user)\n"
     "%MAIL%"
     "The alias defaults to PLANDEX. Passwords are read from the terminal, or from\n"
     "standard input when it is not a terminal.\n";
@@ -476,7 +483,8 @@ int main(int argc, char **argv)
     // Painting a report needs the GUI side of Qt (fonts, rich text), without
     // a display; every other command runs without it.
     std::unique_ptr<QCoreApplication> app;
-    if (commandWord(argc, argv) == QLatin1String("report")) {
+    // Publishing reads rich-text notes, which needs it as well.
+    if (commandWord(argc, argv) == QLatin1String("report") || commandWord(argc, argv) == QLatin1String("publish")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         // Qt's own start-up notes (no runtime folder, fonts) are not the
@@ -528,6 +536,8 @@ int main(int argc, char **argv)
             return cmdReport(alias, args);
         if (cmd == QLatin1String("holidays"))
             return taskutil::holidaysCommand(alias, args);
+        if (cmd == QLatin1String("publish"))
+            return taskutil::publishCommand(alias, args);
         if (cmd == QLatin1String("mail"))
             return taskutil::cmdMail(*openAlias(alias), args, out(), err());
         if (cmd == QLatin1String("broadcast"))

@@ -6,6 +6,7 @@
 #include "HolidaysVerb.h"
 #include "Indexes.h"
 #include "MailVerbs.h"
+#include "PublishVerb.h"
 #include "Terminal.h"
 
 #include "core/common/Session.h"
@@ -62,6 +63,12 @@ const char *kUsage =
     "  taskutil [--alias NAME] holidays list [--year Y] [--user ID]\n"
     "  taskutil [--alias NAME] holidays import COUNTRY [--only NAME...]\n"
     "  taskutil [--alias NAME] holidays import-ics FILE\n"
+    "  taskutil [--alias NAME] publish --month YYYY-MM FILE [--details] [--notes] [--user ID]\n"
+    "  taskutil [--alias NAME] publish --year YYYY FOLDER [--details] [--notes] [--user ID]\n"
+    "      the web calendar: a month's page (FILE ending .htm or .html), or a year's index\n"
+    "      page and month pages 1_YYYY.htm to 12_YYYY.htm in FOLDER (made when missing);\n"
+    "      --details adds the table of tasks, --notes their descriptions; the user's\n"
+    "      filter and privacy apply (default: the last user)\n"
     "%MAIL%"
     "%EXCHANGE%"
     "The alias defaults to PLANDEX. Passwords are read from the terminal, or from\n"
@@ -477,11 +484,12 @@ int main(int argc, char **argv)
     // ends there and the command still ends normally with its own exit code,
     // instead of being killed by SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-    // Painting a report, and reading the rich-text notes of exported tasks,
-    // need the GUI side of Qt (fonts, rich text), without a display; every
-    // other command runs without it.
+    // Painting a report, and reading the rich-text notes of tasks that are
+    // published or exported, need the GUI side of Qt (fonts, rich text),
+    // without a display; every other command runs without it.
     std::unique_ptr<QCoreApplication> app;
-    if (commandWord(argc, argv) == QLatin1String("report") || commandWord(argc, argv) == QLatin1String("export")) {
+    const QString verb = commandWord(argc, argv);
+    if (verb == QLatin1String("report") || verb == QLatin1String("publish") || verb == QLatin1String("export")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         // Qt's own start-up notes (no runtime folder, fonts) are not the
@@ -533,6 +541,8 @@ int main(int argc, char **argv)
             return cmdReport(alias, args);
         if (cmd == QLatin1String("holidays"))
             return taskutil::holidaysCommand(alias, args);
+        if (cmd == QLatin1String("publish"))
+            return taskutil::publishCommand(alias, args);
         if (cmd == QLatin1String("mail"))
             return taskutil::cmdMail(*openAlias(alias), args, out(), err());
         if (cmd == QLatin1String("broadcast"))

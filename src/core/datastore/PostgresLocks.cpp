@@ -147,8 +147,7 @@ void PostgresStore::verifyLockInWrite(const QString &table, qint64 rowId)
     const Holder h = holderOf(table, rowId);
     if (h.session && h.session != sessionId())
         throw EngineError(EngineErrorCode::Locked, lockedMessage(h.userId, h.machine));
-    throw EngineError(EngineErrorCode::Locked,
-                      QStringLiteral("The lock on this record was lost; the record was not saved."));
+    throw lockLostError();
 }
 
 void PostgresStore::checkNotLockedByOthers(const QString &table, qint64 rowId)

@@ -172,8 +172,7 @@ void SqliteStore::verifyLockInWrite(const QString &table, qint64 rowId)
         return;
     if (holder && holder->session != sessionId())
         throw EngineError(EngineErrorCode::Locked, lockedMessage(holder->userId, holder->machine));
-    throw EngineError(EngineErrorCode::Locked,
-                      QStringLiteral("The lock on this record was lost; the record was not saved."));
+    throw lockLostError();
 }
 
 void SqliteStore::checkNotLockedByOthers(const QString &table, qint64 rowId)

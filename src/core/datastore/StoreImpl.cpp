@@ -303,6 +303,24 @@ void Store::Impl::unlockRecord(const QString &table, qint64 rowId, bool released
     releaseLock(table, rowId, releasedInWrite);
 }
 
+void Store::Impl::relockRecord(const QString &table, qint64 rowId, const QString &keyText)
+{
+    m_held.remove(lockId(table, rowId));
+    acquireLock(table, rowId, keyText);
+    m_held.insert(lockId(table, rowId), 1);
+}
+
+EngineError Store::Impl::lockLostError()
+{
+    return EngineError(EngineErrorCode::Locked,
+                       QStringLiteral("The lock on this record was lost; the record was not saved."));
+}
+
+bool Store::Impl::isLockLost(const EngineError &e)
+{
+    return e.code() == EngineErrorCode::Locked && e.message() == lockLostError().message();
+}
+
 bool Store::Impl::holdsLock(const QString &table, qint64 rowId) const { return m_held.contains(lockId(table, rowId)); }
 
 QString Store::Impl::lockedMessage(const QString &userId, const QString &machine)

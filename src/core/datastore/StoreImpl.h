@@ -106,6 +106,12 @@ public:
     // --- record locks. A Store may lock one record several times (two
     // handles editing it); the lock is freed when the last one lets go.
     void lockRecord(const QString &table, qint64 rowId, const QString &keyText);
+    // Takes a lock this Store held and lost anew (throws Locked while another
+    // session holds it); the hold count starts again at one.
+    void relockRecord(const QString &table, qint64 rowId, const QString &keyText);
+    // What verifyLockInWrite throws when the lock went and nobody else holds it.
+    static EngineError lockLostError();
+    static bool isLockLost(const EngineError &e);
     // Inside the post's write transaction: throws Locked unless this Store
     // still holds the lock (a holder that slept through a take-over cannot
     // write).

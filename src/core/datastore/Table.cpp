@@ -96,6 +96,9 @@ public:
 
     // Edit buffer
     QVariantList editValues;
+    // The record as stored when the edit began: a post whose lock went with
+    // the server writes only while the record still reads the same.
+    QVariantList editOriginal;
     qint64 editRowId = 0;
     bool modified = false;
 };
@@ -420,6 +423,7 @@ void Table::edit()
         fail(EngineErrorCode::NotFound, QStringLiteral("The record was deleted by another user."));
     }
     d->editValues = fresh->values;
+    d->editOriginal = fresh->values;
     d->editRowId = id;
     d->modified = false;
     d->state = State::Edit;
@@ -445,7 +449,9 @@ bool Table::post()
         columns << engine.quote(f.name);
         marks << QStringLiteral("?");
     }
-    try {
+    // relocked: the lock was lost (the server restarted, or a take-over after
+    // a hang) and taken anew; the record must still be as the edit found it.
+    const auto writeRecord = [&](bool relocked) {
         engine.write([&] {
             if (inserting) {
                 rowId = engine.insertRow(def,
@@ -454,21 +460,42 @@ bool Table::post()
                                                   marks.join(QStringLiteral(", "))),
                                          values);
                 engine.logChange(def.name, keyText, 'I');
-            } else {
-                engine.verifyLockInWrite(def.name, rowId);
-                QVariantList params = values;
-                params << rowId;
-                const qint64 n = engine.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                                                    .arg(engine.quote(def.name), columns.join(QStringLiteral(" = ?, ")),
-                                                         engine.quote(QLatin1String(kRowIdColumn))),
-                                                params);
-                if (n == 0)
+                return;
+            }
+            if (relocked) {
+                const std::optional<StoredRow> stored = d->cursor.rowById(rowId);
+                if (!stored)
                     throw EngineError(EngineErrorCode::NotFound,
                                       QStringLiteral("The record was deleted by another user."));
-                engine.logChange(def.name, keyText, 'U');
-                releasedInWrite = engine.releaseLockInWrite(def.name, rowId);
+                if (stored->values != d->editOriginal)
+                    throw Store::Impl::lockLostError();
+            } else {
+                engine.verifyLockInWrite(def.name, rowId);
             }
+            QVariantList params = values;
+            params << rowId;
+            const qint64 n = engine.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                                .arg(engine.quote(def.name), columns.join(QStringLiteral(" = ?, ")),
+                                                     engine.quote(QLatin1String(kRowIdColumn))),
+                                            params);
+            if (n == 0)
+                throw EngineError(EngineErrorCode::NotFound, QStringLiteral("The record was deleted by another user."));
+            engine.logChange(def.name, keyText, 'U');
+            releasedInWrite = engine.releaseLockInWrite(def.name, rowId);
         });
+    };
+    try {
+        try {
+            writeRecord(false);
+        } catch (const EngineError &e) {
+            // A lock lost with nobody else holding the record: take it again
+            // and save, unless someone changed the record in the meantime.
+            // Not inside a caller's transaction, which must fail whole.
+            if (inserting || engine.inTransaction() || !Store::Impl::isLockLost(e))
+                throw;
+            engine.relockRecord(def.name, rowId, keyText);
+            writeRecord(true);
+        }
     } catch (const EngineError &e) {
         if (onPostError && onPostError(*this, e))
             return false;
@@ -501,6 +528,7 @@ void Table::cancel()
     if (d->state == State::Edit || d->state == State::Insert)
         d->state = State::Browse;
     d->editValues.clear();
+    d->editOriginal.clear();
     d->editRowId = 0;
     d->modified = false;
     // The changes are dropped also when the lock cannot be given back (the
@@ -544,6 +572,7 @@ void Table::remove()
         engine.unlockAfterTransaction(table, target.id, releasedInWrite);
         d->state = State::Browse;
         d->editValues.clear();
+        d->editOriginal.clear();
         d->modified = false;
     }
     // On the record that followed; past the end when it was the last one.

@@ -60,6 +60,14 @@ QString pickSaveFile(QWidget *parent, FilePickRequest request)
     return pickOpenFile(parent, request);
 }
 
+QString pickFolder(QWidget *parent, FilePickRequest request)
+{
+    request.folder = true;
+    if (handler())
+        return handler()(request);
+    return QFileDialog::getExistingDirectory(parent, request.title, request.directory);
+}
+
 void setFilePickHandler(FilePickHandler h) { handler() = std::move(h); }
 
 } // namespace dv

@@ -202,6 +202,19 @@ void CategoryPicker::tellGone()
     announceChange();
 }
 
+bool CategoryPicker::unlessGone(const std::function<void()> &storeCall)
+{
+    try {
+        storeCall();
+    } catch (const EngineError &e) {
+        if (!isGone(e))
+            throw;
+        tellGone();
+        return false;
+    }
+    return true;
+}
+
 void CategoryPicker::showEvent(QShowEvent *event)
 {
     // The grid's one column from its descriptor: field, width, title.
@@ -314,14 +327,8 @@ void CategoryPicker::editEntry()
             tellGone();
             return;
         }
-        try {
-            m_table.edit();
-        } catch (const EngineError &e) {
-            if (!isGone(e))
-                throw;
-            tellGone();
+        if (!unlessGone([this] { m_table.edit(); }))
             return;
-        }
         updateButtons();
         m_table.setValue(field(), text);
         saveOrCancel();
@@ -337,14 +344,8 @@ void CategoryPicker::deleteEntry()
         return;
     if (!askYesNo(QStringLiteral("Really delete?")))
         return;
-    try {
-        m_table.remove();
-    } catch (const EngineError &e) {
-        if (!isGone(e))
-            throw;
-        tellGone();
+    if (!unlessGone([this] { m_table.remove(); }))
         return;
-    }
     reload();
     announceChange();
 }

@@ -68,6 +68,9 @@ private:
     // Puts the handle on the picked entry; when it was deleted at another
     // workstation, says so, rereads and returns false.
     bool gotoPicked();
+    // Runs a store call on the picked entry; when the entry was deleted
+    // elsewhere, says so, reads the list again and returns false.
+    bool unlessGone(const std::function<void()> &storeCall);
     void tellGone();
     void showCurrent();
     void rowChanged();

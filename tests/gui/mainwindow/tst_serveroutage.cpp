@@ -304,11 +304,21 @@ private Q_SLOTS:
 
     // The task editor's OK while the server is away: the user hears of it
     // once and the editor stays open with everything typed. Its record lock
-    // went with the server, so OK afterwards says so and still keeps it
-    // all; nothing is written over a record another desk may have changed.
+    // went with the server: OK afterwards takes it again and saves when the
+    // record is still as the editor found it; when another desk changed it
+    // meanwhile, nothing is written over that change and the editor keeps
+    // everything typed.
+    void editorWhileTheServerIsAway_data()
+    {
+        QTest::addColumn<bool>("changedElsewhere");
+        QTest::newRow("unchanged") << false;
+        QTest::newRow("changed by another desk") << true;
+    }
     void editorWhileTheServerIsAway()
     {
+        QFETCH(bool, changedElsewhere);
         auto store = freshStore();
+        const QString database = QStringLiteral("dv_outage_%1").arg(m_databases);
         addTask(*store, QStringLiteral("task1"), QStringLiteral("Mine"));
         Desk desk(std::move(store));
         desk.show();
@@ -330,17 +340,34 @@ private Q_SLOTS:
         QTRY_COMPARE(desk.notice(), StoreReachability::noticeText());
 
         restart(desk);
+        auto other = Store::open(m_server->settings(database), Tables::shared());
+        if (changedElsewhere) {
+            Table t(*other, TableNames::Events);
+            t.open();
+            QVERIFY(t.findKey({QStringLiteral("task1")}));
+            t.edit();
+            t.setValue(QStringLiteral("Subject"), QStringLiteral("Changed at the other desk"));
+            QVERIFY(t.post());
+        }
         prompter.clear();
         editor.btOK->click();
-        QCOMPARE(prompter.texts(Prompter::Kind::Error),
-                 QStringList{QStringLiteral("The lock on this record was lost; the record was not saved.")});
-        QVERIFY(editor.isVisible());
-        QCOMPARE(editor.edSubject->text(), QStringLiteral("Typed during the outage."));
-        Table t(desk.store(), TableNames::Events);
+        Table t(*other, TableNames::Events);
         t.open();
         QVERIFY(t.findKey({QStringLiteral("task1")}));
-        QCOMPARE(t.asString(QStringLiteral("Subject")), QStringLiteral("Mine"));
-        editor.reject();
+        if (changedElsewhere) {
+            QCOMPARE(prompter.texts(Prompter::Kind::Error),
+                     QStringList{QStringLiteral("The lock on this record was lost; the record was not saved.")});
+            QVERIFY(editor.isVisible());
+            QCOMPARE(editor.edSubject->text(), QStringLiteral("Typed during the outage."));
+            QCOMPARE(t.asString(QStringLiteral("Subject")), QStringLiteral("Changed at the other desk"));
+            editor.reject();
+        } else {
+            QVERIFY2(prompter.texts().isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('\n'))));
+            QVERIFY(!editor.isVisible());
+            QCOMPARE(t.asString(QStringLiteral("Subject")), QStringLiteral("Typed during the outage."));
+            // The lock taken again was given back with the save.
+            QVERIFY(other->locks().isEmpty() || other->locks().front().stale);
+        }
     }
 };
 

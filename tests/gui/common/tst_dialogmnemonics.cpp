@@ -13,6 +13,8 @@
 #include "gui/editing/TaskEditor.h"
 #include "gui/editing/TimePopup.h"
 #include "gui/editing/TodoEditor.h"
+#include "gui/exchange/IcsImportDialog.h"
+#include "gui/exchange/WebCalDialog.h"
 #include "gui/filters/DateRangeDialog.h"
 #include "gui/filters/FilterDialog.h"
 #include "gui/filters/FilterInfoDialog.h"
@@ -103,6 +105,9 @@ private Q_SLOTS:
             [&] { return std::make_unique<HolidayWizard>(office.store(), dm.tblUsers); },
             [&] { return std::make_unique<HolidayImportDialog>(dm.tblHoliday); },
             [&] { return std::make_unique<ShowHolidaysDialog>(QStringList(), QDate(2026, 3, 20)); },
+            // Export and publishing.
+            [&] { return std::make_unique<WebCalDialog>(dm, QDate(2026, 3, 20)); },
+            [&] { return std::make_unique<IcsImportDialog>(IcsImportPlan{}); },
             // Options and start-up.
             [&] {
                 OptionsDialog::Context ctx;

@@ -194,11 +194,6 @@ QString storedNotes(const QString &plain)
     return Qt::convertFromPlainText(plain, Qt::WhiteSpacePre);
 }
 
-struct Occurrence {
-    QDateTime start; // local
-    bool allDay = false;
-};
-
 // What one VEVENT says, with its times already local.
 struct EventData {
     QString uid;
@@ -209,13 +204,14 @@ struct EventData {
     QDateTime lastModified;
 };
 
-IcsImportItem unsupported(const QString &uid, const QString &subject, const QDateTime &start, const QString &reason)
+IcsImportItem unsupported(const QString &uid, const QString &subject, const QDateTime &start, const QString &reason,
+                          bool allDay = false)
 {
     IcsImportItem item;
     item.uid = uid;
     item.subject = subject;
     item.start = start;
-    item.allDay = start.isValid() && start.time() == QTime(0, 0);
+    item.allDay = allDay;
     item.kind = IcsImportItem::Unsupported;
     item.reason = reason;
     return item;
@@ -510,7 +506,7 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
         EventData d;
         QString reason;
         if (!readEvent(e, zones, d, reason)) {
-            plan.items << unsupported(d.uid, d.subject, d.start.moment, reason);
+            plan.items << unsupported(d.uid, d.subject, d.start.moment, reason, d.start.allDay);
             return;
         }
         icalproperty *rruleProp = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY);
@@ -590,7 +586,8 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
             plan.items << unsupported(
                 d.uid, d.subject, d.start.moment,
                 QStringLiteral("repeats too often for the chosen dates (at most %1 times): choose fewer dates")
-                    .arg(kMaxOccurrences));
+                    .arg(kMaxOccurrences),
+                d.start.allDay);
             return;
         }
         std::sort(starts.begin(), starts.end());

@@ -184,7 +184,10 @@ IcsExportResult exportIcsFile(DataModule &data, const IcsExportRequest &req, con
     const QByteArray shell = serialised(calendar.get());
     const qsizetype endAt = shell.lastIndexOf("END:VCALENDAR");
     const QByteArray head = shell.left(endAt);
-    const QByteArray tail = shell.mid(endAt);
+    QByteArray tail = shell.mid(endAt);
+    // Every line ends in CR LF, the last one too.
+    if (!tail.endsWith("\r\n"))
+        tail += "\r\n";
 
     auto fail = [&](const QString &error) {
         file.cancelWriting();

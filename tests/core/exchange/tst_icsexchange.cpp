@@ -237,6 +237,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("BEGIN:VCALENDAR\r\n"));
+        QVERIFY(bytes.endsWith("\r\nEND:VCALENDAR\r\n"));
+        QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
         QVERIFY(!bytes.contains("Not for AB"));
 
         test::TestStore empty(engine);

@@ -96,6 +96,11 @@ struct IcsImportPlan {
 // [from, to] (invalid: from the event's start, up to a year after today),
 // leaving out EXDATE dates and occurrences the file changes separately.
 // Single events outside [from, to] are not listed.
+// The task's key remembers the UID, so that the same event meets the same
+// task again: the UID itself when it fits the key field and is plain ASCII
+// (the program's own keys, most programs' UIDs), else "ics" and the SHA-1 of
+// the UID; an occurrence of a repeating event "ics" and the SHA-1 of the UID
+// and its original start, the first occurrence being the series' master.
 IcsImportPlan planIcsImport(DataModule &data, const QString &fileName, QDate from, QDate to,
                             const ExchangeProgress &progress = {});
 IcsImportPlan planIcsImport(DataModule &data, QIODevice &device, QDate from, QDate to,

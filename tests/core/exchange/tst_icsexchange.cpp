@@ -1,6 +1,7 @@
 #include "core/datastore/Table.h"
 #include "core/editing/TaskTexts.h"
 #include "core/exchange/IcsExchange.h"
+#include "core/filters/FilterSettings.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
 #include "support/FixedWorld.h"
@@ -260,6 +261,54 @@ private Q_SLOTS:
         // The same file again: every task is already here.
         const IcsImportPlan again = planIcsImport(dm, file, QDate(), QDate());
         QCOMPARE(again.count(IcsImportItem::Exists), 4);
+    }
+
+    // What is exported: the program's filter when asked, the one task when
+    // asked, the dates.
+    void exportSelection_data()
+    {
+        QTest::addColumn<bool>("throughFilter");
+        QTest::addColumn<QString>("onlyKey");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("uids");
+        QTest::newRow("through the filter") << true << QString() << QDate() << QStringList{"B1", "B2"};
+        QTest::newRow("without the filter") << false << QString() << QDate() << QStringList{"B1", "L1", "B2"};
+        QTest::newRow("one task") << false << "L1" << QDate() << QStringList{"L1"};
+        QTest::newRow("up to a date") << false << QString() << QDate(2026, 3, 10) << QStringList{"B1", "L1"};
+    }
+    void exportSelection()
+    {
+        QFETCH(bool, throughFilter);
+        QFETCH(QString, onlyKey);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, uids);
+        test::FixedWorld world(kNow, QStringLiteral("AB"));
+        test::TestStore ts(QStringLiteral("sqlite"));
+        test::insertRows(ts.store(), TableNames::Events,
+                         {{{F::Recno, "B1"}, {F::Date, QDate(2026, 3, 9)}, {F::Subject, "Budget"}},
+                          {{F::Recno, "L1"}, {F::Date, QDate(2026, 3, 10)}, {F::Subject, "Lunch"}},
+                          {{F::Recno, "B2"}, {F::Date, QDate(2026, 3, 11)}, {F::Subject, "Budget again"}}});
+        FilterSettings filter;
+        filter.subjectFilter = true;
+        filter.subjectText = QStringLiteral("Budget");
+        FilterSettings::setInstance(&filter);
+        const auto noFilter = qScopeGuard([] { FilterSettings::setInstance(nullptr); });
+        DataModule dm(ts.store());
+        IcsExportRequest request;
+        request.throughFilter = throughFilter;
+        request.to = to;
+        if (!onlyKey.isEmpty())
+            request.taskKey = QVariantList{onlyKey};
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("out.ics"));
+        const IcsExportResult r = exportIcsFile(dm, request, file);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.written, int(uids.size()));
+        const IcsImportPlan plan = planIcsImport(dm, file, QDate(), QDate());
+        QStringList read;
+        for (const IcsImportItem &it : plan.items)
+            read << it.uid;
+        QCOMPARE(read, uids);
     }
 
     void commonProgramsFile()

@@ -114,8 +114,9 @@ struct IcsImportResult {
 };
 
 // Adds and updates the tasks of the plan in one store transaction, through
-// the record rules of the data module (defaults, stamps, alarm moment):
-// on failure or cancel nothing is kept.
+// the record rules of the data module (defaults, stamps, alarm moment), and
+// adds categories the office does not have yet to its list: on failure or
+// cancel nothing is kept.
 IcsImportResult applyIcsImport(DataModule &data, const IcsImportPlan &plan, const ExchangeProgress &progress = {});
 
 // The word taskutil prints for a kind: add, update, exists, deleted,

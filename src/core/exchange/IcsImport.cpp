@@ -720,6 +720,25 @@ IcsImportResult applyIcsImport(DataModule &data, const IcsImportPlan &plan, cons
                     return true;
                 });
             }
+            // A category new to this office joins the list the filter and the
+            // editors offer.
+            Table categories(data.store(), TableNames::Categories);
+            data.rules().hookCatOrSubject(categories, false);
+            categories.open();
+            QSet<QString> seen;
+            for (const QList<const IcsImportItem *> &items : {adds, updates}) {
+                for (const IcsImportItem *it : items) {
+                    const QString category = it->fields.value(F::Category).toString();
+                    if (category.isEmpty() || seen.contains(category))
+                        continue;
+                    seen.insert(category);
+                    if (categories.findKey({category}))
+                        continue;
+                    categories.append();
+                    categories.setValue(Fields::Categories::Category, category);
+                    categories.post();
+                }
+            }
             for (const IcsImportItem *it : std::as_const(updates)) {
                 if (!events.findKey({it->recno}))
                     continue;

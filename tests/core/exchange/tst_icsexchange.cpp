@@ -373,10 +373,18 @@ private Q_SLOTS:
         QVERIFY(todo);
         QCOMPARE(todo->kind, IcsImportItem::Unsupported);
 
+        test::insertRow(ts.store(), TableNames::Categories, {{Fields::Categories::Category, "Home"}});
         const IcsImportResult r = applyIcsImport(dm, plan);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.added, 7);
         QCOMPARE(r.skipped, 2);
+        // The file's category joins the office's list.
+        QStringList categories;
+        Table c(ts.store(), TableNames::Categories);
+        c.open();
+        for (c.first(); !c.eof(); c.next())
+            categories << c.asString(Fields::Categories::Category) + u' ' + c.asString(Fields::Categories::AddWho);
+        QCOMPARE(categories, (QStringList{"Home ", "Work AB"}));
         // The series is linked as the program's own: the first occurrence is
         // its own master, the others carry its key.
         const QString master = *masters.begin();

@@ -16,6 +16,7 @@
 #include "gui/editing/CategoryPicker.h"
 #include "gui/editing/TaskEditor.h"
 #include "gui/editing/TodoEditor.h"
+#include "gui/exchange/ExchangeCommands.h"
 #include "gui/filters/FilterCommands.h"
 #include "gui/holidays/HolidayCommands.h"
 #include "gui/mainwindow/CalendarColourKey.h"
@@ -41,6 +42,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -51,9 +53,9 @@ namespace {
 // captions and shortcuts, disabled until a subsystem's commands object
 // enables and connects them (and takes them out of this list).
 constexpr MenuAction kLaterCommands[] = {
-    MenuAction::PublishWebPage, MenuAction::YearCalendar, MenuAction::ActivityGrid, MenuAction::MoveTasksForward,
-    MenuAction::TransferOut,    MenuAction::TransferIn,   MenuAction::Categories,   MenuAction::Statistics,
-    MenuAction::ChangePassword, MenuAction::SystemInfo,   MenuAction::VersionCheck, MenuAction::ExportVCalendar,
+    MenuAction::YearCalendar, MenuAction::ActivityGrid, MenuAction::MoveTasksForward, MenuAction::TransferOut,
+    MenuAction::TransferIn,   MenuAction::Categories,   MenuAction::Statistics,       MenuAction::ChangePassword,
+    MenuAction::SystemInfo,   MenuAction::VersionCheck,
 };
 } // namespace
 
@@ -118,6 +120,21 @@ void MainWindow::connectCommands()
                         .searchTodos = m_menus->action(A::SearchTodos),
                         .browse = m_menus->action(A::BrowseDays)},
                        this);
+
+    // vCalendar and iCalendar files, and the calendar as web pages.
+    new ExchangeCommands({.widget = this,
+                          .data = [this] { return m_data; },
+                          .currentDate = [this] { return currentDate(); },
+                          .currentTask = [this] { return m_day->grid()->currentKey(); },
+                          .refreshViews = [this] { reloadAfterOutsideChange(); },
+                          .showStatus = [this](const QString &text) { statusBar()->showMessage(text); }},
+                         {.exportVCalendar = m_menus->action(A::ExportVCalendar),
+                          .exportICalendarTask = m_menus->action(A::ExportICalendarTask),
+                          .exportICalendarRange = m_menus->action(A::ExportICalendarRange),
+                          .exportICalendarAll = m_menus->action(A::ExportICalendarAll),
+                          .importICalendar = m_menus->action(A::ImportICalendar),
+                          .publishWebPage = m_menus->action(A::PublishWebPage)},
+                         this);
 
     // File.
     on(A::Exit, [this] { close(); });

@@ -94,6 +94,11 @@ const char *const kNames[] = {
     "menCalendarColours",
     "popCalHolidays",
     "popCalColours",
+    "menExportIcsTask",
+    "menExportIcsRange",
+    "menExportIcsAll",
+    "menImportIcs",
+    "popExportIcs",
 };
 static_assert(std::size(kNames) == size_t(MenuAction::Count));
 } // namespace
@@ -172,6 +177,13 @@ void MainMenus::buildMenuBar(QMainWindow *window)
     add(file, MenuAction::PublishWebPage, QStringLiteral("&Publish calendar as web page"));
     add(file, MenuAction::YearCalendar, QStringLiteral("&Year calendar"), K(Qt::CTRL | Qt::Key_Y));
     add(file, MenuAction::ActivityGrid, QStringLiteral("&Activity grid"));
+    QMenu *exchange = file->addMenu(QStringLiteral("E&xport and import"));
+    exchange->setObjectName(QStringLiteral("menExchange"));
+    add(exchange, MenuAction::ExportICalendarTask, QStringLiteral("iCalendar (.ics) of the &selected task..."));
+    add(exchange, MenuAction::ExportICalendarRange, QStringLiteral("iCalendar (.ics) of a &range of dates..."));
+    add(exchange, MenuAction::ExportICalendarAll, QStringLiteral("iCalendar (.ics) of the &whole calendar..."));
+    exchange->addSeparator();
+    add(exchange, MenuAction::ImportICalendar, QStringLiteral("&Import iCalendar (.ics)..."));
     file->addSeparator();
     add(file, MenuAction::PrintTasks, QStringLiteral("Print &daily tasks"), K(Qt::CTRL | Qt::ALT | Qt::Key_P));
     add(file, MenuAction::PrintTodos, QStringLiteral("Pri&nt to-do's"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
@@ -281,6 +293,8 @@ void MainMenus::buildPopups(QMainWindow *window)
     d->addSeparator();
     QMenu *exportMenu = d->addMenu(QStringLiteral("E&xport"));
     add(exportMenu, MenuAction::ExportVCalendar, QStringLiteral("&vCalendar"));
+    addPopup(exportMenu, MenuAction::TaskPopupExportICalendar, QStringLiteral("&iCalendar (.ics)..."),
+             MenuAction::ExportICalendarTask);
     addPopup(d, MenuAction::TaskPopupSearch, QStringLiteral("&Search"), MenuAction::SearchTasks);
     add(d, MenuAction::CompleteTask, QStringLiteral("&Mark as completed"));
     QMenu *transfer = d->addMenu(QStringLiteral("&Transfer"));

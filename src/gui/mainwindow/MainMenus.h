@@ -99,6 +99,14 @@ enum class MenuAction {
     CalendarColours,
     CalendarPopupHolidays,
     CalendarPopupColours,
+    // iCalendar files for other calendar programs and phones: the selected
+    // task (also on the day grid's Export pop-up), a range of dates, the
+    // whole calendar as the filter shows it; and the import of such a file.
+    ExportICalendarTask,
+    ExportICalendarRange,
+    ExportICalendarAll,
+    ImportICalendar,
+    TaskPopupExportICalendar,
     Count
 };
 

@@ -94,8 +94,9 @@ struct IcsImportPlan {
 // knows), in UTC or floating become this workstation's local time; all-day
 // events become tasks without a time; a repeat rule is expanded within
 // [from, to] (invalid: from the event's start, up to a year after today),
-// leaving out EXDATE dates and occurrences the file changes separately.
-// Single events outside [from, to] are not listed.
+// leaving out EXDATE dates and occurrences the file changes separately (those
+// come as they were changed, when they fall within the dates). Single events
+// are listed whatever their date.
 // The task's key remembers the UID, so that the same event meets the same
 // task again: the UID itself when it fits the key field and is plain ASCII
 // (the program's own keys, most programs' UIDs), else "ics" and the SHA-1 of

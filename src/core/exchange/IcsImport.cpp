@@ -520,9 +520,10 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
                                keyOfOccurrence(d.uid, original.isValid() ? original.moment : d.start.moment), master);
             return;
         }
+        // A single event is listed whatever the dates: they bound repeating
+        // events only.
         if (!rruleProp && !icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY)) {
-            if (inRange(d.start.moment.date()))
-                plan.items << item(d, d.start.moment, d.start.allDay, keyOfUid(d.uid), QString());
+            plan.items << item(d, d.start.moment, d.start.allDay, keyOfUid(d.uid), QString());
             return;
         }
         // A repeating event: its occurrences within the dates.

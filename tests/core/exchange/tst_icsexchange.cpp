@@ -407,7 +407,8 @@ private Q_SLOTS:
         QCOMPARE(t.asTime(F::AlarmTime), QTime(13, 30));
     }
 
-    // The series is expanded within the chosen dates only.
+    // The series is expanded within the chosen dates only; single events
+    // come whatever their date.
     void seriesWithinRange()
     {
         test::FixedWorld world(kNow, QStringLiteral("AB"));
@@ -417,8 +418,8 @@ private Q_SLOTS:
         QStringList listed;
         for (const IcsImportItem &it : plan.items)
             listed << it.start.date().toString(Qt::ISODate) + u' ' + it.subject;
-        QCOMPARE(listed,
-                 (QStringList{"2026-03-10 Planning, phase 2", "2026-03-09 Stand-up", " Sometime", " Buy paper"}));
+        QCOMPARE(listed, (QStringList{"2026-03-10 Planning, phase 2", "2026-04-01 Office closed", "2026-03-09 Stand-up",
+                                      "2026-01-15 Call with Tokyo", " Sometime", " Buy paper"}));
     }
 
     // A UID already here updates its task only when the file's copy is newer;

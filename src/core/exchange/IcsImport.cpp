@@ -440,10 +440,26 @@ void Planner::classify(IcsImportPlan &plan)
     }
 }
 
-IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &progress)
+// Whether the bytes are UTF-8 throughout, read in pieces so that a large file
+// is not held twice.
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        const QString part = decoder.decode(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+        if (decoder.hasError())
+            return false;
+    }
+    return true;
+}
+
+IcsImportPlan Planner::plan(const QByteArray &file, const ExchangeProgress &progress)
 {
     IcsImportPlan plan;
     const QString notIcs = QStringLiteral("The file is not an iCalendar (.ics) file.");
+    // A byte-order mark is no part of the calendar.
+    const QByteArray bytes = file.startsWith("\xEF\xBB\xBF") ? file.mid(3) : file;
     if (bytes.size() > kMaxIcsImportSize) {
         plan.error = QStringLiteral("The file is larger than %1 MB: too large to import.")
                          .arg(kMaxIcsImportSize / (1024 * 1024));
@@ -453,13 +469,11 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
         plan.error = notIcs;
         return plan;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString decoded = decoder.decode(bytes);
-    if (decoder.hasError() || !decoded.trimmed().startsWith(QLatin1String("BEGIN:VCALENDAR"), Qt::CaseInsensitive)) {
+    if (!bytes.left(64).trimmed().toUpper().startsWith("BEGIN:VCALENDAR") || !isUtf8(bytes)) {
         plan.error = notIcs;
         return plan;
     }
-    if (!bytes.trimmed().toUpper().endsWith("END:VCALENDAR")) {
+    if (!bytes.right(64).trimmed().toUpper().endsWith("END:VCALENDAR")) {
         plan.error = QStringLiteral("The iCalendar file is not well formed: it is cut short.");
         return plan;
     }

@@ -466,7 +466,8 @@ private Q_SLOTS:
         file += "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:D1\r\nDTSTAMP:20260301T000000Z\r\nDTSTART:20260306T100000Z\r\n"
                 "LAST-MODIFIED:20260310T000000Z\r\nSUMMARY:Deleted here\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
         DataModule dm(ts.store());
-        const IcsImportPlan plan = planOf(dm, file);
+        // Some programs write a byte-order mark first.
+        const IcsImportPlan plan = planOf(dm, "\xEF\xBB\xBF" + file);
         QVERIFY2(plan.ok(), qPrintable(plan.error));
         QCOMPARE(plan.items.size(), 2);
         QCOMPARE(int(plan.items[0].kind), kind);

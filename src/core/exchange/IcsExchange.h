@@ -94,8 +94,14 @@ struct IcsImportPlan {
 // knows), in UTC or floating become this workstation's local time; all-day
 // events become tasks without a time; a repeat rule is expanded within
 // [from, to] (invalid: from the event's start, up to a year after today),
-// leaving out EXDATE dates and occurrences the file changes separately.
-// Single events outside [from, to] are not listed.
+// leaving out EXDATE dates and occurrences the file changes separately (those
+// come as they were changed, when they fall within the dates). Single events
+// are listed whatever their date.
+// The task's key remembers the UID, so that the same event meets the same
+// task again: the UID itself when it fits the key field and is plain ASCII
+// (the program's own keys, most programs' UIDs), else "ics" and the SHA-1 of
+// the UID; an occurrence of a repeating event "ics" and the SHA-1 of the UID
+// and its original start, the first occurrence being the series' master.
 IcsImportPlan planIcsImport(DataModule &data, const QString &fileName, QDate from, QDate to,
                             const ExchangeProgress &progress = {});
 IcsImportPlan planIcsImport(DataModule &data, QIODevice &device, QDate from, QDate to,
@@ -109,8 +115,9 @@ struct IcsImportResult {
 };
 
 // Adds and updates the tasks of the plan in one store transaction, through
-// the record rules of the data module (defaults, stamps, alarm moment):
-// on failure or cancel nothing is kept.
+// the record rules of the data module (defaults, stamps, alarm moment), and
+// adds categories the office does not have yet to its list: on failure or
+// cancel nothing is kept.
 IcsImportResult applyIcsImport(DataModule &data, const IcsImportPlan &plan, const ExchangeProgress &progress = {});
 
 // The word taskutil prints for a kind: add, update, exists, deleted,

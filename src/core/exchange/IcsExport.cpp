@@ -121,12 +121,12 @@ ComponentPtr taskEvent(const RecordView &task, const icaltimetype &stamp)
     return event;
 }
 
-QByteArray serialised(icalcomponent *c)
+// Appends the component's text as libical writes it.
+void appendSerialised(QByteArray &to, icalcomponent *c)
 {
     char *text = icalcomponent_as_ical_string_r(c);
-    QByteArray bytes(text);
+    to.append(text);
     icalmemory_free_buffer(text);
-    return bytes;
 }
 
 // Another user's session for the time the filter is compiled: privacy
@@ -181,10 +181,14 @@ IcsExportResult exportIcsFile(DataModule &data, const IcsExportRequest &req, con
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ics::productId()));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    const QByteArray shell = serialised(calendar.get());
+    QByteArray shell;
+    appendSerialised(shell, calendar.get());
     const qsizetype endAt = shell.lastIndexOf("END:VCALENDAR");
     const QByteArray head = shell.left(endAt);
-    const QByteArray tail = shell.mid(endAt);
+    QByteArray tail = shell.mid(endAt);
+    // Every line ends in CR LF, the last one too.
+    if (!tail.endsWith("\r\n"))
+        tail += "\r\n";
 
     auto fail = [&](const QString &error) {
         file.cancelWriting();
@@ -195,15 +199,18 @@ IcsExportResult exportIcsFile(DataModule &data, const IcsExportRequest &req, con
         return fail(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
     const qint64 total = progress ? events.recordCount() : 0;
     const icaltimetype stamp = ics::utcTime(Clock::now());
+    // Written in pieces of about a megabyte, the buffer kept between them.
+    constexpr qsizetype piece = 1 << 20;
     QByteArray pending;
+    pending.reserve(piece + 64 * 1024);
     for (events.first(); !events.eof(); events.next()) {
         ComponentPtr event = taskEvent(events, stamp);
-        pending += serialised(event.get());
+        appendSerialised(pending, event.get());
         ++result.written;
-        if (pending.size() > (1 << 20)) {
+        if (pending.size() > piece) {
             if (file.write(pending) != pending.size())
                 return fail(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
-            pending.clear();
+            pending.resize(0);
         }
         if (progress && result.written % 256 == 0 && !progress(result.written, total)) {
             file.cancelWriting();

@@ -194,11 +194,6 @@ QString storedNotes(const QString &plain)
     return Qt::convertFromPlainText(plain, Qt::WhiteSpacePre);
 }
 
-struct Occurrence {
-    QDateTime start; // local
-    bool allDay = false;
-};
-
 // What one VEVENT says, with its times already local.
 struct EventData {
     QString uid;
@@ -209,13 +204,14 @@ struct EventData {
     QDateTime lastModified;
 };
 
-IcsImportItem unsupported(const QString &uid, const QString &subject, const QDateTime &start, const QString &reason)
+IcsImportItem unsupported(const QString &uid, const QString &subject, const QDateTime &start, const QString &reason,
+                          bool allDay = false)
 {
     IcsImportItem item;
     item.uid = uid;
     item.subject = subject;
     item.start = start;
-    item.allDay = start.isValid() && start.time() == QTime(0, 0);
+    item.allDay = allDay;
     item.kind = IcsImportItem::Unsupported;
     item.reason = reason;
     return item;
@@ -444,10 +440,26 @@ void Planner::classify(IcsImportPlan &plan)
     }
 }
 
-IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &progress)
+// Whether the bytes are UTF-8 throughout, read in pieces so that a large file
+// is not held twice.
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        const QString part = decoder.decode(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+        if (decoder.hasError())
+            return false;
+    }
+    return true;
+}
+
+IcsImportPlan Planner::plan(const QByteArray &file, const ExchangeProgress &progress)
 {
     IcsImportPlan plan;
     const QString notIcs = QStringLiteral("The file is not an iCalendar (.ics) file.");
+    // A byte-order mark is no part of the calendar.
+    const QByteArray bytes = file.startsWith("\xEF\xBB\xBF") ? file.mid(3) : file;
     if (bytes.size() > kMaxIcsImportSize) {
         plan.error = QStringLiteral("The file is larger than %1 MB: too large to import.")
                          .arg(kMaxIcsImportSize / (1024 * 1024));
@@ -457,13 +469,11 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
         plan.error = notIcs;
         return plan;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString decoded = decoder.decode(bytes);
-    if (decoder.hasError() || !decoded.trimmed().startsWith(QLatin1String("BEGIN:VCALENDAR"), Qt::CaseInsensitive)) {
+    if (!bytes.left(64).trimmed().toUpper().startsWith("BEGIN:VCALENDAR") || !isUtf8(bytes)) {
         plan.error = notIcs;
         return plan;
     }
-    if (!bytes.trimmed().toUpper().endsWith("END:VCALENDAR")) {
+    if (!bytes.right(64).trimmed().toUpper().endsWith("END:VCALENDAR")) {
         plan.error = QStringLiteral("The iCalendar file is not well formed: it is cut short.");
         return plan;
     }
@@ -510,7 +520,7 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
         EventData d;
         QString reason;
         if (!readEvent(e, zones, d, reason)) {
-            plan.items << unsupported(d.uid, d.subject, d.start.moment, reason);
+            plan.items << unsupported(d.uid, d.subject, d.start.moment, reason, d.start.allDay);
             return;
         }
         icalproperty *rruleProp = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY);
@@ -524,9 +534,10 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
                                keyOfOccurrence(d.uid, original.isValid() ? original.moment : d.start.moment), master);
             return;
         }
+        // A single event is listed whatever the dates: they bound repeating
+        // events only.
         if (!rruleProp && !icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY)) {
-            if (inRange(d.start.moment.date()))
-                plan.items << item(d, d.start.moment, d.start.allDay, keyOfUid(d.uid), QString());
+            plan.items << item(d, d.start.moment, d.start.allDay, keyOfUid(d.uid), QString());
             return;
         }
         // A repeating event: its occurrences within the dates.
@@ -590,7 +601,8 @@ IcsImportPlan Planner::plan(const QByteArray &bytes, const ExchangeProgress &pro
             plan.items << unsupported(
                 d.uid, d.subject, d.start.moment,
                 QStringLiteral("repeats too often for the chosen dates (at most %1 times): choose fewer dates")
-                    .arg(kMaxOccurrences));
+                    .arg(kMaxOccurrences),
+                d.start.allDay);
             return;
         }
         std::sort(starts.begin(), starts.end());
@@ -722,6 +734,25 @@ IcsImportResult applyIcsImport(DataModule &data, const IcsImportPlan &plan, cons
                         throw Cancelled{};
                     return true;
                 });
+            }
+            // A category new to this office joins the list the filter and the
+            // editors offer.
+            Table categories(data.store(), TableNames::Categories);
+            data.rules().hookCatOrSubject(categories, false);
+            categories.open();
+            QSet<QString> seen;
+            for (const QList<const IcsImportItem *> &items : {adds, updates}) {
+                for (const IcsImportItem *it : items) {
+                    const QString category = it->fields.value(F::Category).toString();
+                    if (category.isEmpty() || seen.contains(category))
+                        continue;
+                    seen.insert(category);
+                    if (categories.findKey({category}))
+                        continue;
+                    categories.append();
+                    categories.setValue(Fields::Categories::Category, category);
+                    categories.post();
+                }
             }
             for (const IcsImportItem *it : std::as_const(updates)) {
                 if (!events.findKey({it->recno}))

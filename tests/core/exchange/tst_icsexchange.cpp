@@ -1,6 +1,7 @@
 #include "core/datastore/Table.h"
 #include "core/editing/TaskTexts.h"
 #include "core/exchange/IcsExchange.h"
+#include "core/filters/FilterSettings.h"
 #include "core/records/DataModule.h"
 #include "core/records/Tables.h"
 #include "support/FixedWorld.h"
@@ -237,6 +238,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("BEGIN:VCALENDAR\r\n"));
+        QVERIFY(bytes.endsWith("\r\nEND:VCALENDAR\r\n"));
+        QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
         QVERIFY(!bytes.contains("Not for AB"));
 
         test::TestStore empty(engine);
@@ -258,6 +261,54 @@ private Q_SLOTS:
         // The same file again: every task is already here.
         const IcsImportPlan again = planIcsImport(dm, file, QDate(), QDate());
         QCOMPARE(again.count(IcsImportItem::Exists), 4);
+    }
+
+    // What is exported: the program's filter when asked, the one task when
+    // asked, the dates.
+    void exportSelection_data()
+    {
+        QTest::addColumn<bool>("throughFilter");
+        QTest::addColumn<QString>("onlyKey");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("uids");
+        QTest::newRow("through the filter") << true << QString() << QDate() << QStringList{"B1", "B2"};
+        QTest::newRow("without the filter") << false << QString() << QDate() << QStringList{"B1", "L1", "B2"};
+        QTest::newRow("one task") << false << "L1" << QDate() << QStringList{"L1"};
+        QTest::newRow("up to a date") << false << QString() << QDate(2026, 3, 10) << QStringList{"B1", "L1"};
+    }
+    void exportSelection()
+    {
+        QFETCH(bool, throughFilter);
+        QFETCH(QString, onlyKey);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, uids);
+        test::FixedWorld world(kNow, QStringLiteral("AB"));
+        test::TestStore ts(QStringLiteral("sqlite"));
+        test::insertRows(ts.store(), TableNames::Events,
+                         {{{F::Recno, "B1"}, {F::Date, QDate(2026, 3, 9)}, {F::Subject, "Budget"}},
+                          {{F::Recno, "L1"}, {F::Date, QDate(2026, 3, 10)}, {F::Subject, "Lunch"}},
+                          {{F::Recno, "B2"}, {F::Date, QDate(2026, 3, 11)}, {F::Subject, "Budget again"}}});
+        FilterSettings filter;
+        filter.subjectFilter = true;
+        filter.subjectText = QStringLiteral("Budget");
+        FilterSettings::setInstance(&filter);
+        const auto noFilter = qScopeGuard([] { FilterSettings::setInstance(nullptr); });
+        DataModule dm(ts.store());
+        IcsExportRequest request;
+        request.throughFilter = throughFilter;
+        request.to = to;
+        if (!onlyKey.isEmpty())
+            request.taskKey = QVariantList{onlyKey};
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("out.ics"));
+        const IcsExportResult r = exportIcsFile(dm, request, file);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.written, int(uids.size()));
+        const IcsImportPlan plan = planIcsImport(dm, file, QDate(), QDate());
+        QStringList read;
+        for (const IcsImportItem &it : plan.items)
+            read << it.uid;
+        QCOMPARE(read, uids);
     }
 
     void commonProgramsFile()
@@ -322,10 +373,18 @@ private Q_SLOTS:
         QVERIFY(todo);
         QCOMPARE(todo->kind, IcsImportItem::Unsupported);
 
+        test::insertRow(ts.store(), TableNames::Categories, {{Fields::Categories::Category, "Home"}});
         const IcsImportResult r = applyIcsImport(dm, plan);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.added, 7);
         QCOMPARE(r.skipped, 2);
+        // The file's category joins the office's list.
+        QStringList categories;
+        Table c(ts.store(), TableNames::Categories);
+        c.open();
+        for (c.first(); !c.eof(); c.next())
+            categories << c.asString(Fields::Categories::Category) + u' ' + c.asString(Fields::Categories::AddWho);
+        QCOMPARE(categories, (QStringList{"Home ", "Work AB"}));
         // The series is linked as the program's own: the first occurrence is
         // its own master, the others carry its key.
         const QString master = *masters.begin();
@@ -348,7 +407,8 @@ private Q_SLOTS:
         QCOMPARE(t.asTime(F::AlarmTime), QTime(13, 30));
     }
 
-    // The series is expanded within the chosen dates only.
+    // The series is expanded within the chosen dates only; single events
+    // come whatever their date.
     void seriesWithinRange()
     {
         test::FixedWorld world(kNow, QStringLiteral("AB"));
@@ -358,8 +418,8 @@ private Q_SLOTS:
         QStringList listed;
         for (const IcsImportItem &it : plan.items)
             listed << it.start.date().toString(Qt::ISODate) + u' ' + it.subject;
-        QCOMPARE(listed,
-                 (QStringList{"2026-03-10 Planning, phase 2", "2026-03-09 Stand-up", " Sometime", " Buy paper"}));
+        QCOMPARE(listed, (QStringList{"2026-03-10 Planning, phase 2", "2026-04-01 Office closed", "2026-03-09 Stand-up",
+                                      "2026-01-15 Call with Tokyo", " Sometime", " Buy paper"}));
     }
 
     // A UID already here updates its task only when the file's copy is newer;
@@ -406,7 +466,8 @@ private Q_SLOTS:
         file += "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:D1\r\nDTSTAMP:20260301T000000Z\r\nDTSTART:20260306T100000Z\r\n"
                 "LAST-MODIFIED:20260310T000000Z\r\nSUMMARY:Deleted here\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
         DataModule dm(ts.store());
-        const IcsImportPlan plan = planOf(dm, file);
+        // Some programs write a byte-order mark first.
+        const IcsImportPlan plan = planOf(dm, "\xEF\xBB\xBF" + file);
         QVERIFY2(plan.ok(), qPrintable(plan.error));
         QCOMPARE(plan.items.size(), 2);
         QCOMPARE(int(plan.items[0].kind), kind);

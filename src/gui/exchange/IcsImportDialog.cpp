@@ -38,11 +38,14 @@ IcsImportDialog::IcsImportDialog(const IcsImportPlan &plan, QWidget *parent) : Q
     summary->setObjectName(QStringLiteral("lblSummary"));
     summary->setWordWrap(true);
     const int others = int(plan.items.size()) - adds - updates;
-    QString text = adds + updates == 0
-                       ? QStringLiteral("The file holds nothing to add or update.")
-                       : QStringLiteral("%1 tasks will be added and %2 updated.").arg(adds).arg(updates);
+    QString text = adds + updates == 0 ? QStringLiteral("The file holds nothing to add or update.")
+                                       : QStringLiteral("%1 %2 will be added and %3 updated.")
+                                             .arg(adds)
+                                             .arg(adds == 1 ? QStringLiteral("task") : QStringLiteral("tasks"))
+                                             .arg(updates);
     if (adds + updates > 0 && others > 0)
-        text += QStringLiteral(" The other %1 events of the file are left out.").arg(others);
+        text += others == 1 ? QStringLiteral(" The other event of the file is left out.")
+                            : QStringLiteral(" The other %1 events of the file are left out.").arg(others);
     summary->setText(text);
 
     auto *tabs = new QTabWidget(this);

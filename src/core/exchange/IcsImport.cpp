@@ -4,7 +4,6 @@
 
 #include "core/common/Clock.h"
 #include "core/datastore/EngineError.h"
-#include "core/datastore/RowCondition.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/options/Options.h"
@@ -402,19 +401,14 @@ void Planner::classify(IcsImportPlan &plan)
     }
     QHash<QString, QDateTime> edited;
     QSet<QString> deleted;
-    // The keys asked for a few hundred at a time, each piece in one read.
+    // The keys asked for a few hundred at a time along the primary index
+    // (a short index range per key; one statement per piece on a server).
     const auto lookUp = [&](const QString &tableName, const std::function<void(const RecordView &)> &found) {
         Table t(m_data.store(), tableName);
         t.open();
-        const int recno = t.def().fieldIndex(F::Recno);
         constexpr int piece = 500;
-        for (int i = 0; i < keys.size(); i += piece) {
-            RowCondition only;
-            only.addTerm({RowCondition::Op::In, recno, keys.mid(i, piece)});
-            t.setCondition(only);
-            for (t.first(); !t.eof(); t.next())
-                found(t);
-        }
+        for (int i = 0; i < keys.size(); i += piece)
+            t.visitLeadingHeads(keys.mid(i, piece), 1, [&](int, const RecordView &r) { found(r); });
     };
     lookUp(TableNames::Events, [&](const RecordView &r) {
         const QTime t = r.asTime(F::EditTime);

@@ -177,7 +177,7 @@ void MainMenus::buildMenuBar(QMainWindow *window)
     add(file, MenuAction::PublishWebPage, QStringLiteral("&Publish calendar as web page"));
     add(file, MenuAction::YearCalendar, QStringLiteral("&Year calendar"), K(Qt::CTRL | Qt::Key_Y));
     add(file, MenuAction::ActivityGrid, QStringLiteral("&Activity grid"));
-    QMenu *exchange = file->addMenu(QStringLiteral("E&xport and import"));
+    QMenu *exchange = file->addMenu(QStringLiteral("&Export and import"));
     exchange->setObjectName(QStringLiteral("menExchange"));
     add(exchange, MenuAction::ExportICalendarTask, QStringLiteral("iCalendar (.ics) of the &selected task..."));
     add(exchange, MenuAction::ExportICalendarRange, QStringLiteral("iCalendar (.ics) of a &range of dates..."));

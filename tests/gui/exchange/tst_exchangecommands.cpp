@@ -2,6 +2,7 @@
 
 #include "core/common/Prompter.h"
 #include "gui/common/FilePick.h"
+#include "gui/mainwindow/MainToolbar.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/OfficeFixture.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace dv;
@@ -141,11 +143,14 @@ private Q_SLOTS:
     {
         OfficeFixture office(kToday);
         office.show();
-        ModalScript script({reject});
+        ModalScript script({reject, reject});
         office.trigger(QStringLiteral("PublishCalendarasWebPage1"));
-        QCOMPARE(script.seen.size(), 1);
-        QVERIFY2(script.seen.front().startsWith(QStringLiteral("frmWebCal:Publish Monthly Calendar as HTML")),
-                 qPrintable(script.seen.front()));
+        QToolButton *web = office.window().toolbar()->button(QStringLiteral("tbWeb"));
+        QVERIFY(web->isEnabled());
+        web->click();
+        QCOMPARE(script.seen.size(), 2);
+        for (const QString &seen : script.seen)
+            QVERIFY2(seen.startsWith(QStringLiteral("frmWebCal:Publish Monthly Calendar as HTML")), qPrintable(seen));
     }
 };
 

@@ -138,7 +138,6 @@ private Q_SLOTS:
         QCOMPARE(year->text(), QStringLiteral("&Year calendar"));
         QCOMPARE(year->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
         QVERIFY(!year->isEnabled());
-        QVERIFY(!w.toolbar()->button(QStringLiteral("tbWeb"))->isEnabled());
     }
 
     void statusShowsTheDateWithoutSeconds()

@@ -1,5 +1,6 @@
 #include "ExchangeVerbs.h"
 #include "Terminal.h"
+#include "VerbSupport.h"
 
 #include "core/common/Session.h"
 #include "core/datastore/AliasConfig.h"
@@ -30,25 +31,6 @@ const char *const kExchangeUsage =
 namespace {
 
 using namespace dv;
-
-struct Exit {
-    int code;
-    QString text;
-    bool usage = false;
-};
-
-Exit usage(const QString &text) { return {2, text, true}; }
-
-std::unique_ptr<Store> openStore(const QString &alias)
-{
-    if (!AliasConfig::aliasExists(alias))
-        throw Exit{1, QStringLiteral("Alias %1 is not defined in %2").arg(alias, AliasConfig::configFilePath())};
-    auto store = openOfficeStore(alias);
-    store->setIdentity(QStringLiteral("SYS"), QStringLiteral("taskutil"));
-    if (!Tables::presentIn(*store))
-        throw Exit{1, QStringLiteral("Alias %1 holds no store yet: run taskutil init first").arg(alias)};
-    return store;
-}
 
 QDate isoDate(const QString &option, const QString &value)
 {
@@ -178,47 +160,27 @@ int importIcs(const QString &alias, const QStringList &args)
     return 0;
 }
 
-int run(const std::function<int()> &fn, const QString &verb)
-{
-    try {
-        return fn();
-    } catch (const Exit &e) {
-        if (e.usage)
-            err() << usageFault(verb, e.text) << Qt::endl;
-        else
-            err() << "taskutil: " << e.text << Qt::endl;
-        return e.code;
-    } catch (const EngineError &e) {
-        err() << "taskutil: " << e.message() << Qt::endl;
-        return 1;
-    }
-}
-
 } // namespace
 
 int exportCommand(const QString &alias, const QStringList &args)
 {
-    return run(
-        [&] {
-            const QString format = args.value(0);
-            if (format == QLatin1String("vcs"))
-                return exportVcs(alias, args.mid(1));
-            if (format == QLatin1String("ics"))
-                return exportIcs(alias, args.mid(1));
-            throw usage(QStringLiteral("export needs vcs or ics"));
-        },
-        QStringLiteral("export"));
+    return runVerb(QStringLiteral("export"), [&] {
+        const QString format = args.value(0);
+        if (format == QLatin1String("vcs"))
+            return exportVcs(alias, args.mid(1));
+        if (format == QLatin1String("ics"))
+            return exportIcs(alias, args.mid(1));
+        throw usage(QStringLiteral("export needs vcs or ics"));
+    });
 }
 
 int importCommand(const QString &alias, const QStringList &args)
 {
-    return run(
-        [&] {
-            if (args.value(0) != QLatin1String("ics"))
-                throw usage(QStringLiteral("import needs ics"));
-            return importIcs(alias, args.mid(1));
-        },
-        QStringLiteral("import"));
+    return runVerb(QStringLiteral("import"), [&] {
+        if (args.value(0) != QLatin1String("ics"))
+            throw usage(QStringLiteral("import needs ics"));
+        return importIcs(alias, args.mid(1));
+    });
 }
 
 } // namespace taskutil

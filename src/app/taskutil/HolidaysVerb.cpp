@@ -1,5 +1,6 @@
 #include "HolidaysVerb.h"
 #include "Terminal.h"
+#include "VerbSupport.h"
 
 #include "core/common/Clock.h"
 #include "core/datastore/AliasConfig.h"
@@ -21,26 +22,6 @@ namespace taskutil {
 namespace {
 
 using namespace dv;
-
-// Failure exit codes carried to the caller with their one line.
-struct Exit {
-    int code;
-    QString text;
-    bool usage = false;
-};
-
-Exit usage(const QString &text) { return {2, text, true}; }
-
-std::unique_ptr<Store> openStore(const QString &alias)
-{
-    if (!AliasConfig::aliasExists(alias))
-        throw Exit{1, QStringLiteral("Alias %1 is not defined in %2").arg(alias, AliasConfig::configFilePath())};
-    auto store = openOfficeStore(alias);
-    store->setIdentity(QStringLiteral("SYS"), QStringLiteral("taskutil"));
-    if (!Tables::presentIn(*store))
-        throw Exit{1, QStringLiteral("Alias %1 holds no store yet: run taskutil init first").arg(alias)};
-    return store;
-}
 
 // The holiday handle of the import: the save rules run on every post.
 struct Holidays {
@@ -164,7 +145,7 @@ int importIcs(const QString &alias, const QStringList &args)
 
 int holidaysCommand(const QString &alias, const QStringList &args)
 {
-    try {
+    return runVerb(QStringLiteral("holidays"), [&] {
         const QString sub = args.value(0);
         if (sub == QLatin1String("list"))
             return list(alias, args.mid(1));
@@ -174,14 +155,7 @@ int holidaysCommand(const QString &alias, const QStringList &args)
             return importIcs(alias, args.mid(1));
         throw usage(sub.isEmpty() ? QStringLiteral("holidays needs list, import or import-ics")
                                   : QStringLiteral("Unknown holidays command %1").arg(sub));
-    } catch (const Exit &e) {
-        err() << (e.usage ? usageFault(QStringLiteral("holidays"), e.text) : QStringLiteral("taskutil: ") + e.text)
-              << Qt::endl;
-        return e.code;
-    } catch (const EngineError &e) {
-        err() << "taskutil: " << e.message() << Qt::endl;
-        return 1;
-    }
+    });
 }
 
 } // namespace taskutil

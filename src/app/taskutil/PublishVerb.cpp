@@ -1,5 +1,6 @@
 #include "PublishVerb.h"
 #include "Terminal.h"
+#include "VerbSupport.h"
 
 #include "core/common/Session.h"
 #include "core/datastore/AliasConfig.h"
@@ -23,25 +24,6 @@ namespace taskutil {
 namespace {
 
 using namespace dv;
-
-struct Exit {
-    int code;
-    QString text;
-    bool usage = false;
-};
-
-Exit usage(const QString &text) { return {2, text, true}; }
-
-std::unique_ptr<Store> openStore(const QString &alias)
-{
-    if (!AliasConfig::aliasExists(alias))
-        throw Exit{1, QStringLiteral("Alias %1 is not defined in %2").arg(alias, AliasConfig::configFilePath())};
-    auto store = openOfficeStore(alias);
-    store->setIdentity(QStringLiteral("SYS"), QStringLiteral("taskutil"));
-    if (!Tables::presentIn(*store))
-        throw Exit{1, QStringLiteral("Alias %1 holds no store yet: run taskutil init first").arg(alias)};
-    return store;
-}
 
 struct Request {
     QDate month;  // month mode: its first day
@@ -156,18 +138,7 @@ int publish(const QString &alias, const QStringList &args)
 
 int publishCommand(const QString &alias, const QStringList &args)
 {
-    try {
-        return publish(alias, args);
-    } catch (const Exit &e) {
-        out().flush();
-        err() << (e.usage ? usageFault(QStringLiteral("publish"), e.text) : QStringLiteral("taskutil: ") + e.text)
-              << Qt::endl;
-        return e.code;
-    } catch (const EngineError &e) {
-        out().flush();
-        err() << "taskutil: " << e.message() << Qt::endl;
-        return 1;
-    }
+    return runVerb(QStringLiteral("publish"), [&] { return publish(alias, args); });
 }
 
 } // namespace taskutil

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
 
@@ -36,10 +37,16 @@ public:
         m_dialog.setMinimumDuration(500);
         m_dialog.setAutoClose(false);
         m_dialog.setAutoReset(false);
+        m_dialog.setMinimumWidth(m_dialog.fontMetrics().horizontalAdvance(title) * 3);
     }
     ExchangeProgress callback()
     {
         return [this](qint64 done, qint64 total) {
+            // A few times a second: each showing costs a round trip to the
+            // display, far more than a record.
+            if (m_shown.isValid() && m_shown.elapsed() < 100)
+                return !m_dialog.wasCanceled();
+            m_shown.start();
             if (total > 0 && total <= std::numeric_limits<int>::max()) {
                 m_dialog.setMaximum(int(total));
                 m_dialog.setValue(int(std::min(done, total)));
@@ -55,6 +62,7 @@ public:
 private:
     QProgressDialog m_dialog;
     QString m_what;
+    QElapsedTimer m_shown;
 };
 
 QString documentsFolder()

@@ -4,6 +4,7 @@
 
 #include "core/common/Clock.h"
 #include "core/datastore/EngineError.h"
+#include "core/datastore/RowCondition.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/options/Options.h"
@@ -17,6 +18,7 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTimeZone>
+#include <algorithm>
 
 namespace dv {
 
@@ -401,14 +403,33 @@ void Planner::classify(IcsImportPlan &plan)
     }
     QHash<QString, QDateTime> edited;
     QSet<QString> deleted;
-    // The keys asked for a few hundred at a time along the primary index
-    // (a short index range per key; one statement per piece on a server).
+    // The keys asked for a few hundred at a time along the primary index.
+    // A server answers a piece's keys in one statement. SQLite reads each
+    // piece's stretch of the index once (the keys sorted, so the stretches
+    // do not overlap), which costs less than a statement per key; the keys
+    // are ASCII, so their order is the index's.
+    const bool server = m_data.store().kind() == Store::Kind::PostgreSQL;
+    if (!server)
+        std::sort(keys.begin(), keys.end(),
+                  [](const QVariant &a, const QVariant &b) { return a.toString() < b.toString(); });
     const auto lookUp = [&](const QString &tableName, const std::function<void(const RecordView &)> &found) {
         Table t(m_data.store(), tableName);
         t.open();
+        const int recno = t.def().fieldIndex(F::Recno);
         constexpr int piece = 500;
-        for (int i = 0; i < keys.size(); i += piece)
-            t.visitLeadingHeads(keys.mid(i, piece), 1, [&](int, const RecordView &r) { found(r); });
+        for (int i = 0; i < keys.size(); i += piece) {
+            const QVariantList some = keys.mid(i, piece);
+            if (server) {
+                t.visitLeadingHeads(some, 1, [&](int, const RecordView &r) { found(r); });
+                continue;
+            }
+            RowCondition only;
+            only.addTerm({RowCondition::Op::In, recno, some});
+            t.setCondition(only);
+            t.setRange(some.front(), some.back());
+            for (t.first(); !t.eof(); t.next())
+                found(t);
+        }
     };
     lookUp(TableNames::Events, [&](const RecordView &r) {
         const QTime t = r.asTime(F::EditTime);

@@ -89,7 +89,7 @@ QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Ch
 QString columnType(FieldType type)
 {
     return (type == FieldType::Integer || type == FieldType::Boolean) ? QStringLiteral("INTEGER")
-                                                                        : QStringLiteral("TEXT");
+                                                                      : QStringLiteral("TEXT");
 }
 
 // Dates and times travel as ISO text, yes/no as 0/1; empty stays empty (NULL).
@@ -158,27 +158,28 @@ public:
             marks << QStringLiteral("?");
         }
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=OFF"))
-            || !q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(def.name), columns.join(QStringLiteral(", "))))
-            || !db.transaction())
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=OFF")) ||
+            !q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(def.name), columns.join(QStringLiteral(", ")))) ||
+            !db.transaction())
             throw Refused{QStringLiteral("Could not create the %1.db table: %2").arg(def.name, q.lastError().text())};
         m_insert = std::make_unique<QSqlQuery>(db);
-        m_insert->prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted(def.name), marks.join(QLatin1Char(','))));
+        m_insert->prepare(
+            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted(def.name), marks.join(QLatin1Char(','))));
     }
     void add(const QVariantList &values)
     {
         for (int i = 0; i < m_def.fields.size(); ++i)
             m_insert->bindValue(i, toFile(m_def.fields[i], values.value(i)));
         if (!m_insert->exec())
-            throw Refused{QStringLiteral("Could not write the %1.db table: %2")
-                              .arg(m_def.name, m_insert->lastError().text())};
+            throw Refused{
+                QStringLiteral("Could not write the %1.db table: %2").arg(m_def.name, m_insert->lastError().text())};
     }
     void finish()
     {
         m_insert.reset();
         if (!m_file.db().commit())
-            throw Refused{QStringLiteral("Could not write the %1.db table: %2")
-                              .arg(m_def.name, m_file.db().lastError().text())};
+            throw Refused{
+                QStringLiteral("Could not write the %1.db table: %2").arg(m_def.name, m_file.db().lastError().text())};
     }
 
 private:
@@ -258,8 +259,7 @@ class Merger {
 public:
     Merger(Store &store, const InRequest &request, const Progress &progress, InResult &result)
         : m_store(store), m_request(request), m_progress(progress), m_result(result)
-    {
-    }
+    {}
 
     void merge(const MergeTarget &target, const QString &path)
     {
@@ -363,8 +363,8 @@ public:
             if (log && log->findKey({kind, recno})) {
                 const QDate lastDate = log->asDate(L::EditDate);
                 const QTime lastTime = log->asTime(L::EditTime);
-                if (compareStamps(hereDate, hereTime, lastDate, lastTime) != 0
-                    && compareStamps(thereDate, thereTime, lastDate, lastTime) != 0) {
+                if (compareStamps(hereDate, hereTime, lastDate, lastTime) != 0 &&
+                    compareStamps(thereDate, thereTime, lastDate, lastTime) != 0) {
                     Line both = line;
                     both.hereEditDate = hereDate;
                     both.hereEditTime = hereTime;
@@ -604,8 +604,8 @@ QString lineText(const Line &line)
 {
     const QString subject = line.subject.left(50);
     QString text = line.todo ? QStringLiteral("   To-do : ") + subject
-                             : QStringLiteral("   ") + shortDateText(line.date) + QLatin1Char(' ')
-                                   + longTimeText(line.time) + QLatin1Char(' ') + subject;
+                             : QStringLiteral("   ") + shortDateText(line.date) + QLatin1Char(' ') +
+                                   longTimeText(line.time) + QLatin1Char(' ') + subject;
     if (line.deletedHere)
         text += QStringLiteral(" (skipped since deleted)");
     return text;
@@ -632,9 +632,9 @@ QString summaryText(const InResult &result)
     if (!result.changedOnBoth.isEmpty()) {
         out << QString() << QStringLiteral("Changed on both computers (the newer one was kept) ===========");
         for (const Line &line : result.changedOnBoth)
-            out << lineText(line) + QStringLiteral(" : here ")
-                       + stampText(line.hereEditDate, line.hereEditTime, line.hereEditWho) + QStringLiteral(", there ")
-                       + stampText(line.thereEditDate, line.thereEditTime, line.thereEditWho);
+            out << lineText(line) + QStringLiteral(" : here ") +
+                       stampText(line.hereEditDate, line.hereEditTime, line.hereEditWho) + QStringLiteral(", there ") +
+                       stampText(line.thereEditDate, line.thereEditTime, line.thereEditWho);
     }
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

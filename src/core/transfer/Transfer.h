@@ -35,9 +35,9 @@ const TableDef &logTable(); // "taskxlog"
 using Progress = std::function<bool(const QString &status)>;
 
 struct OutRequest {
-    QString folder;  // where <userId>xfer.zip goes
-    QString userId;  // the sending user: names the archive
-    QDate from, to;  // the tasks' dates, both included
+    QString folder; // where <userId>xfer.zip goes
+    QString userId; // the sending user: names the archive
+    QDate from, to; // the tasks' dates, both included
     // The filter and privacy the tasks and to-dos go through; nullptr: the
     // program's filter (none when the program has no filter yet).
     const FilterSettings *filter = nullptr;
@@ -79,7 +79,7 @@ struct InRequest {
     QString archive;
     bool restrictDates = false; // pass over existing records edited outside from..to
     QDate from, to;
-    bool dryRun = false; // work out the lists, write nothing
+    bool dryRun = false;  // work out the lists, write nothing
     qint64 memberCap = 0; // 0: the archive's default cap
 };
 

@@ -37,8 +37,8 @@ bool isLink(zip_t *za, zip_uint64_t index)
 
 bool hasFolderPart(const QString &name)
 {
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."))
-           || (name.size() >= 2 && name.at(1) == QLatin1Char(':'));
+    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")) ||
+           (name.size() >= 2 && name.at(1) == QLatin1Char(':'));
 }
 
 struct ZipCloser {
@@ -52,10 +52,7 @@ struct ZipCloser {
 
 } // namespace
 
-QString archivePath(const QString &folder, const QString &userId)
-{
-    return QDir(folder).filePath(userId + NameSuffix);
-}
+QString archivePath(const QString &folder, const QString &userId) { return QDir(folder).filePath(userId + NameSuffix); }
 
 bool write(const QString &archivePath, const QByteArray &taskTable, const QByteArray &todoTable, QString *error)
 {
@@ -96,8 +93,8 @@ bool write(const QString &archivePath, const QByteArray &taskTable, const QByteA
             ok = false;
             break;
         }
-        zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFREG | 0644)
-                                                                                         << 16);
+        zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                         zip_uint32_t(S_IFREG | 0644) << 16);
     }
     const QByteArray comment = Comment.toLatin1();
     if (ok)
@@ -155,8 +152,9 @@ bool read(const QString &archivePath, const QString &intoFolder, QString *error,
     int length = 0;
     const char *comment = zip_get_archive_comment(za, &length, ZIP_FL_ENC_RAW);
     if (!comment || QByteArray(comment, length) != Comment.toLatin1())
-        return fail(QStringLiteral("This zip file \"%1\" does not appear to be a valid Plandex transfer file.  Try again.")
-                        .arg(QFileInfo(archivePath).fileName()));
+        return fail(
+            QStringLiteral("This zip file \"%1\" does not appear to be a valid Plandex transfer file.  Try again.")
+                .arg(QFileInfo(archivePath).fileName()));
 
     const zip_int64_t count = zip_get_num_entries(za, 0);
     QList<zip_uint64_t> indexes(wanted.size(), ZIP_UINT64_MAX);
@@ -170,12 +168,13 @@ bool read(const QString &archivePath, const QString &intoFolder, QString *error,
             return fail(QStringLiteral("The transfer file \"%1\" is refused: its member \"%2\" names a folder.")
                             .arg(shown, name));
         if (isLink(za, zip_uint64_t(i)))
-            return fail(QStringLiteral("The transfer file \"%1\" is refused: its member \"%2\" is a link.")
-                            .arg(shown, name));
+            return fail(
+                QStringLiteral("The transfer file \"%1\" is refused: its member \"%2\" is a link.").arg(shown, name));
         const int which = int(wanted.indexOf(name));
         if (which < 0)
-            return fail(QStringLiteral("The transfer file \"%1\" is refused: it holds \"%2\", which is no transfer table.")
-                            .arg(shown, name));
+            return fail(
+                QStringLiteral("The transfer file \"%1\" is refused: it holds \"%2\", which is no transfer table.")
+                    .arg(shown, name));
         if (indexes[which] != ZIP_UINT64_MAX)
             return fail(QStringLiteral("The transfer file \"%1\" is refused: it holds \"%2\" twice.").arg(shown, name));
         indexes[which] = zip_uint64_t(i);

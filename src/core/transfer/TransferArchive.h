@@ -37,8 +37,7 @@ bool write(const QString &archivePath, const QByteArray &taskTable, const QByteA
 // member larger than memberCap (by its header or while it is unpacked, so a
 // zip bomb never fills the disk), a damaged or truncated archive. On refusal
 // nothing is left in intoFolder.
-bool read(const QString &archivePath, const QString &intoFolder, QString *error,
-          qint64 memberCap = kDefaultMemberCap);
+bool read(const QString &archivePath, const QString &intoFolder, QString *error, qint64 memberCap = kDefaultMemberCap);
 
 } // namespace TransferArchive
 

@@ -599,6 +599,39 @@ private Q_SLOTS:
         QVERIFY(!office.store().tableExists(Transfer::logTable().name));
     }
 
+    // A record another workstation holds in edit is not transferred, and the
+    // summary says why; the rest still goes in.
+    void lockedRecordIsListedNotDropped_data() { test::addEngineRows(); }
+    void lockedRecordIsListedNotDropped()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        const QDate d(2026, 3, 2);
+        test::TestStore laptop("sqlite");
+        test::insertRows(laptop.store(), TableNames::Events,
+                         {task("HELD", d, "Held there", d, QTime(12, 0)), task("FREE", d, "Free", d, QTime(12, 0))});
+        const QString archive = sendFrom(laptop.store(), d, d, m_dir.filePath("lock-" + engine));
+        test::TestStore office(engine);
+        test::insertRows(office.store(), TableNames::Events, {task("HELD", d, "Old", d, QTime(8, 0))});
+        auto other = office.openAnother();
+        other->setIdentity("CD", "WS2");
+        Table held(*other, TableNames::Events);
+        held.open();
+        QVERIFY(held.findKey({"HELD"}));
+        held.edit();
+
+        const Transfer::InResult r = receive(office.store(), archive);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(subjects(r.added), QStringList{"Free"});
+        QCOMPARE(r.notTransferred.size(), 1);
+        QCOMPARE(r.notTransferred.first().recno, QString("HELD"));
+        QVERIFY2(r.notTransferred.first().reason.contains("CD"), qPrintable(r.notTransferred.first().reason));
+        QVERIFY(Transfer::summaryText(r).contains("Not transferred"));
+        held.cancel();
+        QCOMPARE(rowOf(office.store(), TableNames::Events, "HELD").value(4).toString(), QString("Old"));
+        QCOMPARE(rowCount(office.store(), TableNames::Events), 2);
+    }
+
     // Cancel during the merge: the store is as it was.
     void cancelLeavesTheStoreAsItWas()
     {

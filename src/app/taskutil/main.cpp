@@ -8,6 +8,7 @@
 #include "MailVerbs.h"
 #include "PublishVerb.h"
 #include "Terminal.h"
+#include "TransferVerbs.h"
 
 #include "core/common/Session.h"
 #include "core/datastore/AliasConfig.h"
@@ -71,6 +72,7 @@ const char *kUsage =
     "      filter and privacy apply (default: the last user)\n"
     "%MAIL%"
     "%EXCHANGE%"
+    "%TRANSFER%"
     "The alias defaults to PLANDEX. Passwords are read from the terminal, or from\n"
     "standard input when it is not a terminal.\n";
 
@@ -78,7 +80,8 @@ QString usageText()
 {
     return QString::fromLatin1(kUsage)
         .replace(QLatin1String("%MAIL%"), QLatin1String(taskutil::kMailUsage))
-        .replace(QLatin1String("%EXCHANGE%"), QLatin1String(taskutil::kExchangeUsage));
+        .replace(QLatin1String("%EXCHANGE%"), QLatin1String(taskutil::kExchangeUsage))
+        .replace(QLatin1String("%TRANSFER%"), QLatin1String(taskutil::kTransferUsage));
 }
 
 // The verb a usage line is about: the word after "taskutil" and the
@@ -551,6 +554,8 @@ int main(int argc, char **argv)
             return taskutil::exportCommand(alias, args);
         if (cmd == QLatin1String("import"))
             return taskutil::importCommand(alias, args);
+        if (cmd == QLatin1String("transfer"))
+            return taskutil::transferCommand(alias, args);
         if (cmd == QLatin1String("indexes"))
             return taskutil::cmdIndexes(alias, args);
         throw UsageError{QStringLiteral("Unknown command %1").arg(cmd)};

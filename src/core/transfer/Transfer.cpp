@@ -13,7 +13,9 @@
 #include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -249,6 +251,14 @@ int compareStamps(const QDate &ad, const QTime &at, const QDate &bd, const QTime
     return as == bs ? 0 : (as < bs ? -1 : 1);
 }
 
+struct Stamp {
+    QDate date;
+    QTime time;
+    QString who;
+};
+
+int compareStamps(const Stamp &a, const Stamp &b) { return compareStamps(a.date, a.time, b.date, b.time); }
+
 struct MergeTarget {
     bool todo;
     const TableDef &def;
@@ -261,25 +271,54 @@ public:
         : m_store(store), m_request(request), m_progress(progress), m_result(result)
     {}
 
+    // What the store holds is read once (keys and edit stamps of the target,
+    // the keys of the deleted-record table, the log); new records go in with
+    // one prepared statement, records held here are changed the usual way
+    // (honouring another workstation's lock).
     void merge(const MergeTarget &target, const QString &path)
     {
         const bool dry = m_request.dryRun;
-        Table table(m_store, target.table);
-        table.open();
-        Table trash(m_store, target.trash);
-        trash.open();
-        std::unique_ptr<Table> log;
-        if (m_store.tableExists(logTable().name)) {
-            log = std::make_unique<Table>(m_store, logTable().name);
-            log->open();
-        }
         const QString kind = target.todo ? QStringLiteral("T") : QStringLiteral("E");
         const QString archiveName = QFileInfo(m_request.archive).fileName();
         const QDateTime now = Clock::now();
         const QList<FieldDef> &fields = target.def.fields;
+        const int recnoAt = target.def.fieldIndex(Fields::Events::Recno);
         const int editDateAt = target.def.fieldIndex(Fields::Events::EditDate);
         const int editTimeAt = target.def.fieldIndex(Fields::Events::EditTime);
         const int editWhoAt = target.def.fieldIndex(Fields::Events::EditWho);
+
+        Table table(m_store, target.table);
+        table.open();
+        QHash<QString, Stamp> here;
+        table.scan(RowCondition(), [&](qint64, const QVariantList &v) {
+            here.insert(v[recnoAt].toString(),
+                        {v[editDateAt].toDate(), v[editTimeAt].toTime(), v[editWhoAt].toString()});
+            return true;
+        });
+        QSet<QString> deleted;
+        {
+            Table trash(m_store, target.trash);
+            trash.open();
+            const int at = trash.def().fieldIndex(Fields::Events::Recno);
+            trash.scan(RowCondition(), [&](qint64, const QVariantList &v) {
+                deleted.insert(v[at].toString());
+                return true;
+            });
+        }
+        std::unique_ptr<Table> log;
+        QHash<QString, Stamp> logged;
+        const TableDef &logDef = logTable();
+        if (m_store.tableExists(logDef.name)) {
+            log = std::make_unique<Table>(m_store, logDef.name);
+            log->open();
+            const int k = logDef.fieldIndex(L::Kind), r = logDef.fieldIndex(L::Recno);
+            const int d = logDef.fieldIndex(L::EditDate), t = logDef.fieldIndex(L::EditTime);
+            log->scan(RowCondition(), [&](qint64, const QVariantList &v) {
+                if (v[k].toString() == kind)
+                    logged.insert(v[r].toString(), {v[d].toDate(), v[t].toTime(), QString()});
+                return true;
+            });
+        }
 
         TableFile file(path, true);
         QSqlQuery q(file.db());
@@ -291,10 +330,45 @@ public:
                         .arg(columns.join(QStringLiteral(", ")), quoted(target.def.name))))
             throw Refused{QStringLiteral("Could not open the %1 table: %2").arg(target.member, q.lastError().text())};
 
-        auto setAll = [&](const QVariantList &values) {
-            for (int i = 0; i < fields.size(); ++i)
-                table.setValue(table.def().fields[i].name, values[i]);
+        QList<QVariantList> adds;
+        QHash<QString, qsizetype> addAt; // Recno -> place in adds
+        QList<QVariantList> logAdds;
+        QHash<QString, qsizetype> logAddAt;
+        auto logReceived = [&](const QString &recno, const QVariantList &values) {
+            if (dry || !log)
+                return;
+            const Stamp received{values[editDateAt].toDate(), values[editTimeAt].toTime(), QString()};
+            const auto known = logged.constFind(recno);
+            if (known != logged.constEnd() && compareStamps(*known, received) == 0)
+                return;
+            QVariantList row(logDef.fields.size());
+            row[logDef.fieldIndex(L::Kind)] = kind;
+            row[logDef.fieldIndex(L::Recno)] = recno;
+            row[logDef.fieldIndex(L::EditDate)] = values[editDateAt];
+            row[logDef.fieldIndex(L::EditTime)] = values[editTimeAt];
+            row[logDef.fieldIndex(L::EditWho)] = values[editWhoAt];
+            row[logDef.fieldIndex(L::Archive)] = archiveName;
+            row[logDef.fieldIndex(L::XferDate)] = now.date();
+            row[logDef.fieldIndex(L::XferTime)] = now.time();
+            if (known == logged.constEnd()) {
+                const auto pending = logAddAt.constFind(recno);
+                if (pending != logAddAt.constEnd()) {
+                    logAdds[*pending] = row;
+                } else {
+                    logAddAt.insert(recno, logAdds.size());
+                    logAdds << row;
+                }
+                return;
+            }
+            if (!log->findKey({kind, recno}))
+                return;
+            log->edit();
+            for (int i = 0; i < logDef.fields.size(); ++i)
+                log->setValue(logDef.fields[i].name, row[i]);
+            log->post();
+            logged.insert(recno, received);
         };
+
         int count = 0;
         while (q.next()) {
             if (++count % 10 == 0 && m_progress && !m_progress(QStringLiteral("Events %1").arg(count)))
@@ -305,94 +379,92 @@ public:
                 values << fromFile(fields[i], q, i);
             Line line = lineOf(target, values);
             const QString recno = line.recno;
-            const QDate thereDate = values[editDateAt].toDate();
-            const QTime thereTime = values[editTimeAt].toTime();
-            auto logReceived = [&] {
-                if (dry || !log)
-                    return;
-                if (log->findKey({kind, recno})) {
-                    log->edit();
-                } else {
-                    log->append();
-                    log->setValue(L::Kind, kind);
-                    log->setValue(L::Recno, recno);
-                }
-                log->setValue(L::EditDate, values[editDateAt]);
-                log->setValue(L::EditTime, values[editTimeAt]);
-                log->setValue(L::EditWho, values[editWhoAt]);
-                log->setValue(L::Archive, archiveName);
-                log->setValue(L::XferDate, now.date());
-                log->setValue(L::XferTime, now.time());
-                log->post();
-            };
-            auto notSaved = [&](const EngineError &e) {
-                if (table.state() != Table::State::Browse && table.state() != Table::State::Inactive)
-                    table.cancel();
-                line.reason = e.message();
-                m_result.notTransferred << line;
-            };
+            const Stamp there{values[editDateAt].toDate(), values[editTimeAt].toTime(), values[editWhoAt].toString()};
             if (recno.isEmpty()) {
                 line.reason = QStringLiteral("The record has no key.");
                 m_result.notTransferred << line;
                 continue;
             }
-            if (!table.findKey({recno})) {
-                if (trash.findKey({recno})) {
+            const auto pending = addAt.constFind(recno);
+            if (pending != addAt.constEnd()) {
+                // The same record twice in one transfer: the newer copy goes in.
+                const QVariantList &first = adds[*pending];
+                if (compareStamps({first[editDateAt].toDate(), first[editTimeAt].toTime(), QString()}, there) >= 0) {
+                    m_result.skipped << line;
+                } else {
+                    adds[*pending] = values;
+                    m_result.updated << line;
+                    logReceived(recno, values);
+                }
+                continue;
+            }
+            const auto held = here.constFind(recno);
+            if (held == here.constEnd()) {
+                if (deleted.contains(recno)) {
                     line.deletedHere = true;
                     m_result.skipped << line;
                     continue;
                 }
-                if (!dry) {
-                    try {
-                        table.append();
-                        setAll(values);
-                        table.post();
-                    } catch (const EngineError &e) {
-                        notSaved(e);
-                        continue;
-                    }
-                }
+                addAt.insert(recno, adds.size());
+                adds << values;
                 m_result.added << line;
-                logReceived();
+                logReceived(recno, values);
                 continue;
             }
-            if (m_request.restrictDates && (thereDate < m_request.from || thereDate > m_request.to))
+            if (m_request.restrictDates && (there.date < m_request.from || there.date > m_request.to))
                 continue;
-            const QDate hereDate = table.asDate(Fields::Events::EditDate);
-            const QTime hereTime = table.asTime(Fields::Events::EditTime);
-            if (log && log->findKey({kind, recno})) {
-                const QDate lastDate = log->asDate(L::EditDate);
-                const QTime lastTime = log->asTime(L::EditTime);
-                if (compareStamps(hereDate, hereTime, lastDate, lastTime) != 0 &&
-                    compareStamps(thereDate, thereTime, lastDate, lastTime) != 0) {
-                    Line both = line;
-                    both.hereEditDate = hereDate;
-                    both.hereEditTime = hereTime;
-                    both.hereEditWho = table.asString(Fields::Events::EditWho);
-                    both.thereEditDate = thereDate;
-                    both.thereEditTime = thereTime;
-                    both.thereEditWho = values[editWhoAt].toString();
-                    m_result.changedOnBoth << both;
-                }
+            const auto last = logged.constFind(recno);
+            if (last != logged.constEnd() && compareStamps(*held, *last) != 0 && compareStamps(there, *last) != 0) {
+                Line both = line;
+                both.hereEditDate = held->date;
+                both.hereEditTime = held->time;
+                both.hereEditWho = held->who;
+                both.thereEditDate = there.date;
+                both.thereEditTime = there.time;
+                both.thereEditWho = there.who;
+                m_result.changedOnBoth << both;
             }
-            if (compareStamps(hereDate, hereTime, thereDate, thereTime) >= 0) {
+            if (compareStamps(*held, there) >= 0) {
                 m_result.skipped << line;
-                logReceived();
+                logReceived(recno, values);
                 continue;
             }
             if (!dry) {
                 try {
+                    if (!table.findKey({recno}))
+                        throw EngineError(EngineErrorCode::NotFound,
+                                          QStringLiteral("The record was deleted meanwhile."));
                     table.edit();
-                    setAll(values);
+                    for (int i = 0; i < fields.size(); ++i)
+                        table.setValue(table.def().fields[i].name, values[i]);
                     table.post();
                 } catch (const EngineError &e) {
-                    notSaved(e);
+                    if (table.state() == Table::State::Edit || table.state() == Table::State::Insert)
+                        table.cancel();
+                    line.reason = e.message();
+                    m_result.notTransferred << line;
                     continue;
                 }
             }
+            here.insert(recno, there);
             m_result.updated << line;
-            logReceived();
+            logReceived(recno, values);
         }
+        if (dry)
+            return;
+        auto insertAll = [&](const QString &tableName, const QList<QVariantList> &rows) {
+            qsizetype next = 0;
+            if (!rows.isEmpty())
+                m_store.insertRows(tableName, [&](QVariantList &row) {
+                    if (next >= rows.size())
+                        return false;
+                    row = rows[next++];
+                    return true;
+                });
+        };
+        insertAll(target.table, adds);
+        if (log)
+            insertAll(logDef.name, logAdds);
     }
 
 private:

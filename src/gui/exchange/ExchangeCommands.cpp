@@ -18,6 +18,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QScopeGuard>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace dv {
 
@@ -190,6 +195,14 @@ void ExchangeCommands::importICalendar()
     DataModule *data = m_window.data ? m_window.data() : nullptr;
     if (!data)
         return;
+    // A large file's events take a few hundred megabytes while they are
+    // read and shown; give them back to the system afterwards, not just to
+    // the heap.
+    const auto trim = qScopeGuard([] {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
     const QString file = pickOpenFile(
         m_window.widget, fileRequest(QStringLiteral("Import iCalendar File"), kIcsFilters, QString(), false));
     if (file.isEmpty())

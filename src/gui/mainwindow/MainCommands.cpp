@@ -32,9 +32,11 @@
 #include "gui/mainwindow/TodoPanel.h"
 #include "gui/messaging/MessagingCommands.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/planning/PlanningCommands.h"
 #include "gui/reports/ReportCommands.h"
 #include "gui/search/SearchCommands.h"
 #include "gui/startup/AppContext.h"
+#include "gui/transfer/TransferCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,9 +55,9 @@ namespace {
 // captions and shortcuts, disabled until a subsystem's commands object
 // enables and connects them (and takes them out of this list).
 constexpr MenuAction kLaterCommands[] = {
-    MenuAction::YearCalendar, MenuAction::ActivityGrid, MenuAction::MoveTasksForward, MenuAction::TransferOut,
-    MenuAction::TransferIn,   MenuAction::Categories,   MenuAction::Statistics,       MenuAction::ChangePassword,
-    MenuAction::SystemInfo,   MenuAction::VersionCheck,
+    MenuAction::Categories,
+    MenuAction::ChangePassword,
+    MenuAction::VersionCheck,
 };
 } // namespace
 
@@ -134,6 +136,36 @@ void MainWindow::connectCommands()
                           .exportICalendarAll = m_menus->action(A::ExportICalendarAll),
                           .importICalendar = m_menus->action(A::ImportICalendar),
                           .publishWebPage = m_menus->action(A::PublishWebPage)},
+                         this);
+
+    // Transfer to and from another computer.
+    new TransferCommands({.widget = this,
+                          .data = [this] { return m_data; },
+                          .editFilter = [filters] { return filters->editFilterModally(); },
+                          .refreshViews = [this] { reloadAfterOutsideChange(); }},
+                         {.transferOut = m_menus->action(A::TransferOut), .transferIn = m_menus->action(A::TransferIn)},
+                         this);
+
+    // The year view, the activity grid, the statistics, moving tasks
+    // forward and the system information.
+    new PlanningCommands({.widget = this,
+                          .data = [this] { return m_data; },
+                          .currentDate = [this] { return currentDate(); },
+                          .pickDate = [this](const QDate &date) { m_calendars->setCurrentDate(date); },
+                          .editFilter = [filters] { return filters->editFilterModally(); },
+                          .tasksChanged =
+                              [this] {
+                                  reloadDayGrid({});
+                                  colorAllCalendars(true);
+                                  writeAlarmFile();
+                              },
+                          .programFolder = [this] { return m_programFolder; },
+                          .dataFolder = [this] { return m_dataFolder; }},
+                         {.yearCalendar = m_menus->action(A::YearCalendar),
+                          .activityGrid = m_menus->action(A::ActivityGrid),
+                          .statistics = m_menus->action(A::Statistics),
+                          .moveTasksForward = m_menus->action(A::MoveTasksForward),
+                          .systemInfo = m_menus->action(A::SystemInfo)},
                          this);
 
     // File.

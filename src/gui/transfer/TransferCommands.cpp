@@ -37,7 +37,8 @@ void TransferCommands::transferIn()
         return;
     TransferInDialog dialog(*data, m_window.widget);
     dialog.exec();
-    if (dialog.hasTransferred() && m_window.refreshViews)
+    // Only a merge that went through changed anything.
+    if (dialog.result().ok && m_window.refreshViews)
         m_window.refreshViews();
 }
 

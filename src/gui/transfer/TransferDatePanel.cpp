@@ -3,6 +3,7 @@
 #include "core/options/Options.h"
 #include "gui/common/DialogButton.h"
 #include "gui/common/TitleLabel.h"
+#include "gui/common/WorkProgress.h"
 #include "gui/filters/DateRangeDialog.h"
 
 #include <QGridLayout>
@@ -40,6 +41,33 @@ void addTransferHeading(QVBoxLayout *layout, QWidget *dialog, const QString &ban
     explanation->setWordWrap(true);
     explanation->setTextFormat(Qt::PlainText);
     layout->addWidget(explanation);
+}
+
+QLabel *transferStatusLine(QWidget *dialog)
+{
+    auto *status = new QLabel(dialog);
+    status->setObjectName(QStringLiteral("lblStatus"));
+    status->setTextFormat(Qt::PlainText);
+    status->setFrameShape(QFrame::StyledPanel);
+    status->setFrameShadow(QFrame::Sunken);
+    status->setMinimumHeight(status->fontMetrics().height() + 8);
+    return status;
+}
+
+QPushButton *transferOkButton(QWidget *dialog)
+{
+    QPushButton *ok = dialogButton(dialog, "btOK", QStringLiteral("OK"));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    return ok;
+}
+
+Transfer::Progress transferProgress(QLabel *statusLine, WorkProgress &progress)
+{
+    return [statusLine, &progress](const QString &status) {
+        statusLine->setText(status);
+        return progress.step(0, 0, status);
+    };
 }
 
 TransferDatePanel::TransferDatePanel(const QDate &today, QWidget *parent) : QWidget(parent)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/transfer/Transfer.h"
+
 #include <QDate>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace dv {
@@ -29,5 +33,14 @@ private:
 
 // The transfer dialogs' banner and explanation, at the top of the layout.
 void addTransferHeading(QVBoxLayout *layout, QWidget *dialog, const QString &banner, const QString &text);
+// The dialogs' status line, empty at first.
+QLabel *transferStatusLine(QWidget *dialog);
+// The dialogs' OK, the default button.
+QPushButton *transferOkButton(QWidget *dialog);
+
+class WorkProgress;
+// Progress of a transfer: each status in the status line, the progress
+// dialog shown when due; false once the user cancelled.
+Transfer::Progress transferProgress(QLabel *statusLine, WorkProgress &progress);
 
 } // namespace dv

@@ -35,16 +35,9 @@ TransferInDialog::TransferInDialog(DataModule &data, QWidget *parent) : QDialog(
     m_restrict->setObjectName(QStringLiteral("cbRestrict"));
     m_dates = new TransferDatePanel(Clock::today(), this);
 
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("lblStatus"));
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setFrameShape(QFrame::StyledPanel);
-    m_status->setFrameShadow(QFrame::Sunken);
-    m_status->setMinimumHeight(m_status->fontMetrics().height() + 8);
+    m_status = transferStatusLine(this);
 
-    m_ok = dialogButton(this, "btOK", QStringLiteral("OK"));
-    m_ok->setDefault(true);
-    m_ok->setAutoDefault(true);
+    m_ok = transferOkButton(this);
     m_summary = dialogButton(this, "btSummary", QStringLiteral("S&ummary"));
     m_summary->hide();
     QPushButton *close = dialogButton(this, "btClose", QStringLiteral("Close"));
@@ -100,10 +93,7 @@ void TransferInDialog::accept()
         request.restrictDates = restrict;
         request.from = m_dates->start();
         request.to = m_dates->end();
-        result = Transfer::transferIn(m_data.store(), request, [&](const QString &status) {
-            m_status->setText(status);
-            return progress.step(0, 0, status);
-        });
+        result = Transfer::transferIn(m_data.store(), request, transferProgress(m_status, progress));
     });
     if (finished && result.refused) {
         // The file was not taken: the user may pick another.

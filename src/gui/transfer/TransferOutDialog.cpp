@@ -50,16 +50,9 @@ TransferOutDialog::TransferOutDialog(DataModule &data, std::function<bool()> edi
 
     m_dates = new TransferDatePanel(Clock::today(), this);
 
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("lblStatus"));
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setFrameShape(QFrame::StyledPanel);
-    m_status->setFrameShadow(QFrame::Sunken);
-    m_status->setMinimumHeight(m_status->fontMetrics().height() + 8);
+    m_status = transferStatusLine(this);
 
-    QPushButton *ok = dialogButton(this, "btOK", QStringLiteral("OK"));
-    ok->setDefault(true);
-    ok->setAutoDefault(true);
+    QPushButton *ok = transferOkButton(this);
     QPushButton *cancel = dialogButton(this, "btCancel", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &TransferOutDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -117,10 +110,7 @@ void TransferOutDialog::accept()
         request.from = m_dates->start();
         request.to = m_dates->end();
         request.todoOrder = m_data.qryTodo.orderBy();
-        result = Transfer::transferOut(m_data.store(), request, [&](const QString &status) {
-            m_status->setText(status);
-            return progress.step(0, 0, status);
-        });
+        result = Transfer::transferOut(m_data.store(), request, transferProgress(m_status, progress));
     });
     if (result.cancelled) {
         m_status->setText(QStringLiteral("Transfer cancelled: no transfer file was written"));

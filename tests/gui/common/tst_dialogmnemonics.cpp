@@ -6,6 +6,7 @@
 #include "core/messaging/Broadcasts.h"
 #include "core/messaging/MessageStore.h"
 #include "core/options/Options.h"
+#include "gui/alarmmonitor/ReminderWindow.h"
 #include "gui/common/ShowHolidaysDialog.h"
 #include "gui/editing/CategoryPicker.h"
 #include "gui/editing/DatePickerDialog.h"
@@ -110,6 +111,8 @@ private Q_SLOTS:
             // Export and publishing.
             [&] { return std::make_unique<WebCalDialog>(dm, QDate(2026, 3, 20)); },
             [&] { return std::make_unique<IcsImportDialog>(IcsImportPlan{}); },
+            // The alarm monitor's reminders.
+            [&] { return std::make_unique<ReminderWindow>(); },
             // Transfer to and from another computer.
             [&] { return std::make_unique<TransferOutDialog>(dm, std::function<bool()>()); },
             [&] { return std::make_unique<TransferInDialog>(dm); },

@@ -12,6 +12,7 @@
 #include "core/common/PathHelpers.h"
 #include "core/datastore/AliasConfig.h"
 #include "core/options/Options.h"
+#include "core/settings/DisplayFormats.h"
 #include "core/settings/SettingsStore.h"
 #include "gui/alarmmonitor/AlarmMonitorApp.h"
 #include "gui/startup/CloseOnSignal.h"
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    // Dates and times as the main program shows them.
+    dv::DisplayFormats::adjustOnce();
     dv::SettingsStore settings;
     const QString user =
         (parser.isSet(userOption) ? parser.value(userOption) : settings.readLastUser()).trimmed().toUpper();

@@ -11,6 +11,7 @@
 #include "core/common/PathHelpers.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
+#include "core/datastore/AliasConfig.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/StoreReachability.h"
 #include "core/filters/FilterAccepts.h"
@@ -592,7 +593,8 @@ void MainWindow::writeAlarmFile()
     // The shared data folder; an office on a database server has none, and
     // the file then goes to this workstation's own alarm folder, where the
     // alarm monitor of this workstation reads it.
-    const QString folder = AlxFile::folderFor(m_data->store().settings());
+    const AliasSettings &alias = m_data->store().settings();
+    const QString folder = !alias.isPostgres() && !m_dataFolder.isEmpty() ? m_dataFolder : AlxFile::folderFor(alias);
     if (!folder.isEmpty())
         QDir().mkpath(folder);
     const AlxResult result = dv::writeOutAlxFile(*m_data, folder);

@@ -45,36 +45,22 @@ void ActivityChart::shadeDay(int day, bool weekend, bool today, bool holiday)
     }
 }
 
-int ActivityChart::startSlot(const QTime &time) const
+int ActivityChart::slotOf(const QTime &time) const
 {
     const QTime t = time.isValid() ? time : QTime(0, 0);
-    int minutes = t.minute();
-    switch (m_interval.minutes) {
-    case 60:
-        minutes = 0;
-        break;
-    case 30:
-        minutes = minutes < 15 ? 0 : 30;
-        break;
-    default: {
-        const int near = minutes + 7;
-        minutes = near < 15 ? 0 : near < 30 ? 15 : near < 45 ? 30 : 45;
-        break;
-    }
-    }
-    return (t.hour() * 60 + minutes) / m_interval.minutes;
-}
-
-int ActivityChart::slotsCovered(int duration) const
-{
-    const int further = duration > 1 ? (duration - 1) / m_interval.minutes : std::max(duration, 0) / m_interval.minutes;
-    return 1 + further;
+    return (t.hour() * 60 + t.minute()) / m_interval.minutes;
 }
 
 std::pair<qint64, qint64> ActivityChart::span(const QDate &date, const QTime &time, int duration) const
 {
-    const qint64 first = m_first.daysTo(date) * m_interval.slotsPerDay + startSlot(time);
-    return {first, first + slotsCovered(duration)};
+    const QTime t = time.isValid() ? time : QTime(0, 0);
+    const qint64 start = m_first.daysTo(date) * 24 * 60 + t.hour() * 60 + t.minute();
+    const qint64 last = start + std::max(duration, 1) - 1; // the task's last minute
+    const auto slotOfMinute = [this](qint64 minute) {
+        // Days before the month count negative: round towards the earlier slot.
+        return minute >= 0 ? minute / m_interval.minutes : -((-minute + m_interval.minutes - 1) / m_interval.minutes);
+    };
+    return {slotOfMinute(start), slotOfMinute(last) + 1};
 }
 
 void ActivityChart::place(const QDate &date, const QTime &time, int duration, bool done)
@@ -151,7 +137,8 @@ QList<ChartTask> readChartTasks(Table &events, const QDate &anyDayOfMonth, const
     events.setRange(first.addDays(-1), last);
     for (events.first(); !events.eof(); events.next()) {
         const QString who = events.asString(F::Who);
-        if (!person.isEmpty() && !isOnWhoList(who, person))
+        // The person's own entry, not a longer ID that contains it.
+        if (!person.isEmpty() && who != everybodyText() && !parseWhoList(who).contains(person))
             continue;
         tasks.append({events.asDate(F::Date), events.asTime(F::Time), events.asInteger(F::Duration),
                       events.asBoolean(F::Done), who, events.asString(F::Category), events.asString(F::Subject)});

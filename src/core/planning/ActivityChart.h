@@ -64,17 +64,15 @@ public:
     // weekend's), a holiday's colour (over both).
     void shadeDay(int day, bool weekend, bool today, bool holiday);
 
-    // The slot a start time falls in: the minutes rounded within the hour to
-    // the slot size (never into the next hour; on 15-minute slots to the
-    // nearest quarter, on 30-minute slots 15 and later to the half hour).
-    int startSlot(const QTime &time) const;
-    // How many slots a task of this many minutes covers (at least one).
-    int slotsCovered(int duration) const;
+    // The slot a time of day lies in.
+    int slotOf(const QTime &time) const;
 
-    // Marks the slots a task covers: free ones become done or not done, taken
-    // ones "several". A task that runs past midnight goes on in the early
-    // slots of the next day (as far as the month goes); a task of another
-    // month is placed only where it reaches into this one.
+    // Marks the slots a task takes: every slot that any minute from its start
+    // to its end falls in (a task without a duration takes the slot of its
+    // start). Free ones become done or not done, taken ones "several". A
+    // task that runs past midnight goes on in the early slots of the next
+    // day (as far as the month goes); a task of another month is placed only
+    // where it reaches into this one.
     void place(const QDate &date, const QTime &time, int duration, bool done);
 
     // The start of a slot as a time of day (23:59 for the end of the day).

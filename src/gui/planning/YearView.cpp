@@ -76,9 +76,10 @@ YearView::YearView(Context context, QWidget *parent) : QDialog(parent), m_contex
                     makeCurrent(i);
                     pick();
                 }));
-        connect(cal, &MonthCalendar::cellDoubleClicked, this, guardedSlot([this, i](int, int, bool inMonth) {
+        connect(cal, &MonthCalendar::cellDoubleClicked, this, guardedSlot([this, i, cal](int, int pos, bool inMonth) {
                     if (!inMonth)
                         return;
+                    cal->setDate(cal->dateOfCell(pos));
                     makeCurrent(i);
                     pick();
                     accept();
@@ -101,8 +102,15 @@ YearView::YearView(Context context, QWidget *parent) : QDialog(parent), m_contex
     row->addWidget(m_close);
     for (QPushButton *b : {m_prior, m_next, m_filter, m_close})
         b->installEventFilter(this);
-    connect(m_prior, &QPushButton::clicked, this, guardedSlot([this] { priorYear(); }));
-    connect(m_next, &QPushButton::clicked, this, guardedSlot([this] { nextYear(); }));
+    // The selected date moves with the year: the main window follows it.
+    connect(m_prior, &QPushButton::clicked, this, guardedSlot([this] {
+                priorYear();
+                pick();
+            }));
+    connect(m_next, &QPushButton::clicked, this, guardedSlot([this] {
+                nextYear();
+                pick();
+            }));
     connect(m_filter, &QPushButton::clicked, this, guardedSlot([this] { editFilter(); }));
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 

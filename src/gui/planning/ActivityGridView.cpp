@@ -376,7 +376,11 @@ ActivityGridView::ActivityGridView(Context context, QWidget *parent) : QDialog(p
     restorePlacement();
 }
 
-ActivityGridView::~ActivityGridView() = default;
+ActivityGridView::~ActivityGridView()
+{
+    // The grid and its headers outlive the chart: they must not read it.
+    m_model->setChart(nullptr, {}, -1);
+}
 
 QString ActivityGridView::person() const { return m_who->currentIndex() <= 0 ? QString() : m_who->currentText(); }
 
@@ -409,12 +413,13 @@ void ActivityGridView::build()
     for (const ChartTask &t : std::as_const(m_tasks))
         chart->place(t.date, t.time, t.duration, t.done);
     const int current = chart->currentSlot(Clock::now().time());
+    m_model->setChart(chart.get(), today, current);
     m_chart = std::move(chart);
-    m_model->setChart(m_chart.get(), today, current);
     const int days = m_chart->days();
     m_grid->horizontalHeader()->resizeSection(days, 52);
     m_grid->horizontalHeader()->setFixedHeight(m_grid->fontMetrics().height() * 2 + 6);
     m_grid->verticalHeader()->setFixedWidth(58);
+    m_grid->doItemsLayout(); // the scroll range of the new rows, before anyone scrolls
     setWindowTitle(QStringLiteral("Task Grid for %1").arg(QLocale().toString(m_month, QStringLiteral("MMMM yyyy"))));
 }
 

@@ -31,6 +31,8 @@
 #include "gui/messaging/NewMessagesList.h"
 #include "gui/options/OptionsDialog.h"
 #include "gui/options/SetColorDialog.h"
+#include "gui/planning/ActivityGridView.h"
+#include "gui/planning/YearView.h"
 #include "gui/repeat/RepeatDialog.h"
 #include "gui/search/BrowseWindow.h"
 #include "gui/search/SearchWindow.h"
@@ -108,6 +110,17 @@ private Q_SLOTS:
             // Export and publishing.
             [&] { return std::make_unique<WebCalDialog>(dm, QDate(2026, 3, 20)); },
             [&] { return std::make_unique<IcsImportDialog>(IcsImportPlan{}); },
+            // Planning views.
+            [&] {
+                return std::make_unique<YearView>(YearView::Context{.colorHandle = &dm.tblColorEvents,
+                                                                    .holidays = &dm.tblHoliday,
+                                                                    .date = QDate(2026, 3, 20),
+                                                                    .pickDate = {},
+                                                                    .editFilter = {}});
+            },
+            [&] {
+                return std::make_unique<ActivityGridView>(ActivityGridView::Context{.data = &dm, .editFilter = {}});
+            },
             // Options and start-up.
             [&] {
                 OptionsDialog::Context ctx;

@@ -276,6 +276,12 @@ ActivityGridView::ActivityGridView(Context context, QWidget *parent) : QDialog(p
                 const QRect cell = m_grid->visualRect(index);
                 showBlock(index.column() + 1, index.row(), cell.contains(at) ? at : cell.center());
             }));
+    // Enter on a slot opens its list as a click does.
+    connect(m_grid, &QTableView::activated, this, guardedSlot([this](const QModelIndex &index) {
+                if (!index.isValid() || m_model->isLabelColumn(index.column()))
+                    return;
+                showBlock(index.column() + 1, index.row(), m_grid->visualRect(index).center());
+            }));
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideList(); });
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideList(); });
 

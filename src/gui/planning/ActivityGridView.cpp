@@ -46,13 +46,17 @@ const char *const kPlacementName = "frmNote";
 const QColor kWeekend(225, 225, 225);
 const QColor kToday(50, 205, 50); // lime green
 const QColor kMultiple(Qt::red);
-const QColor kGridLine(200, 200, 200);
+const QColor kGridLine(205, 205, 205);
+const QColor kHourLine(150, 150, 150); // the top of every full hour, when slots are shorter
+constexpr int kDayWidth = 24;
+constexpr int kLabelWidth = 58;
 
 // Rows of the chart: the time slots. Columns: the days 1..n, then a column
 // repeating the time labels. The day numbers with their weekday letters and
 // the time labels are the headers, which stay in place while the grid scrolls.
 constexpr int kShadeRole = Qt::UserRole + 1;   // SlotMark as int
 constexpr int kCurrentRole = Qt::UserRole + 2; // the current-time label
+constexpr int kHourRole = Qt::UserRole + 3;    // the slot starts a full hour
 
 } // namespace
 
@@ -122,6 +126,8 @@ public:
         }
         const SlotMark m = m_chart->mark(index.column() + 1, index.row());
         switch (role) {
+        case kHourRole:
+            return index.row() > 0 && m_chart->interval().minutes < 60 && m_chart->slotStart(index.row()).minute() == 0;
         case Qt::DisplayRole:
             return m == SlotMark::Free ? QString() : QString(QLatin1Char(char(m)));
         case kShadeRole:
@@ -197,6 +203,12 @@ public:
         p->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
         if (mark == SlotMark::Multiple)
             p->fillRect(option.rect, QBrush(QColor(110, 0, 0), Qt::BDiagPattern));
+        if (index.data(kHourRole).toBool()) {
+            p->save();
+            p->setPen(kHourLine);
+            p->drawLine(option.rect.topLeft(), option.rect.topRight());
+            p->restore();
+        }
         if (option.state & QStyle::State_HasFocus) {
             p->save();
             p->setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -260,7 +272,7 @@ ActivityGridView::ActivityGridView(Context context, QWidget *parent) : QDialog(p
     m_grid->setShowGrid(true);
     m_grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(kGridLine.name()));
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->horizontalHeader()->setDefaultSectionSize(18);
+    m_grid->horizontalHeader()->setDefaultSectionSize(kDayWidth);
     m_grid->horizontalHeader()->setMinimumSectionSize(10);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -422,9 +434,11 @@ void ActivityGridView::build()
     m_model->setChart(chart.get(), today, current);
     m_chart = std::move(chart);
     const int days = m_chart->days();
-    m_grid->horizontalHeader()->resizeSection(days, 52);
+    for (int column = 0; column < days; ++column)
+        m_grid->horizontalHeader()->resizeSection(column, kDayWidth);
+    m_grid->horizontalHeader()->resizeSection(days, kLabelWidth);
     m_grid->horizontalHeader()->setFixedHeight(m_grid->fontMetrics().height() * 2 + 6);
-    m_grid->verticalHeader()->setFixedWidth(58);
+    m_grid->verticalHeader()->setFixedWidth(kLabelWidth);
     m_grid->doItemsLayout(); // the scroll range of the new rows, before anyone scrolls
     setWindowTitle(QStringLiteral("Task Grid for %1").arg(QLocale().toString(m_month, QStringLiteral("MMMM yyyy"))));
 }
@@ -531,8 +545,10 @@ void ActivityGridView::restorePlacement()
         setGeometry(p.normalRect());
         return;
     }
-    const int width = m_grid->verticalHeader()->width() + 33 * 18 + 70;
-    resize(std::max(width, sizeHint().width()), 620);
+    // Wide enough for every day of the longest month and both label columns.
+    const int width = 2 * kLabelWidth + 31 * kDayWidth + m_grid->verticalScrollBar()->sizeHint().width() +
+                      2 * m_grid->frameWidth() + 4;
+    resize(std::max(width, sizeHint().width()), 640);
     if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(this->width() / 2, this->height() / 2));
 }

@@ -210,8 +210,16 @@ void BM_ActivityGridMonthEverybody(benchmark::State &state)
     QImage image(v.grid->grid()->size(), QImage::Format_ARGB32_Premultiplied);
     QElapsedTimer timer;
     timer.start();
+    // Argument 1: another month each time (rows not yet in the store's
+    // page cache), as a user paging through the months meets them.
+    const bool moving = state.range(0) == 1;
+    const QDate shown = shownDay(v.scale.spec);
+    int step = 0;
     for (auto _ : state) {
-        v.grid->build();
+        if (moving)
+            v.grid->showMonth(shown.addMonths(-(++step % 120)));
+        else
+            v.grid->build();
         v.paintGrid(image);
     }
     const double ours = double(timer.nsecsElapsed()) / double(state.iterations());
@@ -221,7 +229,8 @@ void BM_ActivityGridMonthEverybody(benchmark::State &state)
     int rows = 0;
     timer.restart();
     for (int i = 0; i < kFloorPasses; ++i)
-        rows = monthFloorPass(db, v.grid->shownMonth(), user);
+        rows = monthFloorPass(db, moving ? shown.addMonths(-(120 + i)) : shown, user);
+    v.grid->showMonth(shown);
     const double floorNs = double(timer.nsecsElapsed()) / kFloorPasses;
     sqlite3_close(db);
     state.counters["tasks"] = rows;
@@ -229,6 +238,8 @@ void BM_ActivityGridMonthEverybody(benchmark::State &state)
     state.counters["x_floor"] = ours / floorNs;
 }
 BENCHMARK(BM_ActivityGridMonthEverybody)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(bench::scaled(5, 1))
     ->ReportAggregatesOnly(true);

@@ -39,6 +39,8 @@
 #include "gui/startup/LoginDialog.h"
 #include "gui/startup/NewPasswordDialog.h"
 #include "gui/startup/UserPicker.h"
+#include "gui/transfer/TransferInDialog.h"
+#include "gui/transfer/TransferOutDialog.h"
 #include "support/DialogKeys.h"
 #include "support/OfficeFixture.h"
 
@@ -121,6 +123,10 @@ private Q_SLOTS:
             [&] {
                 return std::make_unique<ActivityGridView>(ActivityGridView::Context{.data = &dm, .editFilter = {}});
             },
+            // Transfer to and from another computer.
+            [&] { return std::make_unique<TransferOutDialog>(dm, std::function<bool()>()); },
+            [&] { return std::make_unique<TransferInDialog>(dm); },
+            [&] { return std::make_unique<TransferSummaryDialog>(QStringLiteral("Events added")); },
             // Options and start-up.
             [&] {
                 OptionsDialog::Context ctx;

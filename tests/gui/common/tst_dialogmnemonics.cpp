@@ -32,6 +32,8 @@
 #include "gui/messaging/NewMessagesList.h"
 #include "gui/options/OptionsDialog.h"
 #include "gui/options/SetColorDialog.h"
+#include "gui/planning/ActivityGridView.h"
+#include "gui/planning/YearView.h"
 #include "gui/repeat/RepeatDialog.h"
 #include "gui/search/BrowseWindow.h"
 #include "gui/search/SearchWindow.h"
@@ -113,6 +115,17 @@ private Q_SLOTS:
             [&] { return std::make_unique<IcsImportDialog>(IcsImportPlan{}); },
             // The alarm monitor's reminders.
             [&] { return std::make_unique<ReminderWindow>(); },
+            // Planning views.
+            [&] {
+                return std::make_unique<YearView>(YearView::Context{.colorHandle = &dm.tblColorEvents,
+                                                                    .holidays = &dm.tblHoliday,
+                                                                    .date = QDate(2026, 3, 20),
+                                                                    .pickDate = {},
+                                                                    .editFilter = {}});
+            },
+            [&] {
+                return std::make_unique<ActivityGridView>(ActivityGridView::Context{.data = &dm, .editFilter = {}});
+            },
             // Transfer to and from another computer.
             [&] { return std::make_unique<TransferOutDialog>(dm, std::function<bool()>()); },
             [&] { return std::make_unique<TransferInDialog>(dm); },

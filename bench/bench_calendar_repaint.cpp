@@ -12,6 +12,7 @@
 // (BenchSupport.h) uses 2,000 tasks and 20 holiday rules in
 // $DV_BENCH_DATA/calendar-smoke.
 #include "BenchSupport.h"
+#include "DayMarkFloor.h"
 #include "ScaleData.h"
 #include "core/common/Session.h"
 #include "core/datastore/DayCount.h"
@@ -247,67 +248,10 @@ Calendars &calendars()
     return *c;
 }
 
-// The floor: the same reads by prepared statements on one connection: per
-// calendar the holiday rules of its month and the neighbouring ones, per day
-// the day's tasks in time order up to the first visible pending one.
-class Floor {
-public:
-    Floor()
-    {
-        sqlite3_open_v2(Store::sqliteFileName(dataFolder()).toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_prepare_v2(m_db, "SELECT Done, Private, Who FROM dayvault WHERE Date = ? ORDER BY Date, Time, dv_rowid",
-                           -1, &m_tasks, nullptr);
-        sqlite3_prepare_v2(m_db,
-                           "SELECT Holiday, Global, Who, Fixed, FixStart, FixEnd, Floating, Nth, DayOfWeek, Imonth, "
-                           "MonthDay, \"Until\", QUntil FROM taskhol WHERE Imonth BETWEEN ? AND ? "
-                           "ORDER BY Imonth, dv_rowid",
-                           -1, &m_holidays, nullptr);
-    }
-    ~Floor()
-    {
-        sqlite3_finalize(m_tasks);
-        sqlite3_finalize(m_holidays);
-        sqlite3_close(m_db);
-    }
-    Floor(const Floor &) = delete;
-    Floor &operator=(const Floor &) = delete;
-
-    int pass(const QList<QDate> &days, const QByteArray &user)
-    {
-        int found = 0;
-        for (const QDate &day : days) {
-            if (day.day() == 1) {
-                sqlite3_bind_int(m_holidays, 1, day.month() - 1);
-                sqlite3_bind_int(m_holidays, 2, day.month() + 1);
-                while (sqlite3_step(m_holidays) == SQLITE_ROW)
-                    found += sqlite3_column_int(m_holidays, 3);
-                sqlite3_reset(m_holidays);
-            }
-            sqlite3_bind_int(m_tasks, 1, dayNumber(day));
-            while (sqlite3_step(m_tasks) == SQLITE_ROW) {
-                const bool priv = sqlite3_column_int(m_tasks, 1) != 0;
-                const char *who = reinterpret_cast<const char *>(sqlite3_column_text(m_tasks, 2));
-                const bool visible = !priv || (who && std::strstr(who, user.constData()));
-                if (visible && sqlite3_column_int(m_tasks, 0) == 0) {
-                    ++found;
-                    break;
-                }
-            }
-            sqlite3_reset(m_tasks);
-        }
-        return found;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_tasks = nullptr;
-    sqlite3_stmt *m_holidays = nullptr;
-};
-
 // Registered only without DV_BENCH_ALIAS: it reads the generated SQLite store.
 void BM_RepaintFloorSqlite(benchmark::State &state)
 {
-    Floor floor;
+    bench::DayMarkFloor floor(Store::sqliteFileName(dataFolder()));
     const QList<QDate> days = calendars().visibleDays();
     const QByteArray user = userId(7).toUtf8();
     for (auto _ : state)
@@ -331,7 +275,7 @@ void BM_RepaintFourCalendars(benchmark::State &state)
     if (!benchAlias().isEmpty())
         return;
     // The floor for the same cells, measured in the same run, and the ratio.
-    Floor floor;
+    bench::DayMarkFloor floor(Store::sqliteFileName(dataFolder()));
     const QList<QDate> days = c.visibleDays();
     const QByteArray user = userId(7).toUtf8();
     constexpr int kFloorPasses = 20;

@@ -8,9 +8,11 @@
 // Each beside its floor: the same rows read by prepared SQLite statements
 // through the C API in the same run.
 #include "BenchSupport.h"
+#include "DayMarkFloor.h"
 #include "ScaleData.h"
 #include "core/common/Session.h"
 #include "core/datastore/DayCount.h"
+#include "core/datastore/Store.h"
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
 #include "core/options/Options.h"
@@ -106,46 +108,6 @@ sqlite3 *openFloor()
     return db;
 }
 
-// The year's floor: per month the holiday rules of the month and its
-// neighbours, per day the day's tasks in time order up to the first visible
-// pending one.
-int yearFloorPass(sqlite3 *db, int year, const QByteArray &user)
-{
-    sqlite3_stmt *tasks = nullptr;
-    sqlite3_stmt *holidays = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Done, Private, Who FROM dayvault WHERE Date = ? ORDER BY Date, Time, dv_rowid", -1,
-                       &tasks, nullptr);
-    sqlite3_prepare_v2(
-        db,
-        "SELECT Holiday, Global, Who, Fixed, FixStart, FixEnd, Floating, Nth, DayOfWeek, Imonth, "
-        "MonthDay, \"Until\", QUntil FROM taskhol WHERE Imonth BETWEEN ? AND ? ORDER BY Imonth, dv_rowid",
-        -1, &holidays, nullptr);
-    int found = 0;
-    for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
-        if (day.day() == 1) {
-            sqlite3_bind_int(holidays, 1, day.month() - 1);
-            sqlite3_bind_int(holidays, 2, day.month() + 1);
-            while (sqlite3_step(holidays) == SQLITE_ROW)
-                found += sqlite3_column_int(holidays, 3);
-            sqlite3_reset(holidays);
-        }
-        sqlite3_bind_int(tasks, 1, dayNumber(day));
-        while (sqlite3_step(tasks) == SQLITE_ROW) {
-            const bool priv = sqlite3_column_int(tasks, 1) != 0;
-            const char *who = reinterpret_cast<const char *>(sqlite3_column_text(tasks, 2));
-            const bool visible = !priv || (who && std::strstr(who, user.constData()));
-            if (visible && sqlite3_column_int(tasks, 0) == 0) {
-                ++found;
-                break;
-            }
-        }
-        sqlite3_reset(tasks);
-    }
-    sqlite3_finalize(tasks);
-    sqlite3_finalize(holidays);
-    return found;
-}
-
 // The month's floor: every task of the month (and of the evening before) in
 // date and time order, with the fields the grid shows, placed into slots.
 int monthFloorPass(sqlite3 *db, const QDate &month, const QByteArray &user)
@@ -187,15 +149,17 @@ void BM_YearViewTwelveCalendars(benchmark::State &state)
     for (auto _ : state)
         v.paintYear(image);
     const double ours = double(timer.nsecsElapsed()) / double(state.iterations());
-    sqlite3 *db = openFloor();
+    bench::DayMarkFloor floor(Store::sqliteFileName(views().scale.folder));
     const QByteArray user = bench::userId(7).toUtf8();
     const int year = v.year->shownYear();
+    QList<QDate> days;
+    for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1))
+        days << day;
     constexpr int kFloorPasses = 10;
     timer.restart();
     for (int i = 0; i < kFloorPasses; ++i)
-        benchmark::DoNotOptimize(yearFloorPass(db, year, user));
+        benchmark::DoNotOptimize(floor.pass(days, user));
     const double floorNs = double(timer.nsecsElapsed()) / kFloorPasses;
-    sqlite3_close(db);
     state.counters["floor_ms"] = floorNs / 1e6;
     state.counters["x_floor"] = ours / floorNs;
 }

@@ -23,7 +23,7 @@ struct Facts {
     QString driveRoot;          // where the data folder (else the program folder) is mounted
     qint64 freeBytes = -1;      // on that drive, -1 unknown
     qint64 totalBytes = -1;     //
-    QSize screen;               // in device-independent pixels
+    QSize screen;               // in the screen's own pixels
     qreal devicePixelRatio = 1; //
 };
 

@@ -7,6 +7,7 @@
 #include "core/settings/DisplayFormats.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace dv::Statistics {
 
@@ -34,11 +35,8 @@ int Columns::columnOf(const QDate &date) const
 {
     if (starts.isEmpty() || !date.isValid() || date < starts.first() || date > last)
         return -1;
-    // The last start on or before the date (few columns: a plain walk).
-    int column = 0;
-    while (column + 1 < starts.size() && starts.at(column + 1) <= date)
-        ++column;
-    return column;
+    // The last start on or before the date.
+    return int(std::upper_bound(starts.begin(), starts.end(), date) - starts.begin()) - 1;
 }
 
 QDate Columns::endOf(int column) const

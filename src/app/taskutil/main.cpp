@@ -7,8 +7,8 @@
 #include "Indexes.h"
 #include "MailVerbs.h"
 #include "PublishVerb.h"
-#include "Terminal.h"
 #include "StatsVerb.h"
+#include "Terminal.h"
 #include "TransferVerbs.h"
 
 #include "core/common/Session.h"

@@ -89,7 +89,6 @@ Store::Facts Store::facts() const
     return facts;
 }
 
-
 bool Store::tableExists(const QString &tableName) const { return d->tableExists(Schema::baseName(tableName), true); }
 
 bool Store::hasTables(const QList<TableDef> &tables) const

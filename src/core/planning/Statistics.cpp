@@ -39,10 +39,7 @@ int Columns::columnOf(const QDate &date) const
     return int(std::upper_bound(starts.begin(), starts.end(), date) - starts.begin()) - 1;
 }
 
-QDate Columns::endOf(int column) const
-{
-    return column + 1 < starts.size() ? starts.at(column + 1).addDays(-1) : last;
-}
+QDate Columns::endOf(int column) const { return column + 1 < starts.size() ? starts.at(column + 1).addDays(-1) : last; }
 
 Columns pageColumns(Period period, const QDate &start)
 {

@@ -96,15 +96,15 @@ StatisticsReport::StatisticsReport(Statistics::Period period, const Statistics::
     const qreal rowHeight = 20;
     l.columnHeader.height = rowHeight;
     l.columnHeader.items.push_back(frame(0, 0, userWidth, rowHeight));
-    BandItem user = textItem(4, 0, userWidth - 8, rowHeight, [](const BandContext &) { return QStringLiteral("User"); },
-                             Qt::AlignLeft);
+    BandItem user = textItem(
+        4, 0, userWidth - 8, rowHeight, [](const BandContext &) { return QStringLiteral("User"); }, Qt::AlignLeft);
     user.bold = true;
     l.columnHeader.items.push_back(user);
     for (int i = 0; i < columns; ++i) {
         const QString heading = Statistics::columnHeading(period, c->columns, i);
         l.columnHeader.items.push_back(frame(cellX(i), 0, cellWidth, rowHeight));
-        BandItem h = textItem(cellX(i) + 2, 0, cellWidth - 4, rowHeight,
-                              [heading](const BandContext &) { return heading; });
+        BandItem h =
+            textItem(cellX(i) + 2, 0, cellWidth - 4, rowHeight, [heading](const BandContext &) { return heading; });
         h.bold = true;
         l.columnHeader.items.push_back(h);
     }
@@ -117,18 +117,20 @@ StatisticsReport::StatisticsReport(Statistics::Period period, const Statistics::
         Qt::AlignLeft));
     for (int i = 0; i < columns; ++i) {
         l.detail.items.push_back(frame(cellX(i), 0, cellWidth, rowHeight));
-        l.detail.items.push_back(textItem(cellX(i) + 2, 0, cellWidth - 4, rowHeight, [c, rowOf, i](const BandContext &ctx) {
-            return Statistics::cellText(c->cells.value(rowOf(ctx)).value(i));
-        }));
+        l.detail.items.push_back(
+            textItem(cellX(i) + 2, 0, cellWidth - 4, rowHeight, [c, rowOf, i](const BandContext &ctx) {
+                return Statistics::cellText(c->cells.value(rowOf(ctx)).value(i));
+            }));
     }
 
     Band summary;
-    summary.items.push_back(textItem(0, 8, tableWidth, 16,
-                                     [](const BandContext &) { return QStringLiteral("Key: Not Done / Done / Duration"); },
-                                     Qt::AlignLeft));
-    summary.items.push_back(textItem(0, 24, tableWidth, 16, [](const BandContext &) {
-        return QStringLiteral("-/5/2:30 = 0 not done, 5 done, 2 hr 30 min duration");
-    }, Qt::AlignLeft));
+    summary.items.push_back(textItem(
+        0, 8, tableWidth, 16, [](const BandContext &) { return QStringLiteral("Key: Not Done / Done / Duration"); },
+        Qt::AlignLeft));
+    summary.items.push_back(textItem(
+        0, 24, tableWidth, 16,
+        [](const BandContext &) { return QStringLiteral("-/5/2:30 = 0 not done, 5 done, 2 hr 30 min duration"); },
+        Qt::AlignLeft));
     summary.height = 44;
     if (picture && pictureHeight > 0) {
         BandItem p;
@@ -147,9 +149,10 @@ StatisticsReport::StatisticsReport(Statistics::Period period, const Statistics::
     const QString time = DisplayFormats::timeText(at.time());
     const QString date = DisplayFormats::dateText(at.date());
     l.footer.height = 20;
-    l.footer.items.push_back(textItem(0, 2, width / 2, 16, [time](const BandContext &) { return time; }, Qt::AlignLeft));
-    l.footer.items.push_back(
-        textItem(width / 2, 2, width / 2, 16, [date](const BandContext &) { return date; }, Qt::AlignRight));
+    l.footer.items.push_back(textItem(
+        0, 2, width / 2, 16, [time](const BandContext &) { return time; }, Qt::AlignLeft));
+    l.footer.items.push_back(textItem(
+        width / 2, 2, width / 2, 16, [date](const BandContext &) { return date; }, Qt::AlignRight));
 }
 
 StatisticsReport::~StatisticsReport() = default;

@@ -45,8 +45,8 @@ MoveForwardDialog::MoveForwardDialog(Store &store, const QString &userId, const 
                             options);
     text->setObjectName(QStringLiteral("lblText"));
     text->setWordWrap(true);
-    auto *note = new QLabel(QStringLiteral("Note: You will lose the \"age\" of the tasks by moving them forward."),
-                            options);
+    auto *note =
+        new QLabel(QStringLiteral("Note: You will lose the \"age\" of the tasks by moving them forward."), options);
     note->setObjectName(QStringLiteral("lblNote"));
     note->setWordWrap(true);
     // Two different Alt-letters, so that each reaches its own box.
@@ -169,9 +169,8 @@ void MoveForwardDialog::moveTasks()
         showError(QStringLiteral("There are no tasks checked"));
         return;
     }
-    if (!askYesNo(QStringLiteral("Really move %1 tasks forward to today for user \"%2\"?")
-                      .arg(ticked.size())
-                      .arg(m_userId)))
+    if (!askYesNo(
+            QStringLiteral("Really move %1 tasks forward to today for user \"%2\"?").arg(ticked.size()).arg(m_userId)))
         return;
     {
         WaitCursor wait;

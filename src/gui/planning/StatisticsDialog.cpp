@@ -20,10 +20,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalStackedBarSeries>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -96,11 +96,10 @@ StatisticsDialog::StatisticsDialog(Store &store, std::function<bool()> editFilte
     connect(print, &QPushButton::clicked, this, guardedSlot([this] { printPage(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_tabs, &QTabWidget::currentChanged, this, guardedSlot([this] { recompute(); }));
-    // Page Up and Page Down move the page shown, wherever the focus is.
-    auto *back = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
-    auto *forward = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
-    connect(back, &QShortcut::activated, this, guardedSlot([this] { moveBack(); }));
-    connect(forward, &QShortcut::activated, this, guardedSlot([this] { moveForward(); }));
+    // Page Up and Page Down move the page shown, wherever the focus is (the
+    // tables would otherwise take them for scrolling).
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
 
     resize(1040, 560);
     showFilterState();
@@ -175,6 +174,26 @@ Statistics::Period StatisticsDialog::currentPeriod() const
 const Statistics::Counts &StatisticsDialog::counts(Period period) const
 {
     return m_pages[size_t(indexOf(period))].counts;
+}
+
+bool StatisticsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            guarded([&] { move(key->key() == Qt::Key_PageUp ? -1 : 1); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void StatisticsDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (eventFilter(this, event))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void StatisticsDialog::move(int steps)

@@ -46,6 +46,10 @@ public:
     // per person over the page's periods.
     static QChart *makeChart(Statistics::Period period, const Statistics::Counts &counts);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     struct Page {
         QTableWidget *table = nullptr;

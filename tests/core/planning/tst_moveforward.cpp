@@ -60,16 +60,16 @@ QStringList recnos(const QList<MoveForward::Candidate> &list)
 QList<Row> office()
 {
     return {
-        {"T1", kToday.addDays(-1), "JD;"},                      // yesterday
-        {"T2", kToday.addDays(-40), "JD;"},                     // long ago
-        {"T3", kToday, "JD;"},                                  // today: never
-        {"T4", kToday.addDays(-2), "JD;AB;"},                   // shared
-        {"T5", kToday.addDays(-2), "AB;"},                      // someone else's
-        {"T6", kToday.addDays(-2), "JD;", true},                // done
-        {"T7", kToday.addDays(-3), "JD;", false, true},         // private
-        {"T8", kToday.addDays(-3), "JD;", false, false, "T8"},  // a series member
-        {"T9", kToday.addDays(-3), "Everybody"},                // for everybody
-        {"T10", kToday.addDays(5), "JD;"},                      // future
+        {"T1", kToday.addDays(-1), "JD;"},                     // yesterday
+        {"T2", kToday.addDays(-40), "JD;"},                    // long ago
+        {"T3", kToday, "JD;"},                                 // today: never
+        {"T4", kToday.addDays(-2), "JD;AB;"},                  // shared
+        {"T5", kToday.addDays(-2), "AB;"},                     // someone else's
+        {"T6", kToday.addDays(-2), "JD;", true},               // done
+        {"T7", kToday.addDays(-3), "JD;", false, true},        // private
+        {"T8", kToday.addDays(-3), "JD;", false, false, "T8"}, // a series member
+        {"T9", kToday.addDays(-3), "Everybody"},               // for everybody
+        {"T10", kToday.addDays(5), "JD;"},                     // future
     };
 }
 
@@ -87,8 +87,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         for (const QString &engine : test::engines()) {
             const QByteArray e = engine.toLatin1();
-            QTest::newRow(e + ": own past open tasks")
-                << engine << false << false << QStringList{"T2", "T7", "T1"};
+            QTest::newRow(e + ": own past open tasks") << engine << false << false << QStringList{"T2", "T7", "T1"};
             QTest::newRow(e + ": with series") << engine << false << true << QStringList{"T2", "T7", "T8", "T1"};
             QTest::newRow(e + ": private only") << engine << true << false << QStringList{"T7"};
         }

@@ -178,9 +178,9 @@ private Q_SLOTS:
         Statistics::Counter counter(ts.store());
         Statistics::Counts daily;
         counter.count(&everything, Statistics::pageColumns(Period::Day, d), daily);
-        QCOMPARE(pageText(daily), (QStringList{"JD: 1/-/0:45, -, -, -, -, -, -", "AB: 1/-/0:45, -/2/2:35, -, -, -, -, -",
-                                               "Everybody: -, -, 1/-/0:0, -, -, -, -",
-                                               "MK: -, -, -, 2/-/0:0, -, -, -"}));
+        QCOMPARE(pageText(daily),
+                 (QStringList{"JD: 1/-/0:45, -, -, -, -, -, -", "AB: 1/-/0:45, -/2/2:35, -, -, -, -, -",
+                              "Everybody: -, -, 1/-/0:0, -, -, -, -", "MK: -, -, -, 2/-/0:0, -, -, -"}));
         QVERIFY2(counter.tasksRead() <= 8, "only the page's range is read");
 
         Statistics::Counts weekly;

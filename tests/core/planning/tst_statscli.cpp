@@ -29,13 +29,13 @@ private Q_SLOTS:
         qputenv("DAYVAULT_ENGINE_CONFIG", m_dir.filePath("engine.ini").toUtf8());
         auto store = openOfficeStore(QStringLiteral("OFFICE"));
         auto task = [](const char *key, const QDate &date, const char *who, bool done, int minutes) {
-            return test::Fields{{F::Recno, key},       {F::Date, date},         {F::Time, QTime(9, 0)},
-                                {F::Who, who},         {F::Done, done},         {F::Duration, minutes},
-                                {F::Subject, "Work"}};
+            return test::Fields{{F::Recno, key}, {F::Date, date},        {F::Time, QTime(9, 0)}, {F::Who, who},
+                                {F::Done, done}, {F::Duration, minutes}, {F::Subject, "Work"}};
         };
         test::insertRows(*store, TableNames::Events,
-                         {task("A", QDate(2026, 5, 4), "JD;AB;", false, 45), task("B", QDate(2026, 5, 5), "AB;", true, 90),
-                          task("C", QDate(2026, 5, 12), "JD;", true, 65), task("D", QDate(2026, 6, 1), "JD;", true, 5)});
+                         {task("A", QDate(2026, 5, 4), "JD;AB;", false, 45),
+                          task("B", QDate(2026, 5, 5), "AB;", true, 90), task("C", QDate(2026, 5, 12), "JD;", true, 65),
+                          task("D", QDate(2026, 6, 1), "JD;", true, 5)});
     }
 
     void table_data()
@@ -75,8 +75,8 @@ private Q_SLOTS:
                                   << "--from is later than --to";
         QTest::newRow("bad period") << QStringList{"--from", "2026-05-01", "--to", "2026-05-02", "--by", "year"} << 2
                                     << "--by needs day, week or month";
-        QTest::newRow("unknown user") << QStringList{"--from", "2026-05-01", "--to", "2026-05-02", "--user", "ZZ"}
-                                      << 1 << "User ZZ is unknown";
+        QTest::newRow("unknown user") << QStringList{"--from", "2026-05-01", "--to", "2026-05-02", "--user", "ZZ"} << 1
+                                      << "User ZZ is unknown";
     }
     void badInput()
     {

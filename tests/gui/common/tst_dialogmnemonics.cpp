@@ -31,6 +31,9 @@
 #include "gui/messaging/NewMessagesList.h"
 #include "gui/options/OptionsDialog.h"
 #include "gui/options/SetColorDialog.h"
+#include "gui/planning/MoveForwardDialog.h"
+#include "gui/planning/StatisticsDialog.h"
+#include "gui/planning/SystemInfoDialog.h"
 #include "gui/repeat/RepeatDialog.h"
 #include "gui/search/BrowseWindow.h"
 #include "gui/search/SearchWindow.h"
@@ -108,6 +111,12 @@ private Q_SLOTS:
             // Export and publishing.
             [&] { return std::make_unique<WebCalDialog>(dm, QDate(2026, 3, 20)); },
             [&] { return std::make_unique<IcsImportDialog>(IcsImportPlan{}); },
+            // Planning.
+            [&] { return std::make_unique<StatisticsDialog>(office.store(), std::function<bool()>()); },
+            [&] {
+                return std::make_unique<MoveForwardDialog>(office.store(), QStringLiteral("ABC"), QDate(2026, 3, 20));
+            },
+            [&] { return std::make_unique<SystemInfoDialog>(SystemInfo::Facts{}); },
             // Options and start-up.
             [&] {
                 OptionsDialog::Context ctx;

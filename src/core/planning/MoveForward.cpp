@@ -45,8 +45,8 @@ QList<Candidate> candidates(Store &store, const Choice &choice, const std::funct
     if (choice.userId.isEmpty() || !choice.today.isValid())
         return found;
     Table t(store, TableNames::Events);
-    t.open();
     t.setIndexName(IndexNames::DateTime);
+    t.open();
     // What SQL can answer is left to the engine; the rest is checked below.
     using Op = RowCondition::Op;
     const TableDef &def = t.def();

@@ -213,8 +213,8 @@ void Counter::count(const FilterSettings *filter, const Columns &columns, Counts
         return;
     if (!m_events) {
         auto events = std::make_unique<Table>(m_store, TableNames::Events);
-        events->open();
         events->setIndexName(IndexNames::DateTime);
+        events->open();
         m_events = std::move(events);
     }
     Table &t = *m_events;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -42,7 +43,7 @@ constexpr Period kPeriods[] = {Period::Day, Period::Week, Period::Month};
 int indexOf(Period period) { return int(period); }
 
 // The height of a printed chart (1/96 inch) for so many people.
-qreal printedChartHeight(int people) { return std::clamp<qreal>(110 + 18 * people, 220, 860); }
+qreal printedChartHeight(int people) { return std::clamp<qreal>(110 + 18 * people, 300, 860); }
 
 } // namespace
 
@@ -101,7 +102,7 @@ StatisticsDialog::StatisticsDialog(Store &store, std::function<bool()> editFilte
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
 
-    resize(1040, 560);
+    resize(1200, 600);
     showFilterState();
     guarded([this] { recompute(); });
 }
@@ -141,12 +142,14 @@ QWidget *StatisticsDialog::makePage(Period period)
     page.chart = new QChartView(widget);
     page.chart->setObjectName(QStringLiteral("chart") + name);
     page.chart->setRenderHint(QPainter::Antialiasing);
-    page.chart->setMinimumWidth(300);
+    page.chart->setMinimumWidth(320);
     page.chart->setFocusPolicy(Qt::NoFocus);
 
     auto *arrows = new QHBoxLayout;
     arrows->addWidget(left);
-    arrows->addWidget(page.range, 1, Qt::AlignCenter);
+    arrows->addStretch();
+    arrows->addWidget(page.range);
+    arrows->addStretch();
     arrows->addWidget(right);
     auto *tablePane = new QWidget(widget);
     auto *tableLayout = new QVBoxLayout(tablePane);
@@ -159,8 +162,8 @@ QWidget *StatisticsDialog::makePage(Period period)
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(tablePane);
     splitter->addWidget(page.chart);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(widget);
     layout->addWidget(splitter);
     return widget;
@@ -240,6 +243,12 @@ void StatisticsDialog::showPage(Period period)
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     t->horizontalHeader()->setStretchLastSection(false);
     page.range->setText(Statistics::rangeText(c.columns));
+    // The table wide enough for its columns (up to a point), the chart
+    // taking the rest.
+    int needed = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    for (int col = 0; col < t->columnCount(); ++col)
+        needed += t->columnWidth(col);
+    t->setMinimumWidth(std::min(needed, 800));
 
     QChart *old = page.chart->chart();
     page.chart->setChart(makeChart(period, c));
@@ -256,8 +265,7 @@ QChart *StatisticsDialog::makeChart(Period period, const Statistics::Counts &cou
     titleFont.setBold(true);
     titleFont.setPointSizeF(std::max<qreal>(titleFont.pointSizeF(), 10));
     chart->setTitleFont(titleFont);
-    chart->setTitle(QStringLiteral("%1 tasks per person, %2")
-                        .arg(Statistics::pageName(period), Statistics::rangeText(counts.columns).mid(5)));
+    chart->setTitle(QStringLiteral("%1 tasks per person").arg(Statistics::pageName(period)));
 
     const Options &options = Options::current();
     auto *done = new QBarSet(QStringLiteral("Done"));
@@ -279,7 +287,7 @@ QChart *StatisticsDialog::makeChart(Period period, const Statistics::Counts &cou
     auto *series = new QHorizontalStackedBarSeries;
     series->append(notDone);
     series->append(done);
-    series->setBarWidth(0.7);
+    series->setBarWidth(0.6);
     chart->addSeries(series);
 
     auto *names = new QBarCategoryAxis;

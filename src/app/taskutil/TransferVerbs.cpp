@@ -2,6 +2,7 @@
 #include "Terminal.h"
 #include "VerbSupport.h"
 
+#include "core/common/Clock.h"
 #include "core/common/Session.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
@@ -86,7 +87,7 @@ int transferOut(const QString &alias, const QStringList &args)
     }
     if (folder.isEmpty())
         throw usage(QStringLiteral("transfer out needs a FOLDER"));
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     if (!from.isValid())
         from = to.isValid() ? to : today;
     if (!to.isValid())

@@ -6,6 +6,7 @@
 
 namespace dv {
 
+struct AliasSettings;
 class DataModule;
 class Table;
 
@@ -18,6 +19,12 @@ class Table;
 namespace AlxFile {
 
 QString fileName(); // "users.alx"
+
+// The folder of the alias's alarm file: the data folder of an SQLite alias
+// (shared by the office's workstations); for a database server, this
+// workstation's folder: the alias's ALARMFOLDER, else "dayvault/alarms/<alias>"
+// in the user's data folder (~/.local/share).
+QString folderFor(const AliasSettings &alias);
 
 // One line without its line end. The day count is written in the general
 // number format (up to 15 significant digits, no trailing zeros).

@@ -130,6 +130,7 @@ std::optional<AliasSettings> alias(const QString &name)
     a.user = entry(*s, QStringLiteral("USER"));
     a.password = entry(*s, QStringLiteral("PASSWORD"));
     a.tablePassword = entry(*s, QStringLiteral("TABLEPASSWORD"));
+    a.alarmFolder = entry(*s, QStringLiteral("ALARMFOLDER"));
     const int takeOver = entry(*s, QStringLiteral("LOCKTAKEOVERMS")).toInt(&ok);
     if (ok && takeOver >= AliasSettings::kMinLockTakeOverMs)
         a.lockTakeOverMs = takeOver;
@@ -145,7 +146,7 @@ void setAlias(const AliasSettings &a)
         // take-over time, set by hand).
         for (const auto &[k, v] : old->entries)
             if (k == QLatin1String("PASSWORD") || k == QLatin1String("TABLEPASSWORD") ||
-                k == QLatin1String("LOCKTAKEOVERMS"))
+                k == QLatin1String("LOCKTAKEOVERMS") || (k == QLatin1String("ALARMFOLDER") && a.alarmFolder.isEmpty()))
                 s.entries.append({k, v});
         s.name = old->name;
     }
@@ -158,6 +159,8 @@ void setAlias(const AliasSettings &a)
     } else {
         s.entries.prepend({QStringLiteral("PATH"), a.path});
     }
+    if (a.isPostgres() && !a.alarmFolder.isEmpty())
+        s.entries.append({QStringLiteral("ALARMFOLDER"), a.alarmFolder});
     if (!a.tablePassword.isEmpty()) {
         s.entries.erase(std::remove_if(s.entries.begin(), s.entries.end(),
                                        [](const auto &e) { return e.first == QLatin1String("TABLEPASSWORD"); }),

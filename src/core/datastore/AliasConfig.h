@@ -28,6 +28,10 @@ struct AliasSettings {
     static constexpr int kDefaultLockTakeOverMs = 10000;
     static constexpr int kMinLockTakeOverMs = 100;
     int lockTakeOverMs = kDefaultLockTakeOverMs;
+    // PostgreSQL: the folder of this workstation where the alarm file goes
+    // (ALARMFOLDER); empty: the default under the user's data folder.
+    QString alarmFolder;
+
     int heartbeatMs() const { return lockTakeOverMs / 5; }
 
     bool isPostgres() const { return driver == Driver::PostgreSQL; }
@@ -47,7 +51,9 @@ struct AliasSettings {
 //   DATABASE=dayvault
 //   USER=dayvault
 //
-// Optional in either: LOCKTAKEOVERMS=10000 (see AliasSettings).
+// Optional in either: LOCKTAKEOVERMS=10000 (see AliasSettings); for a server,
+// ALARMFOLDER=/home/anna/.local/share/dayvault/alarms/plandex (the folder of
+// this workstation's alarm file).
 //
 // Its location: $DAYVAULT_ENGINE_CONFIG, else dayvault/engine.ini in the
 // user's config folder ($XDG_CONFIG_HOME, by default ~/.config).

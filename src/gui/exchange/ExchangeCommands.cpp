@@ -8,6 +8,7 @@
 #include "core/records/DataModule.h"
 #include "gui/common/FilePick.h"
 #include "gui/common/Guarded.h"
+#include "gui/common/WorkProgress.h"
 #include "gui/exchange/IcsImportDialog.h"
 #include "gui/exchange/WebCalDialog.h"
 #include "gui/filters/DateRangeDialog.h"
@@ -15,9 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QScopeGuard>
 
 #ifdef __GLIBC__
@@ -30,45 +29,11 @@ namespace {
 
 const QString kIcsFilters = QStringLiteral("iCalendar files|*.ics|All Files (*.*)|*.*");
 
-// A window-modal progress dialog with Cancel, shown when the work takes more
-// than half a second; its callback keeps the window painting.
-class Progress {
-public:
-    Progress(QWidget *parent, const QString &title, const QString &what)
-        : m_dialog(what, QStringLiteral("Cancel"), 0, 0, parent), m_what(what)
-    {
-        m_dialog.setWindowTitle(title);
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(500);
-        m_dialog.setAutoClose(false);
-        m_dialog.setAutoReset(false);
-        m_dialog.setMinimumWidth(m_dialog.fontMetrics().horizontalAdvance(title) * 3);
-    }
-    ExchangeProgress callback()
-    {
-        return [this](qint64 done, qint64 total) {
-            // A few times a second: each showing costs a round trip to the
-            // display, far more than a record.
-            if (m_shown.isValid() && m_shown.elapsed() < 100)
-                return !m_dialog.wasCanceled();
-            m_shown.start();
-            if (total > 0 && total <= std::numeric_limits<int>::max()) {
-                m_dialog.setMaximum(int(total));
-                m_dialog.setValue(int(std::min(done, total)));
-            } else {
-                m_dialog.setValue(0);
-            }
-            m_dialog.setLabelText(QStringLiteral("%1 (%2)").arg(m_what).arg(done));
-            QApplication::processEvents();
-            return !m_dialog.wasCanceled();
-        };
-    }
-
-private:
-    QProgressDialog m_dialog;
-    QString m_what;
-    QElapsedTimer m_shown;
-};
+// The exchange's progress callback on a progress dialog.
+ExchangeProgress progressOf(WorkProgress &progress)
+{
+    return [&progress](qint64 done, qint64 total) { return progress.step(done, total); };
+}
 
 QString documentsFolder()
 {
@@ -171,8 +136,8 @@ void ExchangeCommands::exportICalendar(Scope scope)
         return;
     IcsExportResult result;
     {
-        Progress progress(m_window.widget, QStringLiteral("Export iCalendar"), QStringLiteral("Writing tasks"));
-        result = exportIcsFile(*data, request, file, progress.callback());
+        WorkProgress progress(m_window.widget, QStringLiteral("Export iCalendar"), QStringLiteral("Writing tasks"));
+        result = exportIcsFile(*data, request, file, progressOf(progress));
     }
     if (result.cancelled)
         return;
@@ -215,8 +180,8 @@ void ExchangeCommands::importICalendar()
         return;
     IcsImportPlan plan;
     {
-        Progress progress(m_window.widget, QStringLiteral("Import iCalendar"), QStringLiteral("Reading events"));
-        plan = planIcsImport(*data, file, range.span().start, range.span().end, progress.callback());
+        WorkProgress progress(m_window.widget, QStringLiteral("Import iCalendar"), QStringLiteral("Reading events"));
+        plan = planIcsImport(*data, file, range.span().start, range.span().end, progressOf(progress));
     }
     if (plan.cancelled)
         return;
@@ -229,8 +194,8 @@ void ExchangeCommands::importICalendar()
         return;
     IcsImportResult result;
     {
-        Progress progress(m_window.widget, QStringLiteral("Import iCalendar"), QStringLiteral("Adding tasks"));
-        result = applyIcsImport(*data, plan, progress.callback());
+        WorkProgress progress(m_window.widget, QStringLiteral("Import iCalendar"), QStringLiteral("Adding tasks"));
+        result = applyIcsImport(*data, plan, progressOf(progress));
     }
     if (result.cancelled)
         return;

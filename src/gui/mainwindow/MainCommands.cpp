@@ -9,6 +9,7 @@
 #include "core/holidays/HolidayFinder.h"
 #include "core/options/Options.h"
 #include "core/records/DataModule.h"
+#include "core/records/Tables.h"
 #include "gui/common/Guarded.h"
 #include "gui/common/HelpWindow.h"
 #include "gui/common/RecordGridModel.h"
@@ -45,6 +46,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -92,6 +94,22 @@ void MainWindow::connectCommands()
                                         .filterButton = m_toolbar->button(QStringLiteral("tbFilter"))},
                                        this);
     connect(m_live, &LiveRefresh::tablesReported, filters, &FilterCommands::tablesChanged);
+
+    // Alarms and mail entered at other workstations reach this
+    // workstation's alarm file without any action here: a change of the
+    // tasks or of the users' pending mail rewrites it, once for a burst.
+    auto *alarmRewrite = new QTimer(this);
+    alarmRewrite->setSingleShot(true);
+    alarmRewrite->setInterval(1000);
+    connect(alarmRewrite, &QTimer::timeout, this, [this] { writeAlarmFile(); });
+    connect(m_live, &LiveRefresh::tablesReported, alarmRewrite, [alarmRewrite](const QStringList &tables) {
+        for (const QString &t : tables)
+            if (t.compare(TableNames::Events, Qt::CaseInsensitive) == 0 ||
+                t.compare(TableNames::Users, Qt::CaseInsensitive) == 0) {
+                alarmRewrite->start();
+                return;
+            }
+    });
 
     // The holiday list; closing it recolours every calendar.
     new HolidayCommands(

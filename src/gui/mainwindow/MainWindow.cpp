@@ -581,14 +581,12 @@ void MainWindow::writeAlarmFile()
 {
     if (!m_data)
         return;
-    // An office on a database server has no shared data folder: the file
-    // then goes to this workstation's own data folder, where the alarm
-    // program of this workstation reads it.
-    QString folder = m_dataFolder;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    // The shared data folder; an office on a database server has none, and
+    // the file then goes to this workstation's own alarm folder, where the
+    // alarm monitor of this workstation reads it.
+    const QString folder = AlxFile::folderFor(m_data->store().settings());
+    if (!folder.isEmpty())
         QDir().mkpath(folder);
-    }
     const AlxResult result = dv::writeOutAlxFile(*m_data, folder);
     // The alarm program reads the file: while it cannot be rebuilt, alarms
     // and mail no longer reach the user, who must know it. A database out

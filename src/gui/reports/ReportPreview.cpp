@@ -5,6 +5,7 @@
 #include "core/reports/ReportWriter.h"
 #include "gui/common/FilePick.h"
 #include "gui/common/Guarded.h"
+#include "gui/common/WorkProgress.h"
 #include "gui/reports/ReportSettingsDialog.h"
 
 #include <QAction>
@@ -22,7 +23,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
@@ -36,29 +36,10 @@ const QString kNothing = QStringLiteral("Nothing to print");
 
 // A progress dialog for laying out or writing a long report; its Cancel
 // stops the work at the next record.
-class Progress {
-public:
-    Progress(QWidget *parent, const QString &what) : m_dialog(what, QStringLiteral("Cancel"), 0, 0, parent)
-    {
-        m_dialog.setWindowTitle(QStringLiteral("Printing"));
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(500);
-    }
-    std::function<bool(int)> callback()
-    {
-        return [this](int records) {
-            if (records % 50 == 0) {
-                m_dialog.setLabelText(QStringLiteral("%1 records").arg(records));
-                m_dialog.setValue(0);
-                QApplication::processEvents();
-            }
-            return !m_dialog.wasCanceled();
-        };
-    }
-
-private:
-    QProgressDialog m_dialog;
-};
+std::function<bool(int)> progressOf(WorkProgress &progress)
+{
+    return [&progress](int records) { return progress.step(records, 0, QStringLiteral("%1 records").arg(records)); };
+}
 
 } // namespace
 
@@ -154,9 +135,9 @@ bool exportPdfOn(QWidget *parent, const QString &title, const ReportPainter &pai
     const QString path = pickSaveFile(parent, pick);
     if (path.isEmpty())
         return false;
-    Progress progress(parent, QStringLiteral("Writing the PDF file..."));
+    WorkProgress progress(parent, QStringLiteral("Printing"), QStringLiteral("Writing the PDF file..."));
     QString error;
-    switch (writePdf(paint, title, path, progress.callback(), &error, page)) {
+    switch (writePdf(paint, title, path, progressOf(progress), &error, page)) {
     case PdfResult::Written:
         tellWritten(parent, QStringLiteral("%1 written to %2").arg(title, QDir::toNativeSeparators(path)));
         return true;
@@ -220,9 +201,9 @@ bool show(QWidget *parent, const QString &title, const ReportPainter &paint)
     preview.setObjectName(QStringLiteral("reportPreview"));
     preview.setWindowTitle(title);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
-        Progress progress(&preview, QStringLiteral("Laying out the report..."));
+        WorkProgress progress(&preview, QStringLiteral("Printing"), QStringLiteral("Laying out the report..."));
         try {
-            if (paint(*target, progress.callback()) < 0)
+            if (paint(*target, progressOf(progress)) < 0)
                 target->abort();
         } catch (const EngineError &e) {
             target->abort();

@@ -1,6 +1,8 @@
 #include "gui/transfer/TransferCommands.h"
 
 #include "gui/common/Guarded.h"
+#include "gui/transfer/TransferInDialog.h"
+#include "gui/transfer/TransferOutDialog.h"
 
 #include <QAction>
 
@@ -19,8 +21,25 @@ TransferCommands::TransferCommands(Window window, const EntryPoints &entries, QO
     wire(entries.transferIn, &TransferCommands::transferIn);
 }
 
-void TransferCommands::transferOut() {}
+void TransferCommands::transferOut()
+{
+    DataModule *data = m_window.data ? m_window.data() : nullptr;
+    if (!data)
+        return;
+    TransferOutDialog dialog(*data, m_window.editFilter, m_window.widget);
+    dialog.exec();
+}
 
-void TransferCommands::transferIn() {}
+void TransferCommands::transferIn()
+{
+    DataModule *data = m_window.data ? m_window.data() : nullptr;
+    if (!data)
+        return;
+    TransferInDialog dialog(*data, m_window.widget);
+    dialog.exec();
+    // Only a merge that went through changed anything.
+    if (dialog.result().ok && m_window.refreshViews)
+        m_window.refreshViews();
+}
 
 } // namespace dv

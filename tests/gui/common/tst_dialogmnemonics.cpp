@@ -40,6 +40,8 @@
 #include "gui/startup/LoginDialog.h"
 #include "gui/startup/NewPasswordDialog.h"
 #include "gui/startup/UserPicker.h"
+#include "gui/transfer/TransferInDialog.h"
+#include "gui/transfer/TransferOutDialog.h"
 #include "support/DialogKeys.h"
 #include "support/OfficeFixture.h"
 
@@ -117,6 +119,10 @@ private Q_SLOTS:
                 return std::make_unique<MoveForwardDialog>(office.store(), QStringLiteral("ABC"), QDate(2026, 3, 20));
             },
             [&] { return std::make_unique<SystemInfoDialog>(SystemInfo::Facts{}); },
+            // Transfer to and from another computer.
+            [&] { return std::make_unique<TransferOutDialog>(dm, std::function<bool()>()); },
+            [&] { return std::make_unique<TransferInDialog>(dm); },
+            [&] { return std::make_unique<TransferSummaryDialog>(QStringLiteral("Events added")); },
             // Options and start-up.
             [&] {
                 OptionsDialog::Context ctx;

@@ -1,3 +1,4 @@
+#include "core/alarms/AlxFile.h"
 #include "core/datastore/AliasConfig.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
@@ -11,7 +12,9 @@
 #include "gui/mainwindow/TodoPanel.h"
 #include "support/OfficeFixture.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace dv;
@@ -52,6 +55,17 @@ void runSecondWorkstation()
     } else if (op == QLatin1String("delete")) {
         if (t.findKey({QStringLiteral("remote1")}))
             t.remove();
+    } else if (op == QLatin1String("alarm")) {
+        t.append();
+        t.setValue("Recno", QStringLiteral("remotealarm"));
+        t.setValue("Date", kToday);
+        t.setValue("Time", QTime(15, 0));
+        t.setValue("Who", QStringLiteral("ABC;"));
+        t.setValue("Subject", QStringLiteral("Alarm set at desk 2"));
+        t.setValue("Alarm", true);
+        t.setValue("AlarmDate", kToday);
+        t.setValue("AlarmTime", QTime(14, 45));
+        t.post();
     } else if (op == QLatin1String("addtodo")) {
         t.append();
         t.setValue("Recno", QStringLiteral("remotetodo"));
@@ -116,6 +130,30 @@ private Q_SLOTS:
 
         QVERIFY(secondWorkstation(folder, QStringLiteral("addtodo")));
         QTRY_COMPARE_WITH_TIMEOUT(office.window().todoPanel()->model()->rowCount(), 1, 10000);
+    }
+
+    // An alarm entered at another workstation reaches this workstation's
+    // alarm file, where its alarm monitor reads it, without any action here.
+    void alarmFromAnotherProcessReachesTheAlarmFile_data() { test::addEngineRows(); }
+    void alarmFromAnotherProcessReachesTheAlarmFile()
+    {
+        QFETCH(QString, engine);
+        DV_REQUIRE_ENGINE(engine);
+        QStandardPaths::setTestModeEnabled(true); // the server's alarm folder under ~/.qttest
+        OfficeFixture office(kToday, QTime(10, 0), engine);
+        office.show();
+        const AliasSettings &settings = office.storeSettings();
+        const QString file = QDir(AlxFile::folderFor(settings)).filePath(AlxFile::fileName());
+        QFile::remove(file);
+        const QString where = settings.isPostgres() ? settings.postgresUrl() : settings.path;
+        QVERIFY(secondWorkstation(where, QStringLiteral("alarm")));
+        const auto content = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(content().contains(QStringLiteral("\tremotealarm\t")), 10000);
+        QVERIFY(content().startsWith(QStringLiteral("ABC\t")));
+        QVERIFY(content().contains(QStringLiteral("Alarm set at desk 2\r\n")));
     }
 
     void noReloadWhileEditing()

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -41,6 +42,10 @@ using Statistics::Period;
 constexpr Period kPeriods[] = {Period::Day, Period::Week, Period::Month};
 
 int indexOf(Period period) { return int(period); }
+
+// The least height of a chart on screen for so many people: room for
+// every name.
+int chartHeight(int people) { return 120 + 18 * people; }
 
 // The height of a printed chart (1/96 inch) for so many people.
 qreal printedChartHeight(int people) { return std::clamp<qreal>(110 + 18 * people, 300, 860); }
@@ -134,6 +139,7 @@ QWidget *StatisticsDialog::makePage(Period period)
     page.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     page.table->setSelectionMode(QAbstractItemView::SingleSelection);
     page.table->verticalHeader()->hide();
+    page.table->verticalHeader()->setDefaultSectionSize(page.table->fontMetrics().height() + 8);
     page.table->setAlternatingRowColors(true);
     page.range = new QLabel(widget);
     page.range->setObjectName(QStringLiteral("lblRange") + name);
@@ -142,8 +148,16 @@ QWidget *StatisticsDialog::makePage(Period period)
     page.chart = new QChartView(widget);
     page.chart->setObjectName(QStringLiteral("chart") + name);
     page.chart->setRenderHint(QPainter::Antialiasing);
-    page.chart->setMinimumWidth(320);
     page.chart->setFocusPolicy(Qt::NoFocus);
+    // Many people: the chart grows taller than the window and scrolls, so
+    // that every name stays readable.
+    auto *chartScroll = new QScrollArea(widget);
+    chartScroll->setObjectName(QStringLiteral("sbChart") + name);
+    chartScroll->setWidgetResizable(true);
+    chartScroll->setFrameShape(QFrame::NoFrame);
+    chartScroll->setMinimumWidth(340);
+    chartScroll->setFocusPolicy(Qt::NoFocus);
+    chartScroll->setWidget(page.chart);
 
     auto *arrows = new QHBoxLayout;
     arrows->addWidget(left);
@@ -161,7 +175,7 @@ QWidget *StatisticsDialog::makePage(Period period)
     splitter->setObjectName(QStringLiteral("spl") + name);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(tablePane);
-    splitter->addWidget(page.chart);
+    splitter->addWidget(chartScroll);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(widget);
@@ -250,12 +264,13 @@ void StatisticsDialog::showPage(Period period)
         needed += t->columnWidth(col);
     t->setMinimumWidth(std::min(needed, 800));
 
+    page.chart->setMinimumHeight(chartHeight(int(c.people.size())));
     QChart *old = page.chart->chart();
     page.chart->setChart(makeChart(period, c));
     delete old;
 }
 
-QChart *StatisticsDialog::makeChart(Period period, const Statistics::Counts &counts)
+QChart *StatisticsDialog::makeChart(Period period, const Statistics::Counts &counts, qreal namePointSize)
 {
     auto *chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -291,6 +306,14 @@ QChart *StatisticsDialog::makeChart(Period period, const Statistics::Counts &cou
     chart->addSeries(series);
 
     auto *names = new QBarCategoryAxis;
+    // Short user IDs: shown whole, never cut to an ellipsis.
+    names->setTruncateLabels(false);
+    const qreal labelSize = namePointSize > 0 ? namePointSize : counts.people.size() > 12 ? 8 : 0;
+    if (labelSize > 0) {
+        QFont small = names->labelsFont();
+        small.setPointSizeF(labelSize);
+        names->setLabelsFont(small);
+    }
     names->append(people.isEmpty() ? QStringList{QStringLiteral(" ")} : people);
     chart->addAxis(names, Qt::AlignLeft);
     series->attachAxis(names);
@@ -344,7 +367,8 @@ void StatisticsDialog::printPage()
             const qreal dpi = painter.device() ? painter.device()->logicalDpiX() : 96;
             const QSizeF logical = box.size() * (96.0 / dpi);
             QGraphicsScene scene;
-            QChart *chart = makeChart(period, counts);
+            // Small names when many people share the page's height.
+            QChart *chart = makeChart(period, counts, counts.people.size() > 30 ? 6.5 : 0);
             scene.addItem(chart);
             chart->setGeometry(QRectF(QPointF(0, 0), logical));
             chart->setBackgroundVisible(false);

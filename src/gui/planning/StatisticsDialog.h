@@ -43,8 +43,9 @@ public:
     void printPage();
 
     // The chart of a page's counts: stacked bars of done and not-done tasks
-    // per person over the page's periods.
-    static QChart *makeChart(Statistics::Period period, const Statistics::Counts &counts);
+    // per person over the page's periods. namePointSize: the size of the
+    // people's names (0: the chart's own, smaller for many people).
+    static QChart *makeChart(Statistics::Period period, const Statistics::Counts &counts, qreal namePointSize = 0);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

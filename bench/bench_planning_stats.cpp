@@ -99,6 +99,8 @@ void BM_StatsFloor(benchmark::State &state, const std::string &kind)
         state.SkipWithError("cannot open the store");
         return;
     }
+    // The engine's page cache, so that both read from memory alike.
+    sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT Date, Who, Done, Duration FROM dayvault WHERE Date BETWEEN ?1 AND ?2 "
@@ -155,6 +157,8 @@ public:
         for (const Run &r : runs)
             if (r.run_type == Run::RT_Iteration)
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            else if (r.aggregate_name == "median")
+                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
         CheckedReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

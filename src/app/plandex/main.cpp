@@ -1,10 +1,10 @@
 // plandex: Dayvault Professional.
 //
-//   plandex [ID] | [/p]
+//   plandex [ID] | [/p] [/d=YYYY-MM-DD]
 //
 // A first argument of at most three upper-case characters is proposed as the
-// user ID; "/p" logs the last user in at once. Any argument shows the splash
-// at most once a day.
+// user ID; "/p" logs the last user in at once; "/d=" starts on that day. Any
+// argument shows the splash at most once a day.
 
 #include "core/common/PathHelpers.h"
 #include "core/common/Prompter.h"
@@ -49,9 +49,13 @@ int main(int argc, char **argv)
     int code = 0;
     {
         dv::Startup startup(std::move(env));
-        QObject::connect(&instance, &dv::SingleInstance::raiseRequested, &app, [&startup] {
+        QObject::connect(&instance, &dv::SingleInstance::raiseRequested, &app, [&startup](const QString &request) {
             QWidget *front = QApplication::activeModalWidget();
             dv::SingleInstance::bringToFront(front ? front : startup.mainWindow());
+            // "show YYYY-MM-DD": the alarm monitor's Open, on the task's day.
+            auto *window = qobject_cast<dv::MainWindow *>(startup.mainWindow());
+            if (window && !front && request.startsWith(QLatin1String("show ")))
+                window->showDate(QDate::fromString(request.mid(5), Qt::ISODate));
         });
         if (startup.start() && startup.mainWindow()) {
             QWidget *window = startup.mainWindow();

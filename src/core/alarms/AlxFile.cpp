@@ -3,7 +3,6 @@
 #include "core/alarms/AlarmsLog.h"
 #include "core/common/Clock.h"
 #include "core/common/PathHelpers.h"
-#include "core/datastore/AliasConfig.h"
 #include "core/datastore/DayCount.h"
 #include "core/datastore/Table.h"
 #include "core/records/DataModule.h"
@@ -12,7 +11,6 @@
 
 #include <QLocale>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace dv::AlxFile {
 
@@ -44,18 +42,6 @@ QString generalNumber(double value)
     return text;
 }
 } // namespace
-
-QString fileName() { return QStringLiteral("users.alx"); }
-
-QString folderFor(const AliasSettings &alias)
-{
-    if (!alias.isPostgres())
-        return alias.path;
-    if (!alias.alarmFolder.isEmpty())
-        return alias.alarmFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/dayvault/alarms/") +
-           alias.name.toLower();
-}
 
 QString line(const QString &who, double dayCount, const QString &recno, const QString &soundFile,
              const QString &subject)

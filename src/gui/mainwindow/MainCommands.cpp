@@ -195,7 +195,7 @@ void MainWindow::connectCommands()
         readSettings();
     });
     on(A::LaunchAlarmMonitor, [this] { launchSibling(QStringLiteral("taskalrm")); });
-    on(A::LaunchSystemUtilities, [this] { launchSibling(QStringLiteral("taskutil")); });
+    on(A::LaunchSystemUtilities, [this] { launchSibling(QLatin1String(kSystemUtilitiesProgram)); });
     m_menus->action(MenuAction::Options)->setEnabled(false);
 
     // Edit: the grids' commands connect their own items.

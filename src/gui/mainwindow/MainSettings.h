@@ -12,6 +12,9 @@ inline constexpr SettingValue<const char *> DataPath{"Options", "DataPath", ""};
 // The maker's home page (Help menu, About box).
 inline constexpr SettingValue<const char *> HomePage{"Options", "HomePage", "https://www.brennick.com/"};
 
+// At login, offer to start the alarm monitor when it is installed and not running.
+inline constexpr SettingValue<bool> OfferAlarmMonitor{"Options", "OfferAlarmMonitor", true};
+
 // Memorize / Restore screen positions.
 inline constexpr const char *MemorizeSection = "Memorize";
 inline constexpr SettingValue<bool> Memorized{MemorizeSection, "Done", false};

@@ -1,4 +1,5 @@
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/startup/SingleInstance.h"
 
 #include "core/alarms/AlxFile.h"
 #include "core/calendar/DayMarking.h"
@@ -10,6 +11,7 @@
 #include "core/common/PathHelpers.h"
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
+#include "core/datastore/AliasConfig.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/StoreReachability.h"
 #include "core/filters/FilterAccepts.h"
@@ -52,6 +54,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -261,6 +264,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         finishStartup();
+        QTimer::singleShot(0, this, [this] { offerAlarmMonitor(); });
         // The splash has done its work once the window is there: it goes as
         // soon as the window has painted, never staying over the dialogs the
         // user opens next. The four-second trigger stays as the fallback.
@@ -297,7 +301,7 @@ void MainWindow::finishStartup()
     takeContext();
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
     m_menus->action(MenuAction::LaunchSystemUtilities)
-        ->setVisible(QFileInfo::exists(joinPath(m_programFolder, QStringLiteral("taskutil"))));
+        ->setVisible(QFileInfo::exists(joinPath(m_programFolder, QLatin1String(kSystemUtilitiesProgram))));
     m_menus->action(MenuAction::LaunchAlarmMonitor)
         ->setVisible(QFileInfo::exists(joinPath(m_programFolder, QStringLiteral("taskalrm"))));
 
@@ -313,6 +317,11 @@ void MainWindow::finishStartup()
     applySplitPositions();
     m_marker->setOptionsReady(true);
     m_calendars->start(Clock::today());
+    // "/d=YYYY-MM-DD" (the alarm monitor's Open) starts on that day.
+    if (m_context)
+        for (const QString &argument : std::as_const(m_context->arguments))
+            if (argument.startsWith(QLatin1String("/d=")))
+                showDate(QDate::fromString(argument.mid(3), Qt::ISODate));
     currentCalendar()->setFocus();
     resizeCalendars();
 
@@ -584,7 +593,8 @@ void MainWindow::writeAlarmFile()
     // The shared data folder; an office on a database server has none, and
     // the file then goes to this workstation's own alarm folder, where the
     // alarm monitor of this workstation reads it.
-    const QString folder = AlxFile::folderFor(m_data->store().settings());
+    const AliasSettings &alias = m_data->store().settings();
+    const QString folder = !alias.isPostgres() && !m_dataFolder.isEmpty() ? m_dataFolder : AlxFile::folderFor(alias);
     if (!folder.isEmpty())
         QDir().mkpath(folder);
     const AlxResult result = dv::writeOutAlxFile(*m_data, folder);
@@ -596,6 +606,12 @@ void MainWindow::writeAlarmFile()
     else
         m_notices->set(StatusNotices::Kind::AlarmFile,
                        QStringLiteral("Alarms are not passed on to the alarm program. ") + result.error);
+}
+
+void MainWindow::showDate(const QDate &date)
+{
+    if (date.isValid() && m_calendars)
+        m_calendars->setCurrentDate(date);
 }
 
 void MainWindow::writeAlarmFileIfToday()
@@ -753,6 +769,30 @@ void MainWindow::launchSibling(const QString &baseName)
     const QString path = joinPath(m_programFolder, baseName);
     if (!QProcess::startDetached(path, {}))
         showError(QStringLiteral("Couldn't open the program file \"") + path + QLatin1Char('"'));
+}
+
+void MainWindow::offerAlarmMonitor()
+{
+    SettingsStore &settings = SettingsStore::instance();
+    if (!settings.read(MainSettings::OfferAlarmMonitor))
+        return;
+    const QString program = joinPath(m_programFolder, QStringLiteral("taskalrm"));
+    if (!QFileInfo(program).isExecutable())
+        return;
+    SingleInstance monitor(QString::fromLatin1(SingleInstance::AlarmMonitorName), nullptr);
+    if (monitor.notifyRunningCopy(QStringLiteral("ping")))
+        return;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Dayvault Professional"),
+                    QStringLiteral("The alarm monitor is not running, so your alarms and new mail are not "
+                                   "announced. Start it now?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("dlgOfferAlarmMonitor"));
+    auto *never = new QCheckBox(QStringLiteral("&Do not offer this again"), &box);
+    box.setCheckBox(never);
+    if (box.exec() == QMessageBox::Yes)
+        launchSibling(QStringLiteral("taskalrm"));
+    if (never->isChecked())
+        settings.write(MainSettings::OfferAlarmMonitor, false);
 }
 
 void MainWindow::showHolidaysOfCell(MonthCalendar *calendar, int day, bool inMonth)

@@ -95,6 +95,11 @@ public:
     StatusNotices *notices() const { return m_notices; }
     MonthCalendar *currentCalendar() const override;
     QDate currentDate() const override;
+    // Makes the date the selected one, as a click on the calendars does.
+    void showDate(const QDate &date);
+    // The administrator's window, a sibling program; "Launch System
+    // Utilities" is hidden while it is not installed.
+    static constexpr const char *kSystemUtilitiesProgram = "dvadmin";
 
     // Operations other parts of the program call.
     void updateLabels(MonthCalendar *calendar) override;
@@ -170,6 +175,7 @@ private:
     void followReachability();
     void checkSettingsFile();
     void launchSibling(const QString &baseName);
+    void offerAlarmMonitor();
     void showAbout();
     void showHolidaysFor(const QDate &date);
     void showHolidaysOfCell(MonthCalendar *calendar, int day, bool inMonth);

@@ -4,9 +4,11 @@
 #include "core/common/Session.h"
 #include "core/records/DataModule.h"
 #include "gui/common/Guarded.h"
+#include "gui/planning/ActivityGridView.h"
 #include "gui/planning/MoveForwardDialog.h"
 #include "gui/planning/StatisticsDialog.h"
 #include "gui/planning/SystemInfoDialog.h"
+#include "gui/planning/YearView.h"
 
 #include <QAction>
 
@@ -28,9 +30,26 @@ PlanningCommands::PlanningCommands(Window window, const EntryPoints &entries, QO
     wire(entries.systemInfo, &PlanningCommands::showSystemInfo);
 }
 
-void PlanningCommands::showYearCalendar() {}
+void PlanningCommands::showYearCalendar()
+{
+    DataModule *data = m_window.data ? m_window.data() : nullptr;
+    YearView view({.colorHandle = data ? &data->tblColorEvents : nullptr,
+                   .holidays = data ? &data->tblHoliday : nullptr,
+                   .date = m_window.currentDate ? m_window.currentDate() : QDate(),
+                   .pickDate = m_window.pickDate,
+                   .editFilter = m_window.editFilter},
+                  m_window.widget);
+    view.exec();
+}
 
-void PlanningCommands::showActivityGrid() {}
+void PlanningCommands::showActivityGrid()
+{
+    DataModule *data = m_window.data ? m_window.data() : nullptr;
+    if (!data)
+        return;
+    ActivityGridView view({.data = data, .editFilter = m_window.editFilter}, m_window.widget);
+    view.exec();
+}
 
 void PlanningCommands::showStatistics()
 {

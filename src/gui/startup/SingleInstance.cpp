@@ -12,11 +12,9 @@ namespace dv {
 
 Q_LOGGING_CATEGORY(lcInstance, "dv.startup.instance")
 
-namespace {
-const QByteArray kRaise = QByteArrayLiteral("raise\n");
-}
+SingleInstance::SingleInstance(QObject *parent) : SingleInstance(QString::fromLatin1(Name), parent) {}
 
-SingleInstance::SingleInstance(QObject *parent) : QObject(parent)
+SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent), m_name(name)
 {
     m_folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (m_folder.isEmpty())
@@ -25,12 +23,9 @@ SingleInstance::SingleInstance(QObject *parent) : QObject(parent)
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::lockFilePath() const
-{
-    return QDir(m_folder).filePath(QString::fromLatin1(Name) + QStringLiteral(".lock"));
-}
+QString SingleInstance::lockFilePath() const { return QDir(m_folder).filePath(m_name + QStringLiteral(".lock")); }
 
-QString SingleInstance::serverName() const { return QDir(m_folder).filePath(QString::fromLatin1(Name)); }
+QString SingleInstance::serverName() const { return QDir(m_folder).filePath(m_name); }
 
 bool SingleInstance::acquire()
 {
@@ -51,13 +46,13 @@ bool SingleInstance::acquire()
     return true;
 }
 
-bool SingleInstance::notifyRunningCopy()
+bool SingleInstance::notifyRunningCopy(const QString &request)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(2000))
         return false;
-    socket.write(kRaise);
+    socket.write(request.simplified().toUtf8() + '\n');
     const bool sent = socket.waitForBytesWritten(2000);
     socket.disconnectFromServer();
     return sent;
@@ -68,10 +63,16 @@ void SingleInstance::onNewConnection()
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         auto read = [this, socket] {
-            if (socket->readAll().contains("raise")) {
-                qCInfo(lcInstance) << "another start: coming to the front";
-                Q_EMIT raiseRequested();
+            // One short line; anything longer is no request of ours.
+            while (socket->canReadLine()) {
+                const QString request = QString::fromUtf8(socket->readLine(256)).trimmed();
+                if (request.isEmpty())
+                    continue;
+                qCInfo(lcInstance).noquote() << "another start:" << request;
+                Q_EMIT raiseRequested(request);
             }
+            if (socket->bytesAvailable() > 256)
+                socket->abort();
         };
         connect(socket, &QLocalSocket::readyRead, this, read);
         if (socket->bytesAvailable() > 0)

@@ -6,6 +6,7 @@
 #include "core/messaging/Broadcasts.h"
 #include "core/messaging/MessageStore.h"
 #include "core/options/Options.h"
+#include "gui/alarmmonitor/ReminderWindow.h"
 #include "gui/common/ShowHolidaysDialog.h"
 #include "gui/editing/CategoryPicker.h"
 #include "gui/editing/DatePickerDialog.h"
@@ -31,9 +32,11 @@
 #include "gui/messaging/NewMessagesList.h"
 #include "gui/options/OptionsDialog.h"
 #include "gui/options/SetColorDialog.h"
+#include "gui/planning/ActivityGridView.h"
 #include "gui/planning/MoveForwardDialog.h"
 #include "gui/planning/StatisticsDialog.h"
 #include "gui/planning/SystemInfoDialog.h"
+#include "gui/planning/YearView.h"
 #include "gui/repeat/RepeatDialog.h"
 #include "gui/search/BrowseWindow.h"
 #include "gui/search/SearchWindow.h"
@@ -113,7 +116,19 @@ private Q_SLOTS:
             // Export and publishing.
             [&] { return std::make_unique<WebCalDialog>(dm, QDate(2026, 3, 20)); },
             [&] { return std::make_unique<IcsImportDialog>(IcsImportPlan{}); },
-            // Planning.
+            // The alarm monitor's reminders.
+            [&] { return std::make_unique<ReminderWindow>(); },
+            // Planning views.
+            [&] {
+                return std::make_unique<YearView>(YearView::Context{.colorHandle = &dm.tblColorEvents,
+                                                                    .holidays = &dm.tblHoliday,
+                                                                    .date = QDate(2026, 3, 20),
+                                                                    .pickDate = {},
+                                                                    .editFilter = {}});
+            },
+            [&] {
+                return std::make_unique<ActivityGridView>(ActivityGridView::Context{.data = &dm, .editFilter = {}});
+            },
             [&] { return std::make_unique<StatisticsDialog>(office.store(), std::function<bool()>()); },
             [&] {
                 return std::make_unique<MoveForwardDialog>(office.store(), QStringLiteral("ABC"), QDate(2026, 3, 20));

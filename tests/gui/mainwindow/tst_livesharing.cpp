@@ -143,7 +143,8 @@ private Q_SLOTS:
         OfficeFixture office(kToday, QTime(10, 0), engine);
         office.show();
         const AliasSettings &settings = office.storeSettings();
-        const QString file = QDir(AlxFile::folderFor(settings)).filePath(AlxFile::fileName());
+        const QString folder = settings.isPostgres() ? AlxFile::folderFor(settings) : office.dataFolder();
+        const QString file = QDir(folder).filePath(AlxFile::fileName());
         QFile::remove(file);
         const QString where = settings.isPostgres() ? settings.postgresUrl() : settings.path;
         QVERIFY(secondWorkstation(where, QStringLiteral("alarm")));

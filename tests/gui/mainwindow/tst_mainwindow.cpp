@@ -134,10 +134,13 @@ private Q_SLOTS:
         OfficeFixture office(d(2001, 3, 14));
         office.show();
         MainWindow &w = office.window();
+        QAction *versions = w.menus()->action(MenuAction::VersionCheck);
+        QVERIFY(!versions->text().isEmpty());
+        QVERIFY(!versions->isEnabled());
         QAction *year = w.menus()->action(MenuAction::YearCalendar);
         QCOMPARE(year->text(), QStringLiteral("&Year calendar"));
         QCOMPARE(year->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
-        QVERIFY(!year->isEnabled());
+        QVERIFY(year->isEnabled());
     }
 
     void statusShowsTheDateWithoutSeconds()
@@ -166,19 +169,20 @@ private Q_SLOTS:
         }
     }
 
-    // A submenu whose every item waits for a later screen is disabled
-    // itself, and follows its items.
+    // A submenu whose every item is disabled is disabled itself, and
+    // follows its items.
     void submenuFollowsItsItems()
     {
         OfficeFixture office(d(2001, 3, 14));
         office.show();
         MainWindow &w = office.window();
         auto *transfer = w.findChild<QMenu *>(QStringLiteral("Transfer1"));
-        QVERIFY(transfer && !transfer->menuAction()->isEnabled());
-        w.menus()->action(MenuAction::TransferIn)->setEnabled(true);
-        QVERIFY(transfer->menuAction()->isEnabled());
+        QVERIFY(transfer && transfer->menuAction()->isEnabled());
+        w.menus()->action(MenuAction::TransferOut)->setEnabled(false);
         w.menus()->action(MenuAction::TransferIn)->setEnabled(false);
         QVERIFY(!transfer->menuAction()->isEnabled());
+        w.menus()->action(MenuAction::TransferIn)->setEnabled(true);
+        QVERIFY(transfer->menuAction()->isEnabled());
     }
 
     // A status tip passing over the bar leaves the clock standing.

@@ -7,6 +7,7 @@
 #include "Indexes.h"
 #include "MailVerbs.h"
 #include "PublishVerb.h"
+#include "StatsVerb.h"
 #include "Terminal.h"
 #include "TransferVerbs.h"
 
@@ -73,6 +74,7 @@ const char *kUsage =
     "%MAIL%"
     "%EXCHANGE%"
     "%TRANSFER%"
+    "%STATS%"
     "The alias defaults to PLANDEX. Passwords are read from the terminal, or from\n"
     "standard input when it is not a terminal.\n";
 
@@ -81,7 +83,8 @@ QString usageText()
     return QString::fromLatin1(kUsage)
         .replace(QLatin1String("%MAIL%"), QLatin1String(taskutil::kMailUsage))
         .replace(QLatin1String("%EXCHANGE%"), QLatin1String(taskutil::kExchangeUsage))
-        .replace(QLatin1String("%TRANSFER%"), QLatin1String(taskutil::kTransferUsage));
+        .replace(QLatin1String("%TRANSFER%"), QLatin1String(taskutil::kTransferUsage))
+        .replace(QLatin1String("%STATS%"), QLatin1String(taskutil::kStatsUsage));
 }
 
 // The verb a usage line is about: the word after "taskutil" and the
@@ -556,6 +559,8 @@ int main(int argc, char **argv)
             return taskutil::importCommand(alias, args);
         if (cmd == QLatin1String("transfer"))
             return taskutil::transferCommand(alias, args);
+        if (cmd == QLatin1String("stats"))
+            return taskutil::statsCommand(alias, args);
         if (cmd == QLatin1String("indexes"))
             return taskutil::cmdIndexes(alias, args);
         throw UsageError{QStringLiteral("Unknown command %1").arg(cmd)};

@@ -6,6 +6,8 @@
 #include "core/datastore/StoreImpl.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -64,6 +66,28 @@ qint64 Store::changeStamp() { return d->changeStamp(); }
 qint64 Store::rowsRead() const { return d->rowsRead(); }
 
 void Store::createTable(const TableDef &def) { d->createTable(def); }
+
+Store::Facts Store::facts() const
+{
+    Facts facts;
+    if (kind() == Kind::SQLite) {
+        const QString file = sqliteFileName(settings().path);
+        for (const QString &name : {file, file + QStringLiteral("-journal")}) {
+            const QFileInfo info(name);
+            if (info.exists())
+                facts.bytes = std::max<qint64>(facts.bytes, 0) + info.size();
+        }
+        return facts;
+    }
+    QSqlQuery q(database());
+    if (q.exec(QStringLiteral("SELECT pg_database_size(current_database()), current_setting('server_version')")) &&
+        q.next()) {
+        facts.bytes = q.value(0).toLongLong();
+        facts.serverVersion = q.value(1).toString();
+    }
+    q.finish();
+    return facts;
+}
 
 bool Store::tableExists(const QString &tableName) const { return d->tableExists(Schema::baseName(tableName), true); }
 

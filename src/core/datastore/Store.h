@@ -70,6 +70,16 @@ public:
     // reading only what they show.
     qint64 rowsRead() const;
 
+    // How much room the store takes and, on a database server, the server's
+    // version. SQLite: the sizes of the database file and its journal;
+    // PostgreSQL: the database's size as the server counts it. bytes is -1
+    // when it cannot be read.
+    struct Facts {
+        qint64 bytes = -1;
+        QString serverVersion;
+    };
+    Facts facts() const;
+
     // Creates a table from field definitions (transfer tables); throws when
     // it exists.
     void createTable(const TableDef &def);

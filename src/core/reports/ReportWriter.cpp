@@ -214,6 +214,22 @@ private:
                     m_painter.drawLine(QPointF(box.left(), ly), QPointF(box.right(), ly));
                 }
                 break;
+            case BandItem::Kind::Frame:
+                if (top) {
+                    QPen pen(Qt::black);
+                    pen.setWidthF(std::max<qreal>(1, px(1)));
+                    m_painter.setPen(pen);
+                    m_painter.setBrush(Qt::NoBrush);
+                    m_painter.drawRect(box.translated(0, *top));
+                }
+                break;
+            case BandItem::Kind::Picture:
+                if (top && item.draw) {
+                    m_painter.save();
+                    item.draw(m_painter, box.translated(0, *top));
+                    m_painter.restore();
+                }
+                break;
             case BandItem::Kind::Text:
                 itemHeight = plainText(item, ctx, box, top);
                 break;

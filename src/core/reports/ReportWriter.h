@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPageLayout>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -32,7 +33,9 @@ struct BandContext {
 };
 
 struct BandItem {
-    enum class Kind { Text, RichText, Rule };
+    // Frame: a single border around the item's box. Picture: the box painted
+    // by draw (a chart, a drawing), on the painter in device pixels.
+    enum class Kind { Text, RichText, Rule, Frame, Picture };
     Kind kind = Kind::Text;
     qreal x = 0, y = 0, width = 0, height = 16;
     std::function<QString(const BandContext &)> text;
@@ -48,6 +51,7 @@ struct BandItem {
     // A text the item must hold whole (a label's own text): the
     // layout is fitted to it in the font used (fitTexts).
     QString sizedFor;
+    std::function<void(QPainter &, const QRectF &)> draw;
 };
 
 struct Band {

@@ -1,8 +1,13 @@
 #include "gui/planning/PlanningCommands.h"
 
+#include "core/common/Clock.h"
+#include "core/common/Session.h"
 #include "core/records/DataModule.h"
 #include "gui/common/Guarded.h"
 #include "gui/planning/ActivityGridView.h"
+#include "gui/planning/MoveForwardDialog.h"
+#include "gui/planning/StatisticsDialog.h"
+#include "gui/planning/SystemInfoDialog.h"
 #include "gui/planning/YearView.h"
 
 #include <QAction>
@@ -46,10 +51,37 @@ void PlanningCommands::showActivityGrid()
     view.exec();
 }
 
-void PlanningCommands::showStatistics() {}
+void PlanningCommands::showStatistics()
+{
+    DataModule *data = m_window.data ? m_window.data() : nullptr;
+    if (!data)
+        return;
+    StatisticsDialog dialog(data->store(), m_window.editFilter, m_window.widget);
+    dialog.exec();
+}
 
-void PlanningCommands::moveTasksForward() {}
+void PlanningCommands::moveTasksForward()
+{
+    DataModule *data = m_window.data ? m_window.data() : nullptr;
+    if (!data)
+        return;
+    MoveForwardDialog dialog(data->store(), currentUserId(), Clock::today(), m_window.widget);
+    dialog.exec();
+    if (m_window.tasksChanged)
+        m_window.tasksChanged();
+}
 
-void PlanningCommands::showSystemInfo() {}
+void PlanningCommands::showSystemInfo()
+{
+    DataModule *data = m_window.data ? m_window.data() : nullptr;
+    if (!data)
+        return;
+    SystemInfo::Facts facts =
+        SystemInfo::read(data->store(), m_window.programFolder ? m_window.programFolder() : QString(),
+                         m_window.dataFolder ? m_window.dataFolder() : QString());
+    SystemInfoDialog::readScreen(facts, m_window.widget);
+    SystemInfoDialog dialog(facts, m_window.widget);
+    dialog.exec();
+}
 
 } // namespace dv

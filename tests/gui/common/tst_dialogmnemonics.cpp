@@ -33,6 +33,9 @@
 #include "gui/options/OptionsDialog.h"
 #include "gui/options/SetColorDialog.h"
 #include "gui/planning/ActivityGridView.h"
+#include "gui/planning/MoveForwardDialog.h"
+#include "gui/planning/StatisticsDialog.h"
+#include "gui/planning/SystemInfoDialog.h"
 #include "gui/planning/YearView.h"
 #include "gui/repeat/RepeatDialog.h"
 #include "gui/search/BrowseWindow.h"
@@ -126,6 +129,11 @@ private Q_SLOTS:
             [&] {
                 return std::make_unique<ActivityGridView>(ActivityGridView::Context{.data = &dm, .editFilter = {}});
             },
+            [&] { return std::make_unique<StatisticsDialog>(office.store(), std::function<bool()>()); },
+            [&] {
+                return std::make_unique<MoveForwardDialog>(office.store(), QStringLiteral("ABC"), QDate(2026, 3, 20));
+            },
+            [&] { return std::make_unique<SystemInfoDialog>(SystemInfo::Facts{}); },
             // Transfer to and from another computer.
             [&] { return std::make_unique<TransferOutDialog>(dm, std::function<bool()>()); },
             [&] { return std::make_unique<TransferInDialog>(dm); },

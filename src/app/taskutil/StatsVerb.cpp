@@ -28,14 +28,6 @@ namespace {
 
 using namespace dv;
 
-QDate isoDate(const QString &option, const QString &value)
-{
-    const QDate d = QDate::fromString(value, Qt::ISODate);
-    if (!d.isValid())
-        throw usage(QStringLiteral("%1 needs a date as YYYY-MM-DD: \"%2\"").arg(option, value));
-    return d;
-}
-
 QString cleanText(QString text) { return text.replace(QLatin1Char('\t'), QLatin1Char(' ')); }
 
 } // namespace

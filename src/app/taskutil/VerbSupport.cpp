@@ -38,4 +38,12 @@ int runVerb(const QString &verb, const std::function<int()> &body)
     }
 }
 
+QDate isoDate(const QString &option, const QString &value)
+{
+    const QDate d = QDate::fromString(value, Qt::ISODate);
+    if (!d.isValid())
+        throw usage(QStringLiteral("%1 needs a date as YYYY-MM-DD: \"%2\"").arg(option, value));
+    return d;
+}
+
 } // namespace taskutil

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -19,6 +20,9 @@ struct Exit {
 };
 
 inline Exit usage(const QString &text) { return {2, text, true}; }
+
+// The value of a date option, YYYY-MM-DD; a usage Exit naming the option otherwise.
+QDate isoDate(const QString &option, const QString &value);
 
 // The store an alias names, as the verbs work on it (identity SYS/taskutil);
 // Exit 1 when the alias is unknown or holds no store yet.

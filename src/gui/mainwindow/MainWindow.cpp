@@ -591,10 +591,9 @@ void MainWindow::writeAlarmFile()
     if (!m_data)
         return;
     // The shared data folder; an office on a database server has none, and
-    // the file then goes to this workstation's own alarm folder, where the
-    // alarm monitor of this workstation reads it.
-    const AliasSettings &alias = m_data->store().settings();
-    const QString folder = !alias.isPostgres() && !m_dataFolder.isEmpty() ? m_dataFolder : AlxFile::folderFor(alias);
+    // the file then goes to this workstation's own alarm folder (the
+    // alias's), where the alarm monitor of this workstation reads it.
+    const QString folder = !m_dataFolder.isEmpty() ? m_dataFolder : AlxFile::folderFor(m_data->store().settings());
     if (!folder.isEmpty())
         QDir().mkpath(folder);
     const AlxResult result = dv::writeOutAlxFile(*m_data, folder);

@@ -68,7 +68,10 @@ void SingleInstance::onNewConnection()
                 const QString request = QString::fromUtf8(socket->readLine(256)).trimmed();
                 if (request.isEmpty())
                     continue;
-                qCInfo(lcInstance).noquote() << "another start:" << request;
+                if (request == QLatin1String("raise"))
+                    qCInfo(lcInstance) << "another start: coming to the front";
+                else
+                    qCInfo(lcInstance).noquote() << "another start:" << request;
                 Q_EMIT raiseRequested(request);
             }
             if (socket->bytesAvailable() > 256)

@@ -1,6 +1,7 @@
 #include "core/alarms/AlxFile.h"
 #include "core/common/Clock.h"
 #include "core/common/Session.h"
+#include "core/datastore/AliasConfig.h"
 #include "core/datastore/DayCount.h"
 #include "core/records/DataModule.h"
 #include "support/TestStores.h"
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace dv;
@@ -137,6 +140,36 @@ private Q_SLOTS:
 
     // A workstation whose decimal separator is a comma writes its day counts
     // with a comma.
+    // The file's folder: an SQLite office's data folder; on a server, the
+    // alias's alarm folder or the default under the user's data folder.
+    void folderOfTheFile()
+    {
+        AliasSettings folder;
+        folder.name = QStringLiteral("PLANDEX");
+        folder.path = QStringLiteral("/srv/office/data");
+        folder.alarmFolder = QStringLiteral("/ignored");
+        QCOMPARE(AlxFile::folderFor(folder), QStringLiteral("/srv/office/data"));
+
+        AliasSettings server =
+            *AliasConfig::parsePostgresUrl(QStringLiteral("PLANDEX"), QStringLiteral("postgresql://dv@db:5432/office"));
+        QCOMPARE(AlxFile::folderFor(server), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                                 QStringLiteral("/dayvault/alarms/plandex"));
+        server.alarmFolder = QStringLiteral("/home/anna/alarms");
+        QCOMPARE(AlxFile::folderFor(server), QStringLiteral("/home/anna/alarms"));
+
+        // ALARMFOLDER in the engine configuration: read, written, and kept
+        // when the alias is pointed elsewhere without one.
+        QTemporaryDir dir;
+        qputenv("DAYVAULT_ENGINE_CONFIG", dir.filePath(QStringLiteral("engine.ini")).toUtf8());
+        const auto unset = qScopeGuard([] { qunsetenv("DAYVAULT_ENGINE_CONFIG"); });
+        AliasConfig::setAlias(server);
+        QCOMPARE(AliasConfig::alias(QStringLiteral("PLANDEX"))->alarmFolder, QStringLiteral("/home/anna/alarms"));
+        server.alarmFolder.clear();
+        server.database = QStringLiteral("office2");
+        AliasConfig::setAlias(server);
+        QCOMPARE(AliasConfig::alias(QStringLiteral("PLANDEX"))->alarmFolder, QStringLiteral("/home/anna/alarms"));
+    }
+
     void commaDecimalSeparator()
     {
         const QLocale before;

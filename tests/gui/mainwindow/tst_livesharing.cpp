@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 using namespace dv;
@@ -139,12 +138,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         DV_REQUIRE_ENGINE(engine);
-        QStandardPaths::setTestModeEnabled(true); // the server's alarm folder under ~/.qttest
         OfficeFixture office(kToday, QTime(10, 0), engine);
         office.show();
         const AliasSettings &settings = office.storeSettings();
-        const QString folder = settings.isPostgres() ? AlxFile::folderFor(settings) : office.dataFolder();
-        const QString file = QDir(folder).filePath(AlxFile::fileName());
+        const QString file = QDir(office.dataFolder()).filePath(AlxFile::fileName());
         QFile::remove(file);
         const QString where = settings.isPostgres() ? settings.postgresUrl() : settings.path;
         QVERIFY(secondWorkstation(where, QStringLiteral("alarm")));

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QTextStream>
 
 namespace {
@@ -52,6 +53,8 @@ int main(int argc, char **argv)
     if (argc > 1)
         return runCommandLine(argc, argv);
     QApplication app(argc, argv);
+    // The program's picture on every window and in the desktop's task list.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/main/app.svg")));
     dv::NetDirDialog dialog(QCoreApplication::applicationDirPath());
     return dialog.exec() == QDialog::Accepted ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include "gui/startup/Startup.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QProcess>
 
 int main(int argc, char **argv)
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
     // The name the desktop shows for the program. Set as the application
     // name, not the display name, which Qt would append to every caption.
     QCoreApplication::setApplicationName(QStringLiteral("Dayvault Professional"));
+    // The program's picture on every window and in the desktop's task list.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/main/app.svg")));
     // From here on core code tells and asks the user through message boxes.
     dv::MessageBoxPrompter prompter;
     dv::Prompter::install(&prompter);

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <cstdio>
@@ -40,6 +41,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Dayvault Pro alarm monitor"));
+    // The program's picture on every window and in the desktop's task list.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/main/app.svg")));
     // Closing the reminder window leaves the monitor running.
     QApplication::setQuitOnLastWindowClosed(false);
 

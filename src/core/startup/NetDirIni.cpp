@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace dv::NetDirIni {
@@ -47,7 +49,22 @@ bool isKeyLine(const QString &line, QString *value = nullptr)
 
 } // namespace
 
-QString filePath(const QString &programFolder) { return QDir(programFolder).filePath(QStringLiteral("NETDIR.INI")); }
+QString workstationFolder(const QString &programFolder)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
+    for (const char *system : {"/usr", "/bin", "/sbin"}) {
+        const QString root = QLatin1String(system);
+        if (folder == root || folder.startsWith(root + QLatin1Char('/')))
+            return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                .filePath(QStringLiteral("dayvault"));
+    }
+    return programFolder;
+}
+
+QString filePath(const QString &programFolder)
+{
+    return QDir(workstationFolder(programFolder)).filePath(QStringLiteral("NETDIR.INI"));
+}
 
 QString readNetDir(const QString &programFolder)
 {
@@ -99,6 +116,10 @@ bool writeNetDir(const QString &programFolder, const QString &netDir, QString *e
             lines.insert(sectionAt + 1, entry);
         }
     }
+    // The user's own folder is made on first use; a program folder is never.
+    const QString folder = workstationFolder(programFolder);
+    if (folder != programFolder)
+        QDir().mkpath(folder);
     QSaveFile f(filePath(programFolder));
     if (f.open(QIODevice::WriteOnly)) {
         f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());

@@ -4,11 +4,19 @@
 
 namespace dv {
 
-// "NETDIR.INI" beside the program: section "Options", key "NetDir", the
+// "NETDIR.INI" beside the program (see workstationFolder): section "Options", key "NetDir", the
 // table engine's network control directory as the sibling program netdir
 // writes it. A plain INI file; section and key names ignore letter case.
 namespace NetDirIni {
 
+// The folder of this workstation's own files (NETDIR.INI, the private
+// directory): the program's folder, where a copy run from its own folder
+// keeps them; for a program installed by the package manager (under /usr,
+// which belongs to the package manager), the user's data folder
+// (~/.local/share/dayvault).
+QString workstationFolder(const QString &programFolder);
+
+// NETDIR.INI in the workstation folder.
 QString filePath(const QString &programFolder);
 
 // The NetDir value with one trailing "/" removed; "xx" when the file or the

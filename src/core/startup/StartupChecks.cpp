@@ -24,7 +24,7 @@ bool aliasConfigUnreadable()
 
 QString StartupChecks::privateDirectory(const QString &programFolder, const QString &machineName)
 {
-    return joinPath(joinPath(programFolder, QStringLiteral("Priv")), machineName.left(8));
+    return joinPath(joinPath(NetDirIni::workstationFolder(programFolder), QStringLiteral("Priv")), machineName.left(8));
 }
 
 bool StartupChecks::run(const QString &programFolder, const QString &machineName, const ProgramStarter &startProgram,

@@ -38,28 +38,25 @@
 #include "gui/search/SearchCommands.h"
 #include "gui/startup/AppContext.h"
 #include "gui/transfer/TransferCommands.h"
+#include "gui/version/VersionCommands.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLocale>
 #include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 
 namespace dv {
 
 namespace {
-// The commands whose screens other subsystems bring: shown with their
-// captions and shortcuts, disabled until a subsystem's commands object
-// enables and connects them (and takes them out of this list).
-constexpr MenuAction kLaterCommands[] = {
+// The commands that need the store: shown with their captions and
+// shortcuts, disabled until the data module is attached.
+constexpr MenuAction kStoreCommands[] = {
     MenuAction::Categories,
     MenuAction::ChangePassword,
-    MenuAction::VersionCheck,
 };
 } // namespace
 
@@ -71,7 +68,7 @@ void MainWindow::connectCommands()
     auto on = [this](A id, auto &&fn) {
         connect(m_menus->action(id), &QAction::triggered, this, guardedSlot(std::forward<decltype(fn)>(fn)));
     };
-    for (A id : kLaterCommands)
+    for (A id : kStoreCommands)
         m_menus->action(id)->setEnabled(false);
     // The lists' Print items and printer buttons belong to the reports.
     new ReportCommands(
@@ -186,6 +183,13 @@ void MainWindow::connectCommands()
                           .systemInfo = m_menus->action(A::SystemInfo)},
                          this);
 
+    // About, the maker's home page, the version check and its reminder.
+    new VersionCommands(this,
+                        {.about = m_menus->action(A::About),
+                         .homePage = m_menus->action(A::HomePage),
+                         .versionCheck = m_menus->action(A::VersionCheck)},
+                        this);
+
     // File.
     on(A::Exit, [this] { close(); });
     on(A::Options, [this] {
@@ -244,11 +248,6 @@ void MainWindow::connectCommands()
 
     // Help.
     on(A::Help, [] { HelpWindow::showTopic(QStringLiteral("Welcome")); });
-    on(A::About, [this] { showAbout(); });
-    on(A::HomePage, [] {
-        if (!QDesktopServices::openUrl(QUrl(homePageAddress())))
-            showError(QStringLiteral("Couldn't open web browser for home page"));
-    });
 
     // Calendar pop-up.
     on(A::EnablePopupSummary, [this] { setPopupSummary(true, true); });

@@ -9,8 +9,6 @@ namespace dv::MainSettings {
 inline constexpr SettingValue<bool> SmallButtons{"Options", "SmallButtons", false};
 inline constexpr SettingValue<const char *> ProgramPath{"Options", "ProgramPath", ""};
 inline constexpr SettingValue<const char *> DataPath{"Options", "DataPath", ""};
-// The maker's home page (Help menu, About box).
-inline constexpr SettingValue<const char *> HomePage{"Options", "HomePage", "https://www.brennick.com/"};
 
 // At login, offer to start the alarm monitor when it is installed and not running.
 inline constexpr SettingValue<bool> OfferAlarmMonitor{"Options", "OfferAlarmMonitor", true};

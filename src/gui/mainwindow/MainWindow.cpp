@@ -58,7 +58,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -810,24 +809,6 @@ void MainWindow::showHolidaysFor(const QDate &date)
     }
     if (m_data)
         HolidayCommands::showHolidays(this, *m_data, date);
-}
-
-QString MainWindow::homePageAddress() { return SettingsStore::instance().read(MainSettings::HomePage); }
-
-void MainWindow::showAbout()
-{
-    QMessageBox box(this);
-    box.setWindowTitle(QStringLiteral("How to contact us"));
-    box.setIconPixmap(QIcon(QStringLiteral(":/icons/main/app.svg")).pixmap(48, 48));
-    box.setText(QStringLiteral("<b>Dayvault Professional</b><br>Version %1").arg(QLatin1String(DV_VERSION_TEXT)));
-    box.setInformativeText(
-        QStringLiteral("Brennick Corporation<br><a href=\"%1\">%1</a>").arg(homePageAddress().toHtmlEscaped()));
-    box.setTextFormat(Qt::RichText);
-    box.addButton(QMessageBox::Ok);
-    QPushButton *home = box.addButton(QStringLiteral("Brennick Home Page"), QMessageBox::ActionRole);
-    box.exec();
-    if (box.clickedButton() == home && !QDesktopServices::openUrl(QUrl(homePageAddress())))
-        showError(QStringLiteral("Couldn't open web browser for home page"));
 }
 
 // --- close ----------------------------------------------------------------

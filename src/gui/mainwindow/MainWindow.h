@@ -124,7 +124,6 @@ public:
     void applyGridFont(const QFont &font) override;
 
     // The maker's home page (Help menu, About box).
-    static QString homePageAddress(); // a setting, the maker's address by default
 
     bool confirmOption() const override { return m_confirm; }
 
@@ -176,7 +175,6 @@ private:
     void checkSettingsFile();
     void launchSibling(const QString &baseName);
     void offerAlarmMonitor();
-    void showAbout();
     void showHolidaysFor(const QDate &date);
     void showHolidaysOfCell(MonthCalendar *calendar, int day, bool inMonth);
     QString holidayName(const QDate &date, QStringList *all = nullptr) const;

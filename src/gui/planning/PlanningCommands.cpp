@@ -3,6 +3,7 @@
 #include "core/common/Clock.h"
 #include "core/common/Session.h"
 #include "core/records/DataModule.h"
+#include "gui/common/CommandAction.h"
 #include "gui/common/Guarded.h"
 #include "gui/planning/ActivityGridView.h"
 #include "gui/planning/MoveForwardDialog.h"
@@ -17,17 +18,11 @@ namespace dv {
 PlanningCommands::PlanningCommands(Window window, const EntryPoints &entries, QObject *parent)
     : QObject(parent), m_window(std::move(window))
 {
-    auto wire = [this](QAction *action, void (PlanningCommands::*slot)()) {
-        if (!action)
-            return;
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, guardedSlot([this, slot] { (this->*slot)(); }));
-    };
-    wire(entries.yearCalendar, &PlanningCommands::showYearCalendar);
-    wire(entries.activityGrid, &PlanningCommands::showActivityGrid);
-    wire(entries.statistics, &PlanningCommands::showStatistics);
-    wire(entries.moveTasksForward, &PlanningCommands::moveTasksForward);
-    wire(entries.systemInfo, &PlanningCommands::showSystemInfo);
+    wireCommand(entries.yearCalendar, this, &PlanningCommands::showYearCalendar);
+    wireCommand(entries.activityGrid, this, &PlanningCommands::showActivityGrid);
+    wireCommand(entries.statistics, this, &PlanningCommands::showStatistics);
+    wireCommand(entries.moveTasksForward, this, &PlanningCommands::moveTasksForward);
+    wireCommand(entries.systemInfo, this, &PlanningCommands::showSystemInfo);
 }
 
 void PlanningCommands::showYearCalendar()

@@ -1,5 +1,6 @@
 #include "gui/transfer/TransferCommands.h"
 
+#include "gui/common/CommandAction.h"
 #include "gui/common/Guarded.h"
 #include "gui/transfer/TransferInDialog.h"
 #include "gui/transfer/TransferOutDialog.h"
@@ -11,14 +12,8 @@ namespace dv {
 TransferCommands::TransferCommands(Window window, const EntryPoints &entries, QObject *parent)
     : QObject(parent), m_window(std::move(window))
 {
-    auto wire = [this](QAction *action, void (TransferCommands::*slot)()) {
-        if (!action)
-            return;
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, guardedSlot([this, slot] { (this->*slot)(); }));
-    };
-    wire(entries.transferOut, &TransferCommands::transferOut);
-    wire(entries.transferIn, &TransferCommands::transferIn);
+    wireCommand(entries.transferOut, this, &TransferCommands::transferOut);
+    wireCommand(entries.transferIn, this, &TransferCommands::transferIn);
 }
 
 void TransferCommands::transferOut()

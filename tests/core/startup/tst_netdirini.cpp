@@ -74,6 +74,24 @@ private Q_SLOTS:
         QVERIFY(!NetDirIni::writeNetDir(m_dir.filePath(QStringLiteral("no/such")), QStringLiteral("/x"), &error));
         QVERIFY(!error.isEmpty());
     }
+
+    // An installed program keeps the workstation's files in the user's data
+    // folder; a copy run from its own folder keeps them beside itself.
+    void workstationFolder()
+    {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        const QString user = home.path() + QStringLiteral("/dayvault");
+        QCOMPARE(NetDirIni::workstationFolder(m_dir.path()), m_dir.path());
+        QCOMPARE(NetDirIni::workstationFolder(QStringLiteral("/usr/bin")), user);
+        QCOMPARE(NetDirIni::workstationFolder(QStringLiteral("/usr/local/bin/")), user);
+        QCOMPARE(NetDirIni::workstationFolder(QStringLiteral("/usrx/bin")), QStringLiteral("/usrx/bin"));
+        QCOMPARE(NetDirIni::filePath(QStringLiteral("/usr/bin")), user + QStringLiteral("/NETDIR.INI"));
+        QVERIFY(NetDirIni::writeNetDir(QStringLiteral("/usr/bin"), QStringLiteral("/srv/net")));
+        QCOMPARE(NetDirIni::readNetDir(QStringLiteral("/usr/bin")), QStringLiteral("/srv/net"));
+        QVERIFY(QFile::exists(user + QStringLiteral("/NETDIR.INI")));
+        qunsetenv("XDG_DATA_HOME");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNetDirIni)

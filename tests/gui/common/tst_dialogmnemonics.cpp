@@ -45,6 +45,8 @@
 #include "gui/startup/UserPicker.h"
 #include "gui/transfer/TransferInDialog.h"
 #include "gui/transfer/TransferOutDialog.h"
+#include "gui/version/AboutBox.h"
+#include "gui/version/VersionCheckDialog.h"
 #include "support/DialogKeys.h"
 #include "support/OfficeFixture.h"
 
@@ -134,6 +136,9 @@ private Q_SLOTS:
                 return std::make_unique<MoveForwardDialog>(office.store(), QStringLiteral("ABC"), QDate(2026, 3, 20));
             },
             [&] { return std::make_unique<SystemInfoDialog>(SystemInfo::Facts{}); },
+            // Help.
+            [&] { return std::make_unique<VersionCheckDialog>(); },
+            [&] { return std::make_unique<AboutBox>(); },
             // Transfer to and from another computer.
             [&] { return std::make_unique<TransferOutDialog>(dm, std::function<bool()>()); },
             [&] { return std::make_unique<TransferInDialog>(dm); },

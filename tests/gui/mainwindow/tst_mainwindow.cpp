@@ -128,15 +128,15 @@ private Q_SLOTS:
         QCOMPARE(w.toolbar()->height(), 41);
     }
 
-    // Commands whose screens come later are there, but disabled.
-    void laterCommandsPresentButDisabled()
+    // Every command has its screen: with a store attached, the commands
+    // that need it and the Help menu's are enabled.
+    void commandsEnabled()
     {
         OfficeFixture office(d(2001, 3, 14));
         office.show();
         MainWindow &w = office.window();
-        QAction *versions = w.menus()->action(MenuAction::VersionCheck);
-        QVERIFY(!versions->text().isEmpty());
-        QVERIFY(!versions->isEnabled());
+        for (MenuAction a : {MenuAction::Categories, MenuAction::VersionCheck, MenuAction::About, MenuAction::HomePage})
+            QVERIFY2(w.menus()->action(a)->isEnabled(), qPrintable(w.menus()->action(a)->text()));
         QAction *year = w.menus()->action(MenuAction::YearCalendar);
         QCOMPARE(year->text(), QStringLiteral("&Year calendar"));
         QCOMPARE(year->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));

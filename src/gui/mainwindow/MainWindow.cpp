@@ -28,6 +28,7 @@
 #include "gui/common/RecordGridModel.h"
 #include "gui/common/RecordGridView.h"
 #include "gui/common/TitleLabel.h"
+#include "gui/common/WhenNoModal.h"
 #include "gui/editing/CategoryPicker.h"
 #include "gui/editing/TaskEditor.h"
 #include "gui/editing/TodoEditor.h"
@@ -263,7 +264,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         finishStartup();
-        QTimer::singleShot(0, this, [this] { offerAlarmMonitor(); });
+        runWhenNoModal(this, [this] { offerAlarmMonitor(); });
         // The splash has done its work once the window is there: it goes as
         // soon as the window has painted, never staying over the dialogs the
         // user opens next. The four-second trigger stays as the fallback.

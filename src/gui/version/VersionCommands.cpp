@@ -6,12 +6,12 @@
 #include "core/version/VersionCheck.h"
 #include "core/version/VersionSettings.h"
 #include "gui/common/CommandAction.h"
+#include "gui/common/WhenNoModal.h"
 #include "gui/version/AboutBox.h"
 #include "gui/version/VersionCheckDialog.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace dv {
@@ -43,8 +43,9 @@ bool VersionCommands::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Show) {
         m_window->removeEventFilter(this);
-        // After the window's own first-showing work.
-        QTimer::singleShot(0, this, [this] { remindIfDue(); });
+        // After the window's own first-showing work, and not over another
+        // question of the start-up.
+        runWhenNoModal(this, [] { remindIfDue(); });
     }
     return QObject::eventFilter(watched, event);
 }

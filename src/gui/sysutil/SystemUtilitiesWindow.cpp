@@ -17,6 +17,7 @@
 #include "gui/common/Guarded.h"
 #include "gui/common/HelpWindow.h"
 #include "gui/common/LetterCase.h"
+#include "gui/common/TableFollower.h"
 #include "gui/common/WaitCursor.h"
 #include "gui/sysutil/SupervisorLoginDialog.h"
 
@@ -136,6 +137,8 @@ SystemUtilitiesWindow::SystemUtilitiesWindow(Store &store, const QString &aliasN
 
     HelpWindow::installHelpKey(this, QStringLiteral("System_Utilities"));
     refreshAll();
+    // The users list follows what other desks change.
+    new TableFollower(this, m_store, {TableNames::Users}, [this] { refreshUsers(); });
 }
 
 void SystemUtilitiesWindow::refreshAll()

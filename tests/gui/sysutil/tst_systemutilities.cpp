@@ -5,6 +5,7 @@
 #include "../startup/UserFixture.h"
 
 #include "core/common/Prompter.h"
+#include "core/datastore/AliasConfig.h"
 #include "core/datastore/Store.h"
 #include "core/datastore/Table.h"
 #include "core/startup/PasswordHash.h"
@@ -17,9 +18,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -435,6 +439,61 @@ private Q_SLOTS:
         QVERIFY(listed("lvLocks")[0].startsWith(QLatin1String("taskuser|EF|EF|WORKSTATION2|")));
         QCOMPARE(live.ask(QStringLiteral("set fullname Eva Fink")), QStringLiteral("ok"));
         QCOMPARE(live.ask(QStringLiteral("post")), QStringLiteral("ok"));
+    }
+
+    // Aliases written, listed (a server's password never), tried and removed.
+    void aliases()
+    {
+        open(QStringLiteral("sqlite"));
+        auto script = loginOnceAsAB();
+        child<QTabWidget>("pcPages")->setCurrentIndex(2);
+        const auto chooseAlias = [this](const QString &name) {
+            auto *list = child<QTreeWidget>("lvAliases");
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(0) == name)
+                    list->setCurrentItem(list->topLevelItem(i));
+        };
+
+        type("edAliasName", QStringLiteral("OFFICE"));
+        child<QRadioButton>("rbFolder")->setChecked(true);
+        type("edFolder", m_store->settings().path);
+        click("btWriteAlias");
+        type("edAliasName", QStringLiteral("SERVER"));
+        child<QRadioButton>("rbServer")->setChecked(true);
+        type("edHost", QStringLiteral("127.0.0.1"));
+        child<QSpinBox>("spPort")->setValue(1); // nothing listens there
+        type("edDatabase", QStringLiteral("office"));
+        type("edServerUser", QStringLiteral("anna"));
+        click("btWriteAlias");
+        QCOMPARE(m_prompter->texts(), QStringList());
+        // A password set by hand in the file stays there and out of sight.
+        QFile file(QString::fromLocal8Bit(qgetenv("DAYVAULT_ENGINE_CONFIG")));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("PASSWORD=hidden\n");
+        file.close();
+        click("btWriteAlias");
+        QVERIFY(AliasConfig::parameterList(QStringLiteral("SERVER")).contains(QStringLiteral("PASSWORD=hidden")));
+        QCOMPARE(listed("lvAliases"), (QStringList{QStringLiteral("OFFICE|SQLite|") + m_store->settings().path,
+                                                   QStringLiteral("SERVER|PostgreSQL|anna@127.0.0.1:1/office")}));
+
+        chooseAlias(QStringLiteral("OFFICE"));
+        click("btTestAlias");
+        chooseAlias(QStringLiteral("SERVER"));
+        click("btTestAlias");
+        QCOMPARE(m_prompter->texts(Prompter::Kind::Info),
+                 QStringList{QStringLiteral("Alias OFFICE opens, and its store holds every table.")});
+        const QStringList errors = m_prompter->texts(Prompter::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith(QLatin1String("Alias SERVER does not open:\n")) &&
+                     errors[0].size() > QStringLiteral("Alias SERVER does not open:\n").size(),
+                 qPrintable(errors[0]));
+
+        m_prompter->answer(true);
+        click("btRemoveAlias");
+        QCOMPARE(AliasConfig::aliasNames(), QStringList{QStringLiteral("OFFICE")});
+        QCOMPARE(listed("lvAliases").size(), 1);
+        QVERIFY(AliasConfig::removeAlias(QStringLiteral("OFFICE")));
+        QCOMPARE(loginsSeen(*script), 1);
     }
 
     // The same import and upgrade taskutil runs: a second import adds nothing.

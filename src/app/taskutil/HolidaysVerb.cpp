@@ -104,18 +104,14 @@ int importCountry(const QString &alias, const QStringList &args)
         chosen = only;
     }
     auto store = openStore(alias);
-    Holidays h(*store);
-    HolidayImportCount count;
-    for (const BuiltInHoliday &e : std::as_const(chosen)) {
-        // A holiday that moves from year to year comes as a one-time holiday
-        // a year: one line for each, with its day.
-        for (const HolidayImportStep &step : importBuiltInHoliday(h.table, e, QStringLiteral("SYS"))) {
-            count.add(step.result);
+    // A holiday that moves from year to year comes as a one-time holiday a
+    // year: one line for each, with its day.
+    const HolidayImportCount count = importBuiltInHolidays(
+        *store, chosen, QStringLiteral("SYS"), [](const BuiltInHoliday &e, const HolidayImportStep &step) {
             out() << resultWord(step.result) << '\t'
                   << (step.date.isValid() ? step.date.toString(Qt::ISODate) : holidayRuleText(e.code)) << '\t' << e.name
                   << '\n';
-        }
-    }
+        });
     out() << count.text() << Qt::endl;
     return count.notSaved > 0 ? 1 : 0;
 }

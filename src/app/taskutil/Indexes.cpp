@@ -3,6 +3,7 @@
 
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
+#include "core/records/IndexUpgrade.h"
 #include "core/records/Tables.h"
 
 #include <QTextStream>
@@ -16,8 +17,8 @@ int cmdIndexes(const QString &alias, const QStringList &args)
         return 2;
     }
     auto store = dv::openOfficeStore(alias);
-    const int checked = store->createMissingIndexes();
-    QTextStream(stdout) << "indexes\t" << checked << Qt::endl;
+    const dv::IndexUpgrade done = dv::upgradeIndexes(*store);
+    QTextStream(stdout) << "indexes\t" << done.checked << Qt::endl;
     return 0;
 }
 

@@ -6,8 +6,8 @@
 namespace taskutil {
 
 // taskutil [--alias NAME] indexes: gives a store made by an earlier version
-// the indexes the tables have now (those of the browse list's orders). Prints
-// how many index definitions were checked. Throws EngineError on failure.
+// the indexes the tables have now (upgradeIndexes). Prints how many index
+// definitions were checked. Throws EngineError on failure.
 int cmdIndexes(const QString &alias, const QStringList &args);
 
 } // namespace taskutil

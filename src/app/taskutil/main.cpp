@@ -23,13 +23,12 @@
 #include "core/reports/Reports.h"
 #include "core/settings/DisplayFormats.h"
 #include "core/settings/SettingsStore.h"
-#include "core/startup/PasswordHash.h"
+#include "core/startup/UserAdmin.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <csignal>
 #include <cstdio>
@@ -148,10 +147,9 @@ void warnIfNetworkFolder(const QString &folder)
 
 QString normalisedUserId(const QString &raw)
 {
-    const QString id = raw.trimmed().toUpper();
-    static const QRegularExpression re(QStringLiteral("^[A-Z0-9]{1,3}$"));
-    if (!re.match(id).hasMatch())
-        throw UsageError{QStringLiteral("A user ID is one to three letters or digits: \"%1\"").arg(raw)};
+    const QString id = UserAdmin::normalisedId(raw);
+    if (id.isEmpty())
+        throw UsageError{UserAdmin::outcomeText(UserAdmin::Outcome::BadId, raw)};
     return id;
 }
 
@@ -178,8 +176,8 @@ QString askNewPassword()
         if (!taskutil::readSecret(QStringLiteral("Type it in again: "), second) || second != first)
             throw Failure{QStringLiteral("Passwords did not match")};
     }
-    const QString pw = first.trimmed().toLower();
-    if (pw.size() > 20)
+    const QString pw = UserAdmin::passwordAsCompared(first);
+    if (pw.size() > UserAdmin::kMaxPasswordLength)
         throw Failure{QStringLiteral("A password has at most 20 characters")};
     return pw;
 }
@@ -238,8 +236,7 @@ int cmdAlias(const QStringList &args)
     if (sub != QLatin1String("set") || args.size() != 3)
         throw UsageError{QStringLiteral("alias set NAME FOLDER|URL, alias list or alias remove NAME")};
     const QString name = args[1];
-    static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z0-9_]{1,32}$"));
-    if (!nameRe.match(name).hasMatch())
+    if (!AliasConfig::isValidName(name))
         throw UsageError{QStringLiteral("An alias name is letters, digits and _: \"%1\"").arg(name)};
     const QString target = args[2];
     if (target.startsWith(QLatin1String("postgres"), Qt::CaseInsensitive)) {
@@ -263,6 +260,13 @@ int cmdAlias(const QStringList &args)
 
 bool findUser(Table &users, const QString &id) { return users.findKey({id}); }
 
+// A change the earlier checks allowed; anything else the core refuses is a failure.
+void requireDone(UserAdmin::Outcome outcome, const QString &id)
+{
+    if (outcome != UserAdmin::Outcome::Done)
+        throw Failure{UserAdmin::outcomeText(outcome, id)};
+}
+
 int cmdUser(const QString &alias, const QStringList &args)
 {
     const QString sub = args.value(0);
@@ -271,11 +275,9 @@ int cmdUser(const QString &alias, const QStringList &args)
     users.open();
 
     if (sub == QLatin1String("list") && args.size() == 1) {
-        for (users.first(); !users.eof(); users.next()) {
-            out() << users.asString(Fields::Users::Who) << '\t' << users.asString(Fields::Users::FullName) << '\t'
-                  << (users.asString(Fields::Users::Password).isEmpty() ? "no password" : "password") << '\t'
-                  << (users.asBoolean(Fields::Users::IsOn) ? "on-line" : "off-line")
-                  << (users.asBoolean(Fields::Users::Supervisor) ? "\tsupervisor" : "") << Qt::endl;
+        for (const UserAdmin::User &u : UserAdmin::users(users)) {
+            out() << u.id << '\t' << u.fullName << '\t' << (u.hasPassword ? "password" : "no password") << '\t'
+                  << (u.isOn ? "on-line" : "off-line") << (u.supervisor ? "\tsupervisor" : "") << Qt::endl;
         }
         return 0;
     }
@@ -292,17 +294,11 @@ int cmdUser(const QString &alias, const QStringList &args)
                 throw UsageError{QStringLiteral("Unknown option %1").arg(opt)};
         }
         if (name.isEmpty())
-            throw UsageError{QStringLiteral("The full name is empty")};
-        if (findUser(users, id))
-            throw Failure{QStringLiteral("User %1 exists already").arg(id)};
-        const QString hash = withPassword ? hashPassword(askNewPassword()) : QString();
-        users.append();
-        users.setValue(Fields::Users::Who, id);
-        users.setValue(Fields::Users::FullName, name);
-        users.setValue(Fields::Users::Password, hash);
-        users.setValue(Fields::Users::IsOn, false);
-        users.setValue(Fields::Users::Supervisor, supervisor);
-        users.post();
+            throw UsageError{UserAdmin::outcomeText(UserAdmin::Outcome::EmptyName, id)};
+        if (UserAdmin::exists(users, id))
+            throw Failure{UserAdmin::outcomeText(UserAdmin::Outcome::Exists, id)};
+        const QString password = withPassword ? askNewPassword() : QString();
+        requireDone(UserAdmin::add(users, id, name, password, supervisor), id);
         out() << "Added user " << id << Qt::endl;
         return 0;
     }
@@ -310,29 +306,22 @@ int cmdUser(const QString &alias, const QStringList &args)
         throw UsageError{QStringLiteral("Missing user ID")};
     const QString id = normalisedUserId(args[1]);
     if (!findUser(users, id))
-        throw Failure{QStringLiteral("User %1 is unknown").arg(id)};
+        throw Failure{UserAdmin::outcomeText(UserAdmin::Outcome::Unknown, id)};
 
     if (sub == QLatin1String("rename") && args.size() == 3) {
         if (args[2].trimmed().isEmpty())
-            throw UsageError{QStringLiteral("The full name is empty")};
-        users.edit();
-        users.setValue(Fields::Users::FullName, args[2].trimmed());
-        users.post();
+            throw UsageError{UserAdmin::outcomeText(UserAdmin::Outcome::EmptyName, id)};
+        requireDone(UserAdmin::rename(users, id, args[2]), id);
     } else if (sub == QLatin1String("remove") && args.size() == 2) {
-        users.remove();
+        requireDone(UserAdmin::remove(users, id), id);
     } else if (sub == QLatin1String("password") && (args.size() == 2 || args.size() == 3)) {
         const bool clear = args.size() == 3;
         if (clear && args[2] != QLatin1String("--clear"))
             throw UsageError{QStringLiteral("Unknown option %1").arg(args[2])};
-        const QString pw = clear ? QString() : askNewPassword();
-        users.edit();
-        users.setValue(Fields::Users::Password, pw.isEmpty() ? QString() : hashPassword(pw));
-        users.post();
+        requireDone(UserAdmin::setPassword(users, id, clear ? QString() : askNewPassword()), id);
     } else if (sub == QLatin1String("supervisor") && args.size() == 3 &&
                (args[2] == QLatin1String("on") || args[2] == QLatin1String("off"))) {
-        users.edit();
-        users.setValue(Fields::Users::Supervisor, args[2] == QLatin1String("on"));
-        users.post();
+        requireDone(UserAdmin::setSupervisor(users, id, args[2] == QLatin1String("on")), id);
     } else {
         throw UsageError{QStringLiteral("Unknown user command")};
     }

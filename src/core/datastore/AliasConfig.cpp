@@ -106,6 +106,12 @@ QStringList aliasNames()
     return names;
 }
 
+bool isValidName(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]{1,32}$"));
+    return re.match(name).hasMatch();
+}
+
 bool aliasExists(const QString &name) { return findSection(readFile(), name) != nullptr; }
 
 std::optional<AliasSettings> alias(const QString &name)

@@ -61,6 +61,8 @@ namespace AliasConfig {
 QString configFilePath();
 QStringList aliasNames();
 bool aliasExists(const QString &name);
+// Whether a name may be given to an alias: 1 to 32 letters, digits and _.
+bool isValidName(const QString &name);
 std::optional<AliasSettings> alias(const QString &name);
 // Writes (creates or replaces) one alias; other aliases are kept. Throws
 // EngineError(IO) when the file cannot be written.

@@ -5,6 +5,7 @@
 #include "core/datastore/RecordView.h"
 #include "core/datastore/Table.h"
 #include "core/holidays/BuiltInHolidays.h"
+#include "core/holidays/HolidayRule.h"
 #include "core/records/Tables.h"
 #include "core/records/WhoList.h"
 
@@ -261,6 +262,23 @@ QList<HolidayImportStep> importBuiltInHoliday(Table &holidays, const BuiltInHoli
         steps << HolidayImportStep{day, importHolidayRecord(holidays, r, userId, key)};
     }
     return steps;
+}
+
+HolidayImportCount importBuiltInHolidays(Store &store, const QList<BuiltInHoliday> &holidays, const QString &userId,
+                                         const BuiltInImportStep &onStep)
+{
+    Table table(store, TableNames::Holidays);
+    table.beforePost = [](Table &t) { applyHolidaySaveRules(t); };
+    table.open();
+    HolidayImportCount count;
+    for (const BuiltInHoliday &holiday : holidays) {
+        for (const HolidayImportStep &step : importBuiltInHoliday(table, holiday, userId)) {
+            count.add(step.result);
+            if (onStep)
+                onStep(holiday, step);
+        }
+    }
+    return count;
 }
 
 } // namespace dv

@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace dv {
 
 class RecordView;
+class Store;
 class Table;
 struct BuiltInHoliday;
 
@@ -65,6 +67,14 @@ QList<HolidayImportStep> importBuiltInHoliday(Table &holidays, const BuiltInHoli
 // (letter case ignored) and the same days: AlreadyPresent. NotSaved when the
 // store refuses it; nothing is left in edit. A lost server is thrown, not
 // counted.
+// Imports built-in holidays (those of a country, builtInHolidays) through a
+// holiday handle of its own on the store, whose save rules run on every
+// post, each as importBuiltInHoliday does. onStep, when given, hears every
+// record offered, in order. Returns the counts.
+using BuiltInImportStep = std::function<void(const BuiltInHoliday &holiday, const HolidayImportStep &step)>;
+HolidayImportCount importBuiltInHolidays(Store &store, const QList<BuiltInHoliday> &holidays, const QString &userId,
+                                         const BuiltInImportStep &onStep = {});
+
 HolidayImportResult importHolidayRecord(Table &holidays, const RecordView &holiday, const QString &userId,
                                         const QString &key = QString());
 

@@ -43,6 +43,8 @@
 #include "gui/startup/LoginDialog.h"
 #include "gui/startup/NewPasswordDialog.h"
 #include "gui/startup/UserPicker.h"
+#include "gui/sysutil/SupervisorLoginDialog.h"
+#include "gui/sysutil/SystemUtilitiesWindow.h"
 #include "gui/transfer/TransferInDialog.h"
 #include "gui/transfer/TransferOutDialog.h"
 #include "gui/version/AboutBox.h"
@@ -158,6 +160,12 @@ private Q_SLOTS:
                 return std::make_unique<LoginDialog>(office.store(), QStringList(), office.settings(),
                                                      QStringLiteral("DESK1"));
             },
+            // The administrator's window (dvadmin).
+            [&] {
+                return std::make_unique<SystemUtilitiesWindow>(office.store(), QStringLiteral("PLANDEX"),
+                                                               QStringLiteral("DESK1"));
+            },
+            [&] { return std::make_unique<SupervisorLoginDialog>(); },
         };
         QStringList clashes;
         for (const Make &make : dialogs) {

@@ -23,6 +23,7 @@
 #include "gui/transfer/TransferOutDialog.h"
 #include "support/OfficeFixture.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
@@ -217,13 +218,13 @@ private Q_SLOTS:
             {QStringLiteral("NewPasswordDialog"), [&] { return std::make_unique<NewPasswordDialog>(dm.tblUsers); }},
         };
         HelpWindow::install();
+        // Another page first, so that the key must open this one.
+        HelpWindow::showTopic(QStringLiteral("Welcome"))->hide();
         std::unique_ptr<QWidget> window = make.at(screen)();
         window->show();
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
-        // Another page first, so that the key must open this one.
-        HelpWindow::showTopic(QStringLiteral("Welcome"))->hide();
         QTest::keyClick(window.get(), Qt::Key_F1);
         QVERIFY(HelpWindow::instance());
         QCOMPARE(HelpWindow::instance()->currentTopic(), topic);

@@ -1,4 +1,5 @@
 #include "NetDirDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/datastore/AliasConfig.h"
 #include "core/startup/NetDirIni.h"
@@ -19,6 +20,7 @@ NetDirDialog::NetDirDialog(const QString &programFolder, QWidget *parent)
     : QDialog(parent), m_programFolder(programFolder)
 {
     setWindowTitle(QStringLiteral("Dayvault Pro network control directory"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Network_Control_Directory"));
     auto *intro = new QLabel(
         QStringLiteral("Every workstation of the office must name the same shared network control directory.\n"
                        "It is kept in %1.")

@@ -3,6 +3,7 @@
 #include "gui/common/HelpTopic.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 // The pages are compiled into the static GUI library; a static library's
 // resources must be registered by hand.
@@ -78,6 +80,12 @@ HelpWindow *HelpWindow::showTopic(const QString &topic)
     }
     g_window->setTopic(topic);
     g_window->show();
+    // Opened from a modal dialog (its F1 or Help button), the help window
+    // must take the mouse and the keys while the dialog stays open: a modal
+    // dialog blocks every other window but those it is the transient parent
+    // of. Opened from anywhere else, it stands on its own.
+    QWidget *modal = QApplication::activeModalWidget();
+    g_window->windowHandle()->setTransientParent(modal && modal != g_window ? modal->windowHandle() : nullptr);
     g_window->raise();
     g_window->activateWindow();
     return g_window;

@@ -1,4 +1,5 @@
 #include "gui/common/ShowHolidaysDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Session.h"
 #include "core/datastore/Table.h"
@@ -37,6 +38,7 @@ ShowHolidaysDialog::ShowHolidaysDialog(const QStringList &lines, const QDate &da
 void ShowHolidaysDialog::build()
 {
     setObjectName(QStringLiteral("frmShowHolidays"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Holidays_Screen"));
     setWindowTitle(QStringLiteral("Show Holidays"));
     resize(460, 260);
     m_title = new TitleLabel(QString(), this);

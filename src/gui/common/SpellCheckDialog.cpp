@@ -1,5 +1,6 @@
 #include "gui/common/SpellCheckDialog.h"
 #include "gui/common/DialogButton.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/editing/TextSpans.h"
@@ -20,6 +21,7 @@ SpellCheckDialog::SpellCheckDialog(QTextEdit *edit, SpellChecker &checker, QWidg
     : QDialog(parent), m_edit(edit), m_checker(checker)
 {
     setObjectName(QStringLiteral("frmSpell"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Spell_Check"));
     setWindowTitle(QStringLiteral("Spelling"));
 
     m_context = new QLabel(this);

@@ -1,4 +1,6 @@
 #include "gui/editing/CategoryPicker.h"
+#include "gui/common/HelpTopic.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/calendar/GridColumns.h"
 #include "core/common/Prompter.h"
@@ -51,6 +53,7 @@ CategoryPicker::CategoryPicker(Table &table, bool subjectMode, QWidget *parent)
     : QDialog(parent), m_table(table), m_subject(subjectMode)
 {
     setObjectName(QStringLiteral("frmCategory"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Categories_and_Subjects"));
     resize(451, 398);
 
     m_title = new TitleLabel(QString(), this);
@@ -116,6 +119,7 @@ CategoryPicker::CategoryPicker(Table &table, bool subjectMode, QWidget *parent)
     connect(m_edit, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { editEntry(); }));
     connect(m_ok, &QPushButton::clicked, this, &CategoryPicker::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { showHelpTopic(QStringLiteral("Categories_and_Subjects")); });
     connect(m_grid, &QTableView::doubleClicked, this, &CategoryPicker::accept);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guardedSlot([this](auto &&...) { rowChanged(); }));

@@ -1,4 +1,5 @@
 #include "gui/editing/ContactLookup.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/datastore/Table.h"
 #include "core/records/Tables.h"
@@ -101,6 +102,7 @@ int ContactListModel::find(int column, const QString &text, int from)
 ContactLookupDialog::ContactLookupDialog(Table &contacts, QWidget *parent) : QDialog(parent), m_table(contacts)
 {
     setObjectName(QStringLiteral("frmContactLookup"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Edit_Task_Screen"));
     setWindowTitle(QStringLiteral("Contact Record Lookup"));
     resize(760, 420);
 

@@ -1,5 +1,6 @@
 #include "gui/editing/DatePickerDialog.h"
 #include "gui/common/DialogButton.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/common/DateHelpers.h"
@@ -37,6 +38,7 @@ QLabel *panel(QWidget *parent, const char *name, int width)
 DatePickerDialog::DatePickerDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmPickDate"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Date_Time_and_Duration_Pickers"));
     setFixedSize(348, 203);
 
     auto *frame = new QFrame(this);

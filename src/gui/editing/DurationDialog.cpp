@@ -1,4 +1,5 @@
 #include "gui/editing/DurationDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/TextHelpers.h"
 #include "core/editing/MinutesValue.h"
@@ -15,6 +16,7 @@ namespace dv {
 DurationDialog::DurationDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmGetMinutes"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Date_Time_and_Duration_Pickers"));
     setWindowTitle(QStringLiteral("Duration"));
     setFixedSize(174, 328);
 

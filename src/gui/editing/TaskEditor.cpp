@@ -1,4 +1,5 @@
 #include "gui/editing/TaskEditor.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/datastore/EngineError.h"
@@ -49,6 +50,7 @@ namespace F = Fields::Events;
 TaskEditor::TaskEditor(DataModule &dm, QWidget *parent) : RecordEditorBase(dm, dm.tblEvents, parent)
 {
     buildUi();
+    HelpWindow::installHelpKey(this, QStringLiteral("Edit_Task_Screen"));
     m_binder = new RecordBinder(dm.tblEvents, this);
     m_contact = std::make_unique<ContactLinkPanel>(*this, dm.tblContact());
     m_sound = new QSoundEffect(this);

@@ -1,4 +1,5 @@
 #include "gui/editing/TimePopup.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/editing/EditTexts.h"
@@ -47,6 +48,7 @@ QString rulerLabelText(const QTime &t)
 TimePopup::TimePopup(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTimePopup"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Date_Time_and_Duration_Pickers"));
     setWindowTitle(QStringLiteral("Time Entry"));
     setFixedSize(512, 133);
 

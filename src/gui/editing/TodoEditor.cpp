@@ -1,4 +1,5 @@
 #include "gui/editing/TodoEditor.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/datastore/EngineError.h"
 #include "core/editing/TaskTexts.h"
@@ -16,6 +17,7 @@ namespace dv {
 TodoEditor::TodoEditor(DataModule &dm, QWidget *parent) : RecordEditorBase(dm, dm.tblTodo, parent)
 {
     buildUi();
+    HelpWindow::installHelpKey(this, QStringLiteral("Edit_To_Do_Screen"));
     m_binder = new RecordBinder(dm.tblTodo, this);
     bindSharedFields();
     connectSharedHandlers();

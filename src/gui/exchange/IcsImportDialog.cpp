@@ -1,4 +1,5 @@
 #include "gui/exchange/IcsImportDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/settings/DisplayFormats.h"
 
@@ -30,6 +31,7 @@ QString durationText(int minutes)
 IcsImportDialog::IcsImportDialog(const IcsImportPlan &plan, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmIcsImport"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Export_and_Import"));
     setWindowTitle(QStringLiteral("Import iCalendar"));
 
     const int adds = plan.count(IcsImportItem::Add);

@@ -1,4 +1,5 @@
 #include "gui/exchange/WebCalDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/common/PathHelpers.h"
@@ -89,6 +90,7 @@ WebCalDialog::WebCalDialog(DataModule &data, const QDate &monthDate, QWidget *pa
     : QDialog(parent), m_data(data), m_monthDate(monthDate.isValid() ? monthDate : Clock::today())
 {
     setObjectName(QStringLiteral("frmWebCal"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Export_and_Import"));
     setWindowTitle(QStringLiteral("Publish Monthly Calendar as HTML"));
 
     m_title = new TitleLabel(QString(), this);

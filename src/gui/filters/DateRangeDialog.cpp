@@ -1,4 +1,5 @@
 #include "gui/filters/DateRangeDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/common/DateFormats.h"
@@ -35,6 +36,7 @@ DateRangeDialog::DateRangeDialog(const DateSpan &input, QWidget *parent)
     : QDialog(parent), m_weekStartsSunday(Options::current().weekStartsSunday)
 {
     setObjectName(QStringLiteral("frmDateRange"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Date_Range"));
     setWindowTitle(QStringLiteral("Select a range of dates"));
 
     auto *presetsBox = new QGroupBox(QStringLiteral("&Date Range"), this);

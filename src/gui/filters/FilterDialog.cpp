@@ -1,4 +1,5 @@
 #include "gui/filters/FilterDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/filters/FilterAccepts.h"
 #include "core/filters/FilterSettings.h"
@@ -49,6 +50,7 @@ FilterDialog::FilterDialog(FilterSettings &settings, SettingsStore &store, QWidg
     : QDialog(parent), m_settings(settings), m_store(store)
 {
     setObjectName(QStringLiteral("frmFilter"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Filter_Screen"));
     setWindowTitle(QStringLiteral("Task and To-do Filters"));
     m_pickDates = [](const DateSpan &input, QWidget *owner) -> std::optional<DateSpan> {
         DateRangeDialog dialog(input, owner);

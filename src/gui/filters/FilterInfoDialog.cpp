@@ -1,4 +1,5 @@
 #include "gui/filters/FilterInfoDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/filters/FilterAccepts.h"
 #include "core/options/Options.h"
@@ -14,6 +15,7 @@ namespace dv {
 FilterInfoDialog::FilterInfoDialog(const FilterSettings &settings, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFilterInfo"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Filter_Screen"));
     setWindowTitle(QStringLiteral("Filter Information"));
     m_title = new TitleLabel(QStringLiteral("Filter Information"), this);
     m_title->setObjectName(QStringLiteral("lblTitle"));

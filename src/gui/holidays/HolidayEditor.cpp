@@ -1,4 +1,5 @@
 #include "gui/holidays/HolidayEditor.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/datastore/Table.h"
@@ -29,6 +30,7 @@ HolidayEditor::HolidayEditor(Table &holiday, Table &users, QWidget *parent)
     : QDialog(parent), m_holiday(holiday), m_fields(new HolidayFields(this, users))
 {
     setObjectName(QStringLiteral("frmEditHoliday"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Holidays_Screen"));
     setWindowTitle(QStringLiteral("Edit Holiday"));
     HolidayFields &f = *m_fields;
 

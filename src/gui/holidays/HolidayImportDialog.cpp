@@ -1,5 +1,6 @@
 #include "gui/holidays/HolidayImportDialog.h"
 #include "gui/common/DialogButton.h"
+#include "gui/common/HelpWindow.h"
 #include "gui/common/WaitCursor.h"
 
 #include "core/common/Clock.h"
@@ -26,6 +27,7 @@ namespace dv {
 HolidayImportDialog::HolidayImportDialog(Table &holidays, QWidget *parent) : QDialog(parent), m_table(holidays)
 {
     setObjectName(QStringLiteral("frmImport"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Holidays_Screen"));
     setWindowTitle(QStringLiteral("Import International Holidays"));
     resize(860, 560);
 
@@ -147,6 +149,7 @@ IcsPreviewDialog::IcsPreviewDialog(const QString &fileName, const IcsHolidayFile
     : QDialog(parent), m_file(file)
 {
     setObjectName(QStringLiteral("frmIcsPreview"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Holidays_Screen"));
     setWindowTitle(QStringLiteral("Holidays in %1").arg(fileName));
     resize(620, 420);
     auto *heading = new QLabel(QStringLiteral("Holidays found in the file: clear those you do not want."), this);

@@ -1,4 +1,5 @@
 #include "gui/holidays/HolidayList.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/common/Recno.h"
@@ -130,6 +131,7 @@ HolidayList::HolidayList(DataModule &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_table(std::make_unique<Table>(data.store(), TableNames::Holidays))
 {
     setObjectName(QStringLiteral("frmHoliday"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Holidays_Screen"));
     setWindowTitle(QStringLiteral("Holidays"));
     resize(960, 440);
 

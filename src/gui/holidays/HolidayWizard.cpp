@@ -1,4 +1,5 @@
 #include "gui/holidays/HolidayWizard.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
@@ -79,6 +80,7 @@ HolidayWizard::HolidayWizard(Store &store, Table &users, QWidget *parent)
       m_fields(new HolidayFields(this, users))
 {
     setObjectName(QStringLiteral("frmHolWiz"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Holidays_Screen"));
     setWindowTitle(QStringLiteral("Add a new Holiday Wizard"));
     resize(520, 380);
     HolidayFields &f = *m_fields;

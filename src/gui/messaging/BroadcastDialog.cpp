@@ -1,4 +1,5 @@
 #include "gui/messaging/BroadcastDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/common/TextHelpers.h"
@@ -38,6 +39,7 @@ BroadcastDialog::BroadcastDialog(Store &store, const QString &userId, QWidget *p
     : QDialog(parent), m_users(store, TableNames::Users), m_user(userId)
 {
     setObjectName(QStringLiteral("frmBroadCast"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Broadcast_Screen"));
     setWindowTitle(QStringLiteral("Broadcast a message to other Dayvault Pro users"));
     auto *grid = new QGridLayout(this);
     m_title = new TitleLabel(QStringLiteral("Broadcast a message to other active users"), this);

@@ -1,4 +1,5 @@
 #include "gui/messaging/BroadcastPopup.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/settings/DisplayFormats.h"
@@ -16,6 +17,7 @@ BroadcastPopup::BroadcastPopup(const Broadcasts::Received &received, bool shadow
     : QDialog(parent), m_received(received)
 {
     setObjectName(QStringLiteral("frmBroadCastReceive"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Broadcast_Screen"));
     setWindowTitle(QStringLiteral("Receive new broadcast message"));
     auto *layout = new QVBoxLayout(this);
     m_senderTitle = new TitleLabel(QStringLiteral("You have a message from %1").arg(received.sender), this);

@@ -1,4 +1,5 @@
 #include "gui/messaging/MailBrowser.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/datastore/Store.h"
@@ -50,6 +51,7 @@ MailBrowser::MailBrowser(MessageStore &msg, std::function<DataModule *()> data, 
     : QDialog(parent), m_msg(msg), m_data(std::move(data))
 {
     setObjectName(QStringLiteral("frmMsgBrowse"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Browse_Dayvault_Messages"));
     setWindowTitle(QStringLiteral("Browse Dayvault Professional messages"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setSizeGripEnabled(true);

@@ -1,4 +1,5 @@
 #include "gui/messaging/MailDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/datastore/Store.h"
 #include "core/messaging/MessageStore.h"
@@ -21,6 +22,7 @@ MailDialog::MailDialog(MessageStore &msg, std::function<DataModule *()> data, QW
     : QDialog(parent), m_msg(msg), m_data(std::move(data))
 {
     setObjectName(QStringLiteral("frmMsgDriver"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Dayvault_Pro_Mail"));
     setWindowTitle(QStringLiteral("Dayvault Pro Mail"));
     auto *layout = new QGridLayout(this);
     m_picture = new QLabel(this);

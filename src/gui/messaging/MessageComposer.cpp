@@ -1,5 +1,6 @@
 #include "gui/messaging/MessageComposer.h"
 #include "gui/common/DialogButton.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/common/TextHelpers.h"
@@ -39,6 +40,7 @@ namespace U = Fields::Users;
 MessageComposer::MessageComposer(MessageStore &msg, QWidget *parent) : QDialog(parent), m_msg(msg)
 {
     setObjectName(QStringLiteral("frmMsgSend"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Send_a_new_Dayvault_Pro_message"));
     setWindowTitle(QStringLiteral("Send a Dayvault Professional mail message"));
     auto *grid = new QGridLayout(this);
 

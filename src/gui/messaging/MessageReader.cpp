@@ -1,4 +1,5 @@
 #include "gui/messaging/MessageReader.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/common/DateFormats.h"
@@ -37,6 +38,7 @@ MessageReader::MessageReader(MessageStore &msg, bool withSave, QWidget *parent)
     : QDialog(parent), m_msg(msg), m_withSave(withSave)
 {
     setObjectName(QStringLiteral("frmMsgReceive"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Read_your_Dayvault_Pro_messages"));
     setWindowTitle(QStringLiteral("Receive your messages"));
     auto *grid = new QGridLayout(this);
     auto field = [this](const char *name, int width = 0) {

@@ -1,4 +1,5 @@
 #include "gui/messaging/NewMessagesList.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/datastore/Store.h"
@@ -40,6 +41,7 @@ QStringList NewMessagesList::designColumns()
 NewMessagesList::NewMessagesList(MessageStore &msg, QWidget *parent) : QDialog(parent), m_msg(msg)
 {
     setObjectName(QStringLiteral("frmMsgNew"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Read_your_Dayvault_Pro_messages"));
     setWindowTitle(QStringLiteral("List of new messages"));
     setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(this);

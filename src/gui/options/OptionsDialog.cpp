@@ -1,4 +1,5 @@
 #include "gui/options/OptionsDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/options/PriorityList.h"
@@ -48,6 +49,7 @@ OptionsDialog::OptionsDialog(SettingsStore &store, Options &options, Context con
     : QDialog(parent), m_store(store), m_options(options), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("frmOptions"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Options_Screen"));
     setWindowTitle(QStringLiteral("Program Options"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

@@ -1,4 +1,5 @@
 #include "gui/options/SetColorDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -46,6 +47,7 @@ void SetColorDialog::setFirstDayOfWeek(Qt::DayOfWeek day) { m_preview->setFirstD
 SetColorDialog::SetColorDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmColor"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Options_Screen"));
     setWindowTitle(QStringLiteral("Set Color"));
 
     m_preview = new QCalendarWidget(this);

@@ -1,4 +1,5 @@
 #include "gui/planning/ActivityGridView.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/common/Session.h"
@@ -249,6 +250,7 @@ ActivityGridView::ActivityGridView(Context context, QWidget *parent) : QDialog(p
 {
     WaitCursor wait;
     setObjectName(QStringLiteral("TfrmTaskGrid"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Planning_and_Overview"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setSizeGripEnabled(true);
 

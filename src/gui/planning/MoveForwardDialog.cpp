@@ -1,4 +1,5 @@
 #include "gui/planning/MoveForwardDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/options/Options.h"
@@ -22,6 +23,7 @@ MoveForwardDialog::MoveForwardDialog(Store &store, const QString &userId, const 
     : QDialog(parent), m_store(store), m_userId(userId), m_today(today)
 {
     setObjectName(QStringLiteral("TfrmMoveForward"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Planning_and_Overview"));
     setWindowTitle(QStringLiteral("Move non-done tasks forward"));
 
     auto *title = new TitleLabel(QStringLiteral("Move not done tasks forward to today's date"), this);

@@ -1,4 +1,5 @@
 #include "gui/planning/StatisticsDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/filters/FilterAccepts.h"
@@ -58,6 +59,7 @@ StatisticsDialog::StatisticsDialog(Store &store, std::function<bool()> editFilte
       m_ranges(Statistics::Ranges::opening(Clock::today(), Options::current().weekStartsSunday))
 {
     setObjectName(QStringLiteral("TfrmStats"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Planning_and_Overview"));
     setWindowTitle(QStringLiteral("Statistics / counts"));
     setModal(true);
 

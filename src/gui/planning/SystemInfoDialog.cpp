@@ -1,4 +1,5 @@
 #include "gui/planning/SystemInfoDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "gui/common/DialogButton.h"
 
@@ -23,6 +24,7 @@ SystemInfoDialog::SystemInfoDialog(const SystemInfo::Facts &facts, QWidget *pare
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TfrmSysInfo"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Planning_and_Overview"));
     setWindowTitle(QStringLiteral("System Information"));
 
     auto *layout = new QVBoxLayout(this);

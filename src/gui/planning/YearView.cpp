@@ -1,4 +1,5 @@
 #include "gui/planning/YearView.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/filters/FilterAccepts.h"
 #include "core/options/Options.h"
@@ -48,6 +49,7 @@ YearView::YearView(Context context, QWidget *parent) : QDialog(parent), m_contex
 {
     WaitCursor wait;
     setObjectName(QStringLiteral("TfrmYear"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Planning_and_Overview"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setSizeGripEnabled(true);

@@ -1,4 +1,5 @@
 #include "gui/repeat/RepeatDialog.h"
+#include "gui/common/HelpWindow.h"
 #include "gui/common/WaitCursor.h"
 
 #include "core/common/Clock.h"
@@ -50,6 +51,7 @@ RepeatDialog::RepeatDialog(Table &events, Services services, QWidget *parent, in
       m_master(RepeatMaster::fromRecord(events, events.def())), m_list(previewLineBuilder(), listCapacity)
 {
     setObjectName(QStringLiteral("frmRecur"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Repeating_Task_Screen"));
     if (!m_services.askNewDate) {
         m_services.askNewDate = [this](const QString &preset) -> std::optional<QString> {
             bool ok = false;

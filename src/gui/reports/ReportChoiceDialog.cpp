@@ -1,4 +1,5 @@
 #include "gui/reports/ReportChoiceDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "gui/common/HelpTopic.h"
 #include "gui/common/TitleLabel.h"
@@ -14,6 +15,7 @@ namespace dv {
 ReportChoiceDialog::ReportChoiceDialog(Mode mode, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTodoReports"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Reports"));
     const QString caption =
         mode == Mode::Todos ? QStringLiteral("To-do reports") : QStringLiteral("Daily event reports");
     setWindowTitle(caption);

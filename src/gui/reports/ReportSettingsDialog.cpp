@@ -1,4 +1,5 @@
 #include "gui/reports/ReportSettingsDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/settings/SettingsStore.h"
@@ -35,6 +36,7 @@ ReportSettingsDialog::ReportSettingsDialog(const QString &reportTitle, QPageLayo
     : QDialog(parent), m_title(reportTitle), m_default(byDefault)
 {
     setObjectName(QStringLiteral("ReportSettings"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Reports"));
     setWindowTitle(QStringLiteral("Report Settings"));
 
     auto *report = new QLabel(reportTitle, this);

@@ -1,4 +1,5 @@
 #include "gui/search/BrowseWindow.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/calendar/GridColumns.h"
 #include "core/common/Prompter.h"
@@ -65,6 +66,7 @@ BrowseWindow::BrowseWindow(DataModule &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_table(std::make_unique<Table>(data.store(), TableNames::Events))
 {
     setObjectName(QStringLiteral("TfrmBrowse"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Search_and_Browse"));
     setWindowTitle(QStringLiteral("Browse Tasks"));
     m_title = new TitleLabel(QStringLiteral("Tasks"), this);
     m_title->setObjectName(QStringLiteral("lblTitle"));

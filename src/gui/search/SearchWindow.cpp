@@ -1,4 +1,5 @@
 #include "gui/search/SearchWindow.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
@@ -35,6 +36,7 @@ SearchWindow::SearchWindow(Store &store, Target target, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_store(store), m_target(std::move(target))
 {
     setObjectName(QStringLiteral("TfrmSearch"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Search_and_Browse"));
     setModal(false);
     setWindowTitle(QStringLiteral("Search for text"));
 

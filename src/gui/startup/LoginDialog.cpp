@@ -1,4 +1,5 @@
 #include "gui/startup/LoginDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
@@ -27,6 +28,7 @@ LoginDialog::LoginDialog(Store &store, const QStringList &arguments, SettingsSto
       m_store(store), m_arguments(arguments), m_settings(settings), m_machine(machine)
 {
     setObjectName(QStringLiteral("frmGetWho"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Login_and_Password"));
     setWindowTitle(QStringLiteral("Login to Dayvault Professional"));
 
     auto *panel = new QFrame(this);

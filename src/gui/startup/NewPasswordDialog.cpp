@@ -1,4 +1,5 @@
 #include "gui/startup/NewPasswordDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
@@ -24,6 +25,7 @@ const QString kNewPrompt = QStringLiteral("Type in your new password");
 NewPasswordDialog::NewPasswordDialog(Table &users, QWidget *parent) : QDialog(parent), m_users(users)
 {
     setObjectName(QStringLiteral("frmNewPassword"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Login_and_Password"));
     setWindowTitle(QStringLiteral("Change your password"));
     QFont bold = font();
     bold.setBold(true);

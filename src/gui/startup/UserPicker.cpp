@@ -1,4 +1,5 @@
 #include "gui/startup/UserPicker.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Prompter.h"
 #include "core/common/Session.h"
@@ -22,6 +23,7 @@ namespace dv {
 UserPicker::UserPicker(Table &users, QWidget *parent) : QDialog(parent), m_users(users)
 {
     setObjectName(QStringLiteral("frmWho"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Date_Time_and_Duration_Pickers"));
     setWindowTitle(QStringLiteral("Assign task to the following users:"));
     m_title = new TitleLabel(QStringLiteral("List of Users"), this);
     m_title->setObjectName(QStringLiteral("lblTitle"));

@@ -1,4 +1,5 @@
 #include "gui/transfer/TransferInDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
@@ -25,6 +26,7 @@ namespace dv {
 TransferInDialog::TransferInDialog(DataModule &data, QWidget *parent) : QDialog(parent), m_data(data)
 {
     setObjectName(QStringLiteral("TfrmTransferIn"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Transfer_Between_Computers"));
     setWindowTitle(QStringLiteral("Transfer in"));
 
     auto *rangeText =
@@ -128,6 +130,7 @@ void TransferInDialog::showSummary()
 TransferSummaryDialog::TransferSummaryDialog(const QString &text, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmXferSummary"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Transfer_Between_Computers"));
     setWindowTitle(QStringLiteral("Transfer Summary"));
     auto *lines = new QPlainTextEdit(this);
     lines->setObjectName(QStringLiteral("meSummary"));

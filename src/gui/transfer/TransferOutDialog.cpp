@@ -1,4 +1,5 @@
 #include "gui/transfer/TransferOutDialog.h"
+#include "gui/common/HelpWindow.h"
 
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
@@ -37,6 +38,7 @@ TransferOutDialog::TransferOutDialog(DataModule &data, std::function<bool()> edi
     : QDialog(parent), m_data(data), m_editFilter(std::move(editFilter))
 {
     setObjectName(QStringLiteral("TfrmTransferOut"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Transfer_Between_Computers"));
     setWindowTitle(QStringLiteral("Transfer out"));
 
     QPushButton *filterButton = dialogButton(this, "btFilter", QStringLiteral("&Filter"));

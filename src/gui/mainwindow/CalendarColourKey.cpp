@@ -2,6 +2,7 @@
 
 #include "core/options/Options.h"
 #include "gui/common/MonthCalendar.h"
+#include "gui/common/HelpWindow.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -79,6 +80,7 @@ CalendarColourKey::CalendarColourKey(const Options &options, const QColor &selec
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CalendarColourKey"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Calendars"));
     setWindowTitle(QStringLiteral("Calendar Colours"));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/GridColumnsDialog.h"
 
 #include "core/calendar/GridColumns.h"
+#include "gui/common/HelpWindow.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -14,6 +15,7 @@ GridColumnsDialog::GridColumnsDialog(Mode mode, const QStringList &items, QStrin
     : QDialog(parent), m_mode(mode), m_columns(columns), m_apply(std::move(apply))
 {
     setObjectName(QStringLiteral("frmAddColumns"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Daily_Tasks"));
     const bool add = mode == Mode::Add;
     setWindowTitle(add ? QStringLiteral("Add new columns") : QStringLiteral("Delete existing columns"));
     m_list = new QListWidget(this);

@@ -3,6 +3,7 @@
 #include "core/common/Prompter.h"
 #include "core/version/VersionCheck.h"
 #include "gui/common/DialogButton.h"
+#include "gui/common/HelpWindow.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ AboutBox::AboutBox(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("AboutBox"));
+    HelpWindow::installHelpKey(this, QStringLiteral("Version_Check"));
     setWindowTitle(QStringLiteral("How to contact us"));
 
     auto *picture = new QLabel(this);

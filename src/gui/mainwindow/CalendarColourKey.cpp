@@ -1,8 +1,8 @@
 #include "gui/mainwindow/CalendarColourKey.h"
 
 #include "core/options/Options.h"
-#include "gui/common/MonthCalendar.h"
 #include "gui/common/HelpWindow.h"
+#include "gui/common/MonthCalendar.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

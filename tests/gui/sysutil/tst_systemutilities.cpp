@@ -13,6 +13,7 @@
 #include "gui/sysutil/SystemUtilitiesWindow.h"
 #include "support/ModalScript.h"
 #include "support/TestStores.h"
+#include "support/Workstation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include <csignal>
 
 using namespace dv;
+using dv::test::Workstation;
 
 namespace {
 
@@ -78,60 +80,6 @@ void cancel(QWidget *dialog)
     if (auto *d = qobject_cast<QDialog *>(dialog))
         d->reject();
 }
-
-// A dvstoretool "serve" process: another workstation on the store.
-class Workstation {
-public:
-    Workstation(const AliasSettings &a, const QString &user, const QString &machine)
-    {
-        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proc.start(QDir(qEnvironmentVariable("DV_BIN_DIR")).filePath(QStringLiteral("dvstoretool")),
-                     {QStringLiteral("--folder"), a.path, QStringLiteral("--lock-takeover"),
-                      QString::number(a.lockTakeOverMs), QStringLiteral("--user"), user, QStringLiteral("--machine"),
-                      machine, QStringLiteral("serve")});
-        m_started = m_proc.waitForStarted(10000) && readLine() == QLatin1String("ready");
-    }
-    ~Workstation()
-    {
-        if (m_proc.state() != QProcess::NotRunning) {
-            m_proc.write("quit\n");
-            if (!m_proc.waitForFinished(10000))
-                m_proc.kill();
-            m_proc.waitForFinished(5000);
-        }
-    }
-    bool started() const { return m_started; }
-    QString ask(const QString &command)
-    {
-        m_proc.write(command.toUtf8() + '\n');
-        QString line;
-        do
-            line = readLine();
-        while (line.startsWith(QLatin1String("changed ")));
-        return line;
-    }
-    void kill()
-    {
-        m_proc.kill();
-        m_proc.waitForFinished(10000);
-    }
-
-private:
-    QString readLine()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!m_proc.canReadLine()) {
-            if (t.elapsed() > 30000 || m_proc.state() == QProcess::NotRunning)
-                return QString();
-            m_proc.waitForReadyRead(100);
-        }
-        return QString::fromUtf8(m_proc.readLine()).trimmed();
-    }
-
-    QProcess m_proc;
-    bool m_started = false;
-};
 
 } // namespace
 

@@ -77,23 +77,6 @@ IcsArgs parseIcsArgs(const QStringList &args, bool import)
     return a;
 }
 
-// The user the command works as: --user, else the last user of this
-// workstation; known to the users table. Becomes the session's user, whose
-// privacy applies and whose stamps imported tasks get.
-void becomeUser(Store &store, QString user)
-{
-    if (user.isEmpty())
-        user = SettingsStore().readLastUser().trimmed().toUpper();
-    if (user.isEmpty())
-        throw Exit{1, QStringLiteral("No last user on this workstation: give --user ID")};
-    Table users(store, TableNames::Users);
-    users.open();
-    if (!users.findKey({user}))
-        throw Exit{1, QStringLiteral("User %1 is unknown").arg(user)};
-    Session::current().currentUserId = user;
-    Session::current().supervisor = false;
-}
-
 int exportVcs(const QString &alias, const QStringList &args)
 {
     if (args.size() != 2)
@@ -111,7 +94,8 @@ int exportIcs(const QString &alias, const QStringList &args)
 {
     const IcsArgs a = parseIcsArgs(args, false);
     auto store = openStore(alias);
-    becomeUser(*store, a.user);
+    // Privacy follows the user, and imported tasks get their stamps.
+    actAsUser(*store, userOrLastUser(a.user));
     DataModule data(*store);
     IcsExportRequest request;
     request.from = a.from;
@@ -130,7 +114,8 @@ int importIcs(const QString &alias, const QStringList &args)
 {
     const IcsArgs a = parseIcsArgs(args, true);
     auto store = openStore(alias);
-    becomeUser(*store, a.user);
+    // Privacy follows the user, and imported tasks get their stamps.
+    actAsUser(*store, userOrLastUser(a.user));
     DataModule data(*store);
     const IcsImportPlan plan = planIcsImport(data, a.file, a.from, a.to);
     if (!plan.ok())

@@ -84,27 +84,13 @@ Request parse(const QStringList &args)
 int publish(const QString &alias, const QStringList &args)
 {
     Request r = parse(args);
-    SettingsStore settings;
-    if (r.user.isEmpty())
-        r.user = settings.readLastUser().trimmed().toUpper();
-    if (r.user.isEmpty())
-        throw Exit{1, QStringLiteral("No last user in %1: give --user ID").arg(settings.fileName())};
-
+    r.user = userOrLastUser(r.user);
     auto store = openStore(alias);
-    Table users(*store, TableNames::Users);
-    users.open();
-    if (!users.findKey({r.user}))
-        throw Exit{1, QStringLiteral("User %1 is unknown").arg(r.user)};
-    // Privacy and the holidays follow the user the pages are made for.
-    Session::current().currentUserId = r.user;
-    Session::current().supervisor = false;
-
-    // This workstation's filter, as the program would apply it.
-    Table categories(*store, TableNames::Categories);
-    categories.open();
+    // Privacy and the holidays follow the user the pages are made for; the
+    // filter is this workstation's.
+    actAsUser(*store, r.user);
     FilterSettings filter;
-    filter.fillLists(categories, users);
-    filter.load(settings);
+    loadWorkstationFilter(*store, filter);
     QStringList filterLines;
     if (filterIsActive(filter)) {
         QStringList compact;

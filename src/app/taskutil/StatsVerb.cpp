@@ -76,17 +76,8 @@ int statsCommand(const QString &alias, const QStringList &args)
         FilterSettings filter;
         const FilterSettings *applied = nullptr;
         if (!user.isEmpty()) {
-            Table users(*store, TableNames::Users);
-            users.open();
-            if (!users.findKey({user}))
-                throw Exit{1, QStringLiteral("User %1 is unknown").arg(user)};
-            Session::current().currentUserId = user;
-            Session::current().supervisor = false;
-            Table categories(*store, TableNames::Categories);
-            categories.open();
-            SettingsStore settings;
-            filter.fillLists(categories, users);
-            filter.load(settings);
+            actAsUser(*store, user);
+            loadWorkstationFilter(*store, filter);
             applied = &filter;
         }
 

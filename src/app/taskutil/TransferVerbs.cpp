@@ -87,27 +87,15 @@ int transferOut(const QString &alias, const QStringList &args)
     if (from > to)
         throw usage(QStringLiteral("--from is later than --to"));
     static const QRegularExpression userId(QStringLiteral("^[A-Z0-9]{1,3}$"));
-    SettingsStore settings;
-    if (user.isEmpty())
-        user = settings.readLastUser().trimmed().toUpper();
-    if (user.isEmpty())
-        throw Exit{1, QStringLiteral("No last user in %1: give --user ID").arg(settings.fileName())};
+    user = userOrLastUser(user);
     if (!userId.match(user).hasMatch())
         throw usage(QStringLiteral("A user ID is one to three letters or digits: \"%1\"").arg(user));
 
     auto store = openStore(alias);
-    Table users(*store, TableNames::Users);
-    users.open();
-    if (!users.findKey({user}))
-        throw Exit{1, QStringLiteral("User %1 is unknown").arg(user)};
     // Privacy follows the sending user; the filter is this workstation's.
-    Session::current().currentUserId = user;
-    Session::current().supervisor = false;
-    Table categories(*store, TableNames::Categories);
-    categories.open();
+    actAsUser(*store, user);
     FilterSettings filter;
-    filter.fillLists(categories, users);
-    filter.load(settings);
+    loadWorkstationFilter(*store, filter);
 
     Transfer::OutRequest request;
     request.folder = folder;

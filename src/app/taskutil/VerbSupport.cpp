@@ -1,10 +1,14 @@
 #include "VerbSupport.h"
 #include "Terminal.h"
 
+#include "core/common/Session.h"
 #include "core/datastore/AliasConfig.h"
 #include "core/datastore/EngineError.h"
 #include "core/datastore/Store.h"
+#include "core/datastore/Table.h"
+#include "core/filters/FilterSettings.h"
 #include "core/records/Tables.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QTextStream>
 
@@ -21,6 +25,38 @@ std::unique_ptr<Store> openStore(const QString &alias)
     if (!Tables::presentIn(*store))
         throw Exit{1, QStringLiteral("Alias %1 holds no store yet: run taskutil init first").arg(alias)};
     return store;
+}
+
+QString userOrLastUser(const QString &user)
+{
+    if (!user.isEmpty())
+        return user;
+    SettingsStore settings;
+    const QString last = settings.readLastUser().trimmed().toUpper();
+    if (last.isEmpty())
+        throw Exit{1, QStringLiteral("No last user in %1: give --user ID").arg(settings.fileName())};
+    return last;
+}
+
+void actAsUser(Store &store, const QString &user)
+{
+    Table users(store, TableNames::Users);
+    users.open();
+    if (!users.findKey({user}))
+        throw Exit{1, QStringLiteral("User %1 is unknown").arg(user)};
+    Session::current().currentUserId = user;
+    Session::current().supervisor = false;
+}
+
+void loadWorkstationFilter(Store &store, FilterSettings &filter)
+{
+    Table categories(store, TableNames::Categories);
+    categories.open();
+    Table users(store, TableNames::Users);
+    users.open();
+    filter.fillLists(categories, users);
+    SettingsStore settings;
+    filter.load(settings);
 }
 
 int runVerb(const QString &verb, const std::function<int()> &body)

@@ -226,7 +226,7 @@ private:
             m_state.hidden = true;
             return last;
         }
-        word_(word, hasParam, param);
+        controlWord(word, hasParam, param);
         return last;
     }
 
@@ -238,7 +238,7 @@ private:
         m_cursor.insertBlock();
     }
 
-    void word_(const QByteArray &w, bool hasParam, int param)
+    void controlWord(const QByteArray &w, bool hasParam, int param)
     {
         const bool on = !hasParam || param != 0;
         if (w == "par" || w == "row") {

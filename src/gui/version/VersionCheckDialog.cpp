@@ -134,11 +134,7 @@ void VersionCheckDialog::checkNow()
 void VersionCheckDialog::versionFetched(bool ok, const QByteArray &data, const QString &error, bool refused)
 {
     if (!ok) {
-        setStatus(QStringLiteral("Error : ") + error);
-        endCheck();
-        m_pages->setCurrentWidget(m_panel);
-        m_check->setEnabled(true);
-        showError(refused ? error : QStringLiteral("Could not establish connection to internet."));
+        failCheck(error, refused ? error : QStringLiteral("Could not establish connection to internet."));
         return;
     }
     m_version = VersionCheck::parseVersionFile(data);
@@ -151,11 +147,7 @@ void VersionCheckDialog::newsFetched(bool ok, const QByteArray &data, const QStr
     if (!ok) {
         // The check ends here: nothing is said of the version and the
         // three-month count stays as it was.
-        setStatus(QStringLiteral("Error : ") + error);
-        endCheck();
-        m_pages->setCurrentWidget(m_panel);
-        m_check->setEnabled(true);
-        showError(QStringLiteral("The news could not be fetched: ") + error);
+        failCheck(error, QStringLiteral("The news could not be fetched: ") + error);
         return;
     }
     m_news->setNews(data);
@@ -169,6 +161,16 @@ void VersionCheckDialog::newsFetched(bool ok, const QByteArray &data, const QStr
     m_check->setEnabled(false);
     m_update->setFocus();
     SettingsStore::instance().write(VersionSettings::Days, dayNumber(Clock::today()));
+}
+
+void VersionCheckDialog::failCheck(const QString &error, const QString &message)
+{
+    // The panel comes back and the check may be tried again.
+    setStatus(QStringLiteral("Error : ") + error);
+    endCheck();
+    m_pages->setCurrentWidget(m_panel);
+    m_check->setEnabled(true);
+    showError(message);
 }
 
 void VersionCheckDialog::endCheck()

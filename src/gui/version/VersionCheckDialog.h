@@ -42,6 +42,8 @@ protected:
 private:
     void versionFetched(bool ok, const QByteArray &data, const QString &error, bool refused);
     void newsFetched(bool ok, const QByteArray &data, const QString &error, bool refused);
+    // error for the status bar, message for the error box.
+    void failCheck(const QString &error, const QString &message);
     void endCheck();
     void openUpdatePage();
     void setStatus(const QString &text);
